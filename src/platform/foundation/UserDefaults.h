@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+// A typed key-value store kept as one JSON file and rewritten atomically on every change.
+// Each value keeps its type: bool, int64, double, string, string list or bytes.
+class UserDefaults
+{
+public:
+    using Value = std::variant<bool, qint64, double, QString, QStringList, QByteArray>;
+
+    explicit UserDefaults(QString filePath);
+
+    // The program's store: $XDG_CONFIG_HOME/nuvolet/settings.json unless a path was set first.
+    static UserDefaults &standard();
+    static QString defaultFilePath();
+    // Points standard() at another file (tests, --settings). Reloads when the path differs.
+    static void setStandardFilePath(const QString &filePath);
+
+    QString filePath() const { return m_path; }
+
+    bool contains(const QString &key) const;
+    std::optional<Value> value(const QString &key) const;
+    void set(const QString &key, const Value &value);
+    void remove(const QString &key);
+
+    // Reads that convert like the platform's defaults do; an absent or unconvertible value gives nothing.
+    std::optional<bool> boolValue(const QString &key) const;
+    std::optional<qint64> integerValue(const QString &key) const;
+    std::optional<double> doubleValue(const QString &key) const;
+    std::optional<QString> stringValue(const QString &key) const;
+    std::optional<QStringList> stringListValue(const QString &key) const;
+    std::optional<QByteArray> dataValue(const QString &key) const;
+
+    // The last write error, empty after a successful write.
+    QString lastError() const { return m_lastError; }
+
+private:
+    void load();
+    bool save();
+
+    QString m_path;
+    QHash<QString, Value> m_values;
+    QString m_lastError;
+    bool m_keepBrokenFile = false;
+};

@@ -1,0 +1,126 @@
+#include "NvlTest.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+class UserDefaultsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QVERIFY(m_dir.isValid()); m_path = m_dir.filePath(u"sub/settings.json"_qs); QFile::remove(m_path); }
+
+    void shouldKeepEachTypeAcrossReload()
+    {
+        {
+            UserDefaults defaults(m_path);
+            defaults.set(u"b"_qs, true);
+            defaults.set(u"i"_qs, qint64(9007199254740993)); // not representable as a double
+            defaults.set(u"d"_qs, 2.5);
+            defaults.set(u"s"_qs, u"text"_qs);
+            defaults.set(u"l"_qs, QStringList{u"a"_qs, u"b"_qs});
+            defaults.set(u"data"_qs, QByteArray("\"today\"\0x", 9));
+        }
+        UserDefaults reloaded(m_path);
+        QCOMPARE(reloaded.value(u"b"_qs), UserDefaults::Value(true));
+        QCOMPARE(reloaded.value(u"i"_qs), UserDefaults::Value(qint64(9007199254740993)));
+        QCOMPARE(reloaded.value(u"d"_qs), UserDefaults::Value(2.5));
+        QCOMPARE(reloaded.value(u"s"_qs), UserDefaults::Value(u"text"_qs));
+        QCOMPARE(reloaded.value(u"l"_qs), UserDefaults::Value(QStringList{u"a"_qs, u"b"_qs}));
+        QCOMPARE(reloaded.value(u"data"_qs), UserDefaults::Value(QByteArray("\"today\"\0x", 9)));
+        QCOMPARE(QFile(m_path).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFileDevice::Permissions());
+    }
+
+    void shouldTellPresenceAndRemove()
+    {
+        UserDefaults defaults(m_path);
+        QVERIFY(!defaults.contains(u"k"_qs));
+        defaults.set(u"k"_qs, false);
+        QVERIFY(defaults.contains(u"k"_qs));
+        QCOMPARE(defaults.boolValue(u"k"_qs), std::optional<bool>(false));
+        defaults.remove(u"k"_qs);
+        QVERIFY(!defaults.contains(u"k"_qs));
+        QVERIFY(!UserDefaults(m_path).contains(u"k"_qs));
+    }
+
+    void shouldConvertOnTypedReads_data()
+    {
+        QTest::addColumn<UserDefaults::Value>("stored");
+        QTest::addColumn<std::optional<bool>>("asBool");
+        QTest::addColumn<std::optional<qint64>>("asInteger");
+        QTest::addColumn<bool>("isString");
+        QTest::newRow("bool") << UserDefaults::Value(true) << std::optional<bool>(true) << std::optional<qint64>(1) << false;
+        QTest::newRow("int") << UserDefaults::Value(qint64(0)) << std::optional<bool>(false) << std::optional<qint64>(0) << false;
+        QTest::newRow("double") << UserDefaults::Value(3.9) << std::optional<bool>(true) << std::optional<qint64>(3) << false;
+        QTest::newRow("string yes") << UserDefaults::Value(u"YES"_qs) << std::optional<bool>(true) << std::optional<qint64>() << true;
+        QTest::newRow("string number") << UserDefaults::Value(u"12"_qs) << std::optional<bool>(true) << std::optional<qint64>(12) << true;
+        QTest::newRow("string word") << UserDefaults::Value(u"dark"_qs) << std::optional<bool>() << std::optional<qint64>() << true;
+        QTest::newRow("data") << UserDefaults::Value(QByteArray("1")) << std::optional<bool>() << std::optional<qint64>() << false;
+        QTest::newRow("huge double") << UserDefaults::Value(1e300) << std::optional<bool>(true) << std::optional<qint64>() << false;
+    }
+    void shouldConvertOnTypedReads()
+    {
+        QFETCH(UserDefaults::Value, stored);
+        QFETCH(std::optional<bool>, asBool);
+        QFETCH(std::optional<qint64>, asInteger);
+        QFETCH(bool, isString);
+        UserDefaults defaults(m_path);
+        defaults.set(u"k"_qs, stored);
+        QCOMPARE(defaults.boolValue(u"k"_qs), asBool);
+        QCOMPARE(defaults.integerValue(u"k"_qs), asInteger);
+        QCOMPARE(defaults.stringValue(u"k"_qs).has_value(), isString);
+        QVERIFY(!defaults.dataValue(u"k"_qs).has_value() || std::holds_alternative<QByteArray>(stored));
+    }
+
+    void shouldSetABrokenFileAsideInsteadOfOverwritingIt()
+    {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{ not json");
+        file.close();
+
+        UserDefaults defaults(m_path);
+        QVERIFY(!defaults.contains(u"anything"_qs));
+        defaults.set(u"k"_qs, true);
+
+        QFile aside(m_path + u".broken"_qs);
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), QByteArray("{ not json"));
+        QVERIFY(UserDefaults(m_path).contains(u"k"_qs));
+    }
+
+    void shouldSkipOnlyTheUnreadableValues()
+    {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"version":1,"values":{"good":{"type":"bool","value":true},
+                     "bad":{"type":"bool","value":"x"},"odd":{"type":"blob","value":1},
+                     "int":{"type":"int","value":"12x"}}})");
+        file.close();
+        UserDefaults defaults(m_path);
+        QVERIFY(defaults.contains(u"good"_qs));
+        QVERIFY(!defaults.contains(u"bad"_qs));
+        QVERIFY(!defaults.contains(u"odd"_qs));
+        QVERIFY(!defaults.contains(u"int"_qs));
+    }
+
+    void shouldReportAWriteFailure()
+    {
+        UserDefaults defaults(m_dir.filePath(u"missing-parent-is-a-file/x.json"_qs));
+        QFile blocker(m_dir.filePath(u"missing-parent-is-a-file"_qs));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        defaults.set(u"k"_qs, true);
+        QVERIFY(!defaults.lastError().isEmpty());
+        QVERIFY(defaults.contains(u"k"_qs));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+NVL_TEST_MAIN(UserDefaultsTest)
+#include "tst_userdefaults.moc"
