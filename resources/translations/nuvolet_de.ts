@@ -1,0 +1,802 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>LocalizedKey</name>
+    <message>
+        <source>newReminderSettingsLabel</source>
+        <translation>Neue Erinnerungen</translation>
+    </message>
+    <message>
+        <source>newReminderAutoSuggestTodayOption</source>
+        <translation>Heute als Fälligkeitsdatum vorschlagen</translation>
+    </message>
+    <message>
+        <source>newReminderClosePopoverOption</source>
+        <translation>Popup nach dem Hinzufügen einer Erinnerung schließen</translation>
+    </message>
+    <message>
+        <source>newReminderClosePopoverNote</source>
+        <translation>Wenn ausgeschaltet, bleibt das Popup offen, damit Sie mehrere Erinnerungen nacheinander hinzufügen können.</translation>
+    </message>
+    <message>
+        <source>remindersOptionsButtonHelp</source>
+        <translation>Weitere Aktionen</translation>
+    </message>
+    <message>
+        <source>editReminderButton</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>editReminderTitleTextFieldPlaceholder</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>editReminderExternalLinksEmptyMessage</source>
+        <translation>Keine Links</translation>
+    </message>
+    <message>
+        <source>editReminderExternalLinksViewOnlyLabel</source>
+        <translation>Links (nur Ansicht)</translation>
+    </message>
+    <message>
+        <source>editReminderNotesTextFieldPlaceholder</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>editReminderTagsTextFieldPlaceholder</source>
+        <translation>Tags hinzufügen</translation>
+    </message>
+    <message>
+        <source>newReminderAddDateButton</source>
+        <translation>Datum hinzufügen</translation>
+    </message>
+    <message>
+        <source>newReminderAddTimeButton</source>
+        <translation>Uhrzeit hinzufügen</translation>
+    </message>
+    <message>
+        <source>changeReminderListMenuOption</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>changeReminderDueDateMenuOption</source>
+        <translation>Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>editReminderDueDateTodayOption</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>editReminderDueDateTomorrowOption</source>
+        <translation>Morgen</translation>
+    </message>
+    <message>
+        <source>editReminderDueDateThisWeekendOption</source>
+        <translation>Dieses Wochenende</translation>
+    </message>
+    <message>
+        <source>editReminderDueDateNextWeekOption</source>
+        <translation>Nächste Woche</translation>
+    </message>
+    <message>
+        <source>editReminderDueDateNoneOption</source>
+        <translation>Kein Fälligkeitsdatum</translation>
+    </message>
+    <message>
+        <source>changeReminderPriorityMenuOption</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>editReminderPriorityLowOption</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>editReminderPriorityMediumOption</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>editReminderPriorityHighOption</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>editReminderPriorityNoneOption</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>editReminderFlaggedOption</source>
+        <translation>Markiert</translation>
+    </message>
+    <message>
+        <source>editReminderUrgentOption</source>
+        <translation>Dringend</translation>
+    </message>
+    <message>
+        <source>removeReminderButton</source>
+        <translation>Löschen…</translation>
+    </message>
+    <message>
+        <source>removeReminderAlertTitle</source>
+        <translation>Diese Erinnerung löschen?</translation>
+    </message>
+    <message>
+        <source>removeReminderAlertMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>„%@“ wird gelöscht. Das kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>removeReminderAlertConfirmButton</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>removeReminderAlertCancelButton</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>emptyListNoCalendarsTitle</source>
+        <translation>Keine Erinnerungslisten</translation>
+    </message>
+    <message>
+        <source>emptyListNoCalendarsMessage</source>
+        <translation>Legen Sie eine Erinnerungsliste an, um Erinnerungen hinzuzufügen.</translation>
+    </message>
+    <message>
+        <source>emptyListAllItemsCompletedMessage</source>
+        <translation>Alle Erinnerungen erledigt</translation>
+    </message>
+    <message>
+        <source>emptyListNoRemindersFilterTitle</source>
+        <translation>Nichts ausgewählt</translation>
+    </message>
+    <message>
+        <source>emptyListNoRemindersFilterMessage</source>
+        <translation>Wählen Sie über die Filter-Schaltfläche aus, welche Listen und Tags angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>emptyListNoUpcomingRemindersMessage</source>
+        <translation>Keine anstehenden Erinnerungen</translation>
+    </message>
+    <message>
+        <source>emptyListNoRecentRemindersMessage</source>
+        <translation>Keine kürzlich geänderten Erinnerungen</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersButton</source>
+        <translation>Anstehend</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersSettingsLabel</source>
+        <translation>Anstehende Erinnerungen</translation>
+    </message>
+    <message>
+        <source>remindersFilterSelectionHelp</source>
+        <translation>Listen und Tags auswählen</translation>
+    </message>
+    <message>
+        <source>recentRemindersButtonHelp</source>
+        <translation>Kürzlich geänderte Erinnerungen anzeigen</translation>
+    </message>
+    <message>
+        <source>recentRemindersSectionTitle</source>
+        <translation>Kürzlich geändert</translation>
+    </message>
+    <message>
+        <source>showMoreRemindersButton</source>
+        <translation>Mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>recentRemindersLoadingMessage</source>
+        <translation>Kürzlich geänderte Erinnerungen werden geladen…</translation>
+    </message>
+    <message>
+        <source>updateAvailableNoticeButton</source>
+        <translation>Neue Version verfügbar…</translation>
+    </message>
+    <message>
+        <source>launchAtLoginOption</source>
+        <translation>Beim Anmelden starten</translation>
+    </message>
+    <message>
+        <source>launchAtLoginApprovalRequiredNote</source>
+        <translation>Der Autostart-Eintrag ist in den Einstellungen Ihrer Arbeitsumgebung ausgeschaltet. Schalten Sie ihn dort ein, um beim Anmelden zu starten.</translation>
+    </message>
+    <message>
+        <source>launchAtLoginUnavailableNote</source>
+        <translation>Das Starten beim Anmelden ist nicht verfügbar: Das Programm wurde nicht gefunden, oder der Autostart-Ordner ist nicht beschreibbar.</translation>
+    </message>
+    <message>
+        <source>openLoginItemsSettingsButton</source>
+        <translation>Autostart-Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>appAppearanceReduceTransparencyOption</source>
+        <translation>Transparenz reduzieren</translation>
+    </message>
+    <message>
+        <source>appColorSchemeSettingsLabel</source>
+        <translation>Erscheinungsbild</translation>
+    </message>
+    <message>
+        <source>appAppearanceColorSystemModeOption</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>appAppearanceColorLightModeOption</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>appAppearanceColorDarkModeOption</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>menuBarIconSettingsLabel</source>
+        <translation>Symbol im Infobereich</translation>
+    </message>
+    <message>
+        <source>menuBarCounterSettingsLabel</source>
+        <translation>Zähler</translation>
+    </message>
+    <message>
+        <source>filterMenuBarContentByCalendarOption</source>
+        <translation>Nur die ausgewählten Listen zählen und vorschauen</translation>
+    </message>
+    <message>
+        <source>hideMenuBarIconWhenContentIsShownOption</source>
+        <translation>Symbol ausblenden, solange ein Zähler oder eine Vorschau angezeigt wird</translation>
+    </message>
+    <message>
+        <source>showMenuBarDueCountOption</source>
+        <translation>Fällige Erinnerungen</translation>
+    </message>
+    <message>
+        <source>showMenuBarTodayCountOption</source>
+        <translation>Heute fällig</translation>
+    </message>
+    <message>
+        <source>showMenuBarAllRemindersCountOption</source>
+        <translation>Alle offenen Erinnerungen</translation>
+    </message>
+    <message>
+        <source>showMenuBarNoCountOption</source>
+        <translation>Kein Zähler</translation>
+    </message>
+    <message>
+        <source>reloadRemindersDataButton</source>
+        <translation>Erinnerungen neu laden</translation>
+    </message>
+    <message>
+        <source>appAboutButton</source>
+        <translation>Über Nuvolet</translation>
+    </message>
+    <message>
+        <source>appQuitButton</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>appSettingsButton</source>
+        <translation>Einstellungen…</translation>
+    </message>
+    <message>
+        <source>settingsButtonHelp</source>
+        <translation>Einstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>appVersionDescription</source>
+        <extracomment>%@: the version label, such as v1.2.0</extracomment>
+        <translation>Installierte Version: %@</translation>
+    </message>
+    <message>
+        <source>nuvoletAppAboutDescription</source>
+        <extracomment>first %@: the program's name; second %@: the licence name</extracomment>
+        <translation>%@ hält Ihre Erinnerungen im Infobereich nur einen Klick entfernt bereit. Freie Software unter %@.</translation>
+    </message>
+    <message>
+        <source>seeMoreOnGitHubButton</source>
+        <translation>Projektseite</translation>
+    </message>
+    <message>
+        <source>checkForUpdatesButton</source>
+        <translation>Nach Updates suchen…</translation>
+    </message>
+    <message>
+        <source>updateAvailableAlertTitle</source>
+        <translation>Eine neue Version ist verfügbar</translation>
+    </message>
+    <message>
+        <source>updateAvailableAlertMessage</source>
+        <translation>Eine neuere Version von Nuvolet steht zum Herunterladen bereit.</translation>
+    </message>
+    <message>
+        <source>upToDateAlertTitle</source>
+        <translation>Nuvolet ist auf dem neuesten Stand</translation>
+    </message>
+    <message>
+        <source>upToDateAlertMessage</source>
+        <translation>Sie verwenden die neueste Version.</translation>
+    </message>
+    <message>
+        <source>openAppStoreButton</source>
+        <translation>Download-Seite öffnen</translation>
+    </message>
+    <message>
+        <source>updateLaterButton</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>keyboardShortcutEnableOpenShortcutOption</source>
+        <extracomment>%@: the program's name</extracomment>
+        <translation>%@ mit einem Tastenkürzel öffnen</translation>
+    </message>
+    <message>
+        <source>keyboardShortcutRestoreDefaultButton</source>
+        <translation>Standard wiederherstellen</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingSettingsLabel</source>
+        <translation>Intelligente Eingabe</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingNote</source>
+        <translation>Wenn Sie eine neue Erinnerung eingeben, legen diese Wörter im Titel ihre Details fest:</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingDateDescription</source>
+        <translation>Fälligkeitsdatum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingListDescription</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingPriorityDescription</source>
+        <translation>Priorität: niedrig, mittel, hoch</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingFlagDescription</source>
+        <translation>Markierung</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingUrgentDescription</source>
+        <translation>Dringend</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingTagDescription</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersDueFilterOption</source>
+        <translation>Jetzt fällig</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersTodayFilterOption</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersInAWeekFilterOption</source>
+        <translation>Innerhalb einer Woche</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersInAMonthFilterOption</source>
+        <translation>Innerhalb eines Monats</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersAllFilterOption</source>
+        <translation>Alle geplanten</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersNoneFilterOption</source>
+        <translation>Nicht anzeigen</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersDueSectionTitle</source>
+        <translation>Fällig</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersTodaySectionTitle</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersInAWeekSectionTitle</source>
+        <translation>Innerhalb einer Woche</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersInAMonthSectionTitle</source>
+        <translation>Innerhalb eines Monats</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersScheduledSectionTitle</source>
+        <translation>Geplant</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersFilterByCalendarEnabledHelp</source>
+        <translation>Nur Erinnerungen aus den ausgewählten Listen</translation>
+    </message>
+    <message>
+        <source>filterUpcomingRemindersByCalendarOption</source>
+        <translation>Nur Erinnerungen aus den ausgewählten Listen anzeigen</translation>
+    </message>
+    <message>
+        <source>appNoRemindersAccessAlertMessage</source>
+        <extracomment>%@: the program's name</extracomment>
+        <translation>%@ kann nicht auf Ihre Erinnerungen zugreifen</translation>
+    </message>
+    <message>
+        <source>appNoRemindersAccessAlertReasonDescription</source>
+        <extracomment>%@: the program's name</extracomment>
+        <translation>%@ muss Ihren Erinnerungsordner lesen und schreiben können, um Ihre Erinnerungen anzuzeigen und zu ändern.</translation>
+    </message>
+    <message>
+        <source>appNoRemindersAccessAlertActionDescription</source>
+        <extracomment>%@: the program's name</extracomment>
+        <translation>Erlauben Sie den Zugriff auf den Ordner und starten Sie %@ dann neu.</translation>
+    </message>
+    <message>
+        <source>openSystemPreferencesButton</source>
+        <translation>Systemeinstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>openAppleRemindersButton</source>
+        <translation>Erinnerungsordner öffnen</translation>
+    </message>
+    <message>
+        <source>okButton</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>preferredLanguageSettingsLabel</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>preferredLanguageSystemSettingsOption</source>
+        <translation>Systemsprache</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceDailyLabel</source>
+        <extracomment>%d: the repeat interval</extracomment>
+        <translation>Alle %d Tag(e)</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceWeeklyLabel</source>
+        <extracomment>%d: the repeat interval</extracomment>
+        <translation>Alle %d Woche(n)</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceMonthlyLabel</source>
+        <extracomment>%d: the repeat interval</extracomment>
+        <translation>Alle %d Monat(e)</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceYearlyLabel</source>
+        <extracomment>%d: the repeat interval</extracomment>
+        <translation>Alle %d Jahr(e)</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceNoneLabel</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceCustomLabel</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceCustomNote</source>
+        <translation>Diese Wiederholung kann hier nicht bearbeitet werden. Entfernen Sie sie, um eine andere zu wählen.</translation>
+    </message>
+    <message>
+        <source>copyReminderButton</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>copiedToastMessage</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>reminderEditPopoverSaveButton</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>newReminderButtonHelp</source>
+        <translation>Neue Erinnerung</translation>
+    </message>
+    <message>
+        <source>copyPreviewSettingsLabel</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>copyPropertiesSettingsLabel</source>
+        <translation>Kopierte Felder</translation>
+    </message>
+    <message>
+        <source>copyPropertiesSettingsNote</source>
+        <translation>Wählen Sie, welche Felder eine kopierte Erinnerung enthält und in welcher Reihenfolge.</translation>
+    </message>
+    <message>
+        <source>copyIncludePropertyNamesOption</source>
+        <translation>Feldnamen mitkopieren</translation>
+    </message>
+    <message>
+        <source>copyNoPropertiesSelectedNote</source>
+        <translation>Wählen Sie mindestens ein Feld zum Kopieren aus.</translation>
+    </message>
+    <message>
+        <source>copyPropertyTitle</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>copyPropertyNotes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>copyPropertyDate</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>copyPropertyPriority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>copyPropertyList</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>copyPropertyUrl</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>copyPropertyTags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>copyPropertyEnabledAccessibilityValue</source>
+        <translation>Enthalten</translation>
+    </message>
+    <message>
+        <source>copyPropertyDisabledAccessibilityValue</source>
+        <translation>Nicht enthalten</translation>
+    </message>
+    <message>
+        <source>movePropertyUpAccessibilityLabel</source>
+        <extracomment>%@: the field's name</extracomment>
+        <translation>%@ nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>movePropertyDownAccessibilityLabel</source>
+        <extracomment>%@: the field's name</extracomment>
+        <translation>%@ nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>copySampleTitle</source>
+        <translation>Zahnarzt anrufen</translation>
+    </message>
+    <message>
+        <source>copySampleNotes</source>
+        <translation>Nach einem Termin im nächsten Monat fragen</translation>
+    </message>
+    <message>
+        <source>copySampleList</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>copySampleTags</source>
+        <translation>#gesundheit #anrufe</translation>
+    </message>
+    <message>
+        <source>showUpcomingRemindersSettingsOption</source>
+        <translation>Anstehende Erinnerungen anzeigen</translation>
+    </message>
+    <message>
+        <source>reminderDisplaySettingsLabel</source>
+        <translation>Darstellung der Erinnerungen</translation>
+    </message>
+    <message>
+        <source>showExternalLinksInReminderItemOption</source>
+        <translation>Links anzeigen</translation>
+    </message>
+    <message>
+        <source>showExternalLinksInReminderItemNote</source>
+        <translation>Links, die an einer Erinnerung hängen oder in ihrem Titel oder ihren Notizen stehen, erscheinen darunter.</translation>
+    </message>
+    <message>
+        <source>showNotesInReminderItemOption</source>
+        <translation>Notizen anzeigen</translation>
+    </message>
+    <message>
+        <source>showNotesInReminderItemNote</source>
+        <translation>Die ersten zwei Zeilen der Notizen erscheinen unter dem Titel der Erinnerung.</translation>
+    </message>
+    <message>
+        <source>completionSettingsLabel</source>
+        <translation>Erledigen</translation>
+    </message>
+    <message>
+        <source>completionAnimationSettingsOption</source>
+        <translation>Mit kurzer Verzögerung erledigen</translation>
+    </message>
+    <message>
+        <source>completionAnimationSettingsNote</source>
+        <translation>Eine erledigte Erinnerung bleibt kurz in der Liste; ein erneuter Klick auf ihren Kreis macht es rückgängig.</translation>
+    </message>
+    <message>
+        <source>showUpcomingReminderListNameOption</source>
+        <translation>Listennamen anzeigen</translation>
+    </message>
+    <message>
+        <source>dragToResizeHelp</source>
+        <translation>Ziehen, um die Größe zu ändern</translation>
+    </message>
+    <message>
+        <source>popoverSizeSettingsLabel</source>
+        <translation>Größe des Popups</translation>
+    </message>
+    <message>
+        <source>popoverSizeResetToDefaultButton</source>
+        <translation>Auf Standard zurücksetzen</translation>
+    </message>
+    <message>
+        <source>reminderSortingSettingsLabel</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>reminderSortingDueDateOnTopOption</source>
+        <translation>Erinnerungen mit Fälligkeitsdatum zuerst</translation>
+    </message>
+    <message>
+        <source>reminderSortingDueDateOnTopNote</source>
+        <translation>Sie werden nach Fälligkeit sortiert, die früheste zuerst.</translation>
+    </message>
+    <message>
+        <source>reminderSortingByFlagAndPriorityOption</source>
+        <translation>Markierte Erinnerungen zuerst, dann nach Priorität</translation>
+    </message>
+    <message>
+        <source>reminderSortingDefaultOrderOption</source>
+        <translation>Reihenfolge der Liste</translation>
+    </message>
+    <message>
+        <source>reminderSortingDefaultOrderNote</source>
+        <translation>Erinnerungen behalten die Reihenfolge ihrer Liste.</translation>
+    </message>
+    <message>
+        <source>reminderSortingNewestFirstOption</source>
+        <translation>Neueste zuerst</translation>
+    </message>
+    <message>
+        <source>reminderSortingNewestFirstNote</source>
+        <translation>Die zuletzt erstellten Erinnerungen kommen zuerst; erledigte nach dem Erledigungsdatum.</translation>
+    </message>
+    <message>
+        <source>reminderSortingOldestFirstOption</source>
+        <translation>Älteste zuerst</translation>
+    </message>
+    <message>
+        <source>reminderSortingOldestFirstNote</source>
+        <translation>Die am frühesten erstellten Erinnerungen kommen zuerst; erledigte nach dem Erledigungsdatum.</translation>
+    </message>
+    <message>
+        <source>timeFormatSettingsLabel</source>
+        <translation>Zeitformat</translation>
+    </message>
+    <message>
+        <source>timeFormat12HourOption</source>
+        <translation>12 Stunden</translation>
+    </message>
+    <message>
+        <source>timeFormat24HourOption</source>
+        <translation>24 Stunden</translation>
+    </message>
+    <message>
+        <source>generalSettingsTab</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>menuBarSettingsTab</source>
+        <translation>Infobereich</translation>
+    </message>
+    <message>
+        <source>sectionsSettingsTab</source>
+        <translation>Bereiche</translation>
+    </message>
+    <message>
+        <source>remindersSettingsTab</source>
+        <translation>Erinnerungen</translation>
+    </message>
+    <message>
+        <source>copySettingsTab</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>keyboardSettingsTab</source>
+        <translation>Tastatur</translation>
+    </message>
+    <message>
+        <source>aboutSettingsTab</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>searchRemindersButtonHelp</source>
+        <translation>Erinnerungen durchsuchen</translation>
+    </message>
+    <message>
+        <source>searchRemindersPlaceholder</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>searchRemindersLoadingMessage</source>
+        <translation>Suche läuft…</translation>
+    </message>
+    <message>
+        <source>emptyListSearchNoQueryMessage</source>
+        <translation>Tippen Sie, um Ihre Erinnerungen zu durchsuchen</translation>
+    </message>
+    <message>
+        <source>emptyListSearchNoResultsMessage</source>
+        <translation>Keine passenden Erinnerungen</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewSettingsLabel</source>
+        <translation>Erinnerungsvorschau</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewEnableOption</source>
+        <translation>Nächste Erinnerung im Infobereich anzeigen</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewTimeAheadLabel</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewTimeAheadAtTimeOption</source>
+        <translation>Zur Fälligkeit</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewTimeAheadMinOption</source>
+        <extracomment>%d: the minutes</extracomment>
+        <translation>%d Min. vorher</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewTimeAheadHourOption</source>
+        <extracomment>%d: the hours</extracomment>
+        <translation>%d Std. vorher</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewMaxLengthLabel</source>
+        <translation>Maximale Länge</translation>
+    </message>
+    <message>
+        <source>hideCounterWhenPreviewShownOption</source>
+        <translation>Zähler ausblenden, solange eine Vorschau angezeigt wird</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewGracePeriodNote</source>
+        <translation>Eine Erinnerung bleibt nach ihrer Fälligkeit noch 5 Minuten in der Vorschau.</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewNowPrefix</source>
+        <translation>Jetzt</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewShowTodayOption</source>
+        <translation>Auch heutige Erinnerungen ohne Uhrzeit anzeigen</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewTodayPrefix</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>tagRemindersSettingsLabel</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>showTagsBeforeCalendarsOption</source>
+        <translation>Tags vor Listen anzeigen</translation>
+    </message>
+    <message>
+        <source>filterTagRemindersByCalendarOption</source>
+        <translation>Nur Erinnerungen aus den ausgewählten Listen anzeigen</translation>
+    </message>
+    <message>
+        <source>tagRemindersFilterByCalendarEnabledHelp</source>
+        <translation>Nur Erinnerungen aus den ausgewählten Listen</translation>
+    </message>
+</context>
+</TS>

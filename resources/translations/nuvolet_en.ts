@@ -1,0 +1,802 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>LocalizedKey</name>
+    <message>
+        <source>newReminderSettingsLabel</source>
+        <translation>New Reminders</translation>
+    </message>
+    <message>
+        <source>newReminderAutoSuggestTodayOption</source>
+        <translation>Suggest today as the due date</translation>
+    </message>
+    <message>
+        <source>newReminderClosePopoverOption</source>
+        <translation>Close the popup after adding a reminder</translation>
+    </message>
+    <message>
+        <source>newReminderClosePopoverNote</source>
+        <translation>When off, the popup stays open so that you can add several reminders in a row.</translation>
+    </message>
+    <message>
+        <source>remindersOptionsButtonHelp</source>
+        <translation>More actions</translation>
+    </message>
+    <message>
+        <source>editReminderButton</source>
+        <translation>Edit…</translation>
+    </message>
+    <message>
+        <source>editReminderTitleTextFieldPlaceholder</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>editReminderExternalLinksEmptyMessage</source>
+        <translation>No links</translation>
+    </message>
+    <message>
+        <source>editReminderExternalLinksViewOnlyLabel</source>
+        <translation>Links (view only)</translation>
+    </message>
+    <message>
+        <source>editReminderNotesTextFieldPlaceholder</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>editReminderTagsTextFieldPlaceholder</source>
+        <translation>Add tags</translation>
+    </message>
+    <message>
+        <source>newReminderAddDateButton</source>
+        <translation>Add Date</translation>
+    </message>
+    <message>
+        <source>newReminderAddTimeButton</source>
+        <translation>Add Time</translation>
+    </message>
+    <message>
+        <source>changeReminderListMenuOption</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>changeReminderDueDateMenuOption</source>
+        <translation>Due Date</translation>
+    </message>
+    <message>
+        <source>editReminderDueDateTodayOption</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>editReminderDueDateTomorrowOption</source>
+        <translation>Tomorrow</translation>
+    </message>
+    <message>
+        <source>editReminderDueDateThisWeekendOption</source>
+        <translation>This Weekend</translation>
+    </message>
+    <message>
+        <source>editReminderDueDateNextWeekOption</source>
+        <translation>Next Week</translation>
+    </message>
+    <message>
+        <source>editReminderDueDateNoneOption</source>
+        <translation>No Due Date</translation>
+    </message>
+    <message>
+        <source>changeReminderPriorityMenuOption</source>
+        <translation>Priority</translation>
+    </message>
+    <message>
+        <source>editReminderPriorityLowOption</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>editReminderPriorityMediumOption</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>editReminderPriorityHighOption</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>editReminderPriorityNoneOption</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>editReminderFlaggedOption</source>
+        <translation>Flagged</translation>
+    </message>
+    <message>
+        <source>editReminderUrgentOption</source>
+        <translation>Urgent</translation>
+    </message>
+    <message>
+        <source>removeReminderButton</source>
+        <translation>Delete…</translation>
+    </message>
+    <message>
+        <source>removeReminderAlertTitle</source>
+        <translation>Delete this reminder?</translation>
+    </message>
+    <message>
+        <source>removeReminderAlertMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>“%@” will be deleted. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>removeReminderAlertConfirmButton</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>removeReminderAlertCancelButton</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>emptyListNoCalendarsTitle</source>
+        <translation>No reminder lists</translation>
+    </message>
+    <message>
+        <source>emptyListNoCalendarsMessage</source>
+        <translation>Create a reminder list to start adding reminders.</translation>
+    </message>
+    <message>
+        <source>emptyListAllItemsCompletedMessage</source>
+        <translation>All reminders completed</translation>
+    </message>
+    <message>
+        <source>emptyListNoRemindersFilterTitle</source>
+        <translation>Nothing selected</translation>
+    </message>
+    <message>
+        <source>emptyListNoRemindersFilterMessage</source>
+        <translation>Use the filter button to choose the lists and tags to show.</translation>
+    </message>
+    <message>
+        <source>emptyListNoUpcomingRemindersMessage</source>
+        <translation>No upcoming reminders</translation>
+    </message>
+    <message>
+        <source>emptyListNoRecentRemindersMessage</source>
+        <translation>No recently changed reminders</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersButton</source>
+        <translation>Upcoming</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersSettingsLabel</source>
+        <translation>Upcoming Reminders</translation>
+    </message>
+    <message>
+        <source>remindersFilterSelectionHelp</source>
+        <translation>Choose lists and tags</translation>
+    </message>
+    <message>
+        <source>recentRemindersButtonHelp</source>
+        <translation>Show recently changed reminders</translation>
+    </message>
+    <message>
+        <source>recentRemindersSectionTitle</source>
+        <translation>Recently Changed</translation>
+    </message>
+    <message>
+        <source>showMoreRemindersButton</source>
+        <translation>Show More</translation>
+    </message>
+    <message>
+        <source>recentRemindersLoadingMessage</source>
+        <translation>Loading recent reminders…</translation>
+    </message>
+    <message>
+        <source>updateAvailableNoticeButton</source>
+        <translation>New Version Available…</translation>
+    </message>
+    <message>
+        <source>launchAtLoginOption</source>
+        <translation>Start at login</translation>
+    </message>
+    <message>
+        <source>launchAtLoginApprovalRequiredNote</source>
+        <translation>The autostart entry is switched off in your desktop's settings. Switch it on there to start at login.</translation>
+    </message>
+    <message>
+        <source>launchAtLoginUnavailableNote</source>
+        <translation>Starting at login is not available: the program could not be found, or the autostart folder cannot be written.</translation>
+    </message>
+    <message>
+        <source>openLoginItemsSettingsButton</source>
+        <translation>Open Autostart Folder</translation>
+    </message>
+    <message>
+        <source>appAppearanceReduceTransparencyOption</source>
+        <translation>Reduce transparency</translation>
+    </message>
+    <message>
+        <source>appColorSchemeSettingsLabel</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>appAppearanceColorSystemModeOption</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>appAppearanceColorLightModeOption</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>appAppearanceColorDarkModeOption</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>menuBarIconSettingsLabel</source>
+        <translation>Tray icon</translation>
+    </message>
+    <message>
+        <source>menuBarCounterSettingsLabel</source>
+        <translation>Counter</translation>
+    </message>
+    <message>
+        <source>filterMenuBarContentByCalendarOption</source>
+        <translation>Count and preview only the selected lists</translation>
+    </message>
+    <message>
+        <source>hideMenuBarIconWhenContentIsShownOption</source>
+        <translation>Hide the icon while a counter or preview is shown</translation>
+    </message>
+    <message>
+        <source>showMenuBarDueCountOption</source>
+        <translation>Due reminders</translation>
+    </message>
+    <message>
+        <source>showMenuBarTodayCountOption</source>
+        <translation>Due today</translation>
+    </message>
+    <message>
+        <source>showMenuBarAllRemindersCountOption</source>
+        <translation>All open reminders</translation>
+    </message>
+    <message>
+        <source>showMenuBarNoCountOption</source>
+        <translation>No counter</translation>
+    </message>
+    <message>
+        <source>reloadRemindersDataButton</source>
+        <translation>Reload Reminders</translation>
+    </message>
+    <message>
+        <source>appAboutButton</source>
+        <translation>About Nuvolet</translation>
+    </message>
+    <message>
+        <source>appQuitButton</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>appSettingsButton</source>
+        <translation>Settings…</translation>
+    </message>
+    <message>
+        <source>settingsButtonHelp</source>
+        <translation>Open settings</translation>
+    </message>
+    <message>
+        <source>appVersionDescription</source>
+        <extracomment>%@: the version label, such as v1.2.0</extracomment>
+        <translation>Installed version: %@</translation>
+    </message>
+    <message>
+        <source>nuvoletAppAboutDescription</source>
+        <extracomment>first %@: the program's name; second %@: the licence name</extracomment>
+        <translation>%@ keeps your reminders one click away in the system tray. Free software under %@.</translation>
+    </message>
+    <message>
+        <source>seeMoreOnGitHubButton</source>
+        <translation>Project Page</translation>
+    </message>
+    <message>
+        <source>checkForUpdatesButton</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>updateAvailableAlertTitle</source>
+        <translation>A new version is available</translation>
+    </message>
+    <message>
+        <source>updateAvailableAlertMessage</source>
+        <translation>A newer version of Nuvolet is ready to download.</translation>
+    </message>
+    <message>
+        <source>upToDateAlertTitle</source>
+        <translation>Nuvolet is up to date</translation>
+    </message>
+    <message>
+        <source>upToDateAlertMessage</source>
+        <translation>You are using the newest version.</translation>
+    </message>
+    <message>
+        <source>openAppStoreButton</source>
+        <translation>Open Download Page</translation>
+    </message>
+    <message>
+        <source>updateLaterButton</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>keyboardShortcutEnableOpenShortcutOption</source>
+        <extracomment>%@: the program's name</extracomment>
+        <translation>Open %@ with a keyboard shortcut</translation>
+    </message>
+    <message>
+        <source>keyboardShortcutRestoreDefaultButton</source>
+        <translation>Restore Default</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingSettingsLabel</source>
+        <translation>Smart Typing</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingNote</source>
+        <translation>When you type a new reminder, these words in its title set its details:</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingDateDescription</source>
+        <translation>Due date and time</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingListDescription</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingPriorityDescription</source>
+        <translation>Priority: low, medium, high</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingFlagDescription</source>
+        <translation>Flag</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingUrgentDescription</source>
+        <translation>Urgent</translation>
+    </message>
+    <message>
+        <source>keyboardSmartTypingTagDescription</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersDueFilterOption</source>
+        <translation>Due Now</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersTodayFilterOption</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersInAWeekFilterOption</source>
+        <translation>Within a Week</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersInAMonthFilterOption</source>
+        <translation>Within a Month</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersAllFilterOption</source>
+        <translation>All Scheduled</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersNoneFilterOption</source>
+        <translation>Don't Show</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersDueSectionTitle</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersTodaySectionTitle</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersInAWeekSectionTitle</source>
+        <translation>Within a Week</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersInAMonthSectionTitle</source>
+        <translation>Within a Month</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersScheduledSectionTitle</source>
+        <translation>Scheduled</translation>
+    </message>
+    <message>
+        <source>upcomingRemindersFilterByCalendarEnabledHelp</source>
+        <translation>Only reminders of the selected lists</translation>
+    </message>
+    <message>
+        <source>filterUpcomingRemindersByCalendarOption</source>
+        <translation>Show only reminders of the selected lists</translation>
+    </message>
+    <message>
+        <source>appNoRemindersAccessAlertMessage</source>
+        <extracomment>%@: the program's name</extracomment>
+        <translation>%@ cannot access your reminders</translation>
+    </message>
+    <message>
+        <source>appNoRemindersAccessAlertReasonDescription</source>
+        <extracomment>%@: the program's name</extracomment>
+        <translation>%@ needs to read and write your reminders folder to show and change your reminders.</translation>
+    </message>
+    <message>
+        <source>appNoRemindersAccessAlertActionDescription</source>
+        <extracomment>%@: the program's name</extracomment>
+        <translation>Allow access to the folder, then start %@ again.</translation>
+    </message>
+    <message>
+        <source>openSystemPreferencesButton</source>
+        <translation>Open System Settings</translation>
+    </message>
+    <message>
+        <source>openAppleRemindersButton</source>
+        <translation>Open Reminders Folder</translation>
+    </message>
+    <message>
+        <source>okButton</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>preferredLanguageSettingsLabel</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>preferredLanguageSystemSettingsOption</source>
+        <translation>System language</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceDailyLabel</source>
+        <extracomment>%d: the repeat interval</extracomment>
+        <translation>Every %d day(s)</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceWeeklyLabel</source>
+        <extracomment>%d: the repeat interval</extracomment>
+        <translation>Every %d week(s)</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceMonthlyLabel</source>
+        <extracomment>%d: the repeat interval</extracomment>
+        <translation>Every %d month(s)</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceYearlyLabel</source>
+        <extracomment>%d: the repeat interval</extracomment>
+        <translation>Every %d year(s)</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceNoneLabel</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceCustomLabel</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>reminderRecurrenceCustomNote</source>
+        <translation>This repeat rule cannot be edited here. Clear it to choose another one.</translation>
+    </message>
+    <message>
+        <source>copyReminderButton</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>copiedToastMessage</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>reminderEditPopoverSaveButton</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>newReminderButtonHelp</source>
+        <translation>New reminder</translation>
+    </message>
+    <message>
+        <source>copyPreviewSettingsLabel</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>copyPropertiesSettingsLabel</source>
+        <translation>Copied Fields</translation>
+    </message>
+    <message>
+        <source>copyPropertiesSettingsNote</source>
+        <translation>Choose which fields a copied reminder includes, and in which order.</translation>
+    </message>
+    <message>
+        <source>copyIncludePropertyNamesOption</source>
+        <translation>Include field names</translation>
+    </message>
+    <message>
+        <source>copyNoPropertiesSelectedNote</source>
+        <translation>Select at least one field to copy.</translation>
+    </message>
+    <message>
+        <source>copyPropertyTitle</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>copyPropertyNotes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>copyPropertyDate</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>copyPropertyPriority</source>
+        <translation>Priority</translation>
+    </message>
+    <message>
+        <source>copyPropertyList</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>copyPropertyUrl</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>copyPropertyTags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>copyPropertyEnabledAccessibilityValue</source>
+        <translation>Included</translation>
+    </message>
+    <message>
+        <source>copyPropertyDisabledAccessibilityValue</source>
+        <translation>Not included</translation>
+    </message>
+    <message>
+        <source>movePropertyUpAccessibilityLabel</source>
+        <extracomment>%@: the field's name</extracomment>
+        <translation>Move %@ up</translation>
+    </message>
+    <message>
+        <source>movePropertyDownAccessibilityLabel</source>
+        <extracomment>%@: the field's name</extracomment>
+        <translation>Move %@ down</translation>
+    </message>
+    <message>
+        <source>copySampleTitle</source>
+        <translation>Call the dentist</translation>
+    </message>
+    <message>
+        <source>copySampleNotes</source>
+        <translation>Ask for an appointment next month</translation>
+    </message>
+    <message>
+        <source>copySampleList</source>
+        <translation>Personal</translation>
+    </message>
+    <message>
+        <source>copySampleTags</source>
+        <translation>#health #calls</translation>
+    </message>
+    <message>
+        <source>showUpcomingRemindersSettingsOption</source>
+        <translation>Show upcoming reminders</translation>
+    </message>
+    <message>
+        <source>reminderDisplaySettingsLabel</source>
+        <translation>Reminder Display</translation>
+    </message>
+    <message>
+        <source>showExternalLinksInReminderItemOption</source>
+        <translation>Show links</translation>
+    </message>
+    <message>
+        <source>showExternalLinksInReminderItemNote</source>
+        <translation>Links attached to a reminder or written in its title or notes appear below it.</translation>
+    </message>
+    <message>
+        <source>showNotesInReminderItemOption</source>
+        <translation>Show notes</translation>
+    </message>
+    <message>
+        <source>showNotesInReminderItemNote</source>
+        <translation>The first two lines of a reminder's notes appear below its title.</translation>
+    </message>
+    <message>
+        <source>completionSettingsLabel</source>
+        <translation>Completing</translation>
+    </message>
+    <message>
+        <source>completionAnimationSettingsOption</source>
+        <translation>Complete after a short delay</translation>
+    </message>
+    <message>
+        <source>completionAnimationSettingsNote</source>
+        <translation>A completed reminder stays in the list for a moment; click its circle again to undo.</translation>
+    </message>
+    <message>
+        <source>showUpcomingReminderListNameOption</source>
+        <translation>Show list names</translation>
+    </message>
+    <message>
+        <source>dragToResizeHelp</source>
+        <translation>Drag to resize</translation>
+    </message>
+    <message>
+        <source>popoverSizeSettingsLabel</source>
+        <translation>Popup size</translation>
+    </message>
+    <message>
+        <source>popoverSizeResetToDefaultButton</source>
+        <translation>Reset to Default</translation>
+    </message>
+    <message>
+        <source>reminderSortingSettingsLabel</source>
+        <translation>Sorting</translation>
+    </message>
+    <message>
+        <source>reminderSortingDueDateOnTopOption</source>
+        <translation>Reminders with a due date first</translation>
+    </message>
+    <message>
+        <source>reminderSortingDueDateOnTopNote</source>
+        <translation>They are sorted by due date, earliest first.</translation>
+    </message>
+    <message>
+        <source>reminderSortingByFlagAndPriorityOption</source>
+        <translation>Flagged reminders first, then by priority</translation>
+    </message>
+    <message>
+        <source>reminderSortingDefaultOrderOption</source>
+        <translation>List order</translation>
+    </message>
+    <message>
+        <source>reminderSortingDefaultOrderNote</source>
+        <translation>Reminders keep the order of their list.</translation>
+    </message>
+    <message>
+        <source>reminderSortingNewestFirstOption</source>
+        <translation>Newest first</translation>
+    </message>
+    <message>
+        <source>reminderSortingNewestFirstNote</source>
+        <translation>The most recently created reminders come first; completed ones by completion date.</translation>
+    </message>
+    <message>
+        <source>reminderSortingOldestFirstOption</source>
+        <translation>Oldest first</translation>
+    </message>
+    <message>
+        <source>reminderSortingOldestFirstNote</source>
+        <translation>The earliest created reminders come first; completed ones by completion date.</translation>
+    </message>
+    <message>
+        <source>timeFormatSettingsLabel</source>
+        <translation>Time format</translation>
+    </message>
+    <message>
+        <source>timeFormat12HourOption</source>
+        <translation>12-hour</translation>
+    </message>
+    <message>
+        <source>timeFormat24HourOption</source>
+        <translation>24-hour</translation>
+    </message>
+    <message>
+        <source>generalSettingsTab</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>menuBarSettingsTab</source>
+        <translation>Tray</translation>
+    </message>
+    <message>
+        <source>sectionsSettingsTab</source>
+        <translation>Sections</translation>
+    </message>
+    <message>
+        <source>remindersSettingsTab</source>
+        <translation>Reminders</translation>
+    </message>
+    <message>
+        <source>copySettingsTab</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>keyboardSettingsTab</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>aboutSettingsTab</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>searchRemindersButtonHelp</source>
+        <translation>Search reminders</translation>
+    </message>
+    <message>
+        <source>searchRemindersPlaceholder</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>searchRemindersLoadingMessage</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>emptyListSearchNoQueryMessage</source>
+        <translation>Type to search your reminders</translation>
+    </message>
+    <message>
+        <source>emptyListSearchNoResultsMessage</source>
+        <translation>No matching reminders</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewSettingsLabel</source>
+        <translation>Reminder preview</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewEnableOption</source>
+        <translation>Show the next reminder in the tray</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewTimeAheadLabel</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewTimeAheadAtTimeOption</source>
+        <translation>At the due time</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewTimeAheadMinOption</source>
+        <extracomment>%d: the minutes</extracomment>
+        <translation>%d min before</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewTimeAheadHourOption</source>
+        <extracomment>%d: the hours</extracomment>
+        <translation>%d h before</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewMaxLengthLabel</source>
+        <translation>Maximum length</translation>
+    </message>
+    <message>
+        <source>hideCounterWhenPreviewShownOption</source>
+        <translation>Hide the counter while a preview is shown</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewGracePeriodNote</source>
+        <translation>A reminder stays in the preview for 5 minutes after its due time.</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewNowPrefix</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewShowTodayOption</source>
+        <translation>Also show today's reminders without a time</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewTodayPrefix</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>tagRemindersSettingsLabel</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>showTagsBeforeCalendarsOption</source>
+        <translation>Show tags before lists</translation>
+    </message>
+    <message>
+        <source>filterTagRemindersByCalendarOption</source>
+        <translation>Show only reminders of the selected lists</translation>
+    </message>
+    <message>
+        <source>tagRemindersFilterByCalendarEnabledHelp</source>
+        <translation>Only reminders of the selected lists</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,333 @@
+#include "NvlTest.h"
+#include "data/Localization.h"
+#include "data/UserPreferences.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/locale/Locale.h"
+
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <memory>
+#include <optional>
+
+using Arguments = QList<LocalizedArgument>;
+using Types = QList<PlaceholderType>;
+using Texts = QHash<QString, QString>; // key name to text
+
+namespace {
+
+// A translation table made in memory, so a test can leave out keys or carry broken texts.
+class TableStub : public QTranslator
+{
+public:
+    explicit TableStub(Texts texts) : m_texts(std::move(texts)) {}
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return qstrcmp(context, "LocalizedKey") == 0 ? m_texts.value(QString::fromLatin1(sourceText)) : QString();
+    }
+    bool isEmpty() const override { return m_texts.isEmpty(); }
+
+private:
+    Texts m_texts;
+};
+
+LocalizedBundle table(const Texts &texts)
+{
+    return LocalizedBundle(u"stub"_qs, std::make_shared<TableStub>(texts));
+}
+
+LocalizedBundle shipped(const QString &language)
+{
+    return LocalizedBundle::shipped(language).value();
+}
+
+// The keys that take arguments, and the types they take; every other key takes none.
+QHash<LocalizedKey, Types> argumentTypes()
+{
+    const Types oneString{PlaceholderType::string};
+    const Types oneInteger{PlaceholderType::integer};
+    return {
+        {LocalizedKey::removeReminderAlertMessage, oneString},
+        {LocalizedKey::appVersionDescription, oneString},
+        {LocalizedKey::nuvoletAppAboutDescription, {PlaceholderType::string, PlaceholderType::string}},
+        {LocalizedKey::keyboardShortcutEnableOpenShortcutOption, oneString},
+        {LocalizedKey::appNoRemindersAccessAlertMessage, oneString},
+        {LocalizedKey::appNoRemindersAccessAlertReasonDescription, oneString},
+        {LocalizedKey::appNoRemindersAccessAlertActionDescription, oneString},
+        {LocalizedKey::reminderRecurrenceDailyLabel, oneInteger},
+        {LocalizedKey::reminderRecurrenceWeeklyLabel, oneInteger},
+        {LocalizedKey::reminderRecurrenceMonthlyLabel, oneInteger},
+        {LocalizedKey::reminderRecurrenceYearlyLabel, oneInteger},
+        {LocalizedKey::movePropertyUpAccessibilityLabel, oneString},
+        {LocalizedKey::movePropertyDownAccessibilityLabel, oneString},
+        {LocalizedKey::menuBarPreviewTimeAheadMinOption, oneInteger},
+        {LocalizedKey::menuBarPreviewTimeAheadHourOption, oneInteger},
+    };
+}
+
+} // namespace
+
+class LocalizationTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString path = m_dir.filePath(u"settings.json"_qs);
+        QFile::remove(path);
+        UserDefaults::setStandardFilePath(path);
+        UserPreferences::resetSharedForTesting();
+        Locale::setCurrentForTesting({});
+    }
+    void cleanup() { Locale::setCurrentForTesting({}); }
+
+    void shouldShipEveryKeyInEveryLanguageWithTheRightPlaceholders()
+    {
+        QCOMPARE(localizedKeyCount, 195);
+        QCOMPARE(keyName(LocalizedKey::newReminderSettingsLabel), u"newReminderSettingsLabel"_qs);
+        QCOMPARE(keyName(LocalizedKey::tagRemindersFilterByCalendarEnabledHelp),
+                 u"tagRemindersFilterByCalendarEnabledHelp"_qs);
+        const QHash<LocalizedKey, Types> expected = argumentTypes();
+        for (const QString &language : shippedLanguages()) {
+            const LocalizedBundle bundle = shipped(language);
+            for (int i = 0; i < localizedKeyCount; ++i) {
+                const auto key = static_cast<LocalizedKey>(i);
+                const std::optional<QString> text = bundle.text(key);
+                const QString where = language + u' ' + keyName(key);
+                QVERIFY2(text.has_value(), qPrintable(where + u" has no text"_qs));
+                QCOMPARE(placeholderTypes(*text), std::optional<Types>(expected.value(key)));
+            }
+        }
+    }
+
+    // Keeps shippedLanguages() in step with the translation files compiled into the program.
+    void shouldShipOneCompiledTablePerLanguage()
+    {
+        QStringList expected;
+        for (const QString &language : shippedLanguages())
+            expected << u"nuvolet_"_qs + language + u".qm"_qs;
+        QStringList found = QDir(u":/translations"_qs).entryList({u"*.qm"_qs});
+        expected.sort();
+        found.sort();
+        QCOMPARE(found, expected);
+    }
+
+    void shouldLookUpInTheBundleThenTheMainTableThenTheKey_data()
+    {
+        QTest::addColumn<Texts>("bundle");
+        QTest::addColumn<Texts>("main");
+        QTest::addColumn<QString>("expected");
+        const QString key = u"okButton"_qs;
+        QTest::newRow("bundle has it") << Texts{{key, u"Gut"_qs}} << Texts{{key, u"Fine"_qs}} << u"Gut"_qs;
+        QTest::newRow("bundle lacks it") << Texts{{u"appQuitButton"_qs, u"Ende"_qs}} << Texts{{key, u"Fine"_qs}}
+                                         << u"Fine"_qs;
+        QTest::newRow("no table has it") << Texts{} << Texts{} << key;
+    }
+    void shouldLookUpInTheBundleThenTheMainTableThenTheKey()
+    {
+        QFETCH(Texts, bundle);
+        QFETCH(Texts, main);
+        QFETCH(QString, expected);
+        QCOMPARE(nvlLocalized(LocalizedKey::okButton, {}, table(bundle), table(main), table({})), expected);
+    }
+
+    void shouldFollowThePreferredLanguageOnlyWhenWeShipIt_data()
+    {
+        QTest::addColumn<std::optional<QString>>("preferred");
+        QTest::addColumn<QString>("systemLocale");
+        QTest::addColumn<QString>("bundle");
+        QTest::addColumn<QString>("text");
+        const std::optional<QString> none;
+        QTest::newRow("system English") << none << u"en_US"_qs << u"en"_qs << u"Delete"_qs;
+        QTest::newRow("system German") << none << u"de_DE"_qs << u"de"_qs << u"Löschen"_qs;
+        QTest::newRow("system language not shipped") << none << u"fr_FR"_qs << u"en"_qs << u"Delete"_qs;
+        QTest::newRow("preferred German") << std::optional(u"de"_qs) << u"en_US"_qs << u"de"_qs << u"Löschen"_qs;
+        QTest::newRow("preferred English") << std::optional(u"en"_qs) << u"de_DE"_qs << u"en"_qs << u"Delete"_qs;
+        QTest::newRow("preferred without a table") << std::optional(u"fr"_qs) << u"de_DE"_qs << u"de"_qs
+                                                   << u"Löschen"_qs;
+        QTest::newRow("preferred with a region") << std::optional(u"de_DE"_qs) << u"en_US"_qs << u"en"_qs
+                                                 << u"Delete"_qs;
+        QTest::newRow("preferred empty") << std::optional(QString()) << u"en_US"_qs << u"en"_qs << u"Delete"_qs;
+        QTest::newRow("preferred is a path") << std::optional(u"../../etc"_qs) << u"en_US"_qs << u"en"_qs
+                                             << u"Delete"_qs;
+        QTest::newRow("preferred is a resource path") << std::optional(u"../translations/nuvolet_de"_qs)
+                                                      << u"en_US"_qs << u"en"_qs << u"Delete"_qs;
+    }
+    void shouldFollowThePreferredLanguageOnlyWhenWeShipIt()
+    {
+        QFETCH(std::optional<QString>, preferred);
+        QFETCH(QString, systemLocale);
+        QFETCH(QString, bundle);
+        QFETCH(QString, text);
+        Locale::setCurrentForTesting(systemLocale);
+        UserPreferences::shared().setPreferredLanguage(preferred);
+        QCOMPARE(localizedBundle().identifier(), bundle);
+        QCOMPARE(nvlLocalized(LocalizedKey::removeReminderAlertConfirmButton), text);
+    }
+
+    void shouldTakeAChangeOfLanguageAtTheNextLookup()
+    {
+        QCOMPARE(nvlLocalized(LocalizedKey::appQuitButton), u"Quit"_qs);
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        QCOMPARE(nvlLocalized(LocalizedKey::appQuitButton), u"Beenden"_qs);
+        UserPreferences::shared().setPreferredLanguage(std::nullopt);
+        QCOMPARE(nvlLocalized(LocalizedKey::appQuitButton), u"Quit"_qs);
+    }
+
+    void shouldFormatPlaceholders_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<std::optional<QString>>("expected");
+        const std::optional<QString> rejected;
+        QTest::newRow("integer") << u"%d min"_qs << Arguments{qint64(15)} << std::optional(u"15 min"_qs);
+        QTest::newRow("negative integer") << u"%d"_qs << Arguments{qint64(-3)} << std::optional(u"-3"_qs);
+        QTest::newRow("strings in order") << u"%@ and %@"_qs << Arguments{u"a"_qs, u"b"_qs}
+                                          << std::optional(u"a and b"_qs);
+        QTest::newRow("reordered") << u"%2$@ vor %1$@"_qs << Arguments{u"a"_qs, u"b"_qs}
+                                   << std::optional(u"b vor a"_qs);
+        QTest::newRow("one argument twice") << u"%1$@/%1$@"_qs << Arguments{u"a"_qs} << std::optional(u"a/a"_qs);
+        QTest::newRow("percent sign") << u"100%% %@"_qs << Arguments{u"sure"_qs} << std::optional(u"100% sure"_qs);
+        QTest::newRow("argument holding a placeholder") << u"%@ %@"_qs << Arguments{u"%@"_qs, u"%d"_qs}
+                                                        << std::optional(u"%@ %d"_qs);
+        QTest::newRow("string for an integer") << u"%d"_qs << Arguments{u"1"_qs} << rejected;
+        QTest::newRow("integer for a string") << u"%@"_qs << Arguments{qint64(1)} << rejected;
+        QTest::newRow("too few arguments") << u"%@ %@"_qs << Arguments{u"a"_qs} << rejected;
+        QTest::newRow("too many arguments") << u"%@"_qs << Arguments{u"a"_qs, u"b"_qs} << rejected;
+        QTest::newRow("no placeholder") << u"plain"_qs << Arguments{u"a"_qs} << rejected;
+        QTest::newRow("unknown conversion") << u"50% off %@"_qs << Arguments{u"a"_qs} << rejected;
+        QTest::newRow("printf string conversion") << u"%s"_qs << Arguments{u"a"_qs} << rejected;
+        QTest::newRow("trailing percent") << u"%@ %"_qs << Arguments{u"a"_qs} << rejected;
+        QTest::newRow("styles mixed") << u"%1$@ %@"_qs << Arguments{u"a"_qs, u"b"_qs} << rejected;
+        QTest::newRow("argument skipped") << u"%2$@"_qs << Arguments{u"a"_qs, u"b"_qs} << rejected;
+        QTest::newRow("argument zero") << u"%0$@"_qs << Arguments{u"a"_qs} << rejected;
+        QTest::newRow("huge position") << u"%99999999$@"_qs << Arguments{u"a"_qs} << rejected;
+        QTest::newRow("one argument two types") << u"%1$@ %1$d"_qs << Arguments{u"a"_qs} << rejected;
+    }
+    void shouldFormatPlaceholders()
+    {
+        QFETCH(QString, format);
+        QFETCH(Arguments, arguments);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(formatText(format, arguments), expected);
+    }
+
+    void shouldFormatOnlyWhenGivenArguments_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<LocalizedKey>("key");
+        QTest::addColumn<Arguments>("arguments");
+        QTest::addColumn<QString>("expected");
+        const auto minutes = LocalizedKey::menuBarPreviewTimeAheadMinOption;
+        const auto remove = LocalizedKey::removeReminderAlertMessage;
+        QTest::newRow("minutes") << u"en"_qs << minutes << Arguments{qint64(15)} << u"15 min before"_qs;
+        QTest::newRow("minutes in German") << u"de"_qs << minutes << Arguments{qint64(15)} << u"15 Min. vorher"_qs;
+        QTest::newRow("no arguments: shown as written") << u"en"_qs << minutes << Arguments{} << u"%d min before"_qs;
+        QTest::newRow("two strings") << u"de"_qs << LocalizedKey::nuvoletAppAboutDescription
+                                     << Arguments{u"Nuvolet"_qs, u"GPL"_qs}
+                                     << u"Nuvolet hält Ihre Erinnerungen im Infobereich nur einen Klick entfernt "
+                                        "bereit. Freie Software unter GPL."_qs;
+        QTest::newRow("a title with a percent sign") << u"en"_qs << remove << Arguments{u"Pay 50%d"_qs}
+                                                     << u"“Pay 50%d” will be deleted. This cannot be undone."_qs;
+        QTest::newRow("wrong type: text unformatted") << u"de"_qs << remove << Arguments{qint64(3)}
+                                                      << u"„%@“ wird gelöscht. Das kann nicht rückgängig gemacht "
+                                                         "werden."_qs;
+        QTest::newRow("wrong count: text unformatted") << u"en"_qs << minutes << Arguments{qint64(1), qint64(2)}
+                                                       << u"%d min before"_qs;
+    }
+    void shouldFormatOnlyWhenGivenArguments()
+    {
+        QFETCH(QString, language);
+        QFETCH(LocalizedKey, key);
+        QFETCH(Arguments, arguments);
+        QFETCH(QString, expected);
+        UserPreferences::shared().setPreferredLanguage(language);
+        QCOMPARE(nvlLocalized(key, arguments), expected);
+    }
+
+    void shouldUseTheEnglishTextWhenATranslationDoesNotFitTheArguments_data()
+    {
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("expected");
+        const QString english = u"“Milk” will be deleted. This cannot be undone."_qs;
+        QTest::newRow("fits") << u"„%@“ weg"_qs << u"„Milk“ weg"_qs;
+        QTest::newRow("integer placeholder") << u"%d weg"_qs << english;
+        QTest::newRow("no placeholder") << u"weg"_qs << english;
+        QTest::newRow("two placeholders") << u"%@ %@ weg"_qs << english;
+        QTest::newRow("malformed") << u"100% %@ weg"_qs << english;
+    }
+    void shouldUseTheEnglishTextWhenATranslationDoesNotFitTheArguments()
+    {
+        QFETCH(QString, translation);
+        QFETCH(QString, expected);
+        const LocalizedBundle broken = table({{u"removeReminderAlertMessage"_qs, translation}});
+        QCOMPARE(nvlLocalized(LocalizedKey::removeReminderAlertMessage, {u"Milk"_qs}, broken, broken, shipped(u"en"_qs)),
+                 expected);
+    }
+
+    void shouldCarryLanguageAndClockIntoTheAppLocale_data()
+    {
+        QTest::addColumn<std::optional<QString>>("preferred");
+        QTest::addColumn<bool>("twentyFourHour");
+        QTest::addColumn<QString>("identifier");
+        const std::optional<QString> none;
+        QTest::newRow("German, 12-hour") << std::optional(u"de"_qs) << false << u"de@hours=h12"_qs;
+        QTest::newRow("German, 24-hour") << std::optional(u"de"_qs) << true << u"de@hours=h23"_qs;
+        QTest::newRow("current, 24-hour") << none << true << u"en_US@hours=h23"_qs;
+        QTest::newRow("current, 12-hour") << none << false << u"en_US@hours=h12"_qs;
+        QTest::newRow("keywords kept") << std::optional(u"de_CH@calendar=buddhist"_qs) << false
+                                       << u"de_CH@calendar=buddhist;hours=h12"_qs;
+        QTest::newRow("own hour keyword replaced") << std::optional(u"en_GB@hours=h23"_qs) << false
+                                                   << u"en_GB@hours=h12"_qs;
+        QTest::newRow("language without a table") << std::optional(u"fr"_qs) << true << u"fr@hours=h23"_qs;
+        QTest::newRow("not an identifier") << std::optional(u"../../etc"_qs) << true << u"en_US@hours=h23"_qs;
+        QTest::newRow("empty") << std::optional(QString()) << false << u"en_US@hours=h12"_qs;
+    }
+    void shouldCarryLanguageAndClockIntoTheAppLocale()
+    {
+        QFETCH(std::optional<QString>, preferred);
+        QFETCH(bool, twentyFourHour);
+        QFETCH(QString, identifier);
+        UserPreferences::shared().setPreferredLanguage(preferred);
+        UserPreferences::shared().setTimeFormatIs24Hour(twentyFourHour);
+        const Locale locale = appLocale();
+        QCOMPARE(locale.identifier(), identifier);
+        QCOMPARE(locale.hourPattern().contains(u'H'), twentyFourHour);
+    }
+
+    void shouldNameTheLanguagesInTheDisplayLanguage_data()
+    {
+        QTest::addColumn<std::optional<QString>>("preferred");
+        QTest::addColumn<QString>("systemLocale");
+        QTest::addColumn<QList<AppLanguage>>("expected");
+        const std::optional<QString> none;
+        const QList<AppLanguage> inEnglish{{u"en"_qs, u"English"_qs}, {u"de"_qs, u"German"_qs}};
+        const QList<AppLanguage> inGerman{{u"de"_qs, u"Deutsch"_qs}, {u"en"_qs, u"Englisch"_qs}};
+        QTest::newRow("current English") << none << u"en_US"_qs << inEnglish;
+        QTest::newRow("current German") << none << u"de_DE"_qs << inGerman;
+        QTest::newRow("preferred German") << std::optional(u"de"_qs) << u"en_US"_qs << inGerman;
+        QTest::newRow("preferred English") << std::optional(u"en"_qs) << u"de_DE"_qs << inEnglish;
+        // French names languages in lower case: capitalised, then sorted by the new name.
+        QTest::newRow("preferred French") << std::optional(u"fr"_qs) << u"en_US"_qs
+                                          << QList<AppLanguage>{{u"de"_qs, u"Allemand"_qs}, {u"en"_qs, u"Anglais"_qs}};
+        QTest::newRow("not an identifier") << std::optional(u"../../etc"_qs) << u"de_DE"_qs << inGerman;
+    }
+    void shouldNameTheLanguagesInTheDisplayLanguage()
+    {
+        QFETCH(std::optional<QString>, preferred);
+        QFETCH(QString, systemLocale);
+        QFETCH(QList<AppLanguage>, expected);
+        Locale::setCurrentForTesting(systemLocale);
+        UserPreferences::shared().setPreferredLanguage(preferred);
+        QCOMPARE(availableLanguages(), expected);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+NVL_TEST_MAIN(LocalizationTest)
+#include "tst_localization.moc"
