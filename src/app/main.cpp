@@ -1,3 +1,5 @@
+#include "data/Localization.h"
+#include "data/UserPreferences.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -8,8 +10,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"nuvolet"_qs);
+    QCoreApplication::setOrganizationDomain(u"nuvolet.org"_qs);
     QCoreApplication::setApplicationVersion(QStringLiteral(NUVOLET_VERSION));
-    const UserDefaults &defaults = UserDefaults::standard();
-    std::printf("Nuvolet %s: settings from %s\n", NUVOLET_VERSION, qPrintable(defaults.filePath()));
+
+    const UserPreferences &preferences = UserPreferences::shared();
+    const LocalizedBundle bundle = localizedBundle();
+    std::printf("Nuvolet %s: settings loaded from %s, interface in \"%s\", %s clock\n", NUVOLET_VERSION,
+                qPrintable(UserDefaults::standard().filePath()), qPrintable(bundle.identifier()),
+                preferences.timeFormatIs24Hour() ? "24-hour" : "12-hour");
     return 0;
 }
