@@ -1,0 +1,215 @@
+#include "DateDetector.h"
+
+#include "DateParsers.h"
+#include "DateTokens.h"
+#include "LocalTime.h"
+#include "platform/locale/Locale.h"
+
+#include <QMutex>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace datedetect;
+
+namespace {
+
+// The chain, in one place:
+// 1. every parser reads the longest phrase of its kind at the start token ("pieces");
+// 2. a piece is dropped when it is weak and an ordinary word follows it ("sat nav", "at 5 options", "1/2 cup"), or
+//    when it is glued to the text around it ("x5pm");
+// 3. each piece is merged with up to three following pieces (after an optional comma) that add what it lacks: a
+//    date takes a time or a part of day ("tomorrow at 5pm", "friday evening"), a time takes a date ("5pm friday"),
+//    a weekday takes the day it names ("Friday, June 13");
+// 4. readings that cannot stand alone ("Do" without support) and readings glued to what follows are dropped;
+// 5. the longest reading that resolves to a valid moment wins; among equally long ones, the first parser's.
+// Parsers are tried in this order, so a tie goes to the earlier one.
+constexpr Parser startParsers[] = {
+    parseRelativeDay, parseWeekday, parsePeriod, parseMonthDate, parseOrdinalDay,
+    parseNumericDate, parseDuration, parseClockTime,
+};
+constexpr int maxMergedPieces = 4;
+constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector
+
+using Readings = QVarLengthArray<Reading, 16>;
+
+Readings piecesAt(const Scanner &s, int i, bool withPartOfDay)
+{
+    Readings pieces;
+    if (!s.startsCleanly(i))
+        return pieces;
+    auto add = [&](const std::optional<Reading> &r) {
+        if (r && (!r->weak || s.weakMayEndBefore(r->last)))
+            pieces.append(*r);
+    };
+    for (Parser parser : startParsers)
+        add(parser(s, i));
+    if (withPartOfDay)
+        add(parsePartOfDay(s, i));
+    return pieces;
+}
+
+std::optional<Reading> merged(const Reading &a, const Reading &b)
+{
+    if (a.seconds || b.seconds)
+        return std::nullopt;
+    Reading r = a;
+    r.last = b.last;
+    r.weak = false; // each piece's own context was checked when it was read
+    r.needsSupport = false;
+    if (b.date) {
+        if (a.date && !(a.bareWeekday && b.explicitDay))
+            return std::nullopt;
+        r.date = b.date;
+        r.hasYear = b.hasYear;
+        r.explicitDay = b.explicitDay;
+        r.bareWeekday = b.bareWeekday;
+    }
+    if (b.hasTime()) {
+        if (a.hasTime())
+            return std::nullopt;
+        r.hour = b.hour;
+        r.minute = b.minute;
+        r.hourFixed = b.hourFixed;
+    }
+    if (b.partOfDayHour >= 0) {
+        if (a.partOfDayHour >= 0)
+            return std::nullopt;
+        r.partOfDayHour = b.partOfDayHour;
+    }
+    return r;
+}
+
+void extend(const Scanner &s, const Reading &r, int pieces, Readings &out)
+{
+    out.append(r);
+    if (pieces == maxMergedPieces)
+        return;
+    int j = r.last;
+    if (s.symbol(j, u','))
+        ++j;
+    for (const Reading &piece : piecesAt(s, j, true)) {
+        if (auto m = merged(r, piece))
+            extend(s, *m, pieces + 1, out);
+    }
+}
+
+std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, const QDateTime &reference)
+{
+    DetectedDate result;
+    result.location = tokens[r.first].begin;
+    result.length = tokens[r.last - 1].end - result.location;
+    result.hasYear = r.hasYear;
+    if (r.seconds) {
+        result.date = reference.addSecs(*r.seconds);
+        result.hasTime = result.hasDate = true;
+        return result;
+    }
+    result.hasDate = r.date.has_value();
+    result.hasTime = r.hasTime() || r.partOfDayHour >= 0;
+    int hour = defaultHourWithoutTime;
+    int minute = 0;
+    if (r.hasTime()) {
+        hour = r.hour;
+        minute = r.minute;
+        if (!r.hourFixed && r.partOfDayHour >= 12 && hour >= 1 && hour <= 11) // "tonight at 9"
+            hour += 12;
+    } else if (r.partOfDayHour >= 0) {
+        hour = r.partOfDayHour;
+    }
+    result.date = wallclock::at(r.date.value_or(reference.date()), QTime(hour, minute), reference);
+    if (!result.date.isValid())
+        return std::nullopt;
+    return result;
+}
+
+DateOrder orderOfPattern(const QString &pattern)
+{
+    qsizetype day = -1, month = -1, year = -1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == u'd' && day < 0)
+            day = i;
+        else if ((c == u'M' || c == u'L') && month < 0)
+            month = i;
+        else if (c == u'y' && year < 0)
+            year = i;
+    }
+    if (year >= 0 && month >= 0 && year < month)
+        return DateOrder::YearMonthDay;
+    if (day >= 0 && month >= 0 && day < month)
+        return DateOrder::DayMonthYear;
+    return DateOrder::MonthDayYear;
+}
+
+// ICU's pattern generator is slow to make, so each locale's order is looked up once.
+DateOrder numericOrder(const Locale &locale)
+{
+    static QMutex mutex;
+    static std::vector<std::pair<std::string, DateOrder>> known;
+    const char *name = locale.icu().getName();
+    QMutexLocker lock(&mutex);
+    for (const auto &[knownName, order] : known) {
+        if (knownName == name)
+            return order;
+    }
+    const DateOrder order = orderOfPattern(locale.bestPattern(QStringLiteral("yMd")));
+    known.emplace_back(name, order);
+    return order;
+}
+
+} // namespace
+
+struct DateDetector::Private
+{
+    explicit Private(std::span<const datelang::Language *const> languages)
+        : vocabulary(languages) {}
+    Vocabulary vocabulary;
+};
+
+DateDetector::DateDetector(std::span<const datelang::Language *const> languages)
+    : d(std::make_unique<Private>(languages))
+{
+}
+
+DateDetector::~DateDetector() = default;
+
+const DateDetector &DateDetector::shared()
+{
+    static const datelang::Language *const languages[] = {&datelang::english(), &datelang::german()};
+    static const DateDetector detector(languages);
+    return detector;
+}
+
+std::optional<DetectedDate> DateDetector::firstDate(const QString &text, const QDateTime &reference,
+                                                    const Locale &locale) const
+{
+    if (text.isEmpty() || !reference.isValid())
+        return std::nullopt;
+    Tokens tokens;
+    tokenize(text, d->vocabulary, tokens);
+    const Scanner s(text, tokens, d->vocabulary, reference.date(), numericOrder(locale));
+    for (int i = 0; i < s.size(); ++i) {
+        const Token &t = tokens[i];
+        if (t.kind == TokenKind::Symbol || (t.kind == TokenKind::Word && t.wordId < 0))
+            continue; // no phrase starts here
+        Readings readings;
+        for (const Reading &piece : piecesAt(s, i, false))
+            extend(s, piece, 1, readings);
+        std::stable_sort(readings.begin(), readings.end(),
+                         [](const Reading &a, const Reading &b) { return a.last > b.last; });
+        for (const Reading &r : readings) {
+            if (r.needsSupport || !s.endsCleanly(r.last))
+                continue;
+            if (auto result = resolve(r, tokens, reference))
+                return result;
+        }
+    }
+    return std::nullopt;
+}

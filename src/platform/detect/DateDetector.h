@@ -1,0 +1,49 @@
+#pragma once
+
+#include "DetectedDate.h"
+#include "platform/detect/DateLanguage.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <span>
+
+class Locale;
+
+// A natural-language date recogniser standing in for the platform's data detector. It finds the first date or time
+// phrase of a text in any of its languages (the shared one knows English and German, so a phrase of either is found
+// whatever the interface language), relative to a reference time that the caller passes in. The numeric date order
+// (6/8 is June 8 or 6 August) is the locale's, from ICU's short date pattern.
+//
+// Resolution, as a person means it:
+// - a weekday alone, "on friday" and "this friday" are the coming one, today included; "next friday" is the Friday
+//   of the next calendar week (weeks start on Monday); "next week" is its Monday, "next month" its first day,
+//   "this weekend" the coming Saturday (today on a weekend), "next weekend" the Saturday of the next week;
+// - a day and month without a year are in the current year even when past (only the caller rolls years forward);
+//   a day alone ("the 15th") is the coming one;
+// - a bare time is today at that time even when it has passed; a bare hour is on the 24-hour clock ("at 9" is
+//   9:00) unless a part of day says otherwise ("tonight at 9" is 21:00);
+// - morning 9:00, afternoon 15:00, evening 18:00, tonight and night 20:00, noon 12:00, midnight 0:00 of the day;
+// - "in 2 hours" is the reference time plus two hours; "in 3 days" is a day without a time of day.
+//
+// The leftmost phrase wins, then the longest reading of it that gives a valid date. No phrase starts in, or reaches
+// into, a word that begins with "#", "@" or "/". Thread-safe: the detector is immutable after construction.
+class DateDetector
+{
+public:
+    explicit DateDetector(std::span<const datelang::Language *const> languages);
+    ~DateDetector();
+    DateDetector(const DateDetector &) = delete;
+    DateDetector &operator=(const DateDetector &) = delete;
+
+    // English and German.
+    static const DateDetector &shared();
+
+    std::optional<DetectedDate> firstDate(const QString &text, const QDateTime &reference,
+                                          const Locale &locale) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <span>
+
+// The words of one language for the date recogniser. The grammar (DateParsers.cpp) is shared by every language:
+// a language is this table, not code. A phrase is one or more words separated by single spaces, lower case; it
+// matches case-insensitively and across any white space. A word may stand in several rows with several roles
+// ("morgen" is tomorrow and, after "heute", the morning; "am" is a.m. and the German "on").
+namespace datelang {
+
+enum class Role : unsigned char {
+    RelativeDay,  // value: days from today ("tomorrow" 1); hour: a part of day it also names ("tonight"), else -1
+    Weekday,      // value: 1 Monday ... 7 Sunday
+    Month,        // value: 1 ... 12
+    PartOfDay,    // hour: the hour it stands for ("morning" 9)
+    NamedTime,    // hour (value: minute): "noon", "midnight"
+    This,         // "this", "coming": the coming weekday or weekend; before a part of day: today
+    Next,         // "next": in the next calendar week (weekday, weekend), the next week or month
+    On,           // a preposition that may stand before a day ("on", "am")
+    At,           // a preposition that may stand before a time ("at", "um")
+    In,           // the preposition of a duration ("in")
+    Article,      // "the" before an ordinal day
+    Of,           // "of" between an ordinal day and a month
+    OrdinalSuffix,// "st", "nd", "rd", "th" written straight after a day number
+    Meridiem,     // value: 0 for a.m., 12 for p.m.
+    HourSuffix,   // "o'clock", "Uhr": a number before it is an hour
+    Unit,         // value: a Unit
+    Count,        // value: a number written as a word ("two", "an")
+    Half,         // "half an": half of the unit that follows
+    Weekend,      // "weekend"
+    Follower,     // a small word that may follow a bare time ("at 9 with Bob"), unlike "at 5 options"
+};
+
+enum Unit : int { Minute, Hour, Day, Week, MonthUnit, Year };
+
+enum Flag : unsigned char {
+    NoFlag = 0,
+    Weak = 1,           // alone it is a date only when what follows is not an ordinary word ("sat nav")
+    NeedsSupport = 2,   // alone it is never a date; with a preposition, modifier, time or date it is ("am Do")
+};
+
+struct Phrase
+{
+    const char16_t *text;
+    Role role;
+    int value = 0;
+    int hour = -1;
+    unsigned char flags = NoFlag;
+};
+
+struct Language
+{
+    const char *code;
+    std::span<const Phrase> phrases;
+};
+
+const Language &english();
+const Language &german();
+
+} // namespace datelang

@@ -1,0 +1,99 @@
+#include "DateLanguage.h"
+
+namespace datelang {
+namespace {
+
+using R = Role;
+
+// Parts of the day: morning 9:00, afternoon 15:00, evening 18:00, night 20:00.
+constexpr Phrase phrases[] = {
+    {u"today", R::RelativeDay, 0},
+    {u"tonight", R::RelativeDay, 0, 20},
+    {u"tomorrow", R::RelativeDay, 1},
+    {u"tmrw", R::RelativeDay, 1},
+    {u"yesterday", R::RelativeDay, -1},
+    {u"day after tomorrow", R::RelativeDay, 2},
+    {u"the day after tomorrow", R::RelativeDay, 2},
+    {u"day before yesterday", R::RelativeDay, -2},
+    {u"the day before yesterday", R::RelativeDay, -2},
+
+    {u"monday", R::Weekday, 1},    {u"mon", R::Weekday, 1},
+    {u"tuesday", R::Weekday, 2},   {u"tue", R::Weekday, 2},   {u"tues", R::Weekday, 2},
+    {u"wednesday", R::Weekday, 3}, {u"wed", R::Weekday, 3, -1, Weak},
+    {u"thursday", R::Weekday, 4},  {u"thu", R::Weekday, 4},   {u"thur", R::Weekday, 4}, {u"thurs", R::Weekday, 4},
+    {u"friday", R::Weekday, 5},    {u"fri", R::Weekday, 5},
+    {u"saturday", R::Weekday, 6},  {u"sat", R::Weekday, 6, -1, Weak},
+    {u"sunday", R::Weekday, 7},    {u"sun", R::Weekday, 7, -1, Weak},
+
+    // A month is a date only with a day, so "may I" and "march on" stay words.
+    {u"january", R::Month, 1},   {u"jan", R::Month, 1},
+    {u"february", R::Month, 2},  {u"feb", R::Month, 2},
+    {u"march", R::Month, 3},     {u"mar", R::Month, 3},
+    {u"april", R::Month, 4},     {u"apr", R::Month, 4},
+    {u"may", R::Month, 5},
+    {u"june", R::Month, 6},      {u"jun", R::Month, 6},
+    {u"july", R::Month, 7},      {u"jul", R::Month, 7},
+    {u"august", R::Month, 8},    {u"aug", R::Month, 8},
+    {u"september", R::Month, 9}, {u"sep", R::Month, 9}, {u"sept", R::Month, 9},
+    {u"october", R::Month, 10},  {u"oct", R::Month, 10},
+    {u"november", R::Month, 11}, {u"nov", R::Month, 11},
+    {u"december", R::Month, 12}, {u"dec", R::Month, 12},
+
+    {u"morning", R::PartOfDay, 0, 9},
+    {u"in the morning", R::PartOfDay, 0, 9},
+    {u"afternoon", R::PartOfDay, 0, 15},
+    {u"in the afternoon", R::PartOfDay, 0, 15},
+    {u"evening", R::PartOfDay, 0, 18},
+    {u"in the evening", R::PartOfDay, 0, 18},
+    {u"night", R::PartOfDay, 0, 20},
+    {u"at night", R::PartOfDay, 0, 20},
+    {u"noon", R::NamedTime, 0, 12},
+    {u"midday", R::NamedTime, 0, 12},
+    {u"midnight", R::NamedTime, 0, 0},
+
+    {u"this", R::This},
+    {u"coming", R::This},
+    {u"this coming", R::This},
+    {u"next", R::Next},
+    {u"on", R::On},
+    {u"at", R::At},
+    {u"in", R::In},
+    {u"the", R::Article},
+    {u"of", R::Of},
+    {u"st", R::OrdinalSuffix}, {u"nd", R::OrdinalSuffix}, {u"rd", R::OrdinalSuffix}, {u"th", R::OrdinalSuffix},
+    {u"am", R::Meridiem, 0},
+    {u"pm", R::Meridiem, 12},
+    {u"o'clock", R::HourSuffix},
+    {u"o\u2019clock", R::HourSuffix},
+
+    {u"minute", R::Unit, Minute}, {u"minutes", R::Unit, Minute}, {u"min", R::Unit, Minute},
+    {u"mins", R::Unit, Minute},
+    {u"hour", R::Unit, Hour},     {u"hours", R::Unit, Hour},     {u"hr", R::Unit, Hour}, {u"hrs", R::Unit, Hour},
+    {u"day", R::Unit, Day},       {u"days", R::Unit, Day},
+    {u"week", R::Unit, Week},     {u"weeks", R::Unit, Week},
+    {u"month", R::Unit, MonthUnit}, {u"months", R::Unit, MonthUnit},
+    {u"year", R::Unit, Year},     {u"years", R::Unit, Year},
+    {u"weekend", R::Weekend},
+
+    {u"a", R::Count, 1},      {u"an", R::Count, 1},     {u"one", R::Count, 1},   {u"two", R::Count, 2},
+    {u"three", R::Count, 3},  {u"four", R::Count, 4},   {u"five", R::Count, 5},  {u"six", R::Count, 6},
+    {u"seven", R::Count, 7},  {u"eight", R::Count, 8},  {u"nine", R::Count, 9},  {u"ten", R::Count, 10},
+    {u"eleven", R::Count, 11}, {u"twelve", R::Count, 12}, {u"a couple of", R::Count, 2}, {u"a few", R::Count, 3},
+    {u"half an", R::Half},    {u"half a", R::Half},
+
+    {u"and", R::Follower},  {u"or", R::Follower},     {u"with", R::Follower}, {u"for", R::Follower},
+    {u"to", R::Follower},   {u"by", R::Follower},     {u"before", R::Follower}, {u"after", R::Follower},
+    {u"then", R::Follower}, {u"until", R::Follower},  {u"till", R::Follower}, {u"about", R::Follower},
+    {u"in", R::Follower},   {u"on", R::Follower},     {u"at", R::Follower},   {u"sharp", R::Follower},
+};
+
+constexpr Language language{"en", phrases};
+
+} // namespace
+
+const Language &english()
+{
+    return language;
+}
+
+} // namespace datelang

@@ -1,0 +1,89 @@
+#include "DateLanguage.h"
+
+namespace datelang {
+namespace {
+
+using R = Role;
+
+// Parts of the day as in English: Morgen/früh 9:00, Vormittag 10:00, Mittag 12:00, Nachmittag 15:00, Abend 18:00,
+// Nacht 20:00. Inflected forms ("nächsten", "nächste", "nächstes") are rows of their own; "ae", "oe", "ue" and "ss"
+// spellings are accepted for keyboards without umlauts.
+constexpr Phrase phrases[] = {
+    {u"heute", R::RelativeDay, 0},
+    {u"morgen", R::RelativeDay, 1},
+    {u"übermorgen", R::RelativeDay, 2},  {u"uebermorgen", R::RelativeDay, 2},
+    {u"gestern", R::RelativeDay, -1},
+    {u"vorgestern", R::RelativeDay, -2},
+
+    // Two-letter abbreviations are ordinary words too ("so", "do"): a date only with support ("am Do", "Do 9 Uhr").
+    {u"montag", R::Weekday, 1},     {u"mo", R::Weekday, 1, -1, NeedsSupport},
+    {u"dienstag", R::Weekday, 2},   {u"di", R::Weekday, 2, -1, NeedsSupport},
+    {u"mittwoch", R::Weekday, 3},   {u"mi", R::Weekday, 3, -1, NeedsSupport},
+    {u"donnerstag", R::Weekday, 4}, {u"do", R::Weekday, 4, -1, NeedsSupport},
+    {u"freitag", R::Weekday, 5},    {u"fr", R::Weekday, 5, -1, NeedsSupport},
+    {u"samstag", R::Weekday, 6},    {u"sonnabend", R::Weekday, 6}, {u"sa", R::Weekday, 6, -1, NeedsSupport},
+    {u"sonntag", R::Weekday, 7},    {u"so", R::Weekday, 7, -1, NeedsSupport},
+
+    {u"januar", R::Month, 1},    {u"jänner", R::Month, 1}, {u"jan", R::Month, 1},
+    {u"februar", R::Month, 2},   {u"feb", R::Month, 2},
+    {u"märz", R::Month, 3},      {u"maerz", R::Month, 3},  {u"mär", R::Month, 3},  {u"mrz", R::Month, 3},
+    {u"april", R::Month, 4},     {u"apr", R::Month, 4},
+    {u"mai", R::Month, 5},
+    {u"juni", R::Month, 6},      {u"jun", R::Month, 6},
+    {u"juli", R::Month, 7},      {u"jul", R::Month, 7},
+    {u"august", R::Month, 8},    {u"aug", R::Month, 8},
+    {u"september", R::Month, 9}, {u"sep", R::Month, 9},    {u"sept", R::Month, 9},
+    {u"oktober", R::Month, 10},  {u"okt", R::Month, 10},
+    {u"november", R::Month, 11}, {u"nov", R::Month, 11},
+    {u"dezember", R::Month, 12}, {u"dez", R::Month, 12},
+
+    {u"morgen", R::PartOfDay, 0, 9},      {u"früh", R::PartOfDay, 0, 9},      {u"frueh", R::PartOfDay, 0, 9},
+    {u"morgens", R::PartOfDay, 0, 9},     {u"vormittag", R::PartOfDay, 0, 10}, {u"vormittags", R::PartOfDay, 0, 10},
+    {u"nachmittag", R::PartOfDay, 0, 15}, {u"nachmittags", R::PartOfDay, 0, 15},
+    {u"abend", R::PartOfDay, 0, 18},      {u"abends", R::PartOfDay, 0, 18},
+    {u"nacht", R::PartOfDay, 0, 20},      {u"nachts", R::PartOfDay, 0, 20},
+    {u"mittag", R::NamedTime, 0, 12},     {u"mittags", R::NamedTime, 0, 12},
+    {u"mitternacht", R::NamedTime, 0, 0},
+
+    {u"diesen", R::This},    {u"dieser", R::This},    {u"diese", R::This},    {u"dieses", R::This},
+    {u"diesem", R::This},    {u"kommenden", R::This}, {u"kommender", R::This}, {u"kommende", R::This},
+    {u"kommendes", R::This},
+    {u"nächsten", R::Next},  {u"nächster", R::Next},  {u"nächste", R::Next},  {u"nächstes", R::Next},
+    {u"nächstem", R::Next},  {u"naechsten", R::Next}, {u"naechste", R::Next}, {u"naechstes", R::Next},
+    {u"am", R::On},
+    {u"um", R::At},
+    {u"gegen", R::At},
+    {u"in", R::In},
+    {u"den", R::Article},
+    {u"uhr", R::HourSuffix},
+
+    {u"minute", R::Unit, Minute},   {u"minuten", R::Unit, Minute},  {u"min", R::Unit, Minute},
+    {u"stunde", R::Unit, Hour},     {u"stunden", R::Unit, Hour},    {u"std", R::Unit, Hour},
+    {u"tag", R::Unit, Day},         {u"tage", R::Unit, Day},        {u"tagen", R::Unit, Day},
+    {u"woche", R::Unit, Week},      {u"wochen", R::Unit, Week},
+    {u"monat", R::Unit, MonthUnit}, {u"monate", R::Unit, MonthUnit}, {u"monaten", R::Unit, MonthUnit},
+    {u"jahr", R::Unit, Year},       {u"jahre", R::Unit, Year},      {u"jahren", R::Unit, Year},
+    {u"wochenende", R::Weekend},
+
+    {u"ein", R::Count, 1},     {u"eine", R::Count, 1},  {u"einer", R::Count, 1},   {u"einem", R::Count, 1},
+    {u"einen", R::Count, 1},   {u"zwei", R::Count, 2},  {u"drei", R::Count, 3},    {u"vier", R::Count, 4},
+    {u"fünf", R::Count, 5},    {u"sechs", R::Count, 6}, {u"sieben", R::Count, 7},  {u"acht", R::Count, 8},
+    {u"neun", R::Count, 9},    {u"zehn", R::Count, 10}, {u"elf", R::Count, 11},    {u"zwölf", R::Count, 12},
+    {u"einer halben", R::Half}, {u"eine halbe", R::Half}, {u"einer halbe", R::Half},
+
+    {u"und", R::Follower},  {u"oder", R::Follower}, {u"mit", R::Follower},  {u"für", R::Follower},
+    {u"zu", R::Follower},   {u"zum", R::Follower},  {u"zur", R::Follower},  {u"bei", R::Follower},
+    {u"im", R::Follower},   {u"in", R::Follower},   {u"am", R::Follower},   {u"vor", R::Follower},
+    {u"nach", R::Follower}, {u"dann", R::Follower}, {u"bis", R::Follower},  {u"wegen", R::Follower},
+};
+
+constexpr Language language{"de", phrases};
+
+} // namespace
+
+const Language &german()
+{
+    return language;
+}
+
+} // namespace datelang

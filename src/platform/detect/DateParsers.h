@@ -1,0 +1,90 @@
+#pragma once
+
+#include "DateTokens.h"
+
+#include <QDate>
+
+#include <optional>
+
+namespace datedetect {
+
+enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+
+// What one parser, or a chain of merged parsers, read from tokens [first, last): each component is either written
+// or absent; absent ones are implied when the reading is resolved (DateDetector).
+struct Reading
+{
+    int first = 0;
+    int last = 0;
+    std::optional<QDate> date;
+    bool hasYear = false;
+    bool explicitDay = false; // a day of a month was written (month name, numbers, ordinal)
+    bool bareWeekday = false; // only a weekday: an explicit day may follow it ("Friday, June 13")
+    int hour = -1;
+    int minute = 0;
+    bool hourFixed = false;   // a part of day does not move the hour (am/pm, noon, 13:00, 07:30)
+    int partOfDayHour = -1;
+    std::optional<qint64> seconds; // a duration from the reference time ("in 2 hours")
+    bool weak = false;             // needs a following token that is not an ordinary word
+    bool needsSupport = false;     // never a date alone
+
+    bool hasTime() const { return hour >= 0; }
+    bool isPartOfDayOnly() const { return !date && hour < 0 && !seconds && partOfDayHour >= 0; }
+};
+
+// The tokens of one text with the questions the parsers ask of them. A blocked token ("#friday") answers no question.
+class Scanner
+{
+public:
+    Scanner(QStringView text, const Tokens &tokens, const Vocabulary &vocabulary, QDate today, DateOrder order)
+        : m_text(text), m_tokens(tokens), m_vocabulary(vocabulary), m_today(today), m_order(order) {}
+
+    struct Match
+    {
+        const CompiledPhrase *phrase = nullptr;
+        int end = 0; // token after the phrase
+    };
+
+    int size() const { return int(m_tokens.size()); }
+    const Token &token(int i) const { return m_tokens[i]; }
+    bool usable(int i) const { return i >= 0 && i < size() && !m_tokens[i].blocked; }
+    bool glued(int i) const { return usable(i) && !m_tokens[i].spaceBefore; }
+    int number(int i, int maxDigits) const; // -1 unless token i is a number of 1..maxDigits digits
+    bool symbol(int i, char16_t c) const { return usable(i) && m_tokens[i].symbol == c; }
+    bool letter(int i, char16_t lower) const; // token i is the one-letter word `lower` (any case)
+    std::optional<Match> phrase(int i, datelang::Role role) const; // the longest phrase of that role at i
+    bool knownWord(int i) const { return usable(i) && m_tokens[i].wordId >= 0; }
+
+    // A reading may start at token i / end before token i: it is not glued to a word or number ("x5pm", "5pmx",
+    // "1.2.3" inside "1.2.3.4").
+    bool startsCleanly(int i) const;
+    bool endsCleanly(int i) const;
+    // What follows token i-1 lets a weak reading stand: the end, a symbol, a "#@/" word, a number, a small function
+    // word or a word that begins a date; not an ordinary word ("sat nav", "at 5 options").
+    bool weakMayEndBefore(int i) const;
+
+    QDate today() const { return m_today; }
+    DateOrder order() const { return m_order; }
+
+private:
+    QStringView m_text;
+    const Tokens &m_tokens;
+    const Vocabulary &m_vocabulary;
+    QDate m_today;
+    DateOrder m_order;
+};
+
+// Independent small parsers: each reads the longest phrase of its kind that starts at token i.
+using Parser = std::optional<Reading> (*)(const Scanner &, int);
+
+std::optional<Reading> parseRelativeDay(const Scanner &s, int i); // today, tonight, the day after tomorrow, this morning
+std::optional<Reading> parseWeekday(const Scanner &s, int i);     // friday, on friday, this/next friday
+std::optional<Reading> parsePeriod(const Scanner &s, int i);      // next week, next month, this weekend
+std::optional<Reading> parseMonthDate(const Scanner &s, int i);   // June 8, 8 June 2025, the 8th of June, 8. Juni
+std::optional<Reading> parseOrdinalDay(const Scanner &s, int i);  // the 15th, on the 15th, am 15.
+std::optional<Reading> parseNumericDate(const Scanner &s, int i); // 6/8, 6/8/2025, 8.6., 08.06.2025, 2025-06-08
+std::optional<Reading> parseDuration(const Scanner &s, int i);    // in 3 days, in 2 hours, in half an hour
+std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 pm, 17:30, at 9, noon, 17 Uhr
+std::optional<Reading> parsePartOfDay(const Scanner &s, int i);   // morning (only merged with a date or a time)
+
+} // namespace datedetect

@@ -1,0 +1,177 @@
+#include "DateTokens.h"
+
+#include <QList>
+#include <QString>
+
+namespace datedetect {
+namespace {
+
+char16_t fold(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
+    return c.toCaseFolded().unicode();
+}
+
+bool isApostrophe(QChar c)
+{
+    return c == u'\'' || c == u'\u2019';
+}
+
+bool isLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    return c.isLetter() || c.isMark();
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u == u' ' || (u >= 0x09 && u <= 0x0D);
+    return c.isSpace(); // U+00A0 and U+202F among them
+}
+
+} // namespace
+
+Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
+{
+    m_slots.resize(1024);
+    for (const datelang::Language *language : languages) {
+        for (const datelang::Phrase &phrase : language->phrases) {
+            CompiledPhrase compiled;
+            compiled.role = phrase.role;
+            compiled.value = phrase.value;
+            compiled.hour = phrase.hour;
+            compiled.flags = phrase.flags;
+            const QString text = QString::fromUtf16(phrase.text);
+            for (QStringView word : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
+                Q_ASSERT(compiled.wordCount < CompiledPhrase::maxWords);
+                compiled.words[compiled.wordCount++] = addWord(word);
+            }
+            const int first = compiled.words[0];
+            if (std::size_t(first) >= m_phrasesByFirstWord.size())
+                m_phrasesByFirstWord.resize(first + 1);
+            m_phrasesByFirstWord[first].push_back(compiled);
+        }
+    }
+}
+
+size_t Vocabulary::hash(QStringView word)
+{
+    size_t h = 2166136261u;
+    for (QChar c : word)
+        h = (h ^ fold(c)) * 16777619u;
+    return h;
+}
+
+int Vocabulary::addWord(QStringView word)
+{
+    QString folded;
+    folded.reserve(word.size());
+    for (QChar c : word)
+        folded.append(QChar(fold(c)));
+    const int existing = wordId(folded);
+    if (existing >= 0)
+        return existing;
+    Q_ASSERT(m_wordCount < int(m_slots.size()) / 2);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash(folded) & mask;; i = (i + 1) & mask) {
+        if (m_slots[i].folded.isEmpty()) {
+            m_slots[i] = {folded, m_wordCount};
+            m_longestWord = std::max(m_longestWord, folded.size());
+            return m_wordCount++;
+        }
+    }
+}
+
+int Vocabulary::wordId(QStringView word) const
+{
+    if (word.isEmpty() || word.size() > m_longestWord)
+        return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash(word) & mask;; i = (i + 1) & mask) {
+        const Slot &slot = m_slots[i];
+        if (slot.folded.isEmpty())
+            return -1;
+        if (slot.folded.size() != word.size())
+            continue;
+        bool same = true;
+        for (qsizetype k = 0; k < word.size() && same; ++k)
+            same = slot.folded.at(k).unicode() == fold(word.at(k));
+        if (same)
+            return slot.id;
+    }
+}
+
+std::span<const CompiledPhrase> Vocabulary::phrasesStartingWith(int wordId) const
+{
+    if (wordId < 0 || std::size_t(wordId) >= m_phrasesByFirstWord.size())
+        return {};
+    return m_phrasesByFirstWord[wordId];
+}
+
+void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
+{
+    tokens.clear();
+    bool space = true;
+    bool blocked = false;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (isSpace(c)) {
+            space = true;
+            ++i;
+            continue;
+        }
+        if (space) // the first character of a white-space separated word decides whether it is a "#@/" word
+            blocked = c == u'#' || c == u'@' || c == u'/';
+        Token token;
+        token.spaceBefore = space;
+        token.blocked = blocked;
+        token.begin = i;
+        space = false;
+        if (isLetter(c)) {
+            qsizetype j = i + 1;
+            while (j < n && (isLetter(text[j]) || (isApostrophe(text[j]) && j + 1 < n && isLetter(text[j + 1]))))
+                ++j;
+            token.kind = TokenKind::Word;
+            token.wordId = blocked ? -1 : vocabulary.wordId(text.sliced(i, j - i));
+            i = j;
+        } else if (isDigit(c)) {
+            qsizetype j = i;
+            int value = 0;
+            while (j < n && isDigit(text[j])) {
+                if (j - i < 9)
+                    value = value * 10 + (text[j].unicode() - u'0');
+                ++j;
+            }
+            token.kind = TokenKind::Number;
+            token.digits = int(j - i);
+            token.number = token.digits <= 9 ? value : -1;
+            i = j;
+        } else {
+            token.kind = TokenKind::Symbol;
+            if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+                token.symbol = 0;
+                i += 2;
+            } else {
+                token.symbol = c.unicode();
+                ++i;
+            }
+        }
+        token.end = i;
+        tokens.append(token);
+    }
+}
+
+} // namespace datedetect

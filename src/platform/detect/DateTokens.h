@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DateLanguage.h"
+
+#include <QStringView>
+#include <QVarLengthArray>
+
+#include <span>
+#include <vector>
+
+namespace datedetect {
+
+// One phrase of a language table, its words replaced by their ids in the vocabulary.
+struct CompiledPhrase
+{
+    static constexpr int maxWords = 4;
+    int words[maxWords] = {};
+    int wordCount = 0;
+    datelang::Role role = datelang::Role::Follower;
+    int value = 0;
+    int hour = -1;
+    unsigned char flags = 0;
+};
+
+// Every word of the chosen languages with an id, and their phrases by first word. Words are looked up without regard
+// to case and without allocating, since the recogniser runs on every keystroke.
+class Vocabulary
+{
+public:
+    explicit Vocabulary(std::span<const datelang::Language *const> languages);
+
+    int wordId(QStringView word) const; // -1 when the word is in no table
+    std::span<const CompiledPhrase> phrasesStartingWith(int wordId) const;
+
+private:
+    int addWord(QStringView word);
+    static size_t hash(QStringView word);
+
+    struct Slot
+    {
+        QString folded; // empty: free
+        int id = -1;
+    };
+    std::vector<Slot> m_slots; // open addressing, size a power of two
+    std::vector<std::vector<CompiledPhrase>> m_phrasesByFirstWord;
+    int m_wordCount = 0;
+    qsizetype m_longestWord = 0;
+};
+
+enum class TokenKind : unsigned char { Word, Number, Symbol };
+
+struct Token
+{
+    TokenKind kind = TokenKind::Symbol;
+    bool spaceBefore = true; // white space (or the start of the text) before it
+    bool blocked = false;    // part of a word that starts with '#', '@' or '/': never part of a date
+    char16_t symbol = 0;     // Symbol: its character (0 for a character outside the Basic Multilingual Plane)
+    int wordId = -1;         // Word: its id in the vocabulary
+    int number = -1;         // Number: its value (-1 when it has more than nine digits)
+    int digits = 0;          // Number: how many digits were written
+    qsizetype begin = 0;     // range in the text, in UTF-16 units
+    qsizetype end = 0;
+};
+
+using Tokens = QVarLengthArray<Token, 96>;
+
+// Words (letters, with apostrophes inside), runs of ASCII digits, and single other characters; white space (including
+// the no-break and narrow no-break spaces) only separates.
+void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens);
+
+} // namespace datedetect

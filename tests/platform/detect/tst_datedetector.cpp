@@ -1,0 +1,357 @@
+#include "NvlTest.h"
+#include "platform/detect/DateDetector.h"
+#include "platform/locale/Locale.h"
+
+#include <QTimeZone>
+
+// All phrases are read at Wednesday, 11 June 2025, 14:30 in Europe/Berlin (CEST, +02:00) unless a row says otherwise.
+namespace {
+
+QDateTime reference()
+{
+    return QDateTime(QDate(2025, 6, 11), QTime(14, 30));
+}
+
+// A moment as the tables write it: the wall clock and its offset, "2025-06-12 17:00 +02:00".
+QString stamp(const QDateTime &moment)
+{
+    const int offset = moment.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return moment.toString(u"yyyy-MM-dd HH:mm"_qs)
+        + QString::asprintf(" %c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+}
+
+} // namespace
+
+class DateDetectorTest : public QObject
+{
+    Q_OBJECT
+private:
+    // text; then where the phrase stands (location, length; -1 when none is found), the moment, hasTime, hasDate.
+    void addColumns()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("hasTime");
+        QTest::addColumn<bool>("hasDate");
+    }
+    static void row(const char *name, const QString &text, int location, int length, const char *moment,
+                    bool hasTime, bool hasDate)
+    {
+        QTest::newRow(name) << text << location << length << QString::fromLatin1(moment) << hasTime << hasDate;
+    }
+    static void none(const char *name, const QString &text)
+    {
+        QTest::newRow(name) << text << -1 << -1 << QString() << false << false;
+    }
+
+    void check(const QString &localeName, const QDateTime &at)
+    {
+        QFETCH(QString, text);
+        QFETCH(int, location);
+        QFETCH(int, length);
+        QFETCH(QString, moment);
+        QFETCH(bool, hasTime);
+        QFETCH(bool, hasDate);
+
+        const auto found = DateDetector::shared().firstDate(text, at, Locale(localeName));
+
+        if (location < 0) {
+            QVERIFY2(!found, qPrintable(found ? text.mid(found->location, found->length) : QString()));
+            return;
+        }
+        QVERIFY(found);
+        QCOMPARE(text.mid(found->location, found->length), text.mid(location, length));
+        QCOMPARE(found->location, location);
+        QCOMPARE(found->length, length);
+        QCOMPARE(stamp(found->date), moment);
+        QCOMPARE(found->hasTime, hasTime);
+        QCOMPARE(found->hasDate, hasDate);
+    }
+
+private Q_SLOTS:
+    void shouldFindEnglishPhrases_data()
+    {
+        addColumns();
+        // days named relative to today; without a time of day a phrase is at noon
+        row("today", u"today"_qs, 0, 5, "2025-06-11 12:00 +02:00", false, true);
+        row("today inside a title", u"call mom today"_qs, 9, 5, "2025-06-11 12:00 +02:00", false, true);
+        row("Today capitalised", u"Today: dentist"_qs, 0, 5, "2025-06-11 12:00 +02:00", false, true);
+        row("tonight", u"tonight"_qs, 0, 7, "2025-06-11 20:00 +02:00", true, true);
+        row("tomorrow", u"water plants tomorrow"_qs, 13, 8, "2025-06-12 12:00 +02:00", false, true);
+        row("yesterday", u"yesterday"_qs, 0, 9, "2025-06-10 12:00 +02:00", false, true);
+        row("the day after tomorrow", u"pay the day after tomorrow"_qs, 4, 22, "2025-06-13 12:00 +02:00", false, true);
+        row("day after tomorrow", u"day after tomorrow"_qs, 0, 18, "2025-06-13 12:00 +02:00", false, true);
+        // parts of the day name a time of day
+        row("this morning", u"this morning"_qs, 0, 12, "2025-06-11 09:00 +02:00", true, true);
+        row("this afternoon", u"gym this afternoon"_qs, 4, 14, "2025-06-11 15:00 +02:00", true, true);
+        row("this evening", u"this evening"_qs, 0, 12, "2025-06-11 18:00 +02:00", true, true);
+        row("tomorrow morning", u"tomorrow morning"_qs, 0, 16, "2025-06-12 09:00 +02:00", true, true);
+        row("friday evening", u"friday evening"_qs, 0, 14, "2025-06-13 18:00 +02:00", true, true);
+        row("tomorrow night", u"tomorrow night"_qs, 0, 14, "2025-06-12 20:00 +02:00", true, true);
+        // weekdays: the coming one, today included; "next" is in the next calendar week (Monday first)
+        row("friday", u"friday"_qs, 0, 6, "2025-06-13 12:00 +02:00", false, true);
+        row("on friday", u"report on friday"_qs, 7, 9, "2025-06-13 12:00 +02:00", false, true);
+        row("this friday", u"this friday"_qs, 0, 11, "2025-06-13 12:00 +02:00", false, true);
+        row("next friday", u"next friday"_qs, 0, 11, "2025-06-20 12:00 +02:00", false, true);
+        row("wednesday is today", u"wednesday"_qs, 0, 9, "2025-06-11 12:00 +02:00", false, true);
+        row("next wednesday", u"next wednesday"_qs, 0, 14, "2025-06-18 12:00 +02:00", false, true);
+        row("monday", u"Monday"_qs, 0, 6, "2025-06-16 12:00 +02:00", false, true);
+        row("next monday", u"next monday"_qs, 0, 11, "2025-06-16 12:00 +02:00", false, true);
+        row("sunday", u"sunday"_qs, 0, 6, "2025-06-15 12:00 +02:00", false, true);
+        row("next sunday", u"next sunday"_qs, 0, 11, "2025-06-22 12:00 +02:00", false, true);
+        row("tuesday is next week", u"tuesday"_qs, 0, 7, "2025-06-17 12:00 +02:00", false, true);
+        row("fri", u"fri"_qs, 0, 3, "2025-06-13 12:00 +02:00", false, true);
+        row("sat at the end", u"groceries sat"_qs, 10, 3, "2025-06-14 12:00 +02:00", false, true);
+        row("on sat", u"on sat."_qs, 0, 6, "2025-06-14 12:00 +02:00", false, true);
+        // month names with a day and an optional year; without a year the current year, even when past
+        row("June 8", u"June 8"_qs, 0, 6, "2025-06-08 12:00 +02:00", false, true);
+        row("June 8, 2025", u"tax June 8, 2025"_qs, 4, 12, "2025-06-08 12:00 +02:00", false, true);
+        row("Jun 8th", u"Jun 8th"_qs, 0, 7, "2025-06-08 12:00 +02:00", false, true);
+        row("8 June 2026", u"8 June 2026"_qs, 0, 11, "2026-06-08 12:00 +02:00", false, true);
+        row("the 8th of June", u"on the 8th of June"_qs, 0, 18, "2025-06-08 12:00 +02:00", false, true);
+        row("dec 24", u"gifts dec 24"_qs, 6, 6, "2025-12-24 12:00 +01:00", false, true);
+        row("Feb 30 is no date", u"Feb 30"_qs, -1, -1, "", false, false);
+        // numeric dates in the locale's order (en_US: month first) and ISO dates
+        row("6/8/2025", u"6/8/2025"_qs, 0, 8, "2025-06-08 12:00 +02:00", false, true);
+        row("6/8/25", u"6/8/25"_qs, 0, 6, "2025-06-08 12:00 +02:00", false, true);
+        row("12/24", u"party 12/24"_qs, 6, 5, "2025-12-24 12:00 +01:00", false, true);
+        row("ISO", u"due 2025-07-01"_qs, 4, 10, "2025-07-01 12:00 +02:00", false, true);
+        row("ISO with time", u"2025-07-01 09:15"_qs, 0, 16, "2025-07-01 09:15 +02:00", true, true);
+        row("13/24 is no date", u"13/24"_qs, -1, -1, "", false, false);
+        // a day alone is the coming one
+        row("the 15th", u"rent the 15th"_qs, 5, 8, "2025-06-15 12:00 +02:00", false, true);
+        row("on the 10th", u"on the 10th"_qs, 0, 11, "2025-07-10 12:00 +02:00", false, true);
+        row("on the 31st", u"on the 31st"_qs, 0, 11, "2025-07-31 12:00 +02:00", false, true);
+        // periods
+        row("next week", u"next week"_qs, 0, 9, "2025-06-16 12:00 +02:00", false, true);
+        row("next month", u"next month"_qs, 0, 10, "2025-07-01 12:00 +02:00", false, true);
+        row("this weekend", u"hike this weekend"_qs, 5, 12, "2025-06-14 12:00 +02:00", false, true);
+        row("next weekend", u"next weekend"_qs, 0, 12, "2025-06-21 12:00 +02:00", false, true);
+        // durations
+        row("in 3 days", u"in 3 days"_qs, 0, 9, "2025-06-14 12:00 +02:00", false, true);
+        row("in 2 hours", u"call back in 2 hours"_qs, 10, 10, "2025-06-11 16:30 +02:00", true, true);
+        row("in half an hour", u"in half an hour"_qs, 0, 15, "2025-06-11 15:00 +02:00", true, true);
+        row("in an hour", u"in an hour"_qs, 0, 10, "2025-06-11 15:30 +02:00", true, true);
+        row("in a week", u"in a week"_qs, 0, 9, "2025-06-18 12:00 +02:00", false, true);
+        row("in 2 months", u"in 2 months"_qs, 0, 11, "2025-08-11 12:00 +02:00", false, true);
+        row("in 10 minutes", u"in 10 minutes"_qs, 0, 13, "2025-06-11 14:40 +02:00", true, true);
+        // times alone are today, even when past
+        row("5pm", u"5pm"_qs, 0, 3, "2025-06-11 17:00 +02:00", true, false);
+        row("5:30 pm", u"tea 5:30 pm"_qs, 4, 7, "2025-06-11 17:30 +02:00", true, false);
+        row("5 pm with no-break space", u"5\u00A0pm"_qs, 0, 4, "2025-06-11 17:00 +02:00", true, false);
+        row("5 pm with narrow no-break space", u"5\u202FPM"_qs, 0, 4, "2025-06-11 17:00 +02:00", true, false);
+        row("5 p.m.", u"5 p.m."_qs, 0, 6, "2025-06-11 17:00 +02:00", true, false);
+        row("12am", u"12am"_qs, 0, 4, "2025-06-11 00:00 +02:00", true, false);
+        row("12pm", u"12pm"_qs, 0, 4, "2025-06-11 12:00 +02:00", true, false);
+        row("17:30", u"train 17:30"_qs, 6, 5, "2025-06-11 17:30 +02:00", true, false);
+        row("at 9 has passed", u"meet at 9"_qs, 5, 4, "2025-06-11 09:00 +02:00", true, false);
+        row("at 9 with", u"meet at 9 with Bob"_qs, 5, 4, "2025-06-11 09:00 +02:00", true, false);
+        row("at 9.", u"meet at 9."_qs, 5, 4, "2025-06-11 09:00 +02:00", true, false);
+        row("noon", u"lunch at noon"_qs, 6, 7, "2025-06-11 12:00 +02:00", true, false);
+        row("midnight", u"midnight"_qs, 0, 8, "2025-06-11 00:00 +02:00", true, false);
+        row("5 o'clock", u"5 o'clock"_qs, 0, 9, "2025-06-11 05:00 +02:00", true, false);
+        // a date with a time, either way round
+        row("tomorrow at 5pm", u"tomorrow at 5pm"_qs, 0, 15, "2025-06-12 17:00 +02:00", true, true);
+        row("5pm friday", u"5pm friday"_qs, 0, 10, "2025-06-13 17:00 +02:00", true, true);
+        row("friday at 5pm", u"friday at 5pm"_qs, 0, 13, "2025-06-13 17:00 +02:00", true, true);
+        row("at 5pm on friday", u"call at 5pm on friday"_qs, 5, 16, "2025-06-13 17:00 +02:00", true, true);
+        row("tomorrow 17:30", u"tomorrow 17:30"_qs, 0, 14, "2025-06-12 17:30 +02:00", true, true);
+        row("at 9 tomorrow", u"at 9 tomorrow"_qs, 0, 13, "2025-06-12 09:00 +02:00", true, true);
+        row("tonight at 9", u"tonight at 9"_qs, 0, 12, "2025-06-11 21:00 +02:00", true, true);
+        row("tomorrow morning at 8", u"tomorrow morning at 8"_qs, 0, 21, "2025-06-12 08:00 +02:00", true, true);
+        row("this evening at 7:30", u"this evening at 7:30"_qs, 0, 20, "2025-06-11 19:30 +02:00", true, true);
+        row("at 5 in the afternoon", u"at 5 in the afternoon"_qs, 0, 21, "2025-06-11 17:00 +02:00", true, false);
+        row("June 8, 2025 at 10:30", u"June 8, 2025 at 10:30"_qs, 0, 21, "2025-06-08 10:30 +02:00", true, true);
+        row("Friday, June 13 at 5pm", u"Friday, June 13 at 5pm"_qs, 0, 22, "2025-06-13 17:00 +02:00", true, true);
+        row("noon tomorrow", u"noon tomorrow"_qs, 0, 13, "2025-06-12 12:00 +02:00", true, true);
+        row("in 3 days at 5pm", u"in 3 days at 5pm"_qs, 0, 16, "2025-06-14 17:00 +02:00", true, true);
+        row("friday the 13th", u"friday the 13th"_qs, 0, 15, "2025-06-13 12:00 +02:00", false, true);
+        // the first phrase is taken, the leftmost and then the longest
+        row("two phrases", u"call the bank friday and tuesday"_qs, 14, 6, "2025-06-13 12:00 +02:00", false, true);
+        row("time before date", u"5pm call, then friday"_qs, 0, 3, "2025-06-11 17:00 +02:00", true, false);
+        // positions count UTF-16 units: an emoji is two
+        row("emoji before", u"\U0001F382 cake tomorrow"_qs, 8, 8, "2025-06-12 12:00 +02:00", false, true);
+        row("emoji glued", u"\U0001F382tomorrow"_qs, 2, 8, "2025-06-12 12:00 +02:00", false, true);
+        // a date after a "#", "@" or "/" word
+        row("after a tag", u"#work tomorrow"_qs, 6, 8, "2025-06-12 12:00 +02:00", false, true);
+        row("list then time", u"@home at 9 tonight"_qs, 6, 12, "2025-06-11 21:00 +02:00", true, true);
+    }
+    void shouldFindEnglishPhrases() { check(u"en_US"_qs, reference()); }
+
+    void shouldNotFindDatesInOrdinaryWords_data()
+    {
+        addColumns();
+        none("empty", QString());
+        none("no phrase", u"buy milk"_qs);
+        none("look at 5 options", u"look at 5 options"_qs);
+        none("may I", u"may I come in"_qs);
+        none("march on", u"march on"_qs);
+        none("call June", u"call June"_qs);
+        none("sat nav", u"fix the sat nav"_qs);
+        none("on sat nav", u"work on sat nav"_qs);
+        none("sun cream", u"buy sun cream"_qs);
+        none("1/2 cup", u"add 1/2 cup of sugar"_qs);
+        none("my 15th birthday", u"my 15th birthday"_qs);
+        none("the 15th floor", u"the 15th floor"_qs);
+        none("decimal", u"pay 17.30 EUR"_qs);
+        none("version", u"update to 1.2.3.4"_qs);
+        none("range", u"pages 10-12"_qs);
+        none("glued to a word", u"x5pm"_qs);
+        none("glued after", u"5pmx"_qs);
+        none("word glued to a number", u"friday5"_qs);
+        none("a bare number", u"buy 5 apples"_qs);
+        none("tag", u"call #friday about the plan"_qs);
+        none("list", u"@tomorrow"_qs);
+        none("slash list", u"/friday"_qs);
+        none("tag with time", u"#5pm"_qs);
+        none("inside a domain", u"see friday.com"_qs);
+        none("inside an address", u"mail bob@tomorrow.org"_qs);
+        none("morning alone", u"good morning"_qs);
+        none("month alone", u"in March"_qs);
+        none("German abbreviation as word", u"do laundry"_qs);
+        none("so at the end", u"I think so."_qs);
+        none("apostrophe", u"friday's meeting notes"_qs);
+    }
+    void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
+
+    void shouldReadGermanPhrases_data()
+    {
+        addColumns();
+        row("heute", u"heute"_qs, 0, 5, "2025-06-11 12:00 +02:00", false, true);
+        row("morgen", u"Müll rausbringen morgen"_qs, 17, 6, "2025-06-12 12:00 +02:00", false, true);
+        row("übermorgen", u"übermorgen"_qs, 0, 10, "2025-06-13 12:00 +02:00", false, true);
+        row("gestern", u"gestern"_qs, 0, 7, "2025-06-10 12:00 +02:00", false, true);
+        row("heute Abend", u"heute Abend"_qs, 0, 11, "2025-06-11 18:00 +02:00", true, true);
+        row("heute Morgen", u"heute Morgen"_qs, 0, 12, "2025-06-11 09:00 +02:00", true, true);
+        row("morgen früh", u"morgen früh"_qs, 0, 11, "2025-06-12 09:00 +02:00", true, true);
+        row("Freitag", u"Freitag"_qs, 0, 7, "2025-06-13 12:00 +02:00", false, true);
+        row("am Freitag", u"Bericht am Freitag"_qs, 8, 10, "2025-06-13 12:00 +02:00", false, true);
+        row("nächsten Freitag", u"nächsten Freitag"_qs, 0, 16, "2025-06-20 12:00 +02:00", false, true);
+        row("am Do", u"am Do"_qs, 0, 5, "2025-06-12 12:00 +02:00", false, true);
+        row("Do 17 Uhr", u"Do 17 Uhr"_qs, 0, 9, "2025-06-12 17:00 +02:00", true, true);
+        row("Freitag um 17 Uhr", u"Freitag um 17 Uhr"_qs, 0, 17, "2025-06-13 17:00 +02:00", true, true);
+        row("morgen um 9", u"morgen um 9"_qs, 0, 11, "2025-06-12 09:00 +02:00", true, true);
+        row("um 17:30 Uhr", u"um 17:30 Uhr"_qs, 0, 12, "2025-06-11 17:30 +02:00", true, false);
+        row("um 17.30", u"um 17.30"_qs, 0, 8, "2025-06-11 17:30 +02:00", true, false);
+        row("heute Abend um 7", u"heute Abend um 7"_qs, 0, 16, "2025-06-11 19:00 +02:00", true, true);
+        row("mittags", u"mittags"_qs, 0, 7, "2025-06-11 12:00 +02:00", true, false);
+        row("8. Juni", u"8. Juni"_qs, 0, 7, "2025-06-08 12:00 +02:00", false, true);
+        row("am 24. Dezember 2025", u"am 24. Dezember 2025"_qs, 0, 20, "2025-12-24 12:00 +01:00", false, true);
+        row("3. März", u"3. März"_qs, 0, 7, "2025-03-03 12:00 +01:00", false, true);
+        row("am 15.", u"Miete am 15."_qs, 6, 6, "2025-06-15 12:00 +02:00", false, true);
+        row("24.12.", u"24.12."_qs, 0, 6, "2025-12-24 12:00 +01:00", false, true);
+        row("8.6.2025", u"8.6.2025"_qs, 0, 8, "2025-06-08 12:00 +02:00", false, true);
+        row("6/8 in day-month order", u"6/8"_qs, 0, 3, "2025-08-06 12:00 +02:00", false, true);
+        row("in 3 Tagen", u"in 3 Tagen"_qs, 0, 10, "2025-06-14 12:00 +02:00", false, true);
+        row("in 2 Stunden", u"in 2 Stunden"_qs, 0, 12, "2025-06-11 16:30 +02:00", true, true);
+        row("in einer halben Stunde", u"in einer halben Stunde"_qs, 0, 22, "2025-06-11 15:00 +02:00", true, true);
+        row("in einer Woche", u"in einer Woche"_qs, 0, 14, "2025-06-18 12:00 +02:00", false, true);
+        row("nächste Woche", u"nächste Woche"_qs, 0, 13, "2025-06-16 12:00 +02:00", false, true);
+        row("nächsten Monat", u"nächsten Monat"_qs, 0, 14, "2025-07-01 12:00 +02:00", false, true);
+        row("dieses Wochenende", u"dieses Wochenende"_qs, 0, 17, "2025-06-14 12:00 +02:00", false, true);
+        row("am Wochenende", u"am Wochenende"_qs, 0, 13, "2025-06-14 12:00 +02:00", false, true);
+        row("English in a German locale", u"tomorrow at 5pm"_qs, 0, 15, "2025-06-12 17:00 +02:00", true, true);
+        none("do as a word", u"so ein Mist"_qs);
+        none("um 5 Äpfel", u"um 5 Äpfel"_qs);
+    }
+    void shouldReadGermanPhrases() { check(u"de_DE"_qs, reference()); }
+
+    void shouldReadNumericDatesInTheLocalesOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("en_US month first") << u"en_US"_qs << u"6/8/2025"_qs << QDate(2025, 6, 8);
+        QTest::newRow("en_GB day first") << u"en_GB"_qs << u"6/8/2025"_qs << QDate(2025, 8, 6);
+        QTest::newRow("de_DE day first") << u"de_DE"_qs << u"6.8.2025"_qs << QDate(2025, 8, 6);
+        QTest::newRow("ja year first") << u"ja_JP"_qs << u"25/8/6"_qs << QDate(2025, 8, 6);
+        QTest::newRow("ISO in any locale") << u"en_GB"_qs << u"2025-08-06"_qs << QDate(2025, 8, 6);
+        QTest::newRow("en_GB 13/5") << u"en_GB"_qs << u"13/5"_qs << QDate(2025, 5, 13);
+    }
+    void shouldReadNumericDatesInTheLocalesOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const auto found = DateDetector::shared().firstDate(text, reference(), Locale(locale));
+        QVERIFY(found);
+        QCOMPARE(found->date.date(), date);
+        QCOMPARE(found->length, text.size());
+    }
+
+    void shouldReportAWrittenYear_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hasYear");
+        QTest::newRow("month name with year") << u"June 8, 2025"_qs << true;
+        QTest::newRow("day first with year") << u"8 June 2025 at 5pm"_qs << true;
+        QTest::newRow("numeric with year") << u"6/8/25"_qs << true;
+        QTest::newRow("ISO") << u"2025-06-08"_qs << true;
+        QTest::newRow("month name without year") << u"June 8"_qs << false;
+        QTest::newRow("numeric without year") << u"6/8"_qs << false;
+        QTest::newRow("weekday") << u"friday"_qs << false;
+        QTest::newRow("in a year") << u"in a year"_qs << false;
+    }
+    void shouldReportAWrittenYear()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, hasYear);
+        const auto found = DateDetector::shared().firstDate(text, reference(), Locale(u"en_US"_qs));
+        QVERIFY(found);
+        QCOMPARE(found->hasYear, hasYear);
+    }
+
+    // Europe/Berlin: on 30 March 2025 the clock goes from 02:00 to 03:00, on 26 October 2025 from 03:00 to 02:00.
+    void shouldCountWallTimesAcrossClockChanges_data()
+    {
+        addColumns();
+        QTest::addColumn<QDateTime>("at");
+        const QDateTime beforeSpring(QDate(2025, 3, 29), QTime(12, 0));
+        const QDateTime beforeAutumn(QDate(2025, 10, 25), QTime(12, 0));
+        const QDateTime autumnNight(QDate(2025, 10, 26), QTime(1, 30));
+        auto add = [](const char *name, const QString &text, int length, const char *moment, bool hasDate,
+                      const QDateTime &at) {
+            QTest::newRow(name) << text << 0 << length << QString::fromLatin1(moment) << true << hasDate << at;
+        };
+        add("spring: tomorrow at 5pm", u"tomorrow at 5pm"_qs, 15, "2025-03-30 17:00 +02:00", true, beforeSpring);
+        add("spring: skipped 2:30 moves to 3:00", u"tomorrow at 2:30"_qs, 16, "2025-03-30 03:00 +02:00", true,
+            beforeSpring);
+        add("spring: tomorrow morning", u"tomorrow morning"_qs, 16, "2025-03-30 09:00 +02:00", true, beforeSpring);
+        add("spring: in 24 hours is a real day", u"in 24 hours"_qs, 11, "2025-03-30 13:00 +02:00", true,
+            beforeSpring);
+        add("autumn: tomorrow at 5pm", u"tomorrow at 5pm"_qs, 15, "2025-10-26 17:00 +01:00", true, beforeAutumn);
+        add("autumn: repeated 2:30 is the first", u"tomorrow at 2:30"_qs, 16, "2025-10-26 02:30 +02:00", true,
+            beforeAutumn);
+        add("autumn: in 2 hours crosses the change", u"in 2 hours"_qs, 10, "2025-10-26 02:30 +01:00", true,
+            autumnNight);
+        add("autumn: a bare time on the day", u"18:00"_qs, 5, "2025-10-26 18:00 +01:00", false, autumnNight);
+    }
+    void shouldCountWallTimesAcrossClockChanges()
+    {
+        QFETCH(QDateTime, at);
+        check(u"en_US"_qs, at);
+    }
+
+    void shouldReadAReferenceInAnotherTimeZone()
+    {
+        const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
+        const auto found = DateDetector::shared().firstDate(u"tomorrow at 5pm"_qs, at, Locale(u"en_US"_qs));
+        QVERIFY(found);
+        QCOMPARE(found->date, QDateTime(QDate(2025, 6, 12), QTime(17, 0), QTimeZone("America/New_York")));
+        QCOMPARE(found->date.timeZone().id(), QByteArray("America/New_York"));
+    }
+
+    void shouldRecogniseOnlyTheLanguagesItWasMadeWith()
+    {
+        const datelang::Language *const english[] = {&datelang::english()};
+        const DateDetector detector(english);
+        QVERIFY(detector.firstDate(u"tomorrow"_qs, reference(), Locale(u"de_DE"_qs)));
+        QVERIFY(!detector.firstDate(u"morgen"_qs, reference(), Locale(u"de_DE"_qs)));
+    }
+};
+
+NVL_TEST_MAIN(DateDetectorTest)
+#include "tst_datedetector.moc"
