@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class EKCalendar;
+using EKCalendarPtr = std::shared_ptr<EKCalendar>;
+namespace nvl::calendarstore { class VdirIndex; }
+
+// A reminder list: one folder of the store.
+class EKCalendar
+{
+public:
+    QString calendarIdentifier() const { return m_identifier; }   // the folder name
+    QString title() const { return m_title; }                     // `displayname`, else the folder name
+    QColor color() const { return m_color; }                      // `color`, else defaultColor()
+    std::optional<qint64> order() const { return m_order; }       // the `order` file's number
+
+    // The list's manual order: identifiers of its reminders that carry X-APPLE-SORT-ORDER, sorted by it;
+    // nothing when none carries it.
+    std::optional<QStringList> reminderIdentifiersOrdering() const;
+
+    static QColor defaultColor();
+
+    // Internal: made and updated by the store.
+    EKCalendar(QString identifier, std::weak_ptr<nvl::calendarstore::VdirIndex> index)
+        : m_identifier(std::move(identifier)), m_index(std::move(index)) {}
+    void update(const QString &title, const QColor &color, std::optional<qint64> order)
+    {
+        m_title = title;
+        m_color = color;
+        m_order = order;
+    }
+
+private:
+    QString m_identifier;
+    QString m_title;
+    QColor m_color;
+    std::optional<qint64> m_order;
+    std::weak_ptr<nvl::calendarstore::VdirIndex> m_index;
+};

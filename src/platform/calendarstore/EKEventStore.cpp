@@ -1,0 +1,353 @@
+#include "EKEventStore.h"
+
+#include "ContentLines.h"
+#include "FileOps.h"
+#include "VdirIndex.h"
+#include "VtodoCodec.h"
+#include "ical/IcalValues.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUuid>
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace nvl::calendarstore;
+
+EKAuthorizationStatus statusOf(const QString &root, QString *error);
+
+EKAuthorizationStatus statusOf(const QString &root, QString *error)
+{
+    struct stat st;
+    const QByteArray path = root.toLocal8Bit();
+    if (::stat(path.constData(), &st) != 0) {
+        if (error)
+            *error = fileops::errorText(errno);
+        return errno == ENOENT ? EKAuthorizationStatus::NotDetermined : EKAuthorizationStatus::Denied;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (error)
+            *error = fileops::errorText(ENOTDIR);
+        return EKAuthorizationStatus::Denied;
+    }
+    if (::access(path.constData(), R_OK | W_OK | X_OK) != 0) {
+        if (error)
+            *error = fileops::errorText(errno);
+        return EKAuthorizationStatus::Denied;
+    }
+    return EKAuthorizationStatus::FullAccess;
+}
+
+namespace {
+
+bool matches(const EKPredicate &predicate, const ReminderRecord &record)
+{
+    if (predicate.kind == EKPredicate::Kind::Reminders)
+        return true;
+    if (record.completed)
+        return false;
+    if (!predicate.start && !predicate.end)
+        return true;
+    if (!record.due || !record.due->hasDate())
+        return false;
+    const QDateTime due = record.due->toDateTime();
+    return (!predicate.start || due >= *predicate.start) && (!predicate.end || due <= *predicate.end);
+}
+
+} // namespace
+
+EKEventStore::EKEventStore(QObject *parent) : EKEventStore(defaultRootPath(), parent)
+{
+}
+
+EKEventStore::EKEventStore(QString rootPath, QObject *parent)
+    : QObject(parent), m_root(QDir::cleanPath(rootPath)), m_index(std::make_shared<VdirIndex>(m_root))
+{
+    m_pool = new QThreadPool(this);
+    m_pool->setMaxThreadCount(1);   // one fetch at a time: answers come in call order
+    m_changeTimer = new QTimer(this);
+    m_changeTimer->setSingleShot(true);
+    m_changeTimer->setInterval(30);   // a burst of file events becomes one notification
+    connect(m_changeTimer, &QTimer::timeout, this, [this] {
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(changedNotificationName), this);
+        Q_EMIT storeChanged();
+    });
+    watch();
+}
+
+EKEventStore::~EKEventStore()
+{
+    m_pool->waitForDone();
+}
+
+QString EKEventStore::defaultRootPath(const std::optional<QString> &override)
+{
+    if (override && !override->isEmpty())
+        return *override;
+    const QString env = qEnvironmentVariable("NUVOLET_STORE");
+    if (!env.isEmpty())
+        return env;
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return dataHome + QStringLiteral("/nuvolet/reminders");
+}
+
+void EKEventStore::watch()
+{
+    if (m_index->watchDescriptor() < 0)
+        return;
+    m_notifier = new QSocketNotifier(m_index->watchDescriptor(), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        if (m_index->drainEvents())
+            scheduleChanged();
+    });
+}
+
+void EKEventStore::scheduleChanged()
+{
+    if (!m_changeTimer->isActive())
+        m_changeTimer->start();
+}
+
+EKAuthorizationStatus EKEventStore::authorizationStatus() const
+{
+    return statusOf(m_root, nullptr);
+}
+
+void EKEventStore::requestFullAccessToReminders(std::function<void(bool, QString)> completion)
+{
+    bool granted = false;
+    QString error;
+    switch (statusOf(m_root, &error)) {
+    case EKAuthorizationStatus::FullAccess:
+        granted = true;
+        error.clear();
+        break;
+    case EKAuthorizationStatus::NotDetermined: {
+        const QByteArray root = m_root.toLocal8Bit();
+        const QByteArray list = root + "/reminders";
+        if (!QDir().mkpath(m_root) || ::chmod(root.constData(), 0700) != 0
+            || (::mkdir(list.constData(), 0700) != 0 && errno != EEXIST)) {
+            error = fileops::errorText(errno);
+            break;
+        }
+        FileIdentity identity;
+        if (!fileops::createFile(QString::fromLocal8Bit(list), QStringLiteral("displayname"), "Reminders\n",
+                                 &identity, &error)) {
+            break;
+        }
+        granted = true;
+        error.clear();
+        scheduleChanged();
+        break;
+    }
+    default:
+        break;
+    }
+    QTimer::singleShot(0, this, [completion, granted, error] { completion(granted, error); });
+}
+
+QList<EKCalendarPtr> EKEventStore::calendars()
+{
+    if (statusOf(m_root, nullptr) != EKAuthorizationStatus::FullAccess)
+        return {};
+    QList<EKCalendarPtr> out;
+    QHash<QString, EKCalendarPtr> kept;
+    for (const ListInfo &info : m_index->lists()) {
+        EKCalendarPtr calendar = m_calendars.value(info.id);
+        if (!calendar)
+            calendar = std::make_shared<EKCalendar>(info.id, m_index);
+        calendar->update(info.title, info.color, info.order);
+        kept.insert(info.id, calendar);
+        out.append(calendar);
+    }
+    m_calendars = kept;
+    return out;
+}
+
+EKCalendarPtr EKEventStore::calendarWithIdentifier(const QString &identifier)
+{
+    for (const EKCalendarPtr &calendar : calendars())
+        if (calendar->calendarIdentifier() == identifier)
+            return calendar;
+    return nullptr;
+}
+
+EKCalendarPtr EKEventStore::defaultCalendarForNewReminders()
+{
+    const QList<EKCalendarPtr> all = calendars();
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+EKCalendarPtr EKEventStore::calendarFor(const QString &identifier)
+{
+    if (EKCalendarPtr known = m_calendars.value(identifier))
+        return known;
+    return calendarWithIdentifier(identifier);
+}
+
+namespace {
+std::optional<QStringList> identifiersOf(const std::optional<QList<EKCalendarPtr>> &calendars)
+{
+    if (!calendars)
+        return std::nullopt;
+    QStringList ids;
+    for (const EKCalendarPtr &c : *calendars)
+        if (c)
+            ids.append(c->calendarIdentifier());
+    return ids;
+}
+} // namespace
+
+EKPredicate EKEventStore::predicateForReminders(const std::optional<QList<EKCalendarPtr>> &calendars) const
+{
+    return {EKPredicate::Kind::Reminders, identifiersOf(calendars), std::nullopt, std::nullopt};
+}
+
+EKPredicate EKEventStore::predicateForIncompleteReminders(const std::optional<QDateTime> &start,
+                                                          const std::optional<QDateTime> &end,
+                                                          const std::optional<QList<EKCalendarPtr>> &calendars) const
+{
+    return {EKPredicate::Kind::IncompleteReminders, identifiersOf(calendars), start, end};
+}
+
+void EKEventStore::fetchReminders(const EKPredicate &predicate,
+                                  std::function<void(std::optional<QList<EKReminderPtr>>)> completion)
+{
+    const auto index = m_index;
+    const QPointer<EKEventStore> self(this);
+    const QString root = m_root;
+    m_pool->start([index, predicate, self, completion, root] {
+        std::optional<QList<std::pair<QString, EKReminderPtr>>> found;
+        if (statusOf(root, nullptr) == EKAuthorizationStatus::FullAccess) {
+            found.emplace();
+            std::optional<QSet<QString>> ids;
+            if (predicate.calendarIdentifiers)
+                ids = QSet<QString>(predicate.calendarIdentifiers->begin(), predicate.calendarIdentifiers->end());
+            if (!ids || !ids->isEmpty()) {
+                for (const Entry &e : index->entries(ids)) {
+                    if (!matches(predicate, *e.record))
+                        continue;
+                    auto reminder = std::make_shared<EKReminder>();
+                    reminder->load(*e.record, nullptr, e.listId, e.fileName, e.identity);
+                    found->append({e.listId, reminder});
+                }
+            }
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, completion, found = std::move(found), index] {
+                if (!self)
+                    return;
+                if (index->takeChanged())
+                    self->scheduleChanged();
+                if (!found) {
+                    completion(std::nullopt);
+                    return;
+                }
+                QList<EKReminderPtr> reminders;
+                reminders.reserve(found->size());
+                QString lastId;
+                EKCalendarPtr calendar;
+                for (const auto &[listId, reminder] : *found) {
+                    if (listId != lastId || !calendar) {
+                        calendar = self->calendarFor(listId);
+                        lastId = listId;
+                    }
+                    reminder->setCalendar(calendar);
+                    reminder->setStore(self);
+                    reminders.append(reminder);
+                }
+                completion(reminders);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool EKEventStore::saveReminder(const EKReminderPtr &reminder, bool commit, QString *error)
+{
+    if (!reminder) {
+        if (error)
+            *error = tr("No reminder was given.");
+        return false;
+    }
+    if (!commit) {
+        m_pending.append({reminder, false});
+        return true;
+    }
+    QString text;
+    const bool ok = writeReminder(reminder, &text);
+    if (error)
+        *error = text;
+    return ok;
+}
+
+bool EKEventStore::removeReminder(const EKReminderPtr &reminder, bool commit, QString *error)
+{
+    if (!reminder) {
+        if (error)
+            *error = tr("No reminder was given.");
+        return false;
+    }
+    if (!commit) {
+        m_pending.append({reminder, true});
+        return true;
+    }
+    QString text;
+    const bool ok = deleteReminder(reminder, &text);
+    if (error)
+        *error = text;
+    return ok;
+}
+
+bool EKEventStore::commit(QString *error)
+{
+    const QList<Pending> pending = std::exchange(m_pending, {});
+    bool ok = true;
+    for (const Pending &p : pending) {
+        QString text;
+        const bool done = p.remove ? deleteReminder(p.reminder, &text) : writeReminder(p.reminder, &text);
+        if (!done && ok && error)
+            *error = text;
+        ok = ok && done;
+    }
+    return ok;
+}
+
+void EKEventStore::reset()
+{
+    m_pending.clear();
+}
+
+bool EKEventStore::deleteReminder(const EKReminderPtr &reminder, QString *error)
+{
+    if (statusOf(m_root, error) != EKAuthorizationStatus::FullAccess) {
+        *error = tr("No access to the reminder store: %1").arg(*error);
+        return false;
+    }
+    if (reminder->isNew()) {
+        *error = tr("The reminder was never saved.");
+        return false;
+    }
+    const QString listId = reminder->readCalendarIdentifier();
+    if (!fileops::isSafeFolderName(listId)) {
+        *error = tr("The reminder's list is not valid.");
+        return false;
+    }
+    const QString path = m_root + u'/' + listId + u'/' + reminder->fileName();
+    if (!fileops::removeFile(path, error))
+        return false;
+    m_index->noteRemoved(listId, reminder->fileName());
+    scheduleChanged();
+    return true;
+}

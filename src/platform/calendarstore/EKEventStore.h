@@ -1,0 +1,100 @@
+#pragma once
+
+#include "EKCalendar.h"
+#include "EKReminder.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
+class QThreadPool;
+class QTimer;
+namespace nvl::calendarstore { class VdirIndex; }
+
+// EventKit's raw values; only fullAccess (3, also called authorized) counts as access.
+enum class EKAuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, FullAccess = 3, Authorized = 3 };
+
+// A query: all reminders of some or all lists, or the incomplete ones due in an optional range.
+struct EKPredicate
+{
+    enum class Kind { Reminders, IncompleteReminders };
+    Kind kind = Kind::Reminders;
+    std::optional<QStringList> calendarIdentifiers;   // absent: all lists; empty: none
+    std::optional<QDateTime> start;                    // due at or after (inclusive)
+    std::optional<QDateTime> end;                      // due at or before (inclusive)
+};
+
+// The calendar store: a vdir folder whose sub-folders are reminder lists and whose `*.ics` files are reminders.
+// All calls are made on the main thread; fetches parse off it and answer on it.
+class EKEventStore : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *changedNotificationName = "EKEventStoreChangedNotification";
+
+    // The store at defaultRootPath().
+    explicit EKEventStore(QObject *parent = nullptr);
+    explicit EKEventStore(QString rootPath, QObject *parent = nullptr);
+    ~EKEventStore() override;
+
+    // `override` (from --store), else $NUVOLET_STORE, else $XDG_DATA_HOME/nuvolet/reminders.
+    static QString defaultRootPath(const std::optional<QString> &override = std::nullopt);
+    QString rootPath() const { return m_root; }
+
+    // Root readable and writable: fullAccess; missing: notDetermined; present but unusable: denied.
+    EKAuthorizationStatus authorizationStatus() const;
+    // Answers on the main thread, later. A missing root is created with one list "Reminders".
+    void requestFullAccessToReminders(std::function<void(bool granted, QString error)> completion);
+
+    // The reminder lists in store order. The same object stands for a list across calls.
+    QList<EKCalendarPtr> calendars();
+    EKCalendarPtr calendarWithIdentifier(const QString &identifier);
+    // The first list in store order; null when there is none.
+    EKCalendarPtr defaultCalendarForNewReminders();
+
+    EKPredicate predicateForReminders(const std::optional<QList<EKCalendarPtr>> &calendars) const;
+    EKPredicate predicateForIncompleteReminders(const std::optional<QDateTime> &start,
+                                                const std::optional<QDateTime> &end,
+                                                const std::optional<QList<EKCalendarPtr>> &calendars) const;
+    // Answers on the main thread, in call order, with the reminders in list order then file-name order; nothing
+    // without access.
+    void fetchReminders(const EKPredicate &predicate,
+                        std::function<void(std::optional<QList<EKReminderPtr>>)> completion);
+
+    // With commit the change is on disk when the call returns; without it, it waits for commit().
+    bool saveReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
+    bool removeReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
+    bool commit(QString *error = nullptr);
+    void reset();
+
+Q_SIGNALS:
+    // Emitted with the notification, for users that prefer a signal.
+    void storeChanged();
+
+private:
+    struct Pending { EKReminderPtr reminder; bool remove; };
+
+    bool writeReminder(const EKReminderPtr &reminder, QString *error);
+    bool deleteReminder(const EKReminderPtr &reminder, QString *error);
+    bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,
+                            QString *error);
+    EKCalendarPtr calendarFor(const QString &identifier);
+    void watch();
+    void scheduleChanged();
+
+    QString m_root;
+    std::shared_ptr<nvl::calendarstore::VdirIndex> m_index;
+    QHash<QString, EKCalendarPtr> m_calendars;
+    QList<Pending> m_pending;
+    QThreadPool *m_pool = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_changeTimer = nullptr;
+};

@@ -1,0 +1,256 @@
+// Saving a reminder: the file is re-read, the changed fields are written onto what is there now, and the result
+// replaces the file atomically (or is created without clobbering anything).
+
+#include "EKEventStore.h"
+
+#include "ContentLines.h"
+#include "FileOps.h"
+#include "VdirIndex.h"
+#include "VtodoCodec.h"
+#include "ical/IcalValues.h"
+#include "platform/foundation/Clock.h"
+
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+
+using namespace nvl::calendarstore;
+
+EKAuthorizationStatus statusOf(const QString &root, QString *error);
+
+namespace {
+
+QDateTime nowToTheSecond()
+{
+    const QDateTime now = Clock::shared().now().toUTC();
+    return now.addMSecs(-now.time().msec());
+}
+
+QString newUid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+nvl::ical::TimeValue wallOf(const DateComponents &d)
+{
+    nvl::ical::TimeValue v;
+    v.year = d.year.value_or(0);
+    v.month = d.month.value_or(0);
+    v.day = d.day.value_or(0);
+    v.isDate = !d.hasTime();
+    v.hour = d.hour.value_or(0);
+    v.minute = d.minute.value_or(0);
+    v.second = d.second.value_or(0);
+    return v;
+}
+
+QDateTime naive(const nvl::ical::TimeValue &v)
+{
+    return QDateTime(QDate(v.year, v.month, v.day), QTime(v.hour, v.minute, qMin(v.second, 59)), Qt::UTC);
+}
+
+DateComponents shifted(DateComponents d, qint64 seconds)
+{
+    const QDateTime moved = naive(wallOf(d)).addSecs(seconds);
+    d.year = moved.date().year();
+    d.month = moved.date().month();
+    d.day = moved.date().day();
+    if (d.hasTime()) {
+        d.hour = moved.time().hour();
+        d.minute = moved.time().minute();
+        d.second = moved.time().second();
+    }
+    return d;
+}
+
+// Creates `bytes` as a new item of `dir`, under `preferred` when that name is free, else under a fresh name.
+bool createItem(const QString &dir, const QString &preferred, const QByteArray &bytes, QString *name,
+                FileIdentity *identity, QString *error)
+{
+    QString candidate = preferred.isEmpty() ? newUid() + QStringLiteral(".ics") : preferred;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int err = 0;
+        if (fileops::createFile(dir, candidate, bytes, identity, error, &err)) {
+            *name = candidate;
+            return true;
+        }
+        if (err != EEXIST)
+            return false;
+        candidate = newUid() + QStringLiteral(".ics");
+    }
+    return false;
+}
+
+} // namespace
+
+bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
+{
+    QString why;
+    if (statusOf(m_root, &why) != EKAuthorizationStatus::FullAccess) {
+        *error = tr("No access to the reminder store: %1").arg(why);
+        return false;
+    }
+    const EKCalendarPtr calendar = reminder->calendar();
+    if (!calendar) {
+        *error = tr("The reminder has no list.");
+        return false;
+    }
+    const QString listId = calendar->calendarIdentifier();
+    const QString dir = m_root + u'/' + listId;
+    if (!fileops::isSafeFolderName(listId) || !QFileInfo(dir).isDir()) {
+        *error = tr("The list \"%1\" does not exist.").arg(calendar->title());
+        return false;
+    }
+    const QDateTime now = nowToTheSecond();
+    const ReminderRecord before = reminder->isNew() ? ReminderRecord{} : reminder->readRecord();
+    ReminderRecord wanted = reminder->record();
+    // A recurrence needs DTSTART: it follows the due date. A start after the due date is moved to it too.
+    if (wanted.due && (before.due != wanted.due || before.rules != wanted.rules)) {
+        if (!wanted.rules.isEmpty()
+            || (wanted.start && wanted.start->toDateTime() > wanted.due->toDateTime()))
+            wanted.start = wanted.due;
+    }
+    if (!before.completed && wanted.completed && !wanted.rules.isEmpty() && wanted.due && !reminder->isNew())
+        if (!completeOccurrence(reminder, wanted, error))
+            return false;
+
+    QString name;
+    FileIdentity identity;
+    QByteArray written;
+    if (reminder->isNew()) {
+        ReminderRecord skeletonRecord;
+        skeletonRecord.uid = wanted.uid;
+        const QByteArray skeleton = newFileSkeleton(wanted.uid, wanted.creationDate.value_or(now));
+        const auto content = parseContent(skeleton, error);
+        if (!content)
+            return false;
+        written = writeChanges(*content, skeletonRecord, wanted, now);
+        if (!createItem(dir, fileops::safeFileNameFor(wanted.uid), written, &name, &identity, error))
+            return false;
+    } else {
+        const QString oldList = reminder->readCalendarIdentifier();
+        const QString oldDir = m_root + u'/' + oldList;
+        const QString oldPath = oldDir + u'/' + reminder->fileName();
+        bool done = false;
+        for (int attempt = 0; attempt < 5 && !done; ++attempt) {
+            QByteArray current;
+            FileIdentity currentIdentity;
+            if (!fileops::readFile(oldPath, &current, &currentIdentity, &why)) {
+                *error = tr("The reminder's file cannot be read (%1); another program may have removed it.").arg(why);
+                return false;
+            }
+            const auto content = parseContent(current, &why);
+            if (!content || content->todo < 0) {
+                *error = tr("Another program changed the reminder's file into a form that cannot be read: %1")
+                             .arg(content ? tr("no VTODO") : why);
+                return false;
+            }
+            // The fields changed here are applied to the file as it is now: another program's changes stay.
+            written = writeChanges(*content, before, wanted, now);
+            if (oldList == listId) {
+                bool raced = false;
+                if (fileops::replaceFile(dir, reminder->fileName(), written, currentIdentity, &identity, &raced, error)) {
+                    name = reminder->fileName();
+                    done = true;
+                } else if (!raced) {
+                    return false;
+                }
+                continue;
+            }
+            // A move writes the new file first, then removes the old one (if it is still what was read).
+            if (!createItem(dir, reminder->fileName(), written, &name, &identity, error))
+                return false;
+            const auto stillThere = fileops::identityOf(oldPath);
+            if (stillThere && !(*stillThere == currentIdentity)) {
+                fileops::removeFile(dir + u'/' + name, &why);
+                continue;
+            }
+            if (stillThere && !fileops::removeFile(oldPath, error))
+                return false;
+            m_index->noteRemoved(oldList, reminder->fileName());
+            done = true;
+        }
+        if (!done) {
+            *error = tr("The reminder's file kept changing while it was being saved.");
+            return false;
+        }
+    }
+    const auto content = parseContent(written, &why);
+    const auto record = content ? readRecord(*content, &why) : std::nullopt;
+    if (!record) {
+        *error = tr("The saved reminder cannot be read back: %1").arg(why);
+        return false;
+    }
+    reminder->load(*record, calendar, listId, name, identity);
+    reminder->setStore(this);
+    m_index->noteWritten(listId, name, *record, identity);
+    scheduleChanged();
+    return true;
+}
+
+// Completing an occurrence of a recurring reminder: a completed copy (new UID, no recurrence) is written into the
+// list, and `wanted` becomes the reminder moved to its next occurrence. With no next occurrence `wanted` stays a
+// plain completion.
+bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRecord &wanted, QString *error)
+{
+    const DateComponents due = *wanted.due;
+    const DateComponents start = wanted.start && wanted.start->hasDate() ? *wanted.start : due;
+    std::optional<nvl::ical::Occurrence> next;
+    qsizetype ruleIndex = -1;
+    for (qsizetype i = 0; i < wanted.rules.size(); ++i) {
+        const QByteArray rule = wanted.rules[i].toRRule(!start.hasTime());
+        const auto candidate = nvl::ical::nextOccurrence(rule, wallOf(start), wallOf(start));
+        if (candidate && (!next || naive(candidate->time) < naive(next->time))) {
+            next = candidate;
+            ruleIndex = i;
+        }
+    }
+    if (!next)
+        return true;
+
+    ReminderRecord copy = wanted;
+    copy.uid = newUid();
+    copy.rules.clear();
+    copy.sortOrder.reset();
+    const QString oldDir = m_root + u'/' + reminder->readCalendarIdentifier();
+    const QString dir = m_root + u'/' + reminder->calendar()->calendarIdentifier();
+    QByteArray current;
+    FileIdentity identity;
+    QString why;
+    if (!fileops::readFile(oldDir + u'/' + reminder->fileName(), &current, &identity, &why)) {
+        *error = tr("The reminder's file cannot be read (%1); another program may have removed it.").arg(why);
+        return false;
+    }
+    const auto content = parseContent(current, &why);
+    if (!content || content->todo < 0) {
+        *error = tr("Another program changed the reminder's file into a form that cannot be read: %1").arg(why);
+        return false;
+    }
+    const QByteArray copyBytes = writeChanges(*content, reminder->readRecord(), copy, nowToTheSecond());
+    QString copyName;
+    FileIdentity copyIdentity;
+    if (!createItem(dir, fileops::safeFileNameFor(copy.uid), copyBytes, &copyName, &copyIdentity, error))
+        return false;
+
+    const qint64 step = naive(wallOf(start)).secsTo(naive(next->time));
+    const QDateTime oldMoment = due.toDateTime();
+    wanted.completed = false;
+    wanted.completionDate.reset();
+    wanted.due = shifted(due, step);
+    wanted.start = shifted(start, step);
+    const qint64 moved = oldMoment.secsTo(wanted.due->toDateTime());
+    for (AlarmRecord &alarm : wanted.alarms)
+        if (alarm.value.absoluteDate)
+            alarm.value.absoluteDate = alarm.value.absoluteDate->addSecs(moved);
+    const EKRecurrenceRule &rule = wanted.rules[ruleIndex];
+    if (rule.recurrenceEnd() && rule.recurrenceEnd()->occurrenceCount > 0) {
+        // COUNT counts from DTSTART: the occurrences passed are taken off it.
+        const int left = rule.recurrenceEnd()->occurrenceCount - next->index;
+        wanted.rules[ruleIndex] = EKRecurrenceRule(rule.frequency(), rule.interval(), rule.daysOfTheWeek(),
+                                                   rule.daysOfTheMonth(), rule.monthsOfTheYear(),
+                                                   rule.weeksOfTheYear(), rule.daysOfTheYear(), rule.setPositions(),
+                                                   EKRecurrenceEnd::withOccurrenceCount(qMax(1, left)));
+    }
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ReminderRecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// File operations of the vdir, with POSIX calls: no-clobber creation, atomic replacement, identity checks.
+namespace nvl::calendarstore::fileops {
+
+constexpr qint64 maxFileSize = 1024 * 1024;
+
+std::optional<FileIdentity> identityOf(const QString &path);
+// Reads a whole file of at most maxFileSize bytes, with the identity it had while it was read.
+bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QString *error);
+
+// A file name for a UID: the UID itself when it is a safe name (letters, digits, "-", "_", ".", "@", not starting
+// with a dot), else empty (the caller makes one up).
+QString safeFileNameFor(const QString &uid);
+// A name fit to be a list folder (no "/", not "." or "..", not hidden).
+bool isSafeFolderName(const QString &name);
+
+// Writes `bytes` into a new file `dir/name`, never replacing an existing one (mode 0600). False with EEXIST in
+// *errnoOut when the name is taken.
+bool createFile(const QString &dir, const QString &name, const QByteArray &bytes, FileIdentity *identity,
+                QString *error, int *errnoOut = nullptr);
+
+// Replaces `dir/name` atomically by `bytes` (a temporary file in the same folder, flushed, then renamed over it),
+// keeping the old file's mode. If `expected` is given and the file's identity differs from it just before the
+// rename, nothing is replaced and *raced is set.
+bool replaceFile(const QString &dir, const QString &name, const QByteArray &bytes,
+                 const std::optional<FileIdentity> &expected, FileIdentity *identity, bool *raced, QString *error);
+
+bool removeFile(const QString &path, QString *error);
+QString errorText(int errnoValue);
+
+} // namespace nvl::calendarstore::fileops

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "EKAlarm.h"
+#include "EKRecurrenceRule.h"
+#include "platform/foundation/DateComponents.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace nvl::calendarstore {
+
+// What identifies a file's content as read: if any of these differ, the file changed.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 mtimeNs = 0;
+    qint64 size = -1;
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
+// An alarm as read: its value and the VALARM block's bytes.
+struct AlarmRecord
+{
+    AlarmValue value;
+    QByteArray block;
+    friend bool operator==(const AlarmRecord &, const AlarmRecord &) = default;
+};
+
+// Every field of a reminder that the store reads or writes, as plain values (the VTODO mapping of DESIGN.md).
+struct ReminderRecord
+{
+    QString uid;
+    QString title;
+    QString notes;
+    int priority = 0;
+    bool completed = false;
+    std::optional<QDateTime> completionDate;
+    std::optional<QDateTime> creationDate;
+    std::optional<QDateTime> lastModifiedDate;
+    std::optional<DateComponents> due;
+    std::optional<DateComponents> start;
+    QList<AlarmRecord> alarms;
+    QList<EKRecurrenceRule> rules;
+    bool flagged = false;
+    bool urgent = false;
+    QStringList tags;
+    std::optional<QString> parentId;
+    std::optional<QUrl> url;
+    std::optional<QUrl> mailUrl;
+    std::optional<qint64> sortOrder;
+    friend bool operator==(const ReminderRecord &, const ReminderRecord &) = default;
+};
+
+} // namespace nvl::calendarstore

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ReminderRecord.h"
+
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace nvl::calendarstore {
+
+struct ListInfo
+{
+    QString id;
+    QString title;
+    QColor color;
+    std::optional<qint64> order;
+};
+
+struct Entry
+{
+    QString listId;
+    QString fileName;
+    FileIdentity identity;
+    std::shared_ptr<const ReminderRecord> record;
+};
+
+// What the store knows of the folder: each list's metadata and each file's parsed record, keyed by name with the
+// identity (inode, mtime, size) it had when read. inotify tells which names changed, so a refresh re-reads only
+// those; without inotify every refresh compares the identities of all files. Thread-safe: fetches refresh it on
+// a worker thread, the store's own writes update it on the main thread.
+class VdirIndex
+{
+public:
+    explicit VdirIndex(QString root);
+    ~VdirIndex();
+    VdirIndex(const VdirIndex &) = delete;
+    VdirIndex &operator=(const VdirIndex &) = delete;
+
+    const QString &root() const { return m_root; }
+    int watchDescriptor() const { return m_fd; }
+    // Reads the pending change events; true when something in the store changed.
+    bool drainEvents();
+    // Whether events read since the last call (by a fetch, too) changed the store.
+    bool takeChanged() { return m_changed.exchange(false); }
+
+    // The reminder lists in store order (`order` number, then title, then identifier).
+    QList<ListInfo> lists();
+    // The records of the given lists (all when absent), lists in store order, files by name.
+    QList<Entry> entries(const std::optional<QSet<QString>> &listIds);
+    std::optional<QStringList> ordering(const QString &listId);
+
+    void noteWritten(const QString &listId, const QString &fileName, const ReminderRecord &record,
+                     const FileIdentity &identity);
+    void noteRemoved(const QString &listId, const QString &fileName);
+
+    // Parses one file; a warning naming it when it is skipped.
+    static std::shared_ptr<const ReminderRecord> parseFile(const QString &path, const FileIdentity &identity);
+
+private:
+    struct FileEntry
+    {
+        FileIdentity identity;
+        std::shared_ptr<const ReminderRecord> record;   // null: skipped (warned once for this identity)
+    };
+    struct ListEntry
+    {
+        QString title;
+        QColor color;
+        std::optional<qint64> order;
+        int wd = -1;
+        bool metaDirty = true;
+        bool allFilesDirty = true;
+        std::optional<bool> holdsTodos;
+        QSet<QString> dirtyFiles;
+        std::map<QString, FileEntry> files;
+    };
+
+    bool drainLocked();
+    bool trusted() const;
+    void refreshRootLocked();
+    void refreshMetaLocked(const QString &id, ListEntry &list);
+    void refreshFilesLocked(const QString &id, ListEntry &list);
+    bool holdsTodosLocked(const QString &id, ListEntry &list);
+    QList<ListInfo> listsLocked();
+    void addListWatch(const QString &id, ListEntry &list);
+
+    std::mutex m_mutex;
+    std::atomic<bool> m_changed = false;
+    QString m_root;
+    int m_fd = -1;
+    int m_rootWd = -1;
+    bool m_rootDirty = true;
+    QHash<int, QString> m_wdToList;
+    std::map<QString, ListEntry> m_lists;
+};
+
+bool isItemFileName(const QString &name);
+
+} // namespace nvl::calendarstore

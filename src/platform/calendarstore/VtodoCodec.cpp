@@ -1,0 +1,537 @@
+#include "VtodoCodec.h"
+
+#include "ical/IcalValues.h"
+
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
+
+namespace nvl::calendarstore {
+namespace {
+
+using nvl::ical::TimeValue;
+
+QList<int> todoLines(const ParsedContent &c, const char *name)
+{
+    QList<int> out;
+    for (int li : c.components[c.todo].properties)
+        if (c.lines[li].name == name)
+            out.append(li);
+    return out;
+}
+
+const ContentLine *firstTodoLine(const ParsedContent &c, const char *name)
+{
+    for (int li : c.components[c.todo].properties)
+        if (c.lines[li].name == name)
+            return &c.lines[li];
+    return nullptr;
+}
+
+bool isParentRelation(const ContentLine &line)
+{
+    const auto relType = line.param("RELTYPE");
+    return !relType || relType->trimmed().toUpper() == "PARENT";
+}
+
+QByteArray vtimezoneText(const ParsedContent &c, const QByteArray &tzid)
+{
+    for (int child : c.components[0].children) {
+        const Component &comp = c.components[child];
+        if (comp.name != "VTIMEZONE")
+            continue;
+        for (int li : comp.properties)
+            if (c.lines[li].name == "TZID" && c.lines[li].value == tzid)
+                return c.raw.mid(c.beginOf(child), c.endOf(child) - c.beginOf(child));
+    }
+    return {};
+}
+
+std::optional<QTimeZone> zoneFromId(const QByteArray &tzid)
+{
+    thread_local QHash<QByteArray, std::optional<QTimeZone>> cache;
+    const auto it = cache.constFind(tzid);
+    if (it != cache.constEnd())
+        return *it;
+    std::optional<QTimeZone> result;
+    if (QTimeZone::isTimeZoneIdAvailable(tzid)) {
+        result = QTimeZone(tzid);
+    } else {
+        // Prefixed names ("/mozilla.org/20050126_1/Europe/Berlin", "/freeassociation.sourceforge.net/...").
+        for (qsizetype slash = tzid.indexOf('/'); slash >= 0 && !result; slash = tzid.indexOf('/', slash + 1)) {
+            const QByteArray suffix = tzid.mid(slash + 1);
+            if (suffix.contains('/') && QTimeZone::isTimeZoneIdAvailable(suffix))
+                result = QTimeZone(suffix);
+        }
+        if (!result) {
+            const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(tzid);
+            if (!iana.isEmpty())
+                result = QTimeZone(iana);
+        }
+    }
+    cache.insert(tzid, result);
+    return result;
+}
+
+// The zone a TZID names: the system's database first, else the file's own VTIMEZONE (as a fixed offset at
+// that time); nothing when neither knows it.
+std::optional<QTimeZone> resolveZone(const ParsedContent &c, const QByteArray &tzid, const TimeValue &wall)
+{
+    if (auto zone = zoneFromId(tzid))
+        return zone;
+    const QByteArray vtimezone = vtimezoneText(c, tzid);
+    if (!vtimezone.isEmpty())
+        if (const auto offset = nvl::ical::utcOffsetInVtimezone(vtimezone, wall))
+            return QTimeZone(*offset);
+    return std::nullopt;
+}
+
+struct ReadTime
+{
+    TimeValue value;
+    std::optional<QTimeZone> zone;   // UTC, a TZID's zone, or none (floating)
+};
+
+std::optional<ReadTime> readTime(const ParsedContent &c, const ContentLine &line)
+{
+    auto value = nvl::ical::parseTime(line.value);
+    if (!value)
+        return std::nullopt;
+    ReadTime out{*value, std::nullopt};
+    if (line.param("VALUE").value_or(QByteArray()).trimmed().toUpper() == "DATE" && !value->isDate)
+        return std::nullopt;
+    if (value->isDate)
+        return out;
+    if (value->isUtc)
+        out.zone = QTimeZone::utc();
+    else if (const auto tzid = line.param("TZID"))
+        out.zone = resolveZone(c, *tzid, *value);
+    return out;
+}
+
+DateComponents componentsOf(const ReadTime &t)
+{
+    DateComponents d;
+    d.calendar = QStringLiteral("gregorian");
+    d.era = t.value.year > 0 ? 1 : 0;
+    d.year = t.value.year;
+    d.month = t.value.month;
+    d.day = t.value.day;
+    if (!t.value.isDate) {
+        d.hour = t.value.hour;
+        d.minute = t.value.minute;
+        d.second = t.value.second;
+        d.timeZone = t.zone;
+    }
+    return d;
+}
+
+QDateTime momentOf(const ReadTime &t)
+{
+    const QDate date(t.value.year, t.value.month, t.value.day);
+    const QTime time(t.value.hour, t.value.minute, qMin(t.value.second, 59));
+    if (t.zone)
+        return QDateTime(date, time, *t.zone);
+    return QDateTime(date, time);
+}
+
+std::optional<QDateTime> readMoment(const ParsedContent &c, const char *name, bool *bad)
+{
+    const ContentLine *line = firstTodoLine(c, name);
+    if (!line)
+        return std::nullopt;
+    const auto t = readTime(c, *line);
+    if (!t) {
+        *bad = true;
+        return std::nullopt;
+    }
+    return momentOf(*t);
+}
+
+std::optional<AlarmRecord> readAlarm(const ParsedContent &c, int component)
+{
+    const Component &comp = c.components[component];
+    AlarmRecord alarm;
+    alarm.block = c.raw.mid(c.beginOf(component), c.endOf(component) - c.beginOf(component));
+    for (int li : comp.properties) {
+        const ContentLine &line = c.lines[li];
+        if (line.name != "TRIGGER")
+            continue;
+        if (line.param("VALUE").value_or(QByteArray()).trimmed().toUpper() == "DATE-TIME") {
+            if (const auto t = readTime(c, line))
+                alarm.value.absoluteDate = momentOf(*t).toUTC();
+        } else if (const auto seconds = nvl::ical::parseDuration(line.value)) {
+            alarm.value.relativeOffset = *seconds;
+        }
+        break;
+    }
+    return alarm;
+}
+
+TimeValue wallClockOf(const DateComponents &d)
+{
+    TimeValue v;
+    v.year = d.year.value_or(0);
+    v.month = d.month.value_or(0);
+    v.day = d.day.value_or(0);
+    v.isDate = !d.hasTime();
+    v.hour = d.hour.value_or(0);
+    v.minute = d.minute.value_or(0);
+    v.second = d.second.value_or(0);
+    return v;
+}
+
+TimeValue utcValue(const QDateTime &moment)
+{
+    const QDateTime utc = moment.toUTC();
+    TimeValue v;
+    v.year = utc.date().year();
+    v.month = utc.date().month();
+    v.day = utc.date().day();
+    v.hour = utc.time().hour();
+    v.minute = utc.time().minute();
+    v.second = utc.time().second();
+    v.isUtc = true;
+    return v;
+}
+
+QList<Param> keptParams(const ContentLine *old, std::initializer_list<const char *> dropped)
+{
+    QList<Param> out;
+    if (!old)
+        return out;
+    for (const Param &p : old->params) {
+        bool drop = false;
+        for (const char *d : dropped)
+            drop = drop || p.name == d;
+        if (!drop)
+            out.append(p);
+    }
+    return out;
+}
+
+class Writer
+{
+public:
+    Writer(const ParsedContent &c) : m_c(c), m_editor(c) {}
+
+    // All lines of `name` (that `filter` accepts) become `value` (none when it is empty), keeping the first old
+    // line's parameters except `dropped`, adding `added`.
+    template <typename Filter>
+    void setProperty(const char *name, const std::optional<QByteArray> &value, Filter filter,
+                     const QList<Param> &added = {}, std::initializer_list<const char *> dropped = {})
+    {
+        QList<int> lines;
+        for (int li : todoLines(m_c, name))
+            if (filter(m_c.lines[li]))
+                lines.append(li);
+        QByteArray text;
+        if (value) {
+            const ContentLine *old = lines.isEmpty() ? nullptr : &m_c.lines[lines.first()];
+            text = formLine(name, keptParams(old, dropped) + added, *value, m_c.eol);
+        }
+        m_editor.replaceLines(lines, text);
+    }
+    void setProperty(const char *name, const std::optional<QByteArray> &value, const QList<Param> &added = {},
+                     std::initializer_list<const char *> dropped = {})
+    {
+        setProperty(name, value, [](const ContentLine &) { return true; }, added, dropped);
+    }
+
+    void setText(const char *name, const QString &text)
+    {
+        setProperty(name, text.isEmpty() ? std::nullopt : std::optional(nvl::ical::formText(text)));
+    }
+
+    void setDate(const char *name, const std::optional<DateComponents> &d)
+    {
+        if (!d || !d->hasDate()) {
+            setProperty(name, std::nullopt);
+            return;
+        }
+        const std::initializer_list<const char *> dropped = {"VALUE", "TZID"};
+        if (!d->hasTime()) {
+            setProperty(name, nvl::ical::formTime(wallClockOf(*d)), {{"VALUE", "DATE"}}, dropped);
+            return;
+        }
+        if (!d->timeZone) {
+            setProperty(name, nvl::ical::formTime(wallClockOf(*d)), {}, dropped);
+            return;
+        }
+        const QByteArray id = d->timeZone->id();
+        const bool isUtc = id == "UTC" || id == "Etc/UTC" || id == "UTC+00:00" || id == "GMT";
+        if (!isUtc && ensureVtimezone(id)) {
+            setProperty(name, nvl::ical::formTime(wallClockOf(*d)), {{"TZID", quoteParam(id)}}, dropped);
+            return;
+        }
+        setProperty(name, nvl::ical::formTime(utcValue(d->toDateTime())), {}, dropped);
+    }
+
+    void setUtc(const char *name, const std::optional<QDateTime> &moment)
+    {
+        setProperty(name, moment ? std::optional(nvl::ical::formTime(utcValue(*moment))) : std::nullopt, {},
+                    {"VALUE", "TZID"});
+    }
+
+    // A VTIMEZONE for `id` in the file, added before the VTODO when missing; false when libical cannot make one.
+    bool ensureVtimezone(const QByteArray &id)
+    {
+        if (!vtimezoneText(m_c, id).isEmpty() || m_addedZones.contains(id))
+            return true;
+        const QByteArray zone = nvl::ical::vtimezoneFor(id, m_c.eol);
+        if (zone.isEmpty())
+            return false;
+        m_editor.insertAt(m_c.beginOf(m_c.todo), zone);
+        m_addedZones.insert(id);
+        return true;
+    }
+
+    void writeAlarms(const ReminderRecord &before, const ReminderRecord &wanted)
+    {
+        QList<bool> usedBefore(before.alarms.size(), false);
+        for (int child : m_c.components[m_c.todo].children) {
+            if (m_c.components[child].name != "VALARM")
+                continue;
+            const QByteArray block = m_c.raw.mid(m_c.beginOf(child), m_c.endOf(child) - m_c.beginOf(child));
+            qsizetype readIndex = -1;
+            for (qsizetype i = 0; i < before.alarms.size() && readIndex < 0; ++i)
+                if (!usedBefore[i] && before.alarms[i].block == block)
+                    readIndex = i;
+            if (readIndex < 0)
+                continue;   // not the alarm we read: another program's, kept
+            usedBefore[readIndex] = true;
+            const AlarmRecord *kept = nullptr;
+            for (const AlarmRecord &w : wanted.alarms)
+                if (w.block == block)
+                    kept = &w;
+            if (!kept) {
+                m_editor.removeRange(m_c.beginOf(child), m_c.endOf(child));
+                continue;
+            }
+            if (kept->value == before.alarms[readIndex].value)
+                continue;
+            QList<int> triggers;
+            for (int li : m_c.components[child].properties)
+                if (m_c.lines[li].name == "TRIGGER")
+                    triggers.append(li);
+            const QByteArray trigger = triggerLine(kept->value);
+            if (triggers.isEmpty())
+                m_editor.insertAt(m_c.lines[m_c.components[child].endLine].begin, trigger);
+            else
+                m_editor.replaceLines(triggers, trigger);
+        }
+        for (const AlarmRecord &w : wanted.alarms) {
+            if (!w.block.isEmpty())
+                continue;
+            const QByteArray &e = m_c.eol;
+            QByteArray block = "BEGIN:VALARM" + e + "ACTION:DISPLAY" + e;
+            block += formLine("DESCRIPTION", {}, nvl::ical::formText(wanted.title.isEmpty()
+                                                     ? QStringLiteral("Reminder") : wanted.title), e);
+            block += triggerLine(w.value) + "END:VALARM" + e;
+            m_editor.insertAt(m_editor.todoEndPoint(), block);
+        }
+    }
+
+    QByteArray triggerLine(const AlarmValue &value) const
+    {
+        if (value.absoluteDate)
+            return formLine("TRIGGER", {{"VALUE", "DATE-TIME"}}, nvl::ical::formTime(utcValue(*value.absoluteDate)),
+                            m_c.eol);
+        return formLine("TRIGGER", {}, nvl::ical::formDuration(value.relativeOffset.value_or(0)), m_c.eol);
+    }
+
+    // Every line of `name` becomes `text` (whole lines, possibly several or none).
+    void replaceAll(const char *name, const QByteArray &text) { m_editor.replaceLines(todoLines(m_c, name), text); }
+
+    QByteArray result() const { return m_editor.apply(); }
+
+private:
+    const ParsedContent &m_c;
+    ContentEditor m_editor;
+    QSet<QByteArray> m_addedZones;
+};
+
+} // namespace
+
+int normalizedPriority(int priority)
+{
+    if (priority >= 1 && priority <= 4)
+        return 1;
+    if (priority == 5)
+        return 5;
+    if (priority >= 6 && priority <= 9)
+        return 9;
+    return 0;
+}
+
+QStringList normalizedTags(const QStringList &tags)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString &tag : tags) {
+        const QString name = tag.trimmed();
+        if (name.isEmpty() || seen.contains(name.toLower()))
+            continue;
+        seen.insert(name.toLower());
+        out.append(name);
+    }
+    return out;
+}
+
+std::optional<ReminderRecord> readRecord(const ParsedContent &c, QString *error)
+{
+    if (c.todo < 0) {
+        *error = QStringLiteral("no VTODO");
+        return std::nullopt;
+    }
+    ReminderRecord r;
+    bool bad = false;
+    const ContentLine *uid = firstTodoLine(c, "UID");
+    if (!uid || uid->value.isEmpty()) {
+        *error = QStringLiteral("the VTODO has no UID");
+        return std::nullopt;
+    }
+    r.uid = unescapeText(uid->value);
+    QStringList tags;
+    for (int li : c.components[c.todo].properties) {
+        const ContentLine &line = c.lines[li];
+        const QByteArray &n = line.name;
+        if (n == "SUMMARY" && r.title.isEmpty())
+            r.title = unescapeText(line.value);
+        else if (n == "DESCRIPTION" && r.notes.isEmpty())
+            r.notes = unescapeText(line.value);
+        else if (n == "PRIORITY")
+            r.priority = normalizedPriority(line.value.trimmed().toInt());
+        else if (n == "STATUS") {
+            const QByteArray status = line.value.trimmed().toUpper();
+            r.completed = r.completed || status == "COMPLETED" || status == "CANCELLED";
+        } else if (n == "COMPLETED")
+            r.completed = true;
+        else if (n == "X-NUVOLET-FLAGGED")
+            r.flagged = line.value.trimmed().toUpper() == "TRUE";
+        else if (n == "X-NUVOLET-URGENT")
+            r.urgent = line.value.trimmed().toUpper() == "TRUE";
+        else if (n == "CATEGORIES")
+            tags += splitTextList(line.value);
+        else if (n == "RELATED-TO" && !r.parentId && isParentRelation(line))
+            r.parentId = unescapeText(line.value);
+        else if (n == "URL" && !r.url)
+            r.url = QUrl(QString::fromUtf8(line.value.trimmed()));
+        else if (n == "ATTACH" && !r.mailUrl) {
+            const QByteArray v = line.value.trimmed();
+            const QByteArray lower = v.left(8).toLower();
+            if (!line.param("ENCODING") && (lower.startsWith("message:") || lower.startsWith("mid:")))
+                r.mailUrl = QUrl(QString::fromUtf8(v));
+        } else if (n == "X-APPLE-SORT-ORDER" && !r.sortOrder) {
+            bool ok = false;
+            const qint64 order = line.value.trimmed().toLongLong(&ok);
+            if (ok)
+                r.sortOrder = order;
+        } else if (n == "RRULE") {
+            if (auto rule = EKRecurrenceRule::fromRRule(line.value))
+                r.rules.append(*rule);
+            else
+                bad = true;
+        }
+    }
+    r.tags = normalizedTags(tags);
+    r.completionDate = readMoment(c, "COMPLETED", &bad);
+    r.creationDate = readMoment(c, "CREATED", &bad);
+    r.lastModifiedDate = readMoment(c, "LAST-MODIFIED", &bad);
+    if (!r.lastModifiedDate)
+        r.lastModifiedDate = readMoment(c, "DTSTAMP", &bad);
+    for (const char *name : {"DUE", "DTSTART"}) {
+        if (const ContentLine *line = firstTodoLine(c, name)) {
+            const auto t = readTime(c, *line);
+            if (!t)
+                bad = true;
+            else
+                (qstrcmp(name, "DUE") == 0 ? r.due : r.start) = componentsOf(*t);
+        }
+    }
+    for (int child : c.components[c.todo].children)
+        if (c.components[child].name == "VALARM")
+            if (auto alarm = readAlarm(c, child))
+                r.alarms.append(*alarm);
+    if (bad) {
+        *error = QStringLiteral("a date or recurrence value does not parse");
+        return std::nullopt;
+    }
+    return r;
+}
+
+QByteArray writeChanges(const ParsedContent &c, const ReminderRecord &before, const ReminderRecord &wanted,
+                        const QDateTime &now)
+{
+    Writer w(c);
+    if (before.uid != wanted.uid)
+        w.setText("UID", wanted.uid);
+    if (before.title != wanted.title)
+        w.setText("SUMMARY", wanted.title);
+    if (before.notes != wanted.notes)
+        w.setText("DESCRIPTION", wanted.notes);
+    if (normalizedPriority(before.priority) != normalizedPriority(wanted.priority)) {
+        const int p = normalizedPriority(wanted.priority);
+        w.setProperty("PRIORITY", p ? std::optional(QByteArray::number(p)) : std::nullopt);
+    }
+    if (before.due != wanted.due) {
+        w.setDate("DUE", wanted.due);
+        if (wanted.due)
+            w.setProperty("DURATION", std::nullopt);   // DUE and DURATION exclude each other
+    }
+    if (before.start != wanted.start)
+        w.setDate("DTSTART", wanted.start);
+    if (before.completed != wanted.completed || before.completionDate != wanted.completionDate) {
+        if (wanted.completed) {
+            w.setProperty("STATUS", QByteArray("COMPLETED"));
+            w.setUtc("COMPLETED", wanted.completionDate.value_or(now));
+            w.setProperty("PERCENT-COMPLETE", QByteArray("100"));
+        } else {
+            w.setProperty("STATUS", QByteArray("NEEDS-ACTION"));
+            w.setProperty("COMPLETED", std::nullopt);
+            w.setProperty("PERCENT-COMPLETE", std::nullopt);
+        }
+    }
+    if (before.rules != wanted.rules) {
+        QByteArray lines;
+        const bool dateOnly = wanted.start ? !wanted.start->hasTime() : (wanted.due && !wanted.due->hasTime());
+        for (const EKRecurrenceRule &rule : wanted.rules)
+            lines += formLine("RRULE", {}, rule.toRRule(dateOnly), c.eol);
+        w.replaceAll("RRULE", lines);
+    }
+    if (before.flagged != wanted.flagged)
+        w.setProperty("X-NUVOLET-FLAGGED", wanted.flagged ? std::optional(QByteArray("TRUE")) : std::nullopt);
+    if (before.urgent != wanted.urgent)
+        w.setProperty("X-NUVOLET-URGENT", wanted.urgent ? std::optional(QByteArray("TRUE")) : std::nullopt);
+    if (normalizedTags(before.tags) != normalizedTags(wanted.tags)) {
+        QList<QByteArray> values;
+        for (const QString &tag : normalizedTags(wanted.tags))
+            values.append(nvl::ical::formText(tag));
+        w.setProperty("CATEGORIES", values.isEmpty() ? std::nullopt : std::optional(values.join(',')));
+    }
+    if (before.parentId != wanted.parentId)
+        w.setProperty("RELATED-TO",
+                      wanted.parentId ? std::optional(nvl::ical::formText(*wanted.parentId)) : std::nullopt,
+                      isParentRelation, {}, {"RELTYPE"});
+    if (before.url != wanted.url)
+        w.setProperty("URL", wanted.url && !wanted.url->isEmpty()
+                                 ? std::optional(wanted.url->toEncoded()) : std::nullopt);
+    if (before.sortOrder != wanted.sortOrder)
+        w.setProperty("X-APPLE-SORT-ORDER",
+                      wanted.sortOrder ? std::optional(QByteArray::number(*wanted.sortOrder)) : std::nullopt);
+    if (before.alarms != wanted.alarms)
+        w.writeAlarms(before, wanted);
+    w.setUtc("LAST-MODIFIED", now);
+    w.setUtc("DTSTAMP", now);
+    return w.result();
+}
+
+QByteArray newFileSkeleton(const QString &uid, const QDateTime &now)
+{
+    const QByteArray e = "\r\n";
+    return "BEGIN:VCALENDAR" + e + "VERSION:2.0" + e + "PRODID:-//Nuvolet//Nuvolet//EN" + e + "BEGIN:VTODO" + e
+        + formLine("UID", {}, nvl::ical::formText(uid), e) + "CREATED:" + nvl::ical::formTime(utcValue(now)) + e
+        + "END:VTODO" + e + "END:VCALENDAR" + e;
+}
+
+} // namespace nvl::calendarstore

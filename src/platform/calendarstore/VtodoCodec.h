@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ContentLines.h"
+#include "ReminderRecord.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+// Reading a VTODO into a ReminderRecord and writing changed fields back as line edits (DESIGN.md's mapping).
+namespace nvl::calendarstore {
+
+std::optional<ReminderRecord> readRecord(const ParsedContent &content, QString *error);
+
+// Writes into `content` the fields in which `wanted` differs from `before`, and sets LAST-MODIFIED and DTSTAMP to
+// `now`; every other line stays byte for byte.
+QByteArray writeChanges(const ParsedContent &content, const ReminderRecord &before, const ReminderRecord &wanted,
+                        const QDateTime &now);
+
+// The text of a new file holding just a VTODO with `uid` (the fields are then written with writeChanges).
+QByteArray newFileSkeleton(const QString &uid, const QDateTime &now);
+
+// Normalised priority as written: 1-4 -> 1, 5 -> 5, 6-9 -> 9, else 0.
+int normalizedPriority(int priority);
+// Tags as stored: one per lower-cased name, first spelling wins, empty names dropped.
+QStringList normalizedTags(const QStringList &tags);
+
+} // namespace nvl::calendarstore

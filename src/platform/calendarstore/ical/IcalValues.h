@@ -1,0 +1,64 @@
+#pragma once
+
+// Every libical call of the program lives behind this header: values are read and formed here, one function per
+// kind of value. Nothing here knows files or reminders; callers pass the bytes of one value.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace nvl::ical {
+
+// A DATE or DATE-TIME value as written: wall-clock fields, whether it is a date only, whether it ends in Z.
+struct TimeValue
+{
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+    bool isDate = false;
+    bool isUtc = false;
+};
+
+std::optional<TimeValue> parseTime(const QByteArray &value);
+QByteArray formTime(const TimeValue &value);
+
+// A DURATION value in seconds (negative before).
+std::optional<qint64> parseDuration(const QByteArray &value);
+QByteArray formDuration(qint64 seconds);
+
+// RRULE parts the program models; everything else of a rule stays in its text.
+struct Recurrence
+{
+    enum Frequency { Secondly, Minutely, Hourly, Daily, Weekly, Monthly, Yearly, None };
+    Frequency frequency = None;
+    int interval = 1;
+    int count = 0;                       // 0: no count
+    std::optional<TimeValue> until;
+    struct Day { int weekday; int position; };   // weekday 1 = Sunday ... 7 = Saturday; position 0 = every
+    std::optional<QList<Day>> byDay;
+    std::optional<QList<int>> byMonthDay, byYearDay, byWeekNo, byMonth, bySetPos;
+    bool hasOtherParts = false;          // BYHOUR, BYMINUTE, BYSECOND, RSCALE, a week start other than MO
+};
+
+std::optional<Recurrence> parseRecurrence(const QByteArray &value);
+QByteArray formRecurrence(const Recurrence &rule);
+
+// The occurrences of `rule` (an RRULE value) started at `start` (wall clock, as written), in order, after
+// `after` (exclusive, wall clock of the same kind), at most `limit` of them. Also gives each one's index in the
+// whole series (0 = the start).
+struct Occurrence { TimeValue time; int index; };
+std::optional<Occurrence> nextOccurrence(const QByteArray &rule, const TimeValue &start, const TimeValue &after);
+
+// TEXT values: escaping as RFC 5545 asks (backslash, semicolon, comma, line break). Reading stays ours: libical's
+// getters trim spaces, so text is unescaped by the caller's reader.
+QByteArray formText(const QString &text);
+
+// A VTIMEZONE component (lines ending in `eol`) for an IANA zone from the system's time-zone database, with the
+// TZID set to `ianaId` itself; empty when libical does not know the zone.
+QByteArray vtimezoneFor(const QByteArray &ianaId, const QByteArray &eol);
+
+// The UTC offset (seconds) at a wall-clock time, from a VTIMEZONE component's text; nothing when it cannot be read.
+std::optional<int> utcOffsetInVtimezone(const QByteArray &vtimezone, const TimeValue &wallClock);
+
+} // namespace nvl::ical
