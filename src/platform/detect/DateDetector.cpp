@@ -31,6 +31,7 @@ constexpr Parser startParsers[] = {
 };
 constexpr int maxMergedPieces = 4;
 constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector
+constexpr int latestAfternoonHour = 6;     // a bare "at 1" to "at 6" is meant in the afternoon
 
 using Readings = QVarLengthArray<Reading, 16>;
 
@@ -114,6 +115,8 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
         hour = r.hour;
         minute = r.minute;
         if (!r.hourFixed && r.partOfDayHour >= 12 && hour >= 1 && hour <= 11) // "tonight at 9"
+            hour += 12;
+        else if (!r.hourFixed && r.partOfDayHour < 0 && hour >= 1 && hour <= latestAfternoonHour) // "at 5"
             hour += 12;
     } else if (r.partOfDayHour >= 0) {
         hour = r.partOfDayHour;

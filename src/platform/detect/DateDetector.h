@@ -22,8 +22,10 @@ class Locale;
 //   "this weekend" the coming Saturday (today on a weekend), "next weekend" the Saturday of the next week;
 // - a day and month without a year are in the current year even when past (only the caller rolls years forward);
 //   a day alone ("the 15th") is the coming one;
-// - a bare time is today at that time even when it has passed; a bare hour is on the 24-hour clock ("at 9" is
-//   9:00) unless a part of day says otherwise ("tonight at 9" is 21:00);
+// - a bare time is today at that time even when it has passed; an hour without am/pm is read as a person means
+//   it: a part of day decides ("tonight at 9" is 21:00, "tomorrow morning at 6" is 6:00), else 1 to 6 are in the
+//   afternoon ("at 5" and "at 3:15" are 17:00 and 15:15) and 7 to 12 as written ("at 9" is 9:00); a leading zero
+//   ("at 05:00"), a 24-hour hour ("17:30") and the German "Uhr" ("um 5 Uhr") keep the hour as written;
 // - morning 9:00, afternoon 15:00, evening 18:00, tonight and night 20:00, noon 12:00, midnight 0:00 of the day;
 // - "in 2 hours" is the reference time plus two hours; "in 3 days" is a day without a time of day.
 //

@@ -23,7 +23,7 @@ enum class Role : unsigned char {
     Of,           // "of" between an ordinal day and a month
     OrdinalSuffix,// "st", "nd", "rd", "th" written straight after a day number
     Meridiem,     // value: 0 for a.m., 12 for p.m.
-    HourSuffix,   // "o'clock", "Uhr": a number before it is an hour
+    HourSuffix,   // "o'clock", "Uhr": a number before it is an hour; value 1: on the 24-hour clock ("5 Uhr")
     Unit,         // value: a Unit
     Count,        // value: a number written as a word ("two", "an")
     Half,         // "half an": half of the unit that follows

@@ -55,7 +55,7 @@ constexpr Phrase phrases[] = {
     {u"gegen", R::At},
     {u"in", R::In},
     {u"den", R::Article},
-    {u"uhr", R::HourSuffix},
+    {u"uhr", R::HourSuffix, 1},
 
     {u"minute", R::Unit, Minute},   {u"minuten", R::Unit, Minute},  {u"min", R::Unit, Minute},
     {u"stunde", R::Unit, Hour},     {u"stunden", R::Unit, Hour},    {u"std", R::Unit, Hour},

@@ -159,8 +159,11 @@ bool Scanner::endsCleanly(int i) const
     const Token &next = m_tokens[i];
     if (next.kind != TokenKind::Symbol)
         return false;
-    return !(isGlue(next.symbol) && i + 1 < size() && !m_tokens[i + 1].spaceBefore
-             && m_tokens[i + 1].kind != TokenKind::Symbol);
+    if (i + 1 >= size() || m_tokens[i + 1].spaceBefore || m_tokens[i + 1].kind == TokenKind::Symbol)
+        return true;
+    if (next.symbol == u'-' && m_tokens[i + 1].kind == TokenKind::Number) // a range: "2pm-4pm", "10:00-12:00"
+        return true;
+    return !isGlue(next.symbol);
 }
 
 bool Scanner::weakMayEndBefore(int i) const
@@ -457,7 +460,8 @@ std::optional<Reading> parseDuration(const Scanner &s, int i)
 }
 
 // An hour with minutes (":" or, with a marker, "."), then a.m./p.m., "Uhr" or "o'clock"; a bare hour only after
-// "at" or "um" (weak: "look at 5 options" is not a time). A bare hour is read on the 24-hour clock ("at 9" is 9:00).
+// "at" or "um" (weak: "look at 5 options" is not a time). Whether the hour is fixed or may still move to the
+// afternoon is decided when the reading is resolved (DateDetector).
 std::optional<Reading> parseClockTime(const Scanner &s, int i)
 {
     int j = i;
@@ -506,14 +510,18 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
             ++end;
     }
     const bool leadingZero = s.token(j).digits == 2 && h < 10;
+    bool twentyFourHour = false;
+    if (meridiem >= 0 && (h < 1 || h > 12)) { // "um 17 am Montag": German "am", not a.m.
+        meridiem = -1;
+        end = afterMinutes;
+    }
     if (meridiem >= 0) {
-        if (h < 1 || h > 12)
-            return std::nullopt;
         r.hour = h % 12 + meridiem;
         r.hourFixed = true;
     } else if (auto suffix = s.phrase(afterMinutes, Role::HourSuffix)) {
         end = suffix->end;
         r.hour = h;
+        twentyFourHour = suffix->phrase->value == 1;
     } else if (form == Colon || (at && form == Dot)) {
         end = afterMinutes;
         r.hour = h;
@@ -527,7 +535,7 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
     if (r.hour > 23)
         return std::nullopt;
     if (meridiem < 0)
-        r.hourFixed = h == 0 || h >= 13 || leadingZero;
+        r.hourFixed = h == 0 || h >= 13 || leadingZero || twentyFourHour;
     r.minute = minute;
     r.last = end;
     return r;

@@ -22,7 +22,7 @@ struct Reading
     bool bareWeekday = false; // only a weekday: an explicit day may follow it ("Friday, June 13")
     int hour = -1;
     int minute = 0;
-    bool hourFixed = false;   // a part of day does not move the hour (am/pm, noon, 13:00, 07:30)
+    bool hourFixed = false;   // the hour is as written (am/pm, noon, 13:00, 07:30, 5 Uhr); else it may be p.m.
     int partOfDayHour = -1;
     std::optional<qint64> seconds; // a duration from the reference time ("in 2 hours")
     bool weak = false;             // needs a following token that is not an ordinary word

@@ -146,6 +146,15 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
                 ++j;
             token.kind = TokenKind::Word;
             token.wordId = blocked ? -1 : vocabulary.wordId(text.sliced(i, j - i));
+            // A possessive ("tomorrow's") is the word, then the apostrophe and the "s" as tokens of their own.
+            if (token.wordId < 0 && !blocked && j - i > 2 && isApostrophe(text[j - 2])
+                && (text[j - 1] == u's' || text[j - 1] == u'S')) {
+                const int stem = vocabulary.wordId(text.sliced(i, j - 2 - i));
+                if (stem >= 0) {
+                    token.wordId = stem;
+                    j -= 2;
+                }
+            }
             i = j;
         } else if (isDigit(c)) {
             qsizetype j = i;

@@ -152,7 +152,12 @@ private Q_SLOTS:
         row("at 9.", u"meet at 9."_qs, 5, 4, "2025-06-11 09:00 +02:00", true, false);
         row("noon", u"lunch at noon"_qs, 6, 7, "2025-06-11 12:00 +02:00", true, false);
         row("midnight", u"midnight"_qs, 0, 8, "2025-06-11 00:00 +02:00", true, false);
-        row("5 o'clock", u"5 o'clock"_qs, 0, 9, "2025-06-11 05:00 +02:00", true, false);
+        row("5 o'clock", u"5 o'clock"_qs, 0, 9, "2025-06-11 17:00 +02:00", true, false);
+        row("at 5 is in the afternoon", u"call at 5"_qs, 5, 4, "2025-06-11 17:00 +02:00", true, false);
+        row("at 3:15 is in the afternoon", u"pick up kids at 3:15"_qs, 13, 7, "2025-06-11 15:15 +02:00", true, false);
+        row("at 05:00 is as written", u"at 05:00"_qs, 0, 8, "2025-06-11 05:00 +02:00", true, false);
+        row("at 12", u"lunch at 12"_qs, 6, 5, "2025-06-11 12:00 +02:00", true, false);
+        row("morning decides", u"tomorrow morning at 6"_qs, 0, 21, "2025-06-12 06:00 +02:00", true, true);
         // a date with a time, either way round
         row("tomorrow at 5pm", u"tomorrow at 5pm"_qs, 0, 15, "2025-06-12 17:00 +02:00", true, true);
         row("5pm friday", u"5pm friday"_qs, 0, 10, "2025-06-13 17:00 +02:00", true, true);
@@ -169,6 +174,9 @@ private Q_SLOTS:
         row("noon tomorrow", u"noon tomorrow"_qs, 0, 13, "2025-06-12 12:00 +02:00", true, true);
         row("in 3 days at 5pm", u"in 3 days at 5pm"_qs, 0, 16, "2025-06-14 17:00 +02:00", true, true);
         row("friday the 13th", u"friday the 13th"_qs, 0, 15, "2025-06-13 12:00 +02:00", false, true);
+        row("possessive", u"prepare friday's meeting"_qs, 8, 6, "2025-06-13 12:00 +02:00", false, true);
+        row("a range of times", u"workshop 2pm-4pm"_qs, 9, 3, "2025-06-11 14:00 +02:00", true, false);
+        row("a range of clock times", u"10:00-12:00 exam"_qs, 0, 5, "2025-06-11 10:00 +02:00", true, false);
         // the first phrase is taken, the leftmost and then the longest
         row("two phrases", u"call the bank friday and tuesday"_qs, 14, 6, "2025-06-13 12:00 +02:00", false, true);
         row("time before date", u"5pm call, then friday"_qs, 0, 3, "2025-06-11 17:00 +02:00", true, false);
@@ -213,7 +221,7 @@ private Q_SLOTS:
         none("month alone", u"in March"_qs);
         none("German abbreviation as word", u"do laundry"_qs);
         none("so at the end", u"I think so."_qs);
-        none("apostrophe", u"friday's meeting notes"_qs);
+        none("apostrophe inside a word", u"o'friday"_qs);
     }
     void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
 
@@ -234,6 +242,7 @@ private Q_SLOTS:
         row("Do 17 Uhr", u"Do 17 Uhr"_qs, 0, 9, "2025-06-12 17:00 +02:00", true, true);
         row("Freitag um 17 Uhr", u"Freitag um 17 Uhr"_qs, 0, 17, "2025-06-13 17:00 +02:00", true, true);
         row("morgen um 9", u"morgen um 9"_qs, 0, 11, "2025-06-12 09:00 +02:00", true, true);
+        row("um 5 Uhr is as written", u"um 5 Uhr"_qs, 0, 8, "2025-06-11 05:00 +02:00", true, false);
         row("um 17:30 Uhr", u"um 17:30 Uhr"_qs, 0, 12, "2025-06-11 17:30 +02:00", true, false);
         row("um 17.30", u"um 17.30"_qs, 0, 8, "2025-06-11 17:30 +02:00", true, false);
         row("heute Abend um 7", u"heute Abend um 7"_qs, 0, 16, "2025-06-11 19:00 +02:00", true, true);
@@ -254,6 +263,9 @@ private Q_SLOTS:
         row("dieses Wochenende", u"dieses Wochenende"_qs, 0, 17, "2025-06-14 12:00 +02:00", false, true);
         row("am Wochenende", u"am Wochenende"_qs, 0, 13, "2025-06-14 12:00 +02:00", false, true);
         row("English in a German locale", u"tomorrow at 5pm"_qs, 0, 15, "2025-06-12 17:00 +02:00", true, true);
+        row("um 17 am Montag", u"um 17 am Montag"_qs, 0, 15, "2025-06-16 17:00 +02:00", true, true);
+        row("Montag, 16. Juni um 10", u"Montag, 16. Juni um 10"_qs, 0, 22, "2025-06-16 10:00 +02:00", true, true);
+        row("16.06.2025 um 10:00", u"16.06.2025 um 10:00"_qs, 0, 19, "2025-06-16 10:00 +02:00", true, true);
         none("do as a word", u"so ein Mist"_qs);
         none("um 5 Äpfel", u"um 5 Äpfel"_qs);
     }
@@ -317,13 +329,13 @@ private Q_SLOTS:
             QTest::newRow(name) << text << 0 << length << QString::fromLatin1(moment) << true << hasDate << at;
         };
         add("spring: tomorrow at 5pm", u"tomorrow at 5pm"_qs, 15, "2025-03-30 17:00 +02:00", true, beforeSpring);
-        add("spring: skipped 2:30 moves to 3:00", u"tomorrow at 2:30"_qs, 16, "2025-03-30 03:00 +02:00", true,
+        add("spring: skipped 2:30 moves to 3:00", u"tomorrow at 2:30am"_qs, 18, "2025-03-30 03:00 +02:00", true,
             beforeSpring);
         add("spring: tomorrow morning", u"tomorrow morning"_qs, 16, "2025-03-30 09:00 +02:00", true, beforeSpring);
         add("spring: in 24 hours is a real day", u"in 24 hours"_qs, 11, "2025-03-30 13:00 +02:00", true,
             beforeSpring);
         add("autumn: tomorrow at 5pm", u"tomorrow at 5pm"_qs, 15, "2025-10-26 17:00 +01:00", true, beforeAutumn);
-        add("autumn: repeated 2:30 is the first", u"tomorrow at 2:30"_qs, 16, "2025-10-26 02:30 +02:00", true,
+        add("autumn: repeated 2:30 is the first", u"tomorrow at 2:30am"_qs, 18, "2025-10-26 02:30 +02:00", true,
             beforeAutumn);
         add("autumn: in 2 hours crosses the change", u"in 2 hours"_qs, 10, "2025-10-26 02:30 +01:00", true,
             autumnNight);
