@@ -139,6 +139,13 @@ std::optional<Scanner::Match> Scanner::phrase(int i, Role role) const
     return best;
 }
 
+int Scanner::afterAbbreviationDot(int end) const
+{
+    const Token &word = m_tokens[end - 1];
+    const bool abbreviation = word.kind == TokenKind::Word && word.end - word.begin <= 4;
+    return abbreviation && symbol(end, u'.') && glued(end) ? end + 1 : end;
+}
+
 bool Scanner::startsCleanly(int i) const
 {
     if (!usable(i))
@@ -223,7 +230,7 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     const QDate today = s.today();
     const QDate date = next ? mondayOfNextWeek(today).addDays(wanted - 1)
                             : today.addDays((wanted - today.dayOfWeek() + 7) % 7);
-    Reading r = dateReading(i, weekday->end, date);
+    Reading r = dateReading(i, s.afterAbbreviationDot(weekday->end), date);
     r.bareWeekday = true;
     r.weak = (weekday->phrase->flags & datelang::Weak) && !modified;
     r.needsSupport = (weekday->phrase->flags & datelang::NeedsSupport) && !supported && !modified;
@@ -281,7 +288,7 @@ std::optional<Reading> parseMonthDate(const Scanner &s, int i)
     int k = j;
     if (auto name = s.phrase(j, Role::Month)) { // June 8, June 8th
         month = name->phrase->value;
-        day = dayNumberAt(s, name->end, false);
+        day = dayNumberAt(s, s.afterAbbreviationDot(name->end), false);
         if (!day)
             return std::nullopt;
         k = day->end;
@@ -298,7 +305,7 @@ std::optional<Reading> parseMonthDate(const Scanner &s, int i)
         if (!monthName)
             return std::nullopt;
         month = monthName->phrase->value;
-        k = monthName->end;
+        k = s.afterAbbreviationDot(monthName->end);
     }
     int year = s.today().year();
     bool hasYear = false;

@@ -54,6 +54,8 @@ public:
     bool letter(int i, char16_t lower) const; // token i is the one-letter word `lower` (any case)
     std::optional<Match> phrase(int i, datelang::Role role) const; // the longest phrase of that role at i
     bool knownWord(int i) const { return usable(i) && m_tokens[i].wordId >= 0; }
+    // After an abbreviation ("Fri.", "Jan.", "Mi.") ending before token `end`, the token after its dot; else `end`.
+    int afterAbbreviationDot(int end) const;
 
     // A reading may start at token i / end before token i: it is not glued to a word or number ("x5pm", "5pmx",
     // "1.2.3" inside "1.2.3.4").

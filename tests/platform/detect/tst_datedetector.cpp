@@ -104,8 +104,11 @@ private Q_SLOTS:
         row("next sunday", u"next sunday"_qs, 0, 11, "2025-06-22 12:00 +02:00", false, true);
         row("tuesday is next week", u"tuesday"_qs, 0, 7, "2025-06-17 12:00 +02:00", false, true);
         row("fri", u"fri"_qs, 0, 3, "2025-06-13 12:00 +02:00", false, true);
+        row("Fri. with its dot", u"Fri. at 10am"_qs, 0, 12, "2025-06-13 10:00 +02:00", true, true);
+        row("Jan. 5", u"Jan. 5"_qs, 0, 6, "2025-01-05 12:00 +01:00", false, true);
+        row("friday. keeps the full stop out", u"see you friday."_qs, 8, 6, "2025-06-13 12:00 +02:00", false, true);
         row("sat at the end", u"groceries sat"_qs, 10, 3, "2025-06-14 12:00 +02:00", false, true);
-        row("on sat", u"on sat."_qs, 0, 6, "2025-06-14 12:00 +02:00", false, true);
+        row("on sat. with its dot", u"on sat."_qs, 0, 7, "2025-06-14 12:00 +02:00", false, true);
         // month names with a day and an optional year; without a year the current year, even when past
         row("June 8", u"June 8"_qs, 0, 6, "2025-06-08 12:00 +02:00", false, true);
         row("June 8, 2025", u"tax June 8, 2025"_qs, 4, 12, "2025-06-08 12:00 +02:00", false, true);
@@ -242,6 +245,8 @@ private Q_SLOTS:
         row("Do 17 Uhr", u"Do 17 Uhr"_qs, 0, 9, "2025-06-12 17:00 +02:00", true, true);
         row("Freitag um 17 Uhr", u"Freitag um 17 Uhr"_qs, 0, 17, "2025-06-13 17:00 +02:00", true, true);
         row("morgen um 9", u"morgen um 9"_qs, 0, 11, "2025-06-12 09:00 +02:00", true, true);
+        row("Mi. 15 Uhr", u"Mi. 15 Uhr"_qs, 0, 10, "2025-06-11 15:00 +02:00", true, true);
+        row("5. Jan. 2026", u"5. Jan. 2026"_qs, 0, 12, "2026-01-05 12:00 +01:00", false, true);
         row("um 5 Uhr is as written", u"um 5 Uhr"_qs, 0, 8, "2025-06-11 05:00 +02:00", true, false);
         row("um 17:30 Uhr", u"um 17:30 Uhr"_qs, 0, 12, "2025-06-11 17:30 +02:00", true, false);
         row("um 17.30", u"um 17.30"_qs, 0, 8, "2025-06-11 17:30 +02:00", true, false);
