@@ -205,6 +205,11 @@ private Q_SLOTS:
         none("on sat nav", u"work on sat nav"_qs);
         none("sun cream", u"buy sun cream"_qs);
         none("1/2 cup", u"add 1/2 cup of sugar"_qs);
+        none("2/3 of", u"2/3 of the team"_qs);
+        none("5/5 stars", u"rated 5/5 stars"_qs);
+        none("at 10 percent", u"sell at 10 percent"_qs);
+        none("ratio", u"ratio 16:9 screen"_qs);
+        none("phone number", u"call 555-1234"_qs);
         none("my 15th birthday", u"my 15th birthday"_qs);
         none("the 15th floor", u"the 15th floor"_qs);
         none("decimal", u"pay 17.30 EUR"_qs);

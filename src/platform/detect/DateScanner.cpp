@@ -1,0 +1,120 @@
+#include "DateParsers.h"
+
+namespace datedetect {
+
+using datelang::Role;
+
+namespace {
+
+// Characters that join two words into one ("foo/friday", "friday.com", "x-5pm").
+bool isGlue(char16_t c)
+{
+    switch (c) {
+    case u'@': case u'#': case u'_': case u'/': case u'\\': case u'.': case u'-': case u':': case u'+':
+    case u'=': case u'&': case u'%': case u'$':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Roles of words that may follow a weak reading: they begin a date or time, or are small function words.
+bool letsWeakReadingStand(Role role)
+{
+    switch (role) {
+    case Role::Follower: case Role::RelativeDay: case Role::Weekday: case Role::Month: case Role::PartOfDay:
+    case Role::NamedTime: case Role::This: case Role::Next: case Role::On: case Role::At: case Role::In:
+    case Role::Meridiem: case Role::HourSuffix:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int Scanner::number(int i, int maxDigits) const
+{
+    if (!usable(i))
+        return -1;
+    const Token &t = m_tokens[i];
+    if (t.kind != TokenKind::Number || t.digits > maxDigits)
+        return -1;
+    return t.number;
+}
+
+bool Scanner::letter(int i, char16_t lower) const
+{
+    if (!usable(i) || m_tokens[i].kind != TokenKind::Word || m_tokens[i].end - m_tokens[i].begin != 1)
+        return false;
+    return m_text[m_tokens[i].begin].toLower().unicode() == lower;
+}
+
+std::optional<Scanner::Match> Scanner::phrase(int i, Role role) const
+{
+    if (!usable(i) || m_tokens[i].wordId < 0)
+        return std::nullopt;
+    std::optional<Match> best;
+    for (const CompiledPhrase &phrase : m_vocabulary.phrasesStartingWith(m_tokens[i].wordId)) {
+        if (phrase.role != role)
+            continue;
+        bool matches = true;
+        for (int k = 1; k < phrase.wordCount && matches; ++k) {
+            const int t = i + k;
+            matches = usable(t) && m_tokens[t].spaceBefore && m_tokens[t].wordId == phrase.words[k];
+        }
+        if (matches && (!best || i + phrase.wordCount > best->end))
+            best = Match{&phrase, i + phrase.wordCount};
+    }
+    return best;
+}
+
+int Scanner::afterAbbreviationDot(int end) const
+{
+    const Token &word = m_tokens[end - 1];
+    const bool abbreviation = word.kind == TokenKind::Word && word.end - word.begin <= 4;
+    return abbreviation && symbol(end, u'.') && glued(end) ? end + 1 : end;
+}
+
+bool Scanner::startsCleanly(int i) const
+{
+    if (!usable(i))
+        return false;
+    if (i == 0 || m_tokens[i].spaceBefore)
+        return true;
+    const Token &previous = m_tokens[i - 1];
+    if (previous.kind != TokenKind::Symbol)
+        return false;
+    return !(isGlue(previous.symbol) && !previous.spaceBefore && i >= 2
+             && m_tokens[i - 2].kind != TokenKind::Symbol);
+}
+
+bool Scanner::endsCleanly(int i) const
+{
+    if (i >= size() || m_tokens[i].spaceBefore)
+        return true;
+    const Token &next = m_tokens[i];
+    if (next.kind != TokenKind::Symbol)
+        return false;
+    if (i + 1 >= size() || m_tokens[i + 1].spaceBefore || m_tokens[i + 1].kind == TokenKind::Symbol)
+        return true;
+    if (next.symbol == u'-' && m_tokens[i + 1].kind == TokenKind::Number) // a range: "2pm-4pm", "10:00-12:00"
+        return true;
+    return !isGlue(next.symbol);
+}
+
+bool Scanner::weakMayEndBefore(int i) const
+{
+    if (i >= size())
+        return true;
+    const Token &t = m_tokens[i];
+    if (t.blocked || t.kind != TokenKind::Word)
+        return true;
+    for (const CompiledPhrase &phrase : m_vocabulary.phrasesStartingWith(t.wordId)) {
+        if (letsWeakReadingStand(phrase.role))
+            return true;
+    }
+    return false;
+}
+
+} // namespace datedetect
