@@ -228,21 +228,18 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
     const QPointer<EKEventStore> self(this);
     const QString root = m_root;
     m_pool->start([index, predicate, self, completion, root] {
-        std::optional<QList<std::pair<QString, EKReminderPtr>>> found;
+        // Only the matching records travel to the main thread; the reminder objects are made there, so their
+        // memory comes from and returns to one allocator arena.
+        std::optional<QList<Entry>> found;
         if (statusOf(root, nullptr) == EKAuthorizationStatus::FullAccess) {
             found.emplace();
             std::optional<QSet<QString>> ids;
             if (predicate.calendarIdentifiers)
                 ids = QSet<QString>(predicate.calendarIdentifiers->begin(), predicate.calendarIdentifiers->end());
-            if (!ids || !ids->isEmpty()) {
-                for (const Entry &e : index->entries(ids)) {
-                    if (!matches(predicate, *e.record))
-                        continue;
-                    auto reminder = std::make_shared<EKReminder>();
-                    reminder->load(*e.record, nullptr, e.listId, e.fileName, e.identity);
-                    found->append({e.listId, reminder});
-                }
-            }
+            if (!ids || !ids->isEmpty())
+                for (Entry &e : index->entries(ids))
+                    if (matches(predicate, *e.record))
+                        found->append(std::move(e));
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -259,14 +256,15 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
                 reminders.reserve(found->size());
                 QString lastId;
                 EKCalendarPtr calendar;
-                for (const auto &[listId, reminder] : *found) {
-                    if (listId != lastId || !calendar) {
-                        calendar = self->calendarFor(listId);
-                        lastId = listId;
+                for (const Entry &e : *found) {
+                    if (e.listId != lastId || !calendar) {
+                        calendar = self->calendarFor(e.listId);
+                        lastId = e.listId;
                     }
-                    reminder->setCalendar(calendar);
+                    auto reminder = std::make_shared<EKReminder>();
+                    reminder->load(e.record, calendar, e.listId, e.fileName, e.identity);
                     reminder->setStore(self);
-                    reminders.append(reminder);
+                    reminders.append(std::move(reminder));
                 }
                 completion(reminders);
             },

@@ -182,9 +182,10 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
         *error = tr("The saved reminder cannot be read back: %1").arg(why);
         return false;
     }
-    reminder->load(*record, calendar, listId, name, identity);
+    const auto shared = std::make_shared<const ReminderRecord>(std::move(*record));
+    reminder->load(shared, calendar, listId, name, identity);
     reminder->setStore(this);
-    m_index->noteWritten(listId, name, *record, identity);
+    m_index->noteWritten(listId, name, shared, identity);
     scheduleChanged();
     return true;
 }

@@ -19,58 +19,61 @@ QDateTime nowToTheSecond()
 EKReminderPtr EKReminder::reminderWithEventStore(EKEventStore *store)
 {
     auto reminder = std::make_shared<EKReminder>();
-    reminder->m_current.uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    reminder->m_current.creationDate = nowToTheSecond();
+    reminder->m_read = std::make_shared<const ReminderRecord>();
+    reminder->mut().uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    reminder->mut().creationDate = nowToTheSecond();
     reminder->m_store = store;
     return reminder;
 }
 
 void EKReminder::setPriority(int priority)
 {
-    m_current.priority = qBound(0, priority, 9);
+    mut().priority = qBound(0, priority, 9);
 }
 
 void EKReminder::setCompleted(bool completed)
 {
-    if (completed == m_current.completed)
+    if (completed == cur().completed)
         return;
-    m_current.completed = completed;
-    m_current.completionDate = completed ? std::optional(nowToTheSecond()) : std::nullopt;
+    mut().completed = completed;
+    mut().completionDate = completed ? std::optional(nowToTheSecond()) : std::nullopt;
 }
 
 void EKReminder::setCompletionDate(const std::optional<QDateTime> &date)
 {
-    m_current.completionDate = date;
-    m_current.completed = date.has_value();
+    mut().completionDate = date;
+    mut().completed = date.has_value();
 }
 
 void EKReminder::addAlarm(const EKAlarmPtr &alarm)
 {
-    if (alarm && !m_alarms.contains(alarm))
-        m_alarms.append(alarm);
+    if (alarm && !alarmObjects().contains(alarm))
+        alarmObjects().append(alarm);
 }
 
 void EKReminder::removeAlarm(const EKAlarmPtr &alarm)
 {
-    m_alarms.removeOne(alarm);
+    alarmObjects().removeOne(alarm);
 }
 
 void EKReminder::removeRecurrenceRule(const EKRecurrenceRule &rule)
 {
-    m_current.rules.removeOne(rule);
+    mut().rules.removeOne(rule);
 }
 
 void EKReminder::setTags(const QStringList &tags)
 {
-    m_current.tags = normalizedTags(tags);
+    mut().tags = normalizedTags(tags);
 }
 
 ReminderRecord EKReminder::record() const
 {
-    ReminderRecord r = m_current;
-    r.alarms.clear();
-    for (const EKAlarmPtr &alarm : m_alarms)
-        r.alarms.append({alarm->value(), alarm->sourceBlock()});
+    ReminderRecord r = cur();
+    if (m_alarms) {
+        r.alarms.clear();
+        for (const EKAlarmPtr &alarm : *m_alarms)
+            r.alarms.append({alarm->value(), alarm->sourceBlock()});
+    }
     return r;
 }
 
@@ -79,21 +82,36 @@ bool EKReminder::hasChanges() const
     if (isNew())
         return true;
     const QString calendarId = m_calendar ? m_calendar->calendarIdentifier() : QString();
-    return calendarId != m_readCalendarId || !(record() == m_read);
+    return calendarId != m_readCalendarId || ((m_edit || m_alarms) && !(record() == *m_read));
 }
 
-void EKReminder::load(const ReminderRecord &record, EKCalendarPtr calendar, const QString &calendarId,
+void EKReminder::load(std::shared_ptr<const ReminderRecord> record, EKCalendarPtr calendar, const QString &calendarId,
                       const QString &fileName, const FileIdentity &identity)
 {
-    m_read = record;
-    m_current = record;
-    m_alarms.clear();
-    for (const AlarmRecord &alarm : record.alarms)
-        m_alarms.append(EKAlarm::fromFile(alarm.value, alarm.block));
+    m_read = std::move(record);
+    m_edit.reset();
+    m_alarms.reset();
     m_calendar = std::move(calendar);
     m_readCalendarId = calendarId;
     m_fileName = fileName;
     m_identity = identity;
+}
+
+ReminderRecord &EKReminder::mut()
+{
+    if (!m_edit)
+        m_edit = std::make_shared<ReminderRecord>(*m_read);
+    return *m_edit;
+}
+
+QList<EKAlarmPtr> &EKReminder::alarmObjects() const
+{
+    if (!m_alarms) {
+        m_alarms.emplace();
+        for (const AlarmRecord &alarm : cur().alarms)
+            m_alarms->append(EKAlarm::fromFile(alarm.value, alarm.block));
+    }
+    return *m_alarms;
 }
 
 EKEventStore *EKReminder::store() const

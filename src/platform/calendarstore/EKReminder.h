@@ -27,59 +27,59 @@ public:
     // A new reminder of `store`: a fresh upper-case UUID, created now, in no list yet.
     static EKReminderPtr reminderWithEventStore(EKEventStore *store);
 
-    QString calendarItemIdentifier() const { return m_current.uid; }
+    QString calendarItemIdentifier() const { return cur().uid; }
     EKCalendarPtr calendar() const { return m_calendar; }
     void setCalendar(EKCalendarPtr calendar) { m_calendar = std::move(calendar); }
 
-    QString title() const { return m_current.title; }
-    void setTitle(const QString &title) { m_current.title = title; }
-    QString notes() const { return m_current.notes; }
-    void setNotes(const QString &notes) { m_current.notes = notes; }
+    QString title() const { return cur().title; }
+    void setTitle(const QString &title) { mut().title = title; }
+    QString notes() const { return cur().notes; }
+    void setNotes(const QString &notes) { mut().notes = notes; }
     // 0 none, 1 high, 5 medium, 9 low (1-4 and 6-9 of other clients read as 1 and 9).
-    int priority() const { return m_current.priority; }
+    int priority() const { return cur().priority; }
     void setPriority(int priority);
 
-    bool isCompleted() const { return m_current.completed; }
+    bool isCompleted() const { return cur().completed; }
     // Completing sets the completion date to now; un-completing clears it.
     void setCompleted(bool completed);
-    std::optional<QDateTime> completionDate() const { return m_current.completionDate; }
+    std::optional<QDateTime> completionDate() const { return cur().completionDate; }
     // A date completes the reminder, none un-completes it.
     void setCompletionDate(const std::optional<QDateTime> &date);
 
-    std::optional<QDateTime> creationDate() const { return m_current.creationDate; }
-    std::optional<QDateTime> lastModifiedDate() const { return m_current.lastModifiedDate; }
+    std::optional<QDateTime> creationDate() const { return cur().creationDate; }
+    std::optional<QDateTime> lastModifiedDate() const { return cur().lastModifiedDate; }
 
-    const std::optional<DateComponents> &dueDateComponents() const { return m_current.due; }
-    void setDueDateComponents(const std::optional<DateComponents> &due) { m_current.due = due; }
-    const std::optional<DateComponents> &startDateComponents() const { return m_current.start; }
-    void setStartDateComponents(const std::optional<DateComponents> &start) { m_current.start = start; }
+    const std::optional<DateComponents> &dueDateComponents() const { return cur().due; }
+    void setDueDateComponents(const std::optional<DateComponents> &due) { mut().due = due; }
+    const std::optional<DateComponents> &startDateComponents() const { return cur().start; }
+    void setStartDateComponents(const std::optional<DateComponents> &start) { mut().start = start; }
 
-    QList<EKAlarmPtr> alarms() const { return m_alarms; }
-    bool hasAlarms() const { return !m_alarms.isEmpty(); }
+    QList<EKAlarmPtr> alarms() const { return alarmObjects(); }
+    bool hasAlarms() const { return !alarmObjects().isEmpty(); }
     void addAlarm(const EKAlarmPtr &alarm);
     void removeAlarm(const EKAlarmPtr &alarm);
 
-    QList<EKRecurrenceRule> recurrenceRules() const { return m_current.rules; }
-    bool hasRecurrenceRules() const { return !m_current.rules.isEmpty(); }
-    void addRecurrenceRule(const EKRecurrenceRule &rule) { m_current.rules.append(rule); }
+    QList<EKRecurrenceRule> recurrenceRules() const { return cur().rules; }
+    bool hasRecurrenceRules() const { return !cur().rules.isEmpty(); }
+    void addRecurrenceRule(const EKRecurrenceRule &rule) { mut().rules.append(rule); }
     void removeRecurrenceRule(const EKRecurrenceRule &rule);
 
     // Private properties of Part 1.108, as plain fields.
-    bool isFlagged() const { return m_current.flagged; }
-    void setFlagged(bool flagged) { m_current.flagged = flagged; }
-    bool isUrgent() const { return m_current.urgent; }
-    void setUrgent(bool urgent) { m_current.urgent = urgent; }
+    bool isFlagged() const { return cur().flagged; }
+    void setFlagged(bool flagged) { mut().flagged = flagged; }
+    bool isUrgent() const { return cur().urgent; }
+    void setUrgent(bool urgent) { mut().urgent = urgent; }
     // Tag names, one per lower-cased name (the first spelling wins), in file order.
-    QStringList tags() const { return m_current.tags; }
+    QStringList tags() const { return cur().tags; }
     void setTags(const QStringList &tags);
-    std::optional<QString> parentReminderIdentifier() const { return m_current.parentId; }
-    void setParentReminderIdentifier(const std::optional<QString> &uid) { m_current.parentId = uid; }
-    std::optional<QUrl> attachedURL() const { return m_current.url; }
-    void setAttachedURL(const std::optional<QUrl> &url) { m_current.url = url; }
-    std::optional<QUrl> mailMessageURL() const { return m_current.mailUrl; }   // read only
+    std::optional<QString> parentReminderIdentifier() const { return cur().parentId; }
+    void setParentReminderIdentifier(const std::optional<QString> &uid) { mut().parentId = uid; }
+    std::optional<QUrl> attachedURL() const { return cur().url; }
+    void setAttachedURL(const std::optional<QUrl> &url) { mut().url = url; }
+    std::optional<QUrl> mailMessageURL() const { return cur().mailUrl; }   // read only
     // X-APPLE-SORT-ORDER: the reminder's place in its list's manual order.
-    std::optional<qint64> sortOrder() const { return m_current.sortOrder; }
-    void setSortOrder(const std::optional<qint64> &order) { m_current.sortOrder = order; }
+    std::optional<qint64> sortOrder() const { return cur().sortOrder; }
+    void setSortOrder(const std::optional<qint64> &order) { mut().sortOrder = order; }
 
     // Some field differs from what was read (a new reminder that was never saved always has changes).
     bool hasChanges() const;
@@ -87,9 +87,9 @@ public:
     // Internal, for the store.
     EKReminder() = default;
     nvl::calendarstore::ReminderRecord record() const;
-    const nvl::calendarstore::ReminderRecord &readRecord() const { return m_read; }
-    void load(const nvl::calendarstore::ReminderRecord &record, EKCalendarPtr calendar, const QString &calendarId,
-              const QString &fileName, const nvl::calendarstore::FileIdentity &identity);
+    const nvl::calendarstore::ReminderRecord &readRecord() const { return *m_read; }
+    void load(std::shared_ptr<const nvl::calendarstore::ReminderRecord> record, EKCalendarPtr calendar,
+              const QString &calendarId, const QString &fileName, const nvl::calendarstore::FileIdentity &identity);
     bool isNew() const { return m_fileName.isEmpty(); }
     QString fileName() const { return m_fileName; }
     QString readCalendarIdentifier() const { return m_readCalendarId; }
@@ -98,9 +98,14 @@ public:
     void setStore(EKEventStore *store);
 
 private:
-    nvl::calendarstore::ReminderRecord m_current;   // alarms are kept in m_alarms
-    nvl::calendarstore::ReminderRecord m_read;
-    QList<EKAlarmPtr> m_alarms;
+    // What was read is shared with the store's cache; the first change makes the reminder its own copy.
+    const nvl::calendarstore::ReminderRecord &cur() const { return m_edit ? *m_edit : *m_read; }
+    nvl::calendarstore::ReminderRecord &mut();
+    QList<EKAlarmPtr> &alarmObjects() const;
+
+    std::shared_ptr<const nvl::calendarstore::ReminderRecord> m_read;
+    std::shared_ptr<nvl::calendarstore::ReminderRecord> m_edit;   // its alarms are kept in m_alarms
+    mutable std::optional<QList<EKAlarmPtr>> m_alarms;
     EKCalendarPtr m_calendar;
     QString m_readCalendarId;
     QString m_fileName;

@@ -359,14 +359,15 @@ std::optional<QStringList> VdirIndex::ordering(const QString &listId)
     return out;
 }
 
-void VdirIndex::noteWritten(const QString &listId, const QString &fileName, const ReminderRecord &record,
+void VdirIndex::noteWritten(const QString &listId, const QString &fileName,
+                            std::shared_ptr<const ReminderRecord> record,
                             const FileIdentity &identity)
 {
     std::lock_guard lock(m_mutex);
     const auto it = m_lists.find(listId);
     if (it == m_lists.end())
         return;
-    it->second.files[fileName] = FileEntry{identity, std::make_shared<const ReminderRecord>(record)};
+    it->second.files[fileName] = FileEntry{identity, std::move(record)};
     it->second.holdsTodos = true;
 }
 

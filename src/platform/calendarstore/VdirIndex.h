@@ -56,7 +56,7 @@ public:
     QList<Entry> entries(const std::optional<QSet<QString>> &listIds);
     std::optional<QStringList> ordering(const QString &listId);
 
-    void noteWritten(const QString &listId, const QString &fileName, const ReminderRecord &record,
+    void noteWritten(const QString &listId, const QString &fileName, std::shared_ptr<const ReminderRecord> record,
                      const FileIdentity &identity);
     void noteRemoved(const QString &listId, const QString &fileName);
 

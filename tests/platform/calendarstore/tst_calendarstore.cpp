@@ -320,10 +320,7 @@ private Q_SLOTS:
         QCOMPARE(r->dueDateComponents()->date(), QDate(2024, 3, 9));   // the next Saturday
         const auto all = fetchAll(store);
         QCOMPARE(all.size(), 2);
-        EKReminderPtr copy;
-        for (const auto &x : all)
-            if (x->calendarItemIdentifier() != r->calendarItemIdentifier())
-                copy = x;
+        const EKReminderPtr &copy = all[all[0]->calendarItemIdentifier() == r->calendarItemIdentifier() ? 1 : 0];
         QVERIFY(copy->isCompleted());
         QVERIFY(copy->recurrenceRules().isEmpty());
         QCOMPARE(copy->dueDateComponents()->date(), QDate(2024, 3, 2));

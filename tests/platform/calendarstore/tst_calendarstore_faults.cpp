@@ -1,0 +1,152 @@
+// Concurrency and faults: another writer between read and save, a writer killed mid-save, bad files, an
+// unreadable root.
+
+#include "NvlTest.h"
+#include "StoreTestSupport.h"
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace storetest;
+
+class CalendarStoreFaultsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shouldKeepTheOtherWritersChange()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        writeFile(path, todo("r", "DESCRIPTION:old notes|X-OTHER:1"));
+        EKEventStore store(dir.path());
+        auto r = fetchAll(store).first();
+        // Another program rewrites the file after we read it.
+        writeFile(path, todo("r", "DESCRIPTION:notes from the other program|X-OTHER:2|CATEGORIES:theirs"));
+        r->setTitle("our title");
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        const QByteArray after = readFile(path);
+        QVERIFY(after.contains("SUMMARY:our title\r\n"));
+        QVERIFY(after.contains("DESCRIPTION:notes from the other program\r\n"));
+        QVERIFY(after.contains("X-OTHER:2\r\n"));
+        QCOMPARE(r->notes(), "notes from the other program");
+        QCOMPARE(r->tags(), QStringList{"theirs"});
+    }
+
+    void shouldFailCleanlyWhenTheFileWasRemoved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        writeFile(path, todo("r"));
+        EKEventStore store(dir.path());
+        auto r = fetchAll(store).first();
+        QFile::remove(path);
+        r->setTitle("x");
+        QString error;
+        QVERIFY(!store.saveReminder(r, true, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void shouldLeaveOldOrNewFileWhenTheWriterIsKilled()
+    {
+        QTemporaryDir dir;
+        for (int i = 0; i < 5; ++i)
+            writeFile(dir.path() + QString("/list/%1.ics").arg(i), todo(QByteArray::number(i)));
+        EKEventStore store(dir.path());
+        const auto reminders = fetchAll(store);
+        QCOMPARE(reminders.size(), 5);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const QString notes(20000, QChar('n'));
+            for (int round = 0;; ++round)
+                for (const auto &r : reminders) {
+                    r->setTitle(QString::number(round));
+                    r->setNotes(notes + QString::number(round));
+                    store.saveReminder(r, true, nullptr);
+                }
+        }
+        ::usleep(400 * 1000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFSIGNALED(status));
+        const QDir list(dir.path() + "/list");
+        int items = 0;
+        for (const QString &name : list.entryList(QDir::Files | QDir::Hidden)) {
+            if (name.startsWith('.'))
+                continue;   // a temporary file of the killed writer: ignored by readers
+            ++items;
+            QVERIFY2(parses(readFile(list.filePath(name))), qPrintable(name));
+        }
+        QCOMPARE(items, 5);
+        EKEventStore fresh(dir.path());
+        QCOMPARE(fetchAll(fresh).size(), 5);
+    }
+
+    void shouldSkipBadFilesWithOneWarningAndLeaveThemUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("does not parse") << QByteArray("BEGIN:VCALENDAR\r\nthis is not a content line\r\n");
+        QTest::newRow("not UTF-8") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:x\r\nSUMMARY:\xff\xfe\r\n"
+                                                 "END:VTODO\r\nEND:VCALENDAR\r\n");
+        QTest::newRow("over 1 MiB") << todo("big", "DESCRIPTION:" + QByteArray(1100000, 'x'));
+        QTest::newRow("no VTODO") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VJOURNAL\r\nUID:j\r\nEND:VJOURNAL\r\n"
+                                                "END:VCALENDAR\r\n");
+        QTest::newRow("unbalanced") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:x\r\nEND:VCALENDAR\r\n");
+        QTest::newRow("bad due") << todo("d", "DUE:2024-13-45");
+        QTest::newRow("no UID") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:x\r\nEND:VTODO\r\n"
+                                              "END:VCALENDAR\r\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void shouldSkipBadFilesWithOneWarningAndLeaveThemUntouched()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString bad = dir.path() + "/list/bad.ics";
+        writeFile(dir.path() + "/list/good.ics", todo("good"));
+        writeFile(bad, bytes);
+        EKEventStore store(dir.path());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^calendarstore: skipping .*/list/bad.ics: .+"));
+        auto reminders = fetchAll(store);
+        QCOMPARE(reminders.size(), 1);
+        // Warned once: a second fetch says nothing more (an unexpected warning would fail the test).
+        reminders = fetchAll(store);
+        auto good = reminders.first();
+        good->setTitle("still working");
+        QVERIFY(store.saveReminder(good, true, nullptr));
+        QCOMPARE(readFile(bad), bytes);
+    }
+
+    void shouldGiveDeniedStateForAnUnreadableRoot()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/store";
+        QDir().mkpath(root + "/list");
+        QVERIFY(QFile::setPermissions(root, QFileDevice::Permissions()));
+        // Root may read anything: the check runs as an unprivileged user in a child process.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(100);
+            EKEventStore store(root);
+            const int status = int(store.authorizationStatus());
+            const bool noLists = store.calendars().isEmpty();
+            ::_exit(noLists ? status : 101);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 2);
+        QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+NVL_TEST_GUI_MAIN(CalendarStoreFaultsTest)
+#include "tst_calendarstore_faults.moc"
