@@ -16,10 +16,15 @@ QDateTime nowToTheSecond()
 }
 } // namespace
 
+EKReminder::EKReminder()
+{
+    static const auto empty = std::make_shared<const ReminderRecord>();
+    m_read = empty;
+}
+
 EKReminderPtr EKReminder::reminderWithEventStore(EKEventStore *store)
 {
     auto reminder = std::make_shared<EKReminder>();
-    reminder->m_read = std::make_shared<const ReminderRecord>();
     reminder->mut().uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     reminder->mut().creationDate = nowToTheSecond();
     reminder->m_store = store;

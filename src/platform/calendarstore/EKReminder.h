@@ -85,9 +85,15 @@ public:
     bool hasChanges() const;
 
     // Internal, for the store.
-    EKReminder() = default;
+    EKReminder();
     nvl::calendarstore::ReminderRecord record() const;
     const nvl::calendarstore::ReminderRecord &readRecord() const { return *m_read; }
+    void load(const nvl::calendarstore::ReminderRecord &record, EKCalendarPtr calendar, const QString &calendarId,
+              const QString &fileName, const nvl::calendarstore::FileIdentity &identity)
+    {
+        load(std::make_shared<const nvl::calendarstore::ReminderRecord>(record), std::move(calendar), calendarId,
+             fileName, identity);
+    }
     void load(std::shared_ptr<const nvl::calendarstore::ReminderRecord> record, EKCalendarPtr calendar,
               const QString &calendarId, const QString &fileName, const nvl::calendarstore::FileIdentity &identity);
     bool isNew() const { return m_fileName.isEmpty(); }
