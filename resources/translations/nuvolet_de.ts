@@ -450,25 +450,37 @@
         <source>preferredLanguageSystemSettingsOption</source>
         <translation>Systemsprache</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>reminderRecurrenceDailyLabel</source>
-        <extracomment>%d: the repeat interval</extracomment>
-        <translation>Alle %d Tag(e)</translation>
+        <extracomment>%d: the repeat interval; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>Täglich</numerusform>
+            <numerusform>Alle %d Tage</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>reminderRecurrenceWeeklyLabel</source>
-        <extracomment>%d: the repeat interval</extracomment>
-        <translation>Alle %d Woche(n)</translation>
+        <extracomment>%d: the repeat interval; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>Wöchentlich</numerusform>
+            <numerusform>Alle %d Wochen</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>reminderRecurrenceMonthlyLabel</source>
-        <extracomment>%d: the repeat interval</extracomment>
-        <translation>Alle %d Monat(e)</translation>
+        <extracomment>%d: the repeat interval; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>Monatlich</numerusform>
+            <numerusform>Alle %d Monate</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>reminderRecurrenceYearlyLabel</source>
-        <extracomment>%d: the repeat interval</extracomment>
-        <translation>Alle %d Jahr(e)</translation>
+        <extracomment>%d: the repeat interval; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>Jährlich</numerusform>
+            <numerusform>Alle %d Jahre</numerusform>
+        </translation>
     </message>
     <message>
         <source>reminderRecurrenceNoneLabel</source>

@@ -450,25 +450,37 @@
         <source>preferredLanguageSystemSettingsOption</source>
         <translation>System language</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>reminderRecurrenceDailyLabel</source>
-        <extracomment>%d: the repeat interval</extracomment>
-        <translation>Every %d day(s)</translation>
+        <extracomment>%d: the repeat interval; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>Daily</numerusform>
+            <numerusform>Every %d days</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>reminderRecurrenceWeeklyLabel</source>
-        <extracomment>%d: the repeat interval</extracomment>
-        <translation>Every %d week(s)</translation>
+        <extracomment>%d: the repeat interval; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>Weekly</numerusform>
+            <numerusform>Every %d weeks</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>reminderRecurrenceMonthlyLabel</source>
-        <extracomment>%d: the repeat interval</extracomment>
-        <translation>Every %d month(s)</translation>
+        <extracomment>%d: the repeat interval; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>Monthly</numerusform>
+            <numerusform>Every %d months</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>reminderRecurrenceYearlyLabel</source>
-        <extracomment>%d: the repeat interval</extracomment>
-        <translation>Every %d year(s)</translation>
+        <extracomment>%d: the repeat interval; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>Yearly</numerusform>
+            <numerusform>Every %d years</numerusform>
+        </translation>
     </message>
     <message>
         <source>reminderRecurrenceNoneLabel</source>

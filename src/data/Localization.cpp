@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -55,6 +56,32 @@ QString capitalised(const QString &text)
     return result;
 }
 
+QString translated(const QTranslator &table, LocalizedKey key, int count)
+{
+    const QByteArray name = keyName(key).toLatin1();
+    return table.translate(tableContext, name.constData(), nullptr, count);
+}
+
+// The count of a text's plural forms: its first argument, when that is an integer.
+int pluralCount(const QList<LocalizedArgument> &arguments)
+{
+    if (arguments.isEmpty() || !std::holds_alternative<qint64>(arguments.first()))
+        return -1;
+    // The plural rules treat a negative count as its magnitude ("-1 day").
+    const qint64 count = std::get<qint64>(arguments.first());
+    return int(std::min<qint64>(count < 0 ? -count : count, std::numeric_limits<int>::max()));
+}
+
+std::optional<QString> formatted(const QString &text, const QList<LocalizedArgument> &arguments, bool pluralForm)
+{
+    if (std::optional<QString> result = formatText(text, arguments))
+        return result;
+    // A plural form may leave out a count that is the only argument ("Daily" next to "Every %d days").
+    if (pluralForm && arguments.size() == 1 && std::holds_alternative<qint64>(arguments.first()))
+        return formatText(text, {});
+    return std::nullopt;
+}
+
 } // namespace
 
 LocalizedBundle::LocalizedBundle(QString identifier, std::shared_ptr<const QTranslator> table)
@@ -89,15 +116,27 @@ LocalizedBundle LocalizedBundle::main()
     return shipped(englishIdentifier).value_or(LocalizedBundle());
 }
 
-std::optional<QString> LocalizedBundle::text(LocalizedKey key) const
+std::optional<QString> LocalizedBundle::text(LocalizedKey key, int count) const
 {
     if (!m_table)
         return std::nullopt;
-    const QByteArray name = keyName(key).toLatin1();
-    QString text = m_table->translate(tableContext, name.constData());
+    QString text = translated(*m_table, key, count);
+    // A text without plural forms has only its first one.
+    if (text.isEmpty() && count >= 0)
+        text = translated(*m_table, key, -1);
     if (text.isEmpty())
         return std::nullopt;
     return text;
+}
+
+bool LocalizedBundle::hasPluralForms(LocalizedKey key) const
+{
+    // Every language with more than one form tells one from two.
+    if (!m_table)
+        return false;
+    const QString one = translated(*m_table, key, 1);
+    const QString other = translated(*m_table, key, 2);
+    return !one.isEmpty() && !other.isEmpty() && one != other;
 }
 
 QStringList shippedLanguages()
@@ -115,15 +154,16 @@ QString nvlLocalized(LocalizedKey key, const QList<LocalizedArgument> &arguments
 QString nvlLocalized(LocalizedKey key, const QList<LocalizedArgument> &arguments, const LocalizedBundle &bundle,
                      const LocalizedBundle &main, const LocalizedBundle &english)
 {
-    const QString fallback = main.text(key).value_or(keyName(key));
-    const QString text = bundle.text(key).value_or(fallback);
+    const int count = pluralCount(arguments);
+    const LocalizedBundle &source = bundle.text(key, count) ? bundle : main;
+    const QString text = source.text(key, count).value_or(keyName(key));
     if (arguments.isEmpty())
         return text;
-    if (std::optional<QString> formatted = formatText(text, arguments))
-        return *formatted;
-    if (const std::optional<QString> englishText = english.text(key)) {
-        if (std::optional<QString> formatted = formatText(*englishText, arguments))
-            return *formatted;
+    if (std::optional<QString> result = formatted(text, arguments, source.hasPluralForms(key)))
+        return *result;
+    if (const std::optional<QString> englishText = english.text(key, count)) {
+        if (std::optional<QString> result = formatted(*englishText, arguments, english.hasPluralForms(key)))
+            return *result;
     }
     return text;
 }

@@ -26,8 +26,10 @@ public:
     static LocalizedBundle main();
 
     QString identifier() const { return m_identifier; }
-    // The key's text, or nothing when the table lacks it.
-    std::optional<QString> text(LocalizedKey key) const;
+    // The key's text, or nothing when the table lacks it. A text with plural forms gives the form for `count`
+    // (the first form without a count).
+    std::optional<QString> text(LocalizedKey key, int count = -1) const;
+    bool hasPluralForms(LocalizedKey key) const;
 
 private:
     QString m_identifier;
@@ -46,7 +48,8 @@ struct AppLanguage
 // The identifiers of the shipped translations, in shipped order; English, the main table, comes first.
 QStringList shippedLanguages();
 
-// The key's text in the chosen interface language, formatted with the arguments when there are any.
+// The key's text in the chosen interface language, formatted with the arguments when there are any. When the first
+// argument is an integer it is also the count that chooses among the text's plural forms.
 QString nvlLocalized(LocalizedKey key, const QList<LocalizedArgument> &arguments = {});
 // The same lookup over given tables. `english` serves when a text's placeholders do not fit the arguments.
 QString nvlLocalized(LocalizedKey key, const QList<LocalizedArgument> &arguments, const LocalizedBundle &bundle,

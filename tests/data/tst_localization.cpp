@@ -1,12 +1,11 @@
 #include "NvlTest.h"
+#include "SharedSettingsFixture.h"
 #include "data/Localization.h"
 #include "data/UserPreferences.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/locale/Locale.h"
 
 #include <QDir>
 #include <QHash>
-#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <memory>
@@ -75,12 +74,7 @@ class LocalizationTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        const QString path = m_dir.filePath(u"settings.json"_qs);
-        QFile::remove(path);
-        UserDefaults::setStandardFilePath(path);
-        UserPreferences::resetSharedForTesting();
-        Locale::setCurrentForTesting({});
+        QVERIFY(m_settings.reset());
     }
     void cleanup() { Locale::setCurrentForTesting({}); }
 
@@ -98,7 +92,16 @@ private Q_SLOTS:
                 const std::optional<QString> text = bundle.text(key);
                 const QString where = language + u' ' + keyName(key);
                 QVERIFY2(text.has_value(), qPrintable(where + u" has no text"_qs));
-                QCOMPARE(placeholderTypes(*text), std::optional<Types>(expected.value(key)));
+                if (!bundle.hasPluralForms(key)) {
+                    QCOMPARE(placeholderTypes(*text), std::optional<Types>(expected.value(key)));
+                    continue;
+                }
+                // A plural form may leave out its count, when the count is the only argument.
+                QCOMPARE(expected.value(key), Types{PlaceholderType::integer});
+                for (const int count : {0, 1, 2, 5, 21}) {
+                    const std::optional<Types> types = placeholderTypes(bundle.text(key, count).value());
+                    QVERIFY2(types == expected.value(key) || types == Types{}, qPrintable(where));
+                }
             }
         }
     }
@@ -237,6 +240,15 @@ private Q_SLOTS:
                                                          "werden."_qs;
         QTest::newRow("wrong count: text unformatted") << u"en"_qs << minutes << Arguments{qint64(1), qint64(2)}
                                                        << u"%d min before"_qs;
+        const auto daily = LocalizedKey::reminderRecurrenceDailyLabel;
+        QTest::newRow("plural: one, form without the count") << u"en"_qs << daily << Arguments{qint64(1)} << u"Daily"_qs;
+        QTest::newRow("plural: other") << u"en"_qs << daily << Arguments{qint64(2)} << u"Every 2 days"_qs;
+        QTest::newRow("plural: one in German") << u"de"_qs << daily << Arguments{qint64(1)} << u"Täglich"_qs;
+        QTest::newRow("plural: other in German") << u"de"_qs << LocalizedKey::reminderRecurrenceYearlyLabel
+                                                 << Arguments{qint64(3)} << u"Alle 3 Jahre"_qs;
+        QTest::newRow("plural: a count of 0") << u"en"_qs << LocalizedKey::reminderRecurrenceWeeklyLabel
+                                              << Arguments{qint64(0)} << u"Every 0 weeks"_qs;
+        QTest::newRow("plural: negative count") << u"en"_qs << daily << Arguments{qint64(-2)} << u"Every -2 days"_qs;
     }
     void shouldFormatOnlyWhenGivenArguments()
     {
@@ -326,7 +338,7 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir m_dir;
+    SharedSettingsFixture m_settings;
 };
 
 NVL_TEST_MAIN(LocalizationTest)
