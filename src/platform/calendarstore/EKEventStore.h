@@ -19,7 +19,7 @@ class QThreadPool;
 class QTimer;
 namespace nvl::calendarstore { class VdirIndex; }
 
-// EventKit's raw values; only fullAccess (3, also called authorized) counts as access.
+// The access states with their stored raw values; only fullAccess (3, also called authorized) counts as access.
 enum class EKAuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, FullAccess = 3, Authorized = 3 };
 
 // A query: all reminders of some or all lists, or the incomplete ones due in an optional range.

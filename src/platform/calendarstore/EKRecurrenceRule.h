@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// EventKit's recurrence values. Frequencies keep EventKit's raw values; a rule of another RRULE frequency
+// Recurrence values. Frequencies keep their established raw values; a rule of another RRULE frequency
 // (hourly and finer) reads as `Other` and is written back as it was read.
 enum class EKRecurrenceFrequency { Daily = 0, Weekly = 1, Monthly = 2, Yearly = 3, Other = 4 };
 enum class EKWeekday { Sunday = 1, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };

@@ -20,7 +20,7 @@ class EKReminder;
 using EKReminderPtr = std::shared_ptr<EKReminder>;
 
 // A reminder: one VTODO in one file of a list folder. A fetched reminder is a mutable object; the app edits it
-// and saves it through its store. Fields that Part 1.108 reads through private properties are plain fields here.
+// and saves it through its store. Flag, urgency, tags, parent, links and sort order are plain fields too.
 class EKReminder
 {
 public:
@@ -64,7 +64,7 @@ public:
     void addRecurrenceRule(const EKRecurrenceRule &rule) { mut().rules.append(rule); }
     void removeRecurrenceRule(const EKRecurrenceRule &rule);
 
-    // Private properties of Part 1.108, as plain fields.
+    // Fields beyond the common VTODO ones (see DESIGN.md's mapping).
     bool isFlagged() const { return cur().flagged; }
     void setFlagged(bool flagged) { mut().flagged = flagged; }
     bool isUrgent() const { return cur().urgent; }

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// A date as calendar components, each optional (Foundation's DateComponents, reduced to what the program stores).
+// A date as calendar components, each optional, reduced to what the program stores.
 // A due date is a day (year, month, day) and, when timed, an hour, minute, second and a time zone.
 // Without a time zone the components are floating: they are read in the system's zone.
 struct DateComponents

@@ -1,4 +1,4 @@
-// The contract of the calendar store (Part 1.115 over DESIGN.md's vdir): every call, run against the vdir store.
+// The contract of the calendar store over DESIGN.md's vdir: every call, run against the vdir store.
 
 #include "NvlTest.h"
 #include "StoreTestSupport.h"
