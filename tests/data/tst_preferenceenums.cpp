@@ -1,4 +1,5 @@
 #include "NvlTest.h"
+#include "SharedSettingsFixture.h"
 #include "data/CopyProperty.h"
 #include "data/Localization.h"
 #include "data/PreferenceEnums.h"
@@ -12,12 +13,7 @@ class PreferenceEnumsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        UserDefaults::setStandardFilePath(m_dir.filePath(u"settings.json"_qs));
-        UserPreferences::resetSharedForTesting();
-    }
+    void init() { QVERIFY(m_settings.reset()); }
     void cleanup() { SystemVersion::setForTesting(0); }
 
     void shouldMatchRawValuesExactly_data()
@@ -126,7 +122,7 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir m_dir;
+    SharedSettingsFixture m_settings;
 };
 
 NVL_TEST_MAIN_WITH(QGuiApplication, PreferenceEnumsTest)
