@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstdlib>

@@ -1,0 +1,169 @@
+#include "app/StyleKit.h"
+
+#include "app/NamedColors.h"
+#include "data/UserPreferences.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+
+namespace {
+
+constexpr qreal cornerRadius = 8;
+const QColor tagPurple(0xaf, 0x52, 0xde);
+
+void fillRounded(QWidget *widget, const QColor &color, qreal radius)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(widget->rect()), radius, radius);
+    painter.fillPath(path, color);
+}
+
+} // namespace
+
+ToolbarButton::ToolbarButton(QWidget *parent)
+    : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setAttribute(Qt::WA_Hover);
+    setStyleSheet(u"QToolButton { border: none; padding: 6px; background: transparent; }"_qs);
+}
+
+void ToolbarButton::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    update();
+}
+
+QColor ToolbarButton::backgroundColor() const
+{
+    return (m_active || m_hovered) ? NamedColors::color(NamedColors::buttonHover) : QColor();
+}
+
+void ToolbarButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QToolButton::enterEvent(event);
+}
+
+void ToolbarButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QToolButton::leaveEvent(event);
+}
+
+void ToolbarButton::paintEvent(QPaintEvent *event)
+{
+    if (const QColor background = backgroundColor(); background.isValid())
+        fillRounded(this, background, cornerRadius);
+    QToolButton::paintEvent(event);
+}
+
+ConfirmButton::ConfirmButton(const QString &text, QWidget *parent)
+    : QPushButton(text, parent)
+{
+    setFlat(true);
+    setAttribute(Qt::WA_Hover);
+}
+
+qreal ConfirmButton::backgroundOpacity() const
+{
+    if (!isEnabled())
+        return 0.25;
+    return m_hovered ? 1.0 : 0.75;
+}
+
+QColor ConfirmButton::textColor() const
+{
+    return palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+}
+
+void ConfirmButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QPushButton::enterEvent(event);
+}
+
+void ConfirmButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QPushButton::leaveEvent(event);
+}
+
+void ConfirmButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QPushButton::changeEvent(event);
+}
+
+void ConfirmButton::paintEvent(QPaintEvent *)
+{
+    QColor accent = palette().color(QPalette::Highlight);
+    accent.setAlphaF(backgroundOpacity());
+    fillRounded(this, accent, cornerRadius);
+    QPainter painter(this);
+    painter.setPen(textColor());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+TagPill::Metrics TagPill::metrics(Size size)
+{
+    return size == Size::compact ? Metrics{10, 5, 1, 4} : Metrics{11, 6, 3, 6};
+}
+
+TagPill::TagPill(const QString &text, Size size, QWidget *parent)
+    : QLabel(text, parent)
+    , m_size(size)
+{
+    const Metrics m = metrics(size);
+    QFont f = font();
+    f.setPointSize(m.fontSize);
+    f.setWeight(QFont::Normal);
+    setFont(f);
+    setContentsMargins(m.horizontalPadding, m.verticalPadding, m.horizontalPadding, m.verticalPadding);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, tagPurple);
+    setPalette(p);
+}
+
+void TagPill::paintEvent(QPaintEvent *event)
+{
+    QColor background = tagPurple;
+    background.setAlphaF(0.12);
+    fillRounded(this, background, metrics(m_size).cornerRadius);
+    QLabel::paintEvent(event);
+}
+
+QColor nvlBackgroundColor(const UserPreferences &preferences, bool dark)
+{
+    QColor color = NamedColors::color(NamedColors::backgroundTheme, dark);
+    if (preferences.preferTransparentBackground() && !preferences.reduceTransparency())
+        color.setAlphaF(0.3);
+    return color;
+}
+
+void PopoverOpenState::setValue(bool value)
+{
+    if (m_value == value)
+        return;
+    m_value = value;
+    Q_EMIT valueChanged(value);
+}
+
+void applyApplicationStyle()
+{
+    qApp->setStyleSheet(u"QAbstractItemView { background: transparent; }"
+                        "QAbstractScrollArea { background: transparent; }"
+                        "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { outline: none; }"_qs);
+}

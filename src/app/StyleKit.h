@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QObject>
+#include <QPushButton>
+#include <QToolButton>
+
+class UserPreferences;
+
+// A toolbar button: borderless, its symbol padded by 6, a rounded hover background that stays while active.
+class ToolbarButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit ToolbarButton(QWidget *parent = nullptr);
+
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+    bool isHovered() const { return m_hovered; }
+    // The background now drawn; invalid when none.
+    QColor backgroundColor() const;
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_active = false;
+    bool m_hovered = false;
+};
+
+// The confirm button of a form: its text on the accent colour, full when hovered, faint when disabled.
+class ConfirmButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit ConfirmButton(const QString &text, QWidget *parent = nullptr);
+
+    bool isHovered() const { return m_hovered; }
+    qreal backgroundOpacity() const;
+    QColor textColor() const;
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_hovered = false;
+};
+
+// A tag shown as a small purple pill.
+class TagPill : public QLabel
+{
+    Q_OBJECT
+public:
+    enum class Size { compact, regular };
+    struct Metrics { int fontSize; int horizontalPadding; int verticalPadding; int cornerRadius; };
+    static Metrics metrics(Size size);
+
+    TagPill(const QString &text, Size size, QWidget *parent = nullptr);
+    Size pillSize() const { return m_size; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Size m_size;
+};
+
+// The tinted background of forms and panels: see-through when the user wants it and the desktop allows it.
+QColor nvlBackgroundColor(const UserPreferences &preferences, bool dark);
+
+// Whether a reminder row has its own popover open; the popover's root view owns one and passes keys on while it is
+// set. Without an owner it reads false and ignores writes.
+class PopoverOpenState : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool value() const { return m_value; }
+    void setValue(bool value);
+
+Q_SIGNALS:
+    void valueChanged(bool value);
+
+private:
+    bool m_value = false;
+};
+
+// The program-wide look: lists draw no background of their own, text fields no focus ring.
+void applyApplicationStyle();

@@ -1,0 +1,116 @@
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+#include "app/NamedColors.h"
+#include "app/StyleKit.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+
+namespace {
+
+void hover(QWidget &widget, bool inside)
+{
+    if (inside) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(&widget, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&widget, &leave);
+    }
+}
+
+} // namespace
+
+class StyleKitTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QVERIFY(m_settings.reset()); }
+
+    void shouldShowTheToolbarBackgroundWhileActiveOrHovered()
+    {
+        ToolbarButton button;
+        QVERIFY(!button.backgroundColor().isValid());
+        hover(button, true);
+        QCOMPARE(button.backgroundColor(), NamedColors::color(NamedColors::buttonHover));
+        hover(button, false);
+        QVERIFY(!button.backgroundColor().isValid());
+        button.setActive(true);
+        QVERIFY(button.backgroundColor().isValid());
+        hover(button, true);
+        hover(button, false);
+        QVERIFY(button.backgroundColor().isValid());
+    }
+
+    void shouldFadeTheConfirmButtonByState()
+    {
+        ConfirmButton button(u"Save"_qs);
+        QCOMPARE(button.backgroundOpacity(), 0.75);
+        hover(button, true);
+        QCOMPARE(button.backgroundOpacity(), 1.0);
+        button.setEnabled(false);
+        QCOMPARE(button.backgroundOpacity(), 0.25);
+        QCOMPARE(button.textColor(), button.palette().color(QPalette::Disabled, QPalette::ButtonText));
+    }
+
+    void shouldHonourTheTransparencyChoices_data()
+    {
+        QTest::addColumn<bool>("wantTransparent");
+        QTest::addColumn<bool>("reduceTransparency");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("wanted") << true << false << 77;
+        QTest::newRow("wanted, reduced") << true << true << 255;
+        QTest::newRow("not wanted") << false << false << 255;
+    }
+    void shouldHonourTheTransparencyChoices()
+    {
+        QFETCH(bool, wantTransparent);
+        QFETCH(bool, reduceTransparency);
+        QFETCH(int, alpha);
+        UserPreferences &prefs = UserPreferences::shared();
+        prefs.setPreferTransparentBackground(wantTransparent);
+        prefs.setReduceTransparency(reduceTransparency);
+        for (const bool dark : {false, true})
+            QCOMPARE(nvlBackgroundColor(prefs, dark).alpha(), alpha);
+    }
+
+    void shouldSizeTagPills()
+    {
+        const TagPill compact(u"work"_qs, TagPill::Size::compact);
+        QCOMPARE(compact.font().pointSize(), 10);
+        QCOMPARE(compact.contentsMargins(), QMargins(5, 1, 5, 1));
+        QCOMPARE(TagPill::metrics(TagPill::Size::compact).cornerRadius, 4);
+        const TagPill regular(u"work"_qs, TagPill::Size::regular);
+        QCOMPARE(regular.font().pointSize(), 11);
+        QCOMPARE(regular.contentsMargins(), QMargins(6, 3, 6, 3));
+    }
+
+    void shouldHaveEveryNamedColourInBothAppearances()
+    {
+        for (const QString &name : {NamedColors::buttonHover, NamedColors::borderContrast, NamedColors::backgroundTheme,
+                                    NamedColors::textFieldBackground, NamedColors::textFieldBackgroundTransparent}) {
+            QVERIFY2(NamedColors::color(name, false).isValid(), qPrintable(name));
+            QVERIFY2(NamedColors::color(name, true).isValid(), qPrintable(name));
+            QVERIFY(NamedColors::color(name, false) != NamedColors::color(name, true));
+        }
+        QVERIFY(!NamedColors::color(u"missing"_qs, false).isValid());
+        QVERIFY(!NamedColors::isDarkAppearance(NvlColorScheme::light));
+        QVERIFY(NamedColors::isDarkAppearance(NvlColorScheme::dark));
+    }
+
+    void shouldReadFalseUntilARowOpensItsPopover()
+    {
+        PopoverOpenState state;
+        QVERIFY(!state.value());
+        QSignalSpy spy(&state, &PopoverOpenState::valueChanged);
+        state.setValue(true);
+        state.setValue(true);
+        QCOMPARE(spy.count(), 1);
+    }
+
+private:
+    SharedSettingsFixture m_settings;
+};
+
+NVL_TEST_MAIN_WITH(QApplication, StyleKitTest)
+#include "tst_stylekit.moc"
