@@ -1,0 +1,30 @@
+#include "app/StatusTitle.h"
+
+#include <algorithm>
+
+namespace {
+const QString separator = u" \u00B7 "_qs;
+}
+
+QString composeMenuBarTitle(qint64 count, const std::optional<QString> &preview, bool hideCounterWhenPreviewShown)
+{
+    if (preview) {
+        if (count >= 1 && !hideCounterWhenPreviewShown)
+            return QString::number(count) + separator + *preview;
+        return *preview;
+    }
+    return count >= 1 ? QString::number(count) : QString();
+}
+
+bool menuBarHasContent(qint64 count, const std::optional<QString> &preview)
+{
+    return count > 0 || preview.has_value();
+}
+
+QSizeF clampedPopoverSize(const QSizeF &wanted, const QRectF &screenVisibleFrame)
+{
+    const qreal maxWidth = std::min(600.0, std::max(240.0, screenVisibleFrame.width() - 80));
+    const qreal maxHeight = std::min(1000.0, std::max(300.0, screenVisibleFrame.height() - 120));
+    return QSizeF(std::min(maxWidth, std::max(240.0, wanted.width())),
+                  std::min(maxHeight, std::max(300.0, wanted.height())));
+}
