@@ -1,0 +1,46 @@
+#include "platform/desktop/AlertPresenter.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+AlertPresenter *g_shared = nullptr;
+}
+
+AlertPresenter &AlertPresenter::shared()
+{
+    static MessageBoxAlertPresenter messageBox;
+    return g_shared ? *g_shared : messageBox;
+}
+
+void AlertPresenter::setShared(AlertPresenter *presenter)
+{
+    g_shared = presenter;
+}
+
+int MessageBoxAlertPresenter::runModal(const Alert &alert)
+{
+    QMessageBox box;
+    box.setWindowTitle(QCoreApplication::applicationName());
+    box.setText(alert.messageText);
+    box.setInformativeText(alert.informativeText);
+    box.setDetailedText(alert.detailedText);
+    box.setIcon(alert.style == Alert::Style::Information ? QMessageBox::Information
+                : alert.style == Alert::Style::Warning   ? QMessageBox::Warning
+                                                         : QMessageBox::Critical);
+    const QStringList titles = alert.buttons.isEmpty() ? QStringList{QMessageBox::tr("OK")} : alert.buttons;
+    QList<QAbstractButton *> buttons;
+    for (int i = 0; i < titles.size(); ++i) {
+        const auto role = i == alert.destructiveButton ? QMessageBox::DestructiveRole
+                          : i == 0                     ? QMessageBox::AcceptRole
+                                                       : QMessageBox::RejectRole;
+        buttons.append(box.addButton(titles.at(i), role));
+    }
+    box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    // Closing the window counts as the first button, as Return would.
+    return firstButton + int(chosen < 0 ? 0 : chosen);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A modal alert: a message, an explanation, optional details and its buttons, the first being the default.
+struct Alert
+{
+    enum class Style { Information, Warning, Critical };
+
+    QString messageText;
+    QString informativeText;
+    // Shown behind a details button (an error text the user may want to read).
+    QString detailedText;
+    // Empty: one OK button.
+    QStringList buttons;
+    int destructiveButton = -1;
+    Style style = Style::Warning;
+};
+
+// Shows alerts and answers which button was chosen: firstButton for the first, firstButton + 1 for the second...
+// Tests put a ScriptedAlertPresenter in place of the message box.
+class AlertPresenter
+{
+public:
+    static constexpr int firstButton = 1000;
+
+    virtual ~AlertPresenter() = default;
+    virtual int runModal(const Alert &alert) = 0;
+
+    static AlertPresenter &shared();
+    // nullptr restores the message box; the caller keeps ownership.
+    static void setShared(AlertPresenter *presenter);
+};
+
+class MessageBoxAlertPresenter final : public AlertPresenter
+{
+public:
+    int runModal(const Alert &alert) override;
+};
+
+// Answers from a queue given in advance (the first button when it runs dry) and keeps every alert it was shown.
+class ScriptedAlertPresenter final : public AlertPresenter
+{
+public:
+    int runModal(const Alert &alert) override
+    {
+        shown.append(alert);
+        return answers.isEmpty() ? firstButton : answers.takeFirst();
+    }
+
+    QList<int> answers;
+    QList<Alert> shown;
+};

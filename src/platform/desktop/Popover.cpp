@@ -1,0 +1,140 @@
+#include "platform/desktop/Popover.h"
+
+#include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/EventMonitors.h"
+#include "platform/foundation/Clock.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+constexpr int kGap = 4;
+}
+
+Popover::Popover(QObject *parent) : QObject(parent), m_window(std::make_unique<QWidget>())
+{
+    m_window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_window->setObjectName(u"popoverWindow"_qs);
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_window->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (m_shown && m_behavior == Behavior::Transient && state != Qt::ApplicationActive)
+            performClose();
+    });
+}
+
+Popover::~Popover()
+{
+    m_window->removeEventFilter(this);
+}
+
+void Popover::setContentWidget(QWidget *content)
+{
+    delete m_content;
+    m_content = content;
+    if (content)
+        m_window->layout()->addWidget(content);
+}
+
+QSize Popover::contentSize() const
+{
+    return m_window->size();
+}
+
+void Popover::setContentSize(const QSize &size)
+{
+    m_window->resize(size);
+    if (m_shown)
+        m_window->move(placement(size, m_anchor, m_window->screen()->availableGeometry()).topLeft());
+}
+
+QRect Popover::placement(const QSize &size, const QRect &anchor, const QRect &available)
+{
+    const int width = std::min(size.width(), available.width());
+    const int height = std::min(size.height(), available.height());
+    int y = anchor.y() + anchor.height() + kGap;
+    if (y + height > available.y() + available.height() && anchor.y() - kGap - height >= available.y())
+        y = anchor.y() - kGap - height;
+    const int x = anchor.x() + anchor.width() / 2 - width / 2;
+    return {std::clamp(x, available.x(), available.x() + available.width() - width),
+            std::clamp(y, available.y(), available.y() + available.height() - height), width, height};
+}
+
+void Popover::show(const QRect &anchor)
+{
+    m_anchor = anchor;
+    QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        m_window->setScreen(screen);
+        m_window->setGeometry(placement(m_window->size(), anchor, screen->availableGeometry()));
+    }
+    if (!m_window->isVisible()) {
+        m_window->winId();
+        DesktopSession::setSkipTaskbar(m_window->windowHandle(), true);
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (!m_shown) {
+        m_shown = true;
+        m_clickMonitor = new GlobalClickMonitor(this);
+        connect(m_clickMonitor, &GlobalClickMonitor::clicked, this, &Popover::handleOutsideClick);
+        Q_EMIT didShow();
+    }
+}
+
+void Popover::performClose()
+{
+    if (m_shown)
+        m_window->hide();
+}
+
+bool Popover::isWithinReopenGuard() const
+{
+    return m_closedAt.isValid() && m_closedAt.msecsTo(Clock::shared().now()) < reopenGuardMs;
+}
+
+bool Popover::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::Hide)
+        handleHidden();
+    return false;
+}
+
+void Popover::handleHidden()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    m_closedAt = Clock::shared().now();
+    delete m_clickMonitor;
+    m_clickMonitor = nullptr;
+    Q_EMIT didClose();
+}
+
+void Popover::handleOutsideClick(const QPoint &globalPosition)
+{
+    // A click on the status item is left to its own toggle; one in any window of ours (a panel, the settings)
+    // keeps the popover.
+    if (m_behavior != Behavior::Transient || m_anchor.contains(globalPosition)
+        || isInsideProgramWindow(globalPosition))
+        return;
+    performClose();
+}
+
+bool Popover::isInsideProgramWindow(const QPoint &globalPosition) const
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](const QWindow *window) {
+        return window->isVisible() && window->frameGeometry().contains(globalPosition);
+    });
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <memory>
+
+class GlobalClickMonitor;
+class QWidget;
+
+// A frameless window that opens under the status item and hosts the program's main content.
+// Transient: closes on a click outside the program's windows or when the program loses activation.
+// Application-defined: stays until performClose.
+class Popover : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Behavior { Transient, ApplicationDefined };
+
+    // A toggle this soon after a close takes the close path. The click on the tray that closed the popover (through
+    // deactivation or the outside-click monitor) reaches the status item as a toggle a moment later: after the
+    // button is released on trays that talk over D-Bus, which is up to a few hundred milliseconds.
+    static constexpr qint64 reopenGuardMs = 400;
+
+    explicit Popover(QObject *parent = nullptr);
+    ~Popover() override;
+
+    QWidget *window() const { return m_window.get(); }
+    // The popover takes ownership of the content.
+    void setContentWidget(QWidget *content);
+    QWidget *contentWidget() const { return m_content; }
+    bool hasContent() const { return m_content != nullptr; }
+
+    QSize contentSize() const;
+    void setContentSize(const QSize &size);
+
+    Behavior behavior() const { return m_behavior; }
+    void setBehavior(Behavior behavior) { m_behavior = behavior; }
+
+    // Opens under `anchor` (the status item's place on screen, or a point as a 1×1 rectangle) and activates it.
+    void show(const QRect &anchor);
+    void performClose();
+    bool isShown() const { return m_shown; }
+
+    // Whether the last close lies less than the guard back, by the shared clock; resetReopenGuard forgets it.
+    bool isWithinReopenGuard() const;
+    void resetReopenGuard() { m_closedAt = QDateTime(); }
+
+    // Where a window of `size` goes: centred under the anchor, above it when there is no room below, and kept inside
+    // the screen's available area.
+    static QRect placement(const QSize &size, const QRect &anchor, const QRect &available);
+
+Q_SIGNALS:
+    void didShow();
+    void didClose();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void handleHidden();
+    void handleOutsideClick(const QPoint &globalPosition);
+    bool isInsideProgramWindow(const QPoint &globalPosition) const;
+
+    std::unique_ptr<QWidget> m_window;
+    QPointer<QWidget> m_content;
+    Behavior m_behavior = Behavior::Transient;
+    QRect m_anchor;
+    bool m_shown = false;
+    QDateTime m_closedAt;
+    GlobalClickMonitor *m_clickMonitor = nullptr;
+};

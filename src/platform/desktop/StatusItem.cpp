@@ -1,0 +1,116 @@
+#include "platform/desktop/StatusItem.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSystemTrayIcon>
+
+namespace {
+const QColor kBadgeColor(0xd9, 0x30, 0x25);
+}
+
+StatusItem::StatusItem(QObject *parent, TrayProbe trayAvailable)
+    : QObject(parent), m_trayAvailable(std::move(trayAvailable)), m_tray(new QSystemTrayIcon(this))
+{
+    if (!m_trayAvailable)
+        m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // A double click arrives after the first click's Trigger; the first click has done its work.
+        if (reason == QSystemTrayIcon::Trigger)
+            Q_EMIT leftClicked();
+        else if (reason == QSystemTrayIcon::Context)
+            Q_EMIT rightClicked();
+    });
+    m_retry.setInterval(retryIntervalMs);
+    connect(&m_retry, &QTimer::timeout, this, &StatusItem::tryShow);
+    refreshIcon();
+    tryShow();
+}
+
+StatusItem::~StatusItem() = default;
+
+void StatusItem::tryShow()
+{
+    if (!m_trayAvailable()) {
+        m_retry.start();
+        return;
+    }
+    m_retry.stop();
+    m_tray->show();
+    m_inTray = true;
+    Q_EMIT inTrayChanged(true);
+}
+
+void StatusItem::setIcon(const QIcon &icon)
+{
+    m_icon = icon;
+    refreshIcon();
+}
+
+void StatusItem::setBadgeCount(qint64 count)
+{
+    m_count = count;
+    refreshIcon();
+}
+
+void StatusItem::setTitle(const QString &title)
+{
+    m_title = title;
+    m_tray->setToolTip(title);
+}
+
+void StatusItem::refreshIcon()
+{
+    m_tray->setIcon(composeIcon(m_icon, m_count));
+}
+
+QRect StatusItem::geometry() const
+{
+    return m_inTray ? m_tray->geometry() : QRect();
+}
+
+QRect StatusItem::anchorRect() const
+{
+    const QRect place = geometry();
+    return place.isValid() ? place : QRect(QCursor::pos(), QSize(1, 1));
+}
+
+QString StatusItem::badgeText(qint64 count)
+{
+    if (count <= 0)
+        return {};
+    return count > 99 ? u"99+"_qs : QString::number(count);
+}
+
+QIcon StatusItem::composeIcon(const QIcon &base, qint64 count)
+{
+    const QString text = badgeText(count);
+    QIcon icon;
+    for (const int side : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!base.isNull())
+            base.paint(&painter, pixmap.rect());
+        if (!text.isEmpty()) {
+            // Alone, the badge fills the icon; on an icon it covers the top-right part.
+            const qreal height = base.isNull() ? side : side * 0.6;
+            const qreal width = std::min<qreal>(side, height * (text.size() > 1 ? 1.0 + 0.35 * text.size() : 1.0));
+            const QRectF badge(side - width, 0, width, height);
+            QPainterPath path;
+            path.addRoundedRect(badge, height / 2, height / 2);
+            painter.fillPath(path, kBadgeColor);
+            QFont font;
+            font.setBold(true);
+            font.setPixelSize(std::max(6, int(height * (text.size() > 2 ? 0.5 : 0.7))));
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(badge, Qt::AlignCenter, text);
+        }
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

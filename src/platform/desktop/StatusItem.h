@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QRect>
+#include <QTimer>
+
+#include <functional>
+
+class QSystemTrayIcon;
+
+// The program's item in the system tray: an icon with the counter drawn on it as a badge, the status title as the
+// tooltip, and left and right clicks. A program started at login can come up before the panel: until a tray exists
+// the item asks again every retryIntervalMs.
+class StatusItem : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int retryIntervalMs = 2000;
+    using TrayProbe = std::function<bool()>;
+
+    // `trayAvailable` tells whether a tray exists (tests); the default asks the desktop.
+    explicit StatusItem(QObject *parent = nullptr, TrayProbe trayAvailable = {});
+    ~StatusItem() override;
+
+    // A null icon shows the badge alone (the icon hidden while the title has content).
+    void setIcon(const QIcon &icon);
+    QIcon icon() const { return m_icon; }
+    // A count of 0 or below shows no badge.
+    void setBadgeCount(qint64 count);
+    qint64 badgeCount() const { return m_count; }
+    void setTitle(const QString &title);
+    QString title() const { return m_title; }
+
+    bool isInTray() const { return m_inTray; }
+    // The icon's place on screen; empty when the tray does not tell it.
+    QRect geometry() const;
+    // Where the popover hangs from: the icon's place, else the pointer as a 1×1 rectangle.
+    QRect anchorRect() const;
+
+    // The icon as shown: `base` with the badge of `count`.
+    static QIcon composeIcon(const QIcon &base, qint64 count);
+    static QString badgeText(qint64 count);
+
+Q_SIGNALS:
+    void leftClicked();
+    void rightClicked();
+    void inTrayChanged(bool inTray);
+
+private:
+    void tryShow();
+    void refreshIcon();
+
+    TrayProbe m_trayAvailable;
+    QSystemTrayIcon *m_tray = nullptr;
+    QTimer m_retry;
+    QIcon m_icon;
+    qint64 m_count = 0;
+    QString m_title;
+    bool m_inTray = false;
+};

@@ -1,0 +1,157 @@
+// The pieces that need a real X server: the key grab, the outside-click monitor and the popover's window state.
+// The test runs the toolkit on a private Xvfb; xdotool plays the user.
+#include "NvlTest.h"
+#include "XvfbServer.h"
+#include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/EventMonitors.h"
+#include "platform/desktop/Popover.h"
+#include "platform/desktop/XcbKeyGrabber.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+namespace {
+XvfbServer *g_server = nullptr;
+
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(u"xdotool"_qs, arguments) == 0;
+}
+} // namespace
+
+class X11DesktopTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!g_server->isRunning())
+            QSKIP("Xvfb is not installed");
+        QVERIFY(DesktopSession::isX11());
+        if (QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
+            QSKIP("xdotool is not installed");
+    }
+
+    void shouldDeliverGrabbedKeyWhateverTheLockKeys()
+    {
+        XcbKeyGrabber grabber;
+        const QKeyCombination shortcut(Qt::ControlModifier | Qt::AltModifier, Qt::Key_R);
+        QCOMPARE(grabber.grab(shortcut), KeyGrabber::Result::Grabbed);
+        QSignalSpy pressed(&grabber, &KeyGrabber::pressed);
+
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+r"_qs}));
+        QTRY_COMPARE(pressed.count(), 1);
+        QCOMPARE(pressed.first().first().value<QKeyCombination>(), shortcut);
+
+        QVERIFY(xdotool({u"key"_qs, u"Num_Lock"_qs, u"Caps_Lock"_qs, u"ctrl+alt+r"_qs, u"Num_Lock"_qs,
+                         u"Caps_Lock"_qs}));
+        QTRY_COMPARE(pressed.count(), 2);
+
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+shift+alt+r"_qs, u"ctrl+r"_qs}));
+        grabber.ungrab(shortcut);
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+r"_qs}));
+        QTest::qWait(200);
+        QCOMPARE(pressed.count(), 2);
+    }
+
+    void shouldReportKeysAnotherClientHolds()
+    {
+        // Another program, on a connection of its own, holds Ctrl+Alt+R first.
+        XcbKeyGrabber other(nullptr, g_server->display());
+        const QKeyCombination shortcut(Qt::ControlModifier | Qt::AltModifier, Qt::Key_R);
+        QCOMPARE(other.grab(shortcut), KeyGrabber::Result::Grabbed);
+
+        XcbKeyGrabber ours;
+        QCOMPARE(ours.grab(shortcut), KeyGrabber::Result::Conflict);
+        // Nothing of ours is left behind: once the other lets go, the key is free for us.
+        other.ungrab(shortcut);
+        QTRY_COMPARE(ours.grab(shortcut), KeyGrabber::Result::Grabbed);
+        QCOMPARE(ours.grab(QKeyCombination(Qt::ControlModifier, Qt::Key_F35)), KeyGrabber::Result::UnknownKey);
+    }
+
+    void shouldReportClicksAnywhere()
+    {
+        GlobalClickMonitor monitor;
+        QVERIFY(monitor.isActive());
+        QSignalSpy clicked(&monitor, &GlobalClickMonitor::clicked);
+        QVERIFY(xdotool({u"mousemove"_qs, u"700"_qs, u"500"_qs, u"click"_qs, u"1"_qs}));
+        QTRY_COMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().first().toPoint(), QPoint(700, 500));
+        QVERIFY(xdotool({u"click"_qs, u"4"_qs})); // a wheel step is no click
+        QTest::qWait(200);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void shouldCloseTransientPopoverOnClickOutsideOnly()
+    {
+        Popover popover;
+        popover.setContentSize(QSize(300, 400));
+        const QRect anchor(600, 0, 24, 24);
+        QSignalSpy closed(&popover, &Popover::didClose);
+        popover.show(anchor);
+        QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
+        QCOMPARE(popover.window()->geometry(), QRect(462, 28, 300, 400));
+
+        QWidget otherWindow; // a window of ours, like the settings window
+        otherWindow.setGeometry(50, 500, 200, 200);
+        otherWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&otherWindow));
+        for (const QPoint point : {QPoint(600, 200), QPoint(100, 600), QPoint(610, 10)}) {
+            QVERIFY(xdotool({u"mousemove"_qs, QString::number(point.x()), QString::number(point.y()), u"click"_qs,
+                             u"1"_qs}));
+        }
+        QTest::qWait(300);
+        QVERIFY(popover.isShown());
+
+        popover.setBehavior(Popover::Behavior::ApplicationDefined);
+        QVERIFY(xdotool({u"mousemove"_qs, u"1000"_qs, u"700"_qs, u"click"_qs, u"1"_qs}));
+        QTest::qWait(300);
+        QVERIFY(popover.isShown());
+
+        popover.setBehavior(Popover::Behavior::Transient);
+        QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
+        QTRY_VERIFY(!popover.isShown());
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void shouldKeepPopoverOutOfTaskbar()
+    {
+        Popover popover;
+        popover.show(QRect(10, 10, 1, 1));
+        QVERIFY(QTest::qWaitForWindowExposed(popover.window()));
+        xcb_connection_t *connection = DesktopSession::x11Connection();
+        const xcb_atom_t state = DesktopSession::internAtom(connection, "_NET_WM_STATE");
+        const xcb_atom_t skip = DesktopSession::internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, xcb_window_t(popover.window()->winId()), state, XCB_ATOM_ATOM, 0, 64),
+            nullptr);
+        QVERIFY(reply);
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const QList<xcb_atom_t> states(atoms, atoms + xcb_get_property_value_length(reply) / 4);
+        free(reply);
+        QVERIFY(states.contains(skip));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    nvltest::pinEnvironment();
+    XvfbServer server;
+    g_server = &server;
+    if (server.isRunning()) {
+        setenv("DISPLAY", server.display().constData(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    QApplication app(argc, argv);
+    X11DesktopTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_x11desktop.moc"
