@@ -1,0 +1,25 @@
+#include "editor/ReminderUpdate.h"
+
+#include "data/ReminderProperties.h"
+#include "editor/NvlReminder.h"
+#include "editor/SmartTypingText.h"
+
+void updateReminder(EKReminder &reminder, const NvlReminder &copy)
+{
+    const QString title = smarttyping::trimmedSpacesAndTabs(copy.title());
+    if (!title.isEmpty())
+        reminder.setTitle(title);
+    reminder.setNotes(copy.notes());
+    if (copy.dateChanged()) {
+        removeDueDate(reminder);
+        if (copy.hasDueDate())
+            setDueDate(reminder, copy.date(), copy.hasTime());
+    }
+    if (copy.recurrenceChanged() && copy.recurrence() != NvlRecurrenceOption::custom) {
+        removeAllRecurrenceRules(reminder);
+        if (const auto rule = recurrenceRule(copy.recurrence()))
+            reminder.addRecurrenceRule(*rule);
+    }
+    reminder.setPriority(copy.priority());
+    reminder.setCalendar(copy.calendar());
+}

@@ -1,0 +1,458 @@
+#include "EditorEnvironment.h"
+#include "EditorFixtures.h"
+#include "NvlTest.h"
+#include "ReminderFixtures.h"
+#include "editor/NvlReminder.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// A wall time in June 2025.
+QDateTime june(int day, int hour, int minute = 0)
+{
+    return at(2025, 6, day, hour, minute);
+}
+
+// Types `text` at the end of the title one character at a time, as the title field reports it.
+void type(NvlReminder &r, const QString &text)
+{
+    for (const QChar c : text)
+        r.setTitle(r.title() + c);
+}
+
+// Deletes the last `count` characters one at a time.
+void backspace(NvlReminder &r, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        r.setTitle(r.title().chopped(1));
+}
+
+QStringList tagNames(const QList<Tag> &tags)
+{
+    QStringList result;
+    for (const Tag &tag : tags)
+        result << tag.name;
+    return result;
+}
+
+} // namespace
+
+class NvlReminderTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_env.reset());
+        m_home = makeCalendar(u"Home"_qs, u"home"_qs, QColor(Qt::green));
+        m_work = makeCalendar(u"Work"_qs, u"work"_qs);
+        CalendarParser::updateShared({m_home, m_work});
+        TagParser::shared().knownTags.clear();
+    }
+
+    void shouldStartANewReminderWithoutADueDate()
+    {
+        NvlReminder r;
+        QVERIFY(!r.hasDueDate() && !r.hasTime());
+        QCOMPARE(r.date(), june(11, 15));
+        QCOMPARE(r.recurrence(), NvlRecurrenceOption::none);
+        QVERIFY(!r.calendar() && !r.originalReminder());
+    }
+
+    void shouldFollowADatePhraseAndForgetItWhenDeleted()
+    {
+        NvlReminder r;
+        r.setRecurrence(NvlRecurrenceOption::weekly);
+        type(r, u"call mom tomorrow"_qs);
+        QVERIFY(r.hasDueDate() && !r.hasTime());
+        QCOMPARE(r.date().date(), QDate(2025, 6, 12));
+        QCOMPARE(r.fields().textDateResult.string, u"tomorrow"_qs);
+
+        type(r, u" at 5pm"_qs);
+        QVERIFY(r.hasTime());
+        QCOMPARE(r.date(), june(12, 17));
+
+        r.setTitle(u"call mom"_qs);
+        QVERIFY(!r.hasDueDate() && !r.hasTime() && !r.isUrgent());
+        QCOMPARE(r.date(), june(11, 15));
+        QCOMPARE(r.recurrence(), NvlRecurrenceOption::none);
+        QVERIFY(!r.fields().textDateResult.isSet());
+    }
+
+    void shouldKeepTheTimeChosenByHandForADayPhrase()
+    {
+        NvlReminder r;
+        r.setHasTimeByHand(true);
+        QCOMPARE(r.date(), june(11, 15));
+        type(r, u"pay rent friday"_qs);
+        QVERIFY(r.hasDueDate() && r.hasTime());
+        QCOMPARE(r.date(), june(13, 15));
+
+        // deleting the phrase brings back what was chosen by hand
+        r.setTitle(u"pay rent"_qs);
+        QVERIFY(r.hasDueDate() && r.hasTime());
+        QCOMPARE(r.date(), june(11, 15));
+    }
+
+    void shouldKeepTheDayChosenByHandForATimePhrase()
+    {
+        NvlReminder r;
+        r.setHasDueDateByHand(true);
+        r.setDateByHand(june(20, 12));
+        type(r, u"call at 5pm"_qs);
+        QVERIFY(r.hasDueDate() && r.hasTime());
+        QCOMPARE(r.date(), june(20, 17));
+    }
+
+    void shouldLandATimePhraseOnTodayWithoutAFallback()
+    {
+        NvlReminder r;
+        type(r, u"standup at 9:15"_qs);
+        QVERIFY(r.hasDueDate() && r.hasTime());
+        QCOMPARE(r.date(), june(11, 9, 15));
+    }
+
+    void shouldLetADayPhraseTurnUrgencyOff()
+    {
+        NvlReminder r;
+        r.setUrgentByHand(true);
+        QVERIFY(r.hasTime());
+        r.setHasTimeByHand(false); // urgency needs a time
+        QVERIFY(!r.isUrgent());
+        r.setUrgentByHand(true);
+        r.setHasDueDateByHand(false);
+        QVERIFY(!r.isUrgent() && !r.hasTime());
+        r.setUrgentByHand(true);
+        type(r, u"x tomorrow"_qs); // urgent by hand, the time was set with it: the fallback keeps it
+        QVERIFY(r.isUrgent() && r.hasTime());
+    }
+
+    void shouldMakeTheUrgentWordSetATime()
+    {
+        NvlReminder r;
+        type(r, u"pay !u"_qs);
+        QVERIFY(r.isUrgent() && r.hasDueDate() && r.hasTime());
+        QCOMPARE(r.date(), june(11, 15));
+
+        backspace(r, 3);
+        QVERIFY(!r.isUrgent());
+        QVERIFY(r.hasDueDate() && r.hasTime()); // date and time stay
+        QCOMPARE(r.date(), june(11, 15));
+
+        // the urgent rule runs after the date rule and puts the default time on the typed day
+        r.setTitle(u"pay tomorrow !u"_qs);
+        QVERIFY(r.isUrgent() && r.hasTime());
+        QCOMPARE(r.date(), june(12, 15));
+    }
+
+    void shouldLeaveTheUrgentWordAsTextOnOlderSystems()
+    {
+        SystemVersion::setForTesting(15);
+        NvlReminder r;
+        type(r, u"pay !u"_qs);
+        QVERIFY(!r.isUrgent() && !r.hasDueDate());
+        QCOMPARE(r.highlightedTexts().at(3).range, TextRange{});
+        QCOMPARE(r.titleWithoutParsedTokens(), u"pay !u"_qs);
+    }
+
+    void shouldLetAPriorityChosenByHandWin()
+    {
+        NvlReminder r;
+        r.setPriority(1);
+        type(r, u"x !!"_qs);
+        QCOMPARE(r.priority(), 1);
+        QVERIFY(!r.fields().textPriorityResult.isSet());
+        QCOMPARE(r.titleWithoutParsedTokens(), u"x !!"_qs);
+    }
+
+    void shouldApplyATypedPriorityAgainAfterAHandChoice()
+    {
+        NvlReminder r;
+        type(r, u"x !"_qs);
+        QCOMPARE(r.priority(), 9);
+        r.setPriority(5);
+        type(r, u" y"_qs);
+        QCOMPARE(r.priority(), 9);
+        r.setTitle(u"x y"_qs);
+        QCOMPARE(r.priority(), 0);
+    }
+
+    void shouldFlagAgainWhileTheFlagWordStands()
+    {
+        NvlReminder r;
+        type(r, u"x !f"_qs);
+        QVERIFY(r.isFlagged());
+        r.setFlaggedByHand(false);
+        QVERIFY(!r.isFlagged());
+        type(r, u" y"_qs);
+        QVERIFY(r.isFlagged());
+
+        NvlReminder byHand;
+        byHand.setFlaggedByHand(true);
+        type(byHand, u"no word"_qs);
+        QVERIFY(byHand.isFlagged());
+    }
+
+    void shouldFollowTheListWordAndRestoreTheListChosenByHand()
+    {
+        NvlReminder typed;
+        type(typed, u"x @work"_qs);
+        QCOMPARE(typed.calendar(), m_work);
+        backspace(typed, 5);
+        QCOMPARE(typed.calendar(), m_work); // no list chosen by hand: the typed one stays
+
+        NvlReminder r;
+        r.setCalendar(m_home);
+        type(r, u"x @work"_qs);
+        QCOMPARE(r.calendar(), m_work);
+        r.setTitle(u"x"_qs);
+        QCOMPARE(r.calendar(), m_home);
+    }
+
+    void shouldKeepTheListWordWhenTheSameListIsChosen()
+    {
+        NvlReminder r;
+        type(r, u"x @work"_qs);
+        r.setCalendar(makeCalendar(u"Work"_qs, u"work"_qs));
+        QVERIFY(r.fields().textCalendarResult.isSet());
+        QCOMPARE(r.titleWithoutParsedTokens(), u"x"_qs);
+
+        r.setCalendar(m_home);
+        QVERIFY(!r.fields().textCalendarResult.isSet());
+        QCOMPARE(r.calendar(), m_home);
+        QCOMPARE(r.titleWithoutParsedTokens(), u"x @work"_qs);
+    }
+
+    void shouldReplaceATagInPlaceWhileItIsTyped()
+    {
+        NvlReminder r;
+        r.addTag(u"first"_qs);
+        type(r, u"x #h"_qs);
+        r.addTag(u"last"_qs);
+        type(r, u"ome"_qs);
+        QCOMPARE(tagNames(r.tags()), (QStringList{u"first"_qs, u"home"_qs, u"last"_qs}));
+
+        backspace(r, 5);
+        QCOMPARE(tagNames(r.tags()), (QStringList{u"first"_qs, u"last"_qs}));
+    }
+
+    void shouldCountATagTypedTwiceOnce()
+    {
+        TagParser::shared().knownTags = {Tag::fromName(u"Home"_qs)};
+        NvlReminder r;
+        type(r, u"a #home b #HOME"_qs);
+        QCOMPARE(tagNames(r.tags()), QStringList{u"Home"_qs});
+        QCOMPARE(r.highlightedTexts().size(), 7);
+        QCOMPARE(r.titleWithoutParsedTokens(), u"a  b"_qs);
+
+        backspace(r, 6);
+        QCOMPARE(tagNames(r.tags()), QStringList{u"Home"_qs});
+    }
+
+    void shouldDropAStoredTagWhenItsTypedWordIsDeleted()
+    {
+        nvl::calendarstore::ReminderRecord record;
+        record.uid = u"r"_qs;
+        record.title = u"r"_qs;
+        record.tags = {u"home"_qs, u"work"_qs};
+        const auto r = NvlReminder::makeFromReminder(makeReminder(record));
+        type(*r, u" #home"_qs);
+        QCOMPARE(tagNames(r->tags()), (QStringList{u"home"_qs, u"work"_qs}));
+        backspace(*r, 6);
+        QCOMPARE(tagNames(r->tags()), QStringList{u"work"_qs});
+    }
+
+    void shouldLeaveARemovedTagsWordAsPlainTextUntilTheNextChange()
+    {
+        NvlReminder r;
+        type(r, u"x #home"_qs);
+        r.addTag(u"b.c"_qs);
+        r.removeTag(u"HOME"_qs);
+        QCOMPARE(tagNames(r.tags()), QStringList{u"bc"_qs});
+        QCOMPARE(r.titleWithoutParsedTokens(), u"x #home"_qs);
+        type(r, u" "_qs);
+        QCOMPARE(tagNames(r.tags()), (QStringList{u"bc"_qs, u"home"_qs}));
+    }
+
+    void shouldAddATagByNameOnceInTheKnownSpelling()
+    {
+        TagParser::shared().knownTags = {Tag::fromName(u"Caf\u00e9"_qs)};
+        NvlReminder r;
+        r.addTag(u"cafe\u0301!"_qs);
+        r.addTag(u"CAF\u00c9"_qs);
+        r.addTag(u"..."_qs);
+        QCOMPARE(tagNames(r.tags()), QStringList{u"Caf\u00e9"_qs});
+    }
+
+    void shouldCutTheRecognisedWordsForSaving_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("all kinds") << u"buy milk tomorrow !! @work #home !f !u"_qs << u"buy milk"_qs;
+        QTest::newRow("two spaces stay inside") << u"buy !! milk"_qs << u"buy  milk"_qs;
+        QTest::newRow("ends trimmed, tabs too") << u"\t buy milk !! \t"_qs << u"buy milk"_qs;
+        QTest::newRow("a tab joins words") << u"\t!! buy"_qs << u"!! buy"_qs;
+        QTest::newRow("line break stays") << u"buy\nmilk !!"_qs << u"buy\nmilk"_qs;
+        QTest::newRow("date word in a tag") << u"call #friday about the plan"_qs << u"call  about the plan"_qs;
+        QTest::newRow("nothing recognised") << u"  plain  "_qs << u"plain"_qs;
+    }
+    void shouldCutTheRecognisedWordsForSaving()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, saved);
+        NvlReminder r;
+        r.setTitle(title);
+        QCOMPARE(r.titleWithoutParsedTokens(), saved);
+
+        r.prepareToSave();
+        QCOMPARE(r.title(), saved);
+        QVERIFY(r.isPreparingToSave());
+        QVERIFY(!r.fields().textPriorityResult.isSet() && r.fields().textTagResults.isEmpty());
+    }
+
+    void shouldCutEachCharacterAtMostOnceWhereRangesOverlap()
+    {
+        // A date phrase inside a tag word: cutting one range after the other would take "abou" with it.
+        NvlReminderFields f;
+        f.title = u"call #friday about the plan"_qs;
+        f.textTagResults = {{{5, 7}, Tag::fromName(u"friday"_qs)}};
+        f.textDateResult = {{6, 6}, u"friday"_qs};
+        f.textPriorityResult = {{40, 2}, u"!!"_qs, 5}; // beyond the title: skipped
+        QCOMPARE(reminderrules::titleWithoutParsedTokens(f), u"call  about the plan"_qs);
+    }
+
+    void shouldColourTheRecognisedWords()
+    {
+        NvlReminder r;
+        r.setTitle(u"x tomorrow @home #a !! !f #b"_qs);
+        const QList<HighlightedText> texts = r.highlightedTexts();
+        QCOMPARE(texts.size(), 7);
+        const QList<TextRange> ranges{{2, 8}, {11, 5}, {20, 2}, {}, {23, 2}, {17, 2}, {26, 2}};
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QCOMPARE(texts[i].range, ranges[i]);
+        QCOMPARE(texts[1].color, QColor(Qt::green));
+        QCOMPARE(texts[5].color, texts[3].color);
+
+        NvlReminder plain;
+        QCOMPARE(plain.highlightedTexts().at(1).color, QColor(Qt::white));
+    }
+
+    void shouldSignalOnlyRealChangesOnceTheyAreComplete()
+    {
+        NvlReminder r;
+        QSignalSpy title(&r, &NvlReminder::titleChanged);
+        QSignalSpy highlights(&r, &NvlReminder::highlightedTextsChanged);
+        QSignalSpy dueDate(&r, &NvlReminder::hasDueDateChanged);
+        QSignalSpy priority(&r, &NvlReminder::priorityChanged);
+        bool timeSetWhenDueDateSignalled = false;
+        connect(&r, &NvlReminder::hasDueDateChanged, this, [&] { timeSetWhenDueDateSignalled = r.hasTime(); });
+
+        r.setTitle(u"x tomorrow at 5pm"_qs);
+        r.setTitle(u"x tomorrow at 5pm"_qs);
+        r.setPriority(0);
+        QCOMPARE(title.size(), 1);
+        QCOMPARE(highlights.size(), 1);
+        QCOMPARE(dueDate.size(), 1);
+        QCOMPARE(priority.size(), 0);
+        QVERIFY(timeSetWhenDueDateSignalled);
+    }
+
+    void shouldReadAStoredReminder()
+    {
+        SystemVersion::setForTesting(15);
+        nvl::calendarstore::ReminderRecord record;
+        record.uid = u"r"_qs;
+        record.notes = u"n"_qs;
+        record.priority = 5;
+        record.flagged = true;
+        record.urgent = true;
+        record.tags = {u"b"_qs, u"A"_qs};
+        record.due = DateComponents::fromDateTime(june(20, 0), false);
+        record.rules = {EKRecurrenceRule(EKRecurrenceFrequency::Weekly, 1)};
+        const EKReminderPtr stored = makeReminder(record, m_work);
+
+        const auto r = NvlReminder::makeFromReminder(stored);
+
+        QCOMPARE(r->title(), QString()); // no title stored: read as empty
+        QCOMPARE(r->notes(), u"n"_qs);
+        QCOMPARE(r->date(), june(20, 0));
+        QVERIFY(r->hasDueDate() && !r->hasTime());
+        QCOMPARE(r->recurrence(), NvlRecurrenceOption::weekly);
+        QCOMPARE(r->priority(), 5);
+        QVERIFY(r->isFlagged());
+        QVERIFY(!r->isUrgent()); // older systems have no urgency
+        QCOMPARE(tagNames(r->tags()), (QStringList{u"A"_qs, u"b"_qs}));
+        QCOMPARE(r->calendar(), m_work);
+        QVERIFY(!r->dateChanged() && !r->recurrenceChanged() && !r->needsPrivateSave());
+
+        // a deleted date phrase brings back the stored due date
+        type(*r, u"x tomorrow"_qs);
+        r->setTitle(u"x"_qs);
+        QCOMPARE(r->date(), june(20, 0));
+        QVERIFY(r->hasDueDate() && !r->hasTime());
+    }
+
+    void shouldTellWhetherTheDateChanged()
+    {
+        QVERIFY(NvlReminder().dateChanged());
+
+        const auto undated = NvlReminder::makeFromReminder(makeReminder(u"u"_qs));
+        undated->setTitle(u"renamed"_qs);
+        QVERIFY(!undated->dateChanged()); // neither side has a due date: alarms are left alone
+
+        const auto dated = NvlReminder::makeFromReminder(makeReminder(u"d"_qs, 0, false, june(20, 9)));
+        dated->setTitle(u"renamed"_qs);
+        QVERIFY(!dated->dateChanged());
+        dated->setDateByHand(june(20, 10));
+        QVERIFY(dated->dateChanged());
+        dated->setDateByHand(june(20, 9));
+        dated->setHasTimeByHand(false);
+        QVERIFY(dated->dateChanged());
+    }
+
+    void shouldTellWhetherTheRecurrenceChanged()
+    {
+        NvlReminder fresh;
+        QVERIFY(!fresh.recurrenceChanged());
+        fresh.setRecurrence(NvlRecurrenceOption::daily);
+        QVERIFY(fresh.recurrenceChanged());
+
+        nvl::calendarstore::ReminderRecord record;
+        record.uid = u"c"_qs;
+        record.rules = {EKRecurrenceRule(EKRecurrenceFrequency::Weekly, 2)};
+        const auto custom = NvlReminder::makeFromReminder(makeReminder(record));
+        QCOMPARE(custom->recurrence(), NvlRecurrenceOption::custom);
+        QVERIFY(!custom->recurrenceChanged());
+        custom->setRecurrence(NvlRecurrenceOption::none);
+        QVERIFY(custom->recurrenceChanged());
+    }
+
+    void shouldTellWhetherThePrivateFieldsNeedSaving()
+    {
+        NvlReminder fresh;
+        QVERIFY(!fresh.needsPrivateSave());
+        fresh.setFlaggedByHand(true);
+        QVERIFY(fresh.needsPrivateSave());
+
+        nvl::calendarstore::ReminderRecord record;
+        record.uid = u"t"_qs;
+        record.tags = {u"Home"_qs};
+        record.urgent = true;
+        const auto stored = NvlReminder::makeFromReminder(makeReminder(record));
+        QVERIFY(!stored->needsPrivateSave());
+        stored->removeTag(u"home"_qs);
+        stored->addTag(u"HOME"_qs);
+        QVERIFY(!stored->needsPrivateSave()); // only the letter case changed
+        stored->setUrgentByHand(false);
+        QVERIFY(stored->needsPrivateSave());
+    }
+
+private:
+    EditorEnvironment m_env;
+    EKCalendarPtr m_home;
+    EKCalendarPtr m_work;
+};
+
+NVL_TEST_MAIN(NvlReminderTest)
+#include "tst_nvlreminder.moc"
