@@ -1,0 +1,32 @@
+#include "data/ReminderExternalLinks.h"
+
+#include "data/ReminderProperties.h"
+#include "data/TextUtilities.h"
+
+#include <QSet>
+
+ReminderExternalLinks ReminderExternalLinks::collectLinks(const EKReminder *reminder, const QString &title,
+                                                          const std::optional<QString> &notes)
+{
+    ReminderExternalLinks result;
+    QSet<QString> seen;
+    const auto add = [&](const std::optional<QUrl> &url, Source source) {
+        if (!url)
+            return;
+        Link link{*url, source};
+        if (seen.contains(link.id()))
+            return;
+        seen.insert(link.id());
+        result.links.append(std::move(link));
+    };
+    if (reminder) {
+        add(attachedURL(*reminder), Source::attached);
+        add(mailMessageURL(*reminder), Source::mail);
+    }
+    for (const QUrl &url : detectedLinks(title))
+        add(url, Source::text);
+    if (notes)
+        for (const QUrl &url : detectedLinks(*notes))
+            add(url, Source::text);
+    return result;
+}

@@ -1,0 +1,264 @@
+#include "data/RemindersService.h"
+
+#include "data/ReminderProperties.h"
+#include "platform/foundation/Clock.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::unique_ptr<RemindersService> &sharedInstance()
+{
+    static std::unique_ptr<RemindersService> instance;
+    return instance;
+}
+
+// Due before `now`: a timed reminder from its due time on, an all-day one from the start of the next day.
+bool isDue(const EKReminder &reminder, const QDateTime &now)
+{
+    const std::optional<QDateTime> date = dueDate(reminder);
+    if (!date)
+        return false;
+    const QDateTime moment = hasTime(reminder) ? *date : date->addDays(1);
+    return moment.isValid() && moment < now;
+}
+
+} // namespace
+
+RemindersService::RemindersService(std::unique_ptr<EKEventStore> store) : m_store(std::move(store))
+{
+}
+
+RemindersService::~RemindersService() = default;
+
+RemindersService &RemindersService::shared()
+{
+    auto &instance = sharedInstance();
+    if (!instance)
+        instance = std::make_unique<RemindersService>(std::make_unique<EKEventStore>());
+    return *instance;
+}
+
+void RemindersService::resetSharedForTesting(const QString &rootPath)
+{
+    sharedInstance() = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(rootPath));
+}
+
+void RemindersService::requestAccess(std::function<void(bool, std::optional<QString>)> completion)
+{
+    m_store->requestFullAccessToReminders([completion = std::move(completion)](bool granted, const QString &error) {
+        completion(granted, error.isEmpty() ? std::nullopt : std::optional<QString>(error));
+    });
+}
+
+EKCalendarPtr RemindersService::getDefaultCalendar()
+{
+    if (EKCalendarPtr calendar = m_store->defaultCalendarForNewReminders())
+        return calendar;
+    const QList<EKCalendarPtr> calendars = m_store->calendars();
+    return calendars.isEmpty() ? nullptr : calendars.first();
+}
+
+QList<EKCalendarPtr> RemindersService::keptCalendars(const QStringList &identifiers) const
+{
+    const QSet<QString> wanted(identifiers.cbegin(), identifiers.cend());
+    QList<EKCalendarPtr> kept;
+    for (const EKCalendarPtr &calendar : m_store->calendars())
+        if (wanted.contains(calendar->calendarIdentifier()))
+            kept.append(calendar);
+    return kept;
+}
+
+std::optional<QList<EKCalendarPtr>> RemindersService::keptCalendars(const std::optional<QStringList> &identifiers) const
+{
+    if (!identifiers)
+        return std::nullopt;
+    return keptCalendars(*identifiers);
+}
+
+void RemindersService::fetch(const EKPredicate &predicate, Completion<std::optional<QList<EKReminderPtr>>> completion)
+{
+    m_store->fetchReminders(predicate, std::move(completion));
+}
+
+void RemindersService::fetchReminders(const EKPredicate &predicate, Completion<QList<EKReminderPtr>> completion)
+{
+    fetch(predicate, [completion = std::move(completion)](std::optional<QList<EKReminderPtr>> reminders) {
+        completion(reminders.value_or(QList<EKReminderPtr>()));
+    });
+}
+
+void RemindersService::getCalendarReminderLists(const QStringList &identifiers,
+                                                Completion<QList<CalendarReminderList>> completion)
+{
+    const QList<EKCalendarPtr> calendars = keptCalendars(identifiers);
+    const EKPredicate predicate = m_store->predicateForIncompleteReminders(std::nullopt, std::nullopt, calendars);
+    fetchReminders(predicate, [calendars, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+        QHash<QString, QList<EKReminderPtr>> byList;
+        for (const EKReminderPtr &reminder : reminders)
+            if (const EKCalendarPtr calendar = reminder->calendar())
+                byList[calendar->calendarIdentifier()].append(reminder);
+        QList<CalendarReminderList> lists;
+        for (const EKCalendarPtr &calendar : calendars) {
+            const QString id = calendar->calendarIdentifier();
+            lists.append({id, calendar, ReminderItem::sortItems(buildReminderItems(byList.value(id)))});
+        }
+        completion(lists);
+    });
+}
+
+void RemindersService::getRecentReminders(Completion<QList<ReminderItem>> completion)
+{
+    fetchReminders(m_store->predicateForReminders(std::nullopt),
+                   [completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+        const QDateTime past = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
+        QDateTime bound = Clock::shared().now().toLocalTime().addDays(-90);
+        if (!bound.isValid())
+            bound = past;
+        QList<ReminderItem> items;
+        for (const EKReminderPtr &reminder : reminders)
+            if (reminder->lastModifiedDate().value_or(past) >= bound)
+                items.append(ReminderItem(reminder));
+        std::stable_sort(items.begin(), items.end(), [&past](const ReminderItem &a, const ReminderItem &b) {
+            return a.lastModifiedDate.value_or(past) > b.lastModifiedDate.value_or(past);
+        });
+        completion(items);
+    });
+}
+
+void RemindersService::getUpcomingReminders(ReminderInterval interval, const std::optional<QStringList> &identifiers,
+                                            Completion<QList<ReminderItem>> completion)
+{
+    if (identifiers && identifiers->isEmpty()) {
+        completion({});
+        return;
+    }
+    const EKPredicate predicate = m_store->predicateForIncompleteReminders(
+        std::nullopt, endDate(interval, Clock::shared().now()), keptCalendars(identifiers));
+    fetchReminders(predicate, [interval, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+        QList<ReminderItem> items;
+        const QDateTime now = Clock::shared().now();
+        for (const EKReminderPtr &reminder : reminders)
+            if (interval != ReminderInterval::due || isDue(*reminder, now))
+                items.append(ReminderItem(reminder));
+        std::stable_sort(items.begin(), items.end(), ReminderItem::compareDueDates);
+        completion(items);
+    });
+}
+
+void RemindersService::getIncompleteRemindersCount(const std::optional<QStringList> &identifiers,
+                                                   Completion<int> completion)
+{
+    if (identifiers && identifiers->isEmpty()) {
+        completion(0);
+        return;
+    }
+    const EKPredicate predicate =
+        m_store->predicateForIncompleteReminders(std::nullopt, std::nullopt, keptCalendars(identifiers));
+    fetchReminders(predicate, [completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+        completion(int(reminders.size()));
+    });
+}
+
+bool RemindersService::saveReminder(const EKReminderPtr &reminder, QString *error)
+{
+    return commitChange(&EKEventStore::saveReminder, "Error saving reminder:", reminder, error);
+}
+
+bool RemindersService::removeReminder(const EKReminderPtr &reminder, QString *error)
+{
+    return commitChange(&EKEventStore::removeReminder, "Error removing reminder:", reminder, error);
+}
+
+bool RemindersService::commitChange(bool (EKEventStore::*change)(const EKReminderPtr &, bool, QString *),
+                                    const char *failurePrefix, const EKReminderPtr &reminder, QString *error)
+{
+    QString text;
+    if ((*m_store.*change)(reminder, true, &text))
+        return true;
+    std::printf("%s %s\n", failurePrefix, qPrintable(text));
+    std::fflush(stdout);
+    if (error)
+        *error = text;
+    return false;
+}
+
+void RemindersService::getAllTags(Completion<std::optional<QList<Tag>>> completion)
+{
+    fetch(m_store->predicateForReminders(std::nullopt),
+          [completion = std::move(completion)](const std::optional<QList<EKReminderPtr>> &reminders) {
+        if (!reminders) {
+            completion(std::nullopt);
+            return;
+        }
+        // A reminder holds one spelling per tag already, so the first reminder that carries a tag names it.
+        QSet<QString> seen;
+        QList<Tag> tags;
+        for (const EKReminderPtr &reminder : *reminders) {
+            for (const QString &name : reminder->tags()) {
+                Tag tag = Tag::fromName(name);
+                if (!seen.contains(tag.id)) {
+                    seen.insert(tag.id);
+                    tags.append(std::move(tag));
+                }
+            }
+        }
+        sortTags(tags);
+        completion(tags);
+    });
+}
+
+void RemindersService::getTagReminderLists(const QList<Tag> &tags, const std::optional<QStringList> &identifiers,
+                                           Completion<QList<TagReminderList>> completion)
+{
+    if (tags.isEmpty() || (identifiers && identifiers->isEmpty())) {
+        completion({});
+        return;
+    }
+    const EKPredicate predicate =
+        m_store->predicateForIncompleteReminders(std::nullopt, std::nullopt, keptCalendars(identifiers));
+    fetchReminders(predicate, [tags, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+        QList<QSet<QString>> tagIds;
+        tagIds.reserve(reminders.size());
+        for (const EKReminderPtr &reminder : reminders) {
+            QSet<QString> ids;
+            for (const QString &name : reminder->tags())
+                ids.insert(Tag::fromName(name).id);
+            tagIds.append(ids);
+        }
+        QList<TagReminderList> lists;
+        for (const Tag &tag : tags) {
+            QList<EKReminderPtr> carrying;
+            for (qsizetype i = 0; i < reminders.size(); ++i)
+                if (tagIds[i].contains(tag.id))
+                    carrying.append(reminders[i]);
+            lists.append({tag, ReminderItem::sortItems(buildReminderItems(carrying))});
+        }
+        completion(lists);
+    });
+}
+
+QList<ReminderItem> RemindersService::buildReminderItems(const QList<EKReminderPtr> &reminders)
+{
+    QList<EKReminderPtr> topLevel;
+    QHash<QString, QList<EKReminderPtr>> childrenByParent;
+    for (const EKReminderPtr &reminder : reminders) {
+        if (const std::optional<QString> parent = parentReminderIdentifier(*reminder))
+            childrenByParent[*parent].append(reminder);
+        else
+            topLevel.append(reminder);
+    }
+    QList<ReminderItem> items;
+    items.reserve(topLevel.size());
+    for (const EKReminderPtr &reminder : topLevel) {
+        QList<ReminderItem> children;
+        for (const EKReminderPtr &child : childrenByParent.value(reminder->calendarItemIdentifier()))
+            children.append(ReminderItem(child, {}, true));
+        items.append(ReminderItem(reminder, children, false));
+    }
+    return items;
+}

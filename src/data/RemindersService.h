@@ -1,0 +1,95 @@
+#pragma once
+
+#include "data/PreferenceEnums.h"
+#include "data/ReminderItem.h"
+#include "data/Tag.h"
+#include "platform/calendarstore/EKEventStore.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The program's one door to the calendar store. Every query asks the store anew; answers come on the main thread
+// through a completion (at once, without asking the store, when a present list filter is empty). A list filter
+// given as std::nullopt means every list.
+class RemindersService
+{
+public:
+    template <typename T>
+    using Completion = std::function<void(T)>;
+
+    // A word of a search query; tagPart is set for a word beginning with "#" (the rest, possibly empty).
+    struct SearchWord
+    {
+        QString word;
+        std::optional<QString> tagPart;
+    };
+    struct ScoredResult
+    {
+        ReminderItem item;
+        int score = 0;
+    };
+
+    explicit RemindersService(std::unique_ptr<EKEventStore> store);
+    virtual ~RemindersService();
+
+    // Made on first use over the store at its default place.
+    static RemindersService &shared();
+    // Tests: the shared service over a store at `rootPath`; the earlier store is destroyed.
+    static void resetSharedForTesting(const QString &rootPath);
+
+    EKEventStore &eventStore() const { return *m_store; }
+
+    // The store's answer on its thread's next turn; the error text is absent when the store gave none.
+    virtual void requestAccess(std::function<void(bool granted, std::optional<QString> error)> completion);
+    // The store's list for new reminders, else its first list; null when there is none.
+    virtual EKCalendarPtr getDefaultCalendar();
+    // A store failure gives the empty list.
+    virtual void fetchReminders(const EKPredicate &predicate, Completion<QList<EKReminderPtr>> completion);
+    // One section per kept list in store order, also for lists without incomplete reminders.
+    virtual void getCalendarReminderLists(const QStringList &identifiers,
+                                          Completion<QList<CalendarReminderList>> completion);
+    // Every reminder changed within the last 90 days, completed ones too, newest change first.
+    virtual void getRecentReminders(Completion<QList<ReminderItem>> completion);
+    // Incomplete reminders due by the end of the window (overdue ones too), earliest due first; for `due` only
+    // those due before now, an all-day one from the start of the day after its day.
+    virtual void getUpcomingReminders(ReminderInterval interval, const std::optional<QStringList> &identifiers,
+                                      Completion<QList<ReminderItem>> completion);
+    virtual void getIncompleteRemindersCount(const std::optional<QStringList> &identifiers,
+                                             Completion<int> completion);
+    // Saves with commit. A failure is printed as "Error saving reminder: <text>" and given back in `error`.
+    virtual bool saveReminder(const EKReminderPtr &reminder, QString *error = nullptr);
+    // Every tag in use, completed reminders included, once each, in tag order; nothing when the store could not
+    // be read (so that a failed answer is not taken for "no tags").
+    virtual void getAllTags(Completion<std::optional<QList<Tag>>> completion);
+    // One section per given tag in the given order, also for tags no incomplete reminder carries.
+    virtual void getTagReminderLists(const QList<Tag> &tags, const std::optional<QStringList> &identifiers,
+                                     Completion<QList<TagReminderList>> completion);
+    // Removes with commit. A failure is printed as "Error removing reminder: <text>" and given back in `error`.
+    virtual bool removeReminder(const EKReminderPtr &reminder, QString *error = nullptr);
+
+    // The top-level items in input order, each with its subtasks (one level deep); a subtask whose parent is not
+    // among the reminders is left out.
+    static QList<ReminderItem> buildReminderItems(const QList<EKReminderPtr> &reminders);
+
+    // The reminders that match every word of the query, as flat items, best first; equal scores keep the given
+    // order. A query without words gives nothing.
+    static QList<ReminderItem> searchReminders(const QString &query, const QList<EKReminderPtr> &reminders);
+    static std::optional<ScoredResult> searchScore(const EKReminderPtr &reminder, const QList<SearchWord> &words);
+    static QList<SearchWord> searchWords(const QString &query);
+
+protected:
+    // The lists of the store whose identifiers are given, in store order.
+    QList<EKCalendarPtr> keptCalendars(const QStringList &identifiers) const;
+    std::optional<QList<EKCalendarPtr>> keptCalendars(const std::optional<QStringList> &identifiers) const;
+    void fetch(const EKPredicate &predicate, Completion<std::optional<QList<EKReminderPtr>>> completion);
+    bool commitChange(bool (EKEventStore::*change)(const EKReminderPtr &, bool, QString *), const char *failurePrefix,
+                      const EKReminderPtr &reminder, QString *error);
+
+private:
+    std::unique_ptr<EKEventStore> m_store;
+};

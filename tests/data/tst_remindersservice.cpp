@@ -1,0 +1,298 @@
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+#include "StoreFixture.h"
+#include "data/RemindersService.h"
+
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(std::optional<QStringList>)
+
+namespace {
+
+// The store every query reads, at 12:00 on 10 March 2026 in Berlin.
+void fillStore(StoreFixture &store)
+{
+    store.addList(u"home"_qs, "Home");
+    store.addList(u"work"_qs, "Work");
+    store.addList(u"spare"_qs, "Spare");
+    store.add(u"home"_qs, "a", "DUE:20260310T090000Z|CATEGORIES:Work,home");   // 10:00, two hours ago
+    store.add(u"home"_qs, "b", "DUE:20260310T120000Z|CATEGORIES:work");        // 13:00, in an hour
+    store.add(u"home"_qs, "c", "DUE;VALUE=DATE:20260310");
+    store.add(u"home"_qs, "d", "DUE;VALUE=DATE:20260309");
+    store.add(u"home"_qs, "e");
+    store.add(u"home"_qs, "f", "DUE;VALUE=DATE:20260314");
+    store.add(u"home"_qs, "g", "DUE;VALUE=DATE:20260325");
+    store.add(u"home"_qs, "now", "DUE:20260310T110000Z");
+    store.add(u"home"_qs, "done", "STATUS:COMPLETED|COMPLETED:20260309T100000Z|DUE;VALUE=DATE:20260309|CATEGORIES:Archive");
+    store.add(u"work"_qs, "orphan", "RELATED-TO:missing");
+    store.add(u"work"_qs, "p", "CATEGORIES:errand");
+    store.add(u"work"_qs, "p1", "RELATED-TO:p|CATEGORIES:errand");
+    store.add(u"work"_qs, "q", "STATUS:COMPLETED");
+    store.add(u"work"_qs, "q1", "RELATED-TO:q|CATEGORIES:solo");
+    store.add(u"work"_qs, "r");
+    store.add(u"work"_qs, "r1", "RELATED-TO;RELTYPE=PARENT:r|CATEGORIES:solo");
+}
+
+// What the code printed to standard output while `call` ran.
+template <typename Call>
+QByteArray printed(Call call)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return {};
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(capture.handle(), STDOUT_FILENO);
+    call();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+} // namespace
+
+class RemindersServiceTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_settings.reset());
+        m_store = std::make_unique<StoreFixture>();
+        fillStore(*m_store);
+        m_service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(m_store->root()));
+    }
+
+    void cleanup()
+    {
+        m_service.reset();
+        m_store.reset();
+    }
+
+    void shouldFetchTheUpcomingWindow_data()
+    {
+        QTest::addColumn<ReminderInterval>("interval");
+        QTest::addColumn<std::optional<QStringList>>("filter");
+        QTest::addColumn<QStringList>("expected");
+        const std::optional<QStringList> all;
+        const QStringList today{u"d"_qs, u"c"_qs, u"a"_qs, u"now"_qs, u"b"_qs};
+        // All-day "c" is due only from tomorrow's start; "now" is due this very second, so not yet.
+        QTest::newRow("due") << ReminderInterval::due << all << QStringList{u"d"_qs, u"a"_qs};
+        QTest::newRow("today, overdue included") << ReminderInterval::today << all << today;
+        QTest::newRow("week") << ReminderInterval::week << all << today + QStringList{u"f"_qs};
+        QTest::newRow("month") << ReminderInterval::month << all << today + QStringList{u"f"_qs, u"g"_qs};
+        QTest::newRow("all: only with a due date") << ReminderInterval::all << all
+                                                   << today + QStringList{u"f"_qs, u"g"_qs};
+        QTest::newRow("empty filter") << ReminderInterval::all << std::optional(QStringList()) << QStringList();
+        QTest::newRow("a list without due reminders") << ReminderInterval::all << std::optional(QStringList{u"work"_qs})
+                                                      << QStringList();
+        QTest::newRow("a deleted list beside a real one")
+            << ReminderInterval::today << std::optional(QStringList{u"gone"_qs, u"home"_qs}) << today;
+        QTest::newRow("only deleted lists") << ReminderInterval::all << std::optional(QStringList{u"gone"_qs})
+                                            << QStringList();
+    }
+
+    void shouldFetchTheUpcomingWindow()
+    {
+        QFETCH(ReminderInterval, interval);
+        QFETCH(std::optional<QStringList>, filter);
+        QFETCH(QStringList, expected);
+        const auto items = awaitAnswer<QList<ReminderItem>>(
+            [&](auto done) { m_service->getUpcomingReminders(interval, filter, done); });
+        QCOMPARE(ids(items), expected);
+        QVERIFY(std::none_of(items.cbegin(), items.cend(), [](const ReminderItem &i) { return i.hasChildren; }));
+    }
+
+    void shouldRollTheDueWindowWithTheClock()
+    {
+        m_store->clock().set(QDateTime(QDate(2026, 3, 11), QTime(0, 0, 1)));
+        const auto items = awaitAnswer<QList<ReminderItem>>(
+            [&](auto done) { m_service->getUpcomingReminders(ReminderInterval::due, std::nullopt, done); });
+        QCOMPARE(ids(items), (QStringList{u"d"_qs, u"c"_qs, u"a"_qs, u"now"_qs, u"b"_qs}));
+    }
+
+    void shouldBuildListSectionsWithSubtasks_data()
+    {
+        QTest::addColumn<QStringList>("filter");
+        QTest::addColumn<QStringList>("sections");
+        QTest::addColumn<QStringList>("workTree");
+        // A subtask of a missing or completed parent is not shown; nor is a completed parent.
+        const QStringList workTree{u"p(p1)"_qs, u"r(r1)"_qs};
+        QTest::newRow("store order, deleted list ignored")
+            << QStringList{u"work"_qs, u"spare"_qs, u"gone"_qs, u"home"_qs}
+            << QStringList{u"home"_qs, u"spare"_qs, u"work"_qs} << workTree;
+        QTest::newRow("duplicates do not matter") << QStringList{u"work"_qs, u"work"_qs} << QStringList{u"work"_qs}
+                                                  << workTree;
+        QTest::newRow("empty filter") << QStringList() << QStringList() << QStringList();
+    }
+
+    void shouldBuildListSectionsWithSubtasks()
+    {
+        QFETCH(QStringList, filter);
+        QFETCH(QStringList, sections);
+        QFETCH(QStringList, workTree);
+        const auto lists = awaitAnswer<QList<CalendarReminderList>>(
+            [&](auto done) { m_service->getCalendarReminderLists(filter, done); });
+        QCOMPARE(sectionIds(lists), sections);
+        for (const CalendarReminderList &list : lists) {
+            QCOMPARE(list.calendar->calendarIdentifier(), list.id);
+            if (list.id == u"work")
+                QCOMPARE(tree(list.reminders), workTree);
+            if (list.id == u"spare")
+                QVERIFY(list.reminders.isEmpty());
+        }
+        const auto work = std::find_if(lists.cbegin(), lists.cend(), [](const auto &l) { return l.id == u"work"; });
+        if (work != lists.cend()) {
+            QVERIFY(work->reminders.first().hasChildren);
+            QVERIFY(work->reminders.first().childReminders.first().isChild);
+        }
+    }
+
+    void shouldCountIncompleteRemindersWithSubtasks_data()
+    {
+        QTest::addColumn<std::optional<QStringList>>("filter");
+        QTest::addColumn<int>("count");
+        QTest::newRow("all lists") << std::optional<QStringList>() << 14;
+        QTest::newRow("empty filter") << std::optional(QStringList()) << 0;
+        QTest::newRow("one list") << std::optional(QStringList{u"work"_qs}) << 6;
+    }
+
+    void shouldCountIncompleteRemindersWithSubtasks()
+    {
+        QFETCH(std::optional<QStringList>, filter);
+        QFETCH(int, count);
+        QCOMPARE(awaitAnswer<int>([&](auto done) { m_service->getIncompleteRemindersCount(filter, done); }), count);
+    }
+
+    void shouldListRecentChangesNewestFirst()
+    {
+        m_store->addList(u"old"_qs, "Old");
+        m_store->add(u"old"_qs, "changed89", "LAST-MODIFIED:20251211T110000Z");
+        m_store->add(u"old"_qs, "changed91", "LAST-MODIFIED:20251209T110000Z");
+        m_store->add(u"old"_qs, "newest", "LAST-MODIFIED:20260310T100000Z");
+        m_store->add(u"old"_qs, "undated", {}, {});
+        const auto items = awaitAnswer<QList<ReminderItem>>([&](auto done) { m_service->getRecentReminders(done); });
+        const QStringList recent = ids(items);
+        QCOMPARE(recent.first(), u"newest"_qs);
+        QCOMPARE(recent.last(), u"changed89"_qs);
+        QVERIFY(recent.contains(u"done"_qs));
+        QVERIFY(!recent.contains(u"changed91"_qs));
+        QVERIFY(!recent.contains(u"undated"_qs));
+        QCOMPARE(recent.size(), 18);
+        // Equal dates keep the fetch order.
+        QCOMPARE(recent.mid(1, 3), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs}));
+    }
+
+    void shouldCollectEveryTagOnceInNameOrder()
+    {
+        const auto tags = awaitAnswer<std::optional<QList<Tag>>>([&](auto done) { m_service->getAllTags(done); });
+        QVERIFY(tags);
+        // "Work" on the first reminder fetched wins over "work" further on; a completed reminder's tag counts.
+        QCOMPARE(names(*tags), (QStringList{u"Archive"_qs, u"errand"_qs, u"home"_qs, u"solo"_qs, u"Work"_qs}));
+    }
+
+    void shouldTellAFailedTagFetchFromNoTags()
+    {
+        QDir(m_store->root()).removeRecursively();
+        const auto tags = awaitAnswer<std::optional<QList<Tag>>>([&](auto done) { m_service->getAllTags(done); });
+        QVERIFY(!tags);
+    }
+
+    void shouldBuildTagSections_data()
+    {
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<std::optional<QStringList>>("filter");
+        QTest::addColumn<QStringList>("expected");   // "tag: tree" per section
+        const QStringList tags{u"Work"_qs, u"solo"_qs, u"errand"_qs, u"unused"_qs};
+        // A subtask whose parent lacks the tag (r1) or is completed (q1) is not shown.
+        QTest::newRow("given order, empty sections kept")
+            << tags << std::optional<QStringList>()
+            << QStringList{u"work: a,b"_qs, u"solo: "_qs, u"errand: p(p1)"_qs, u"unused: "_qs};
+        QTest::newRow("list filter") << tags << std::optional(QStringList{u"home"_qs})
+                                     << QStringList{u"work: a,b"_qs, u"solo: "_qs, u"errand: "_qs, u"unused: "_qs};
+        QTest::newRow("no tags") << QStringList() << std::optional<QStringList>() << QStringList();
+        QTest::newRow("empty filter") << tags << std::optional(QStringList()) << QStringList();
+    }
+
+    void shouldBuildTagSections()
+    {
+        QFETCH(QStringList, tags);
+        QFETCH(std::optional<QStringList>, filter);
+        QFETCH(QStringList, expected);
+        QList<Tag> wanted;
+        for (const QString &name : tags)
+            wanted << Tag::fromName(name);
+        const auto lists = awaitAnswer<QList<TagReminderList>>(
+            [&](auto done) { m_service->getTagReminderLists(wanted, filter, done); });
+        QStringList sections;
+        for (const TagReminderList &list : lists)
+            sections << list.tag.id + u": " + tree(list.reminders).join(u',');
+        QCOMPARE(sections, expected);
+    }
+
+    void shouldKeepSubtasksOneLevelDeep()
+    {
+        const auto child = [](const QString &uid, const QString &parent) {
+            nvl::calendarstore::ReminderRecord record;
+            record.uid = uid;
+            record.parentId = parent;
+            return makeReminder(record);
+        };
+        const QList<ReminderItem> items = RemindersService::buildReminderItems(
+            {makeReminder(u"p"_qs), child(u"c"_qs, u"p"_qs), child(u"gc"_qs, u"c"_qs), child(u"x"_qs, u"gone"_qs),
+             makeReminder(u"q"_qs)});
+        QCOMPARE(tree(items), (QStringList{u"p(c)"_qs, u"q"_qs}));
+        QVERIFY(items[0].hasChildren && !items[1].hasChildren);
+        QVERIFY(!items[0].childReminders[0].hasChildren);
+    }
+
+    void shouldFindTheListForNewReminders()
+    {
+        QCOMPARE(m_service->getDefaultCalendar()->calendarIdentifier(), u"home"_qs);
+        QDir(m_store->root()).removeRecursively();
+        QVERIFY(!m_service->getDefaultCalendar());
+    }
+
+    void shouldPrintAndReportAFailedSaveOrRemoval()
+    {
+        const EKReminderPtr unsaved = EKReminder::reminderWithEventStore(&m_service->eventStore());
+        unsaved->setTitle(u"No list"_qs);
+        QString error;
+        bool saved = true;
+        const QByteArray saveOutput = printed([&] { saved = m_service->saveReminder(unsaved, &error); });
+        QVERIFY(!saved);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(saveOutput, "Error saving reminder: " + error.toUtf8() + '\n');
+
+        bool removed = true;
+        const QByteArray removeOutput = printed([&] { removed = m_service->removeReminder(unsaved, &error); });
+        QVERIFY(!removed);
+        QCOMPARE(removeOutput, "Error removing reminder: " + error.toUtf8() + '\n');
+    }
+
+    void shouldSaveAndRemoveWithCommit()
+    {
+        const EKReminderPtr reminder = EKReminder::reminderWithEventStore(&m_service->eventStore());
+        reminder->setTitle(u"Fresh"_qs);
+        reminder->setCalendar(m_service->eventStore().calendarWithIdentifier(u"spare"_qs));
+        QVERIFY(m_service->saveReminder(reminder));
+        QCOMPARE(QDir(m_store->root() + u"/spare"_qs).entryList({u"*.ics"_qs}).size(), 1);
+        const auto fetched = awaitAnswer<QList<CalendarReminderList>>(
+            [&](auto done) { m_service->getCalendarReminderLists({u"spare"_qs}, done); });
+        QVERIFY(m_service->removeReminder(fetched.first().reminders.first().reminder));
+        QVERIFY(QDir(m_store->root() + u"/spare"_qs).entryList({u"*.ics"_qs}).isEmpty());
+    }
+
+private:
+    SharedSettingsFixture m_settings;
+    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<RemindersService> m_service;
+};
+
+NVL_TEST_MAIN(RemindersServiceTest)
+#include "tst_remindersservice.moc"
