@@ -4,61 +4,14 @@
 #include "platform/detect/LinkDetector.h"
 #include "platform/locale/Locale.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
-namespace {
-
-// Ordinary words of a reminder title, including some the recogniser knows ("at", "the", "on", "in", "may").
-const char16_t *const words[] = {u"call", u"the", u"bank", u"about", u"mortgage", u"review", u"notes", u"on",
-                                 u"project", u"send", u"report", u"to", u"Anna", u"at", u"office", u"in",
-                                 u"may", u"#work", u"buy", u"milk", u"and", u"bread", u"for", u"weekend"};
-
-QString title(int length, const QString &phrase)
-{
-    QString text;
-    int w = 0;
-    const qsizetype room = length - (phrase.isEmpty() ? 0 : phrase.size() + 1);
-    while (text.size() < room) {
-        const QString word = QString::fromUtf16(words[w++ % std::size(words)]);
-        if (text.size() + 1 + word.size() > room)
-            break;
-        if (!text.isEmpty())
-            text += u' ';
-        text += word;
-    }
-    while (text.size() < room)
-        text += u'x';
-    if (!phrase.isEmpty())
-        text += u' ' + phrase;
-    return text;
-}
-
-template<typename F>
-double medianNanoseconds(F call)
-{
-    constexpr int batches = 301;
-    constexpr int perBatch = 50;
-    std::vector<double> costs;
-    costs.reserve(batches);
-    for (int i = 0; i < 20 * perBatch; ++i) // warm up
-        call();
-    for (int b = 0; b < batches; ++b) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < perBatch; ++i)
-            call();
-        costs.push_back(double(timer.nsecsElapsed()) / perBatch);
-    }
-    std::nth_element(costs.begin(), costs.begin() + batches / 2, costs.end());
-    return costs[batches / 2];
-}
-
-} // namespace
+using bench::medianNanoseconds;
+using bench::title;
 
 int main(int argc, char **argv)
 {
