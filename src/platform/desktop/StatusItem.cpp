@@ -16,8 +16,9 @@ StatusItem::StatusItem(QObject *parent, TrayProbe trayAvailable)
     if (!m_trayAvailable)
         m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // A double click arrives after the first click's Trigger; the first click has done its work.
-        if (reason == QSystemTrayIcon::Trigger)
+        // The second press of a quick pair comes as a double click; it is a click of its own, or a quick
+        // open-and-close would leave the popover open.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             Q_EMIT leftClicked();
         else if (reason == QSystemTrayIcon::Context)
             Q_EMIT rightClicked();

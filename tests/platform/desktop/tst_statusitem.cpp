@@ -70,7 +70,7 @@ private Q_SLOTS:
         Q_EMIT tray->activated(QSystemTrayIcon::DoubleClick);
         Q_EMIT tray->activated(QSystemTrayIcon::Context);
         Q_EMIT tray->activated(QSystemTrayIcon::MiddleClick);
-        QCOMPARE(left.count(), 1);
+        QCOMPARE(left.count(), 2);
         QCOMPARE(right.count(), 1);
     }
 };

@@ -5,6 +5,7 @@
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/EventMonitors.h"
 #include "platform/desktop/Popover.h"
+#include "platform/desktop/StatusItem.h"
 #include "platform/desktop/XcbKeyGrabber.h"
 
 #include <QApplication>
@@ -117,6 +118,53 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
         QTRY_VERIFY(!popover.isShown());
         QCOMPARE(closed.count(), 1);
+    }
+
+    void shouldToggleFromRealTrayWithoutReopening()
+    {
+        if (QStandardPaths::findExecutable(u"trayer"_qs).isEmpty())
+            QSKIP("trayer is not installed");
+        QProcess tray;
+        tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs,
+                                  u"pixel"_qs, u"--width"_qs, u"60"_qs, u"--height"_qs, u"24"_qs});
+        QVERIFY(tray.waitForStarted());
+        StatusItem item;
+        QPixmap pixmap(22, 22);
+        pixmap.fill(Qt::darkBlue);
+        item.setIcon(QIcon(pixmap));
+        QTRY_VERIFY_WITH_TIMEOUT(item.isInTray() && item.geometry().isValid(), 15000);
+        QTest::qWait(500); // the tray maps the embedded icon a moment after it took it
+
+        // The application's toggle: close when shown or just closed, else open under the icon.
+        Popover popover;
+        popover.setContentSize(QSize(280, 300));
+        connect(&item, &StatusItem::leftClicked, &popover, [&] {
+            if (popover.isShown() || popover.isWithinReopenGuard()) {
+                popover.resetReopenGuard();
+                popover.performClose();
+            } else {
+                popover.show(item.anchorRect());
+            }
+        });
+        const QPoint icon = item.geometry().center();
+        const auto click = [](QPoint at) {
+            return xdotool({u"mousemove"_qs, QString::number(at.x()), QString::number(at.y()), u"click"_qs, u"1"_qs});
+        };
+        QVERIFY(click(icon));
+        QTRY_VERIFY(popover.isShown());
+        QVERIFY(popover.window()->geometry().top() >= item.geometry().bottom());
+
+        QVERIFY(click(icon));
+        QTRY_VERIFY(!popover.isShown());
+        QTest::qWait(Popover::reopenGuardMs + 100);
+        QVERIFY(!popover.isShown());
+
+        QVERIFY(click(icon));
+        QTRY_VERIFY(popover.isShown());
+        QVERIFY(click(QPoint(200, 600)));
+        QTRY_VERIFY(!popover.isShown());
+        tray.terminate();
+        tray.waitForFinished();
     }
 
     void shouldKeepPopoverOutOfTaskbar()
