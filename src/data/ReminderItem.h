@@ -46,6 +46,8 @@ struct ReminderItem
     // High (1), medium (5), low (9) and none (anything else), each in the order given.
     static std::array<QList<ReminderItem>, 4> groupByPriority(const QList<ReminderItem> &items);
     static bool compareDueDates(const ReminderItem &a, const ReminderItem &b);
+    // A stable sort by compareDueDates.
+    static QList<ReminderItem> sortByDueDate(QList<ReminderItem> items);
     static bool compareNewestFirst(const ReminderItem &a, const ReminderItem &b);
     static bool compareOldestFirst(const ReminderItem &a, const ReminderItem &b);
 

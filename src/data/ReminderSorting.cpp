@@ -59,9 +59,7 @@ QList<ReminderItem> ReminderItem::sortItems(QList<ReminderItem> items)
         return sortByFlagAndPriority(std::move(items), byFlagAndPriority, order);
 
     const qsizetype firstDue = partition(items, [](const ReminderItem &i) { return hasDueDate(*i.reminder); });
-    QList<ReminderItem> due = items.mid(firstDue);
-    std::stable_sort(due.begin(), due.end(), compareDueDates);
-    return due + sortByFlagAndPriority(items.first(firstDue), byFlagAndPriority, order);
+    return sortByDueDate(items.mid(firstDue)) + sortByFlagAndPriority(items.first(firstDue), byFlagAndPriority, order);
 }
 
 QList<ReminderItem> ReminderItem::sortByFlagAndPriority(QList<ReminderItem> items, bool byFlagAndPriority,
@@ -129,6 +127,21 @@ std::array<QList<ReminderItem>, 4> ReminderItem::groupByPriority(const QList<Rem
         }
     }
     return groups;
+}
+
+QList<ReminderItem> ReminderItem::sortByDueDate(QList<ReminderItem> items)
+{
+    // Working out a due date is costly; a long list would do it twice at every comparison.
+    QList<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.append({dueKey(items[i]).toMSecsSinceEpoch(), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<ReminderItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto &key : std::as_const(keys))
+        sorted.append(std::move(items[key.second]));
+    return sorted;
 }
 
 bool ReminderItem::compareDueDates(const ReminderItem &a, const ReminderItem &b)

@@ -137,16 +137,18 @@ void RemindersService::getUpcomingReminders(ReminderInterval interval, const std
         completion({});
         return;
     }
-    const EKPredicate predicate = m_store->predicateForIncompleteReminders(
-        std::nullopt, endDate(interval, Clock::shared().now()), keptCalendars(identifiers));
+    // In UTC: the store compares it with every due date, and a local time is converted anew at each comparison.
+    std::optional<QDateTime> end = endDate(interval, Clock::shared().now());
+    if (end)
+        end = end->toUTC();
+    const EKPredicate predicate = m_store->predicateForIncompleteReminders(std::nullopt, end, keptCalendars(identifiers));
     fetchReminders(predicate, [interval, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
         QList<ReminderItem> items;
         const QDateTime now = Clock::shared().now();
         for (const EKReminderPtr &reminder : reminders)
             if (interval != ReminderInterval::due || isDue(*reminder, now))
                 items.append(ReminderItem(reminder));
-        std::stable_sort(items.begin(), items.end(), ReminderItem::compareDueDates);
-        completion(items);
+        completion(ReminderItem::sortByDueDate(items));
     });
 }
 

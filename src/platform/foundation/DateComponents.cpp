@@ -1,5 +1,28 @@
 #include "DateComponents.h"
 
+#include <QByteArray>
+#include <QElapsedTimer>
+
+namespace {
+
+// Asking Qt for the system zone reads up to three files, and sorting a long list asks for it at every comparison.
+// The answer is kept while TZ stays the same; without TZ, for a second (the zone file changes rarely).
+QTimeZone systemZone()
+{
+    thread_local QByteArray tz;
+    thread_local QTimeZone zone;
+    thread_local QElapsedTimer age;
+    const QByteArray current = qgetenv("TZ");
+    if (!age.isValid() || current != tz || (current.isEmpty() && age.elapsed() > 1000)) {
+        zone = QTimeZone::systemTimeZone();
+        tz = current;
+        age.start();
+    }
+    return zone;
+}
+
+} // namespace
+
 DateComponents DateComponents::fromDateTime(const QDateTime &dateTime, bool includeTime, const QTimeZone &zone)
 {
     DateComponents c;
@@ -37,9 +60,8 @@ QDateTime DateComponents::toDateTime() const
     const QTime t(hour.value_or(0), minute.value_or(0), second.value_or(0));
     if (!t.isValid())
         return {};
-    QDateTime result(d, t, timeZone.value_or(QTimeZone::systemTimeZone()));
     // Qt moves a wall time in a spring-forward gap by the gap's length, which is the next valid time.
-    return result;
+    return QDateTime(d, t, timeZone ? *timeZone : systemZone());
 }
 
 bool operator==(const DateComponents &a, const DateComponents &b)
