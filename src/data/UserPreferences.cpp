@@ -44,6 +44,7 @@ const QString timeFormatIs24Hour = u"timeFormatIs24Hour"_qs;
 const QString mainPopoverSize = u"mainPopoverSize"_qs;
 const QString calendarIdentifiersFilter = u"calendarIdentifiersFilter"_qs;
 const QString tagsFilter = u"tagsFilter"_qs;
+const QString calendarIdentifierForSaving = u"calendarIdentifierForSaving"_qs;
 } // namespace Key
 
 constexpr qint64 defaultPreviewLength = 10;
@@ -399,4 +400,37 @@ void UserPreferences::setTimeFormatIs24Hour(bool value)
     m_timeFormatIs24Hour = value;
     storeBool(Key::timeFormatIs24Hour, value);
     Q_EMIT timeFormatIs24HourChanged(value);
+}
+
+std::optional<QStringList> UserPreferences::storedCalendarIdentifiersFilter() const
+{
+    return m_defaults.stringListValue(Key::calendarIdentifiersFilter);
+}
+
+void UserPreferences::storeCalendarIdentifiersFilter(const QStringList &identifiers)
+{
+    m_defaults.set(Key::calendarIdentifiersFilter, identifiers);
+}
+
+std::optional<QStringList> UserPreferences::storedTagsFilter() const
+{
+    return m_defaults.stringListValue(Key::tagsFilter);
+}
+
+void UserPreferences::storeTagsFilter(const QStringList &names)
+{
+    m_defaults.set(Key::tagsFilter, names);
+}
+
+std::optional<QString> UserPreferences::storedCalendarIdentifierForSaving() const
+{
+    return m_defaults.stringValue(Key::calendarIdentifierForSaving);
+}
+
+void UserPreferences::storeCalendarIdentifierForSaving(const std::optional<QString> &identifier)
+{
+    if (identifier)
+        m_defaults.set(Key::calendarIdentifierForSaving, *identifier);
+    else
+        m_defaults.remove(Key::calendarIdentifierForSaving);
 }

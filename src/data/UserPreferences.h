@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -65,6 +66,17 @@ public:
     // The saved popover size, read from the settings file on every call.
     QSizeF mainPopoverSize() const;
     void setMainPopoverSize(const QSizeF &size);
+
+    // The popover's choice of lists and tags and the list for new reminders, kept by the reminder data. Read from
+    // the settings file on every call; nothing when absent or not of the stored type. No signal: the reminder data
+    // publishes them.
+    std::optional<QStringList> storedCalendarIdentifiersFilter() const;
+    void storeCalendarIdentifiersFilter(const QStringList &identifiers);
+    std::optional<QStringList> storedTagsFilter() const;
+    void storeTagsFilter(const QStringList &names);
+    std::optional<QString> storedCalendarIdentifierForSaving() const;
+    // Nothing removes the key.
+    void storeCalendarIdentifierForSaving(const std::optional<QString> &identifier);
 
     void setReminderMenuBarIcon(NvlIcon value);
     void setAutoSuggestToday(bool value);

@@ -1,0 +1,264 @@
+#include "data/RemindersData.h"
+
+#include "data/MenuBarPreviewService.h"
+#include "data/RemindersService.h"
+#include "data/UserPreferences.h"
+#include "platform/foundation/DayChangeNotifier.h"
+
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+QStringList tagNames(const QList<Tag> &tags)
+{
+    QStringList names;
+    for (const Tag &tag : tags)
+        names.append(tag.name);
+    return names;
+}
+
+QString identifierOf(const EKCalendarPtr &calendar)
+{
+    return calendar ? calendar->calendarIdentifier() : QString();
+}
+
+// What the views show of the lists: a list object is updated in place by the store, so the values are compared.
+QStringList calendarsFingerprint(const QList<EKCalendarPtr> &calendars)
+{
+    QStringList fingerprint;
+    for (const EKCalendarPtr &calendar : calendars)
+        fingerprint << calendar->calendarIdentifier() << calendar->title() << calendar->color().name(QColor::HexArgb);
+    return fingerprint;
+}
+
+QList<ReminderItem> withoutItems(const QList<ReminderItem> &items, const QSet<QString> &ids)
+{
+    QList<ReminderItem> kept;
+    for (const ReminderItem &item : items)
+        if (!ids.contains(item.id))
+            kept.append(item);
+    return kept;
+}
+
+} // namespace
+
+RemindersData::RemindersData(MenuBarSink *menuBar, RemindersService *service, QObject *parent)
+    : QObject(parent)
+    , m_service(service ? *service : RemindersService::shared())
+    , m_menuBar(menuBar)
+{
+    m_previewService = new MenuBarPreviewService(m_service, menuBar, this);
+    m_previewService->setupSubscriptions();
+    m_dayChange = new DayChangeNotifier(this);
+    m_storeChangeDebounce = new QTimer(this);
+    m_storeChangeDebounce->setSingleShot(true);
+    m_storeChangeDebounce->setInterval(debounceMilliseconds);
+    m_searchDebounce = new QTimer(this);
+    m_searchDebounce->setSingleShot(true);
+    m_searchDebounce->setInterval(debounceMilliseconds);
+
+    loadStoredChoices();
+    subscribeToStoreChanges();
+    subscribeToUpcomingSettings();
+    subscribeToTagSettings();
+    subscribeToMenuBarSettings();
+    subscribeToSearch();
+    later([this] { update(); });
+}
+
+RemindersData::~RemindersData()
+{
+    for (NotificationCenter::Token token : m_observers)
+        NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+void RemindersData::loadStoredChoices()
+{
+    const UserPreferences &preferences = UserPreferences::shared();
+    EKEventStore &store = m_service.eventStore();
+    if (const std::optional<QStringList> stored = preferences.storedCalendarIdentifiersFilter()) {
+        m_calendarIdentifiersFilter = *stored;
+    } else {
+        for (const EKCalendarPtr &calendar : store.calendars())
+            m_calendarIdentifiersFilter.append(calendar->calendarIdentifier());
+    }
+    for (const QString &name : preferences.storedTagsFilter().value_or(QStringList()))
+        m_tagsFilter.append(Tag::fromName(name));
+    if (store.authorizationStatus() != EKAuthorizationStatus::FullAccess)
+        return;
+    if (const std::optional<QString> identifier = preferences.storedCalendarIdentifierForSaving())
+        m_calendarForSaving = store.calendarWithIdentifier(*identifier);
+    if (!m_calendarForSaving)
+        m_calendarForSaving = m_service.getDefaultCalendar();
+}
+
+void RemindersData::later(std::function<void()> step)
+{
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
+QList<ReminderListSection> RemindersData::reminderListSections() const
+{
+    QList<ReminderListSection> calendars;
+    for (const CalendarReminderList &list : m_filteredCalendarReminderLists)
+        calendars.append(list);
+    QList<ReminderListSection> tags;
+    for (const TagReminderList &list : m_filteredTagReminderLists)
+        tags.append(list);
+    return UserPreferences::shared().showTagsBeforeCalendars() ? tags + calendars : calendars + tags;
+}
+
+void RemindersData::setCalendarIdentifiersFilter(const QStringList &identifiers)
+{
+    const bool changed = identifiers != m_calendarIdentifiersFilter;
+    m_calendarIdentifiersFilter = identifiers;
+    UserPreferences::shared().storeCalendarIdentifiersFilter(identifiers);
+    if (!changed)
+        return;
+    Q_EMIT calendarIdentifiersFilterChanged();
+    // Everything depends on the chosen lists: reload at once, without the debounce.
+    later([this] { update(); });
+}
+
+void RemindersData::setTagsFilter(const QList<Tag> &tags)
+{
+    const bool sameTags = tags == m_tagsFilter;   // tags compare by identifier
+    const bool sameNames = tagNames(tags) == tagNames(m_tagsFilter);
+    m_tagsFilter = tags;
+    UserPreferences::shared().storeTagsFilter(tagNames(tags));
+    if (!sameTags || !sameNames)
+        Q_EMIT tagsFilterChanged();
+    if (!sameTags)
+        later([this] { reloadTagReminderLists(); });
+}
+
+void RemindersData::setCalendarForSaving(const EKCalendarPtr &calendar)
+{
+    const bool changed = bool(calendar) != bool(m_calendarForSaving) || identifierOf(calendar) != identifierOf(m_calendarForSaving);
+    m_calendarForSaving = calendar;
+    UserPreferences::shared().storeCalendarIdentifierForSaving(calendar ? std::optional(calendar->calendarIdentifier())
+                                                                        : std::nullopt);
+    if (changed)
+        Q_EMIT calendarForSavingChanged();
+}
+
+void RemindersData::setShowingRecentReminders(bool showing)
+{
+    const bool changed = showing != m_showingRecentReminders;
+    m_showingRecentReminders = showing;
+    if (changed)
+        Q_EMIT showingRecentRemindersChanged();
+    if (showing) {
+        setShowingSearch(false);
+        later([this] { reloadRecentReminders(); });
+    } else {
+        setRecentReminders(std::nullopt);
+    }
+}
+
+void RemindersData::setShowingSearch(bool showing)
+{
+    const bool changed = showing != m_showingSearch;
+    m_showingSearch = showing;
+    if (changed)
+        Q_EMIT showingSearchChanged();
+    if (showing) {
+        setShowingRecentReminders(false);
+        later([this] { fetchSearchableReminders(); });
+    } else {
+        setSearchText(QString());
+        setSearchResults(std::nullopt);
+        setSearchableReminders(std::nullopt);
+    }
+}
+
+void RemindersData::setSearchText(const QString &text)
+{
+    const bool changed = text != m_searchText;
+    m_searchText = text;
+    m_searchDebounce->start();
+    if (changed)
+        Q_EMIT searchTextChanged();
+}
+
+void RemindersData::removeReminderItemLocally(const ReminderItem &item)
+{
+    QSet<QString> ids{item.id};
+    for (const ReminderItem &child : item.childReminders)
+        ids.insert(child.id);
+    QList<CalendarReminderList> calendarLists;
+    for (const CalendarReminderList &list : m_filteredCalendarReminderLists)
+        calendarLists.append({identifierOf(list.calendar), list.calendar,
+                              ReminderItem::sortItems(withoutItems(list.reminders, ids))});
+    QList<TagReminderList> tagLists;
+    for (const TagReminderList &list : m_filteredTagReminderLists)
+        tagLists.append({list.tag, ReminderItem::sortItems(withoutItems(list.reminders, ids))});
+    setFilteredCalendarReminderLists(calendarLists);
+    setFilteredTagReminderLists(tagLists);
+    setUpcomingReminders(withoutItems(m_upcomingReminders, ids));
+}
+
+void RemindersData::setAvailableCalendars(const QList<EKCalendarPtr> &calendars)
+{
+    const QStringList fingerprint = calendarsFingerprint(calendars);
+    const bool changed = calendars != m_availableCalendars || fingerprint != m_availableCalendarsFingerprint;
+    m_availableCalendars = calendars;
+    m_availableCalendarsFingerprint = fingerprint;
+    if (changed)
+        Q_EMIT availableCalendarsChanged();
+}
+
+template <typename T>
+void RemindersData::assign(T &member, const T &value, void (RemindersData::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    Q_EMIT(this->*changed)();
+}
+
+void RemindersData::setAvailableTags(const QList<Tag> &tags)
+{
+    // Tags compare by identifier; a tag written anew in other letters is a change for the views.
+    if (tags == m_availableTags && tagNames(tags) == tagNames(m_availableTags))
+        return;
+    m_availableTags = tags;
+    Q_EMIT availableTagsChanged();
+}
+
+void RemindersData::setUpcomingReminders(const QList<ReminderItem> &items)
+{
+    assign(m_upcomingReminders, items, &RemindersData::upcomingRemindersChanged);
+}
+
+void RemindersData::setFilteredCalendarReminderLists(const QList<CalendarReminderList> &lists)
+{
+    assign(m_filteredCalendarReminderLists, lists, &RemindersData::filteredCalendarReminderListsChanged);
+}
+
+void RemindersData::setFilteredTagReminderLists(const QList<TagReminderList> &lists)
+{
+    assign(m_filteredTagReminderLists, lists, &RemindersData::filteredTagReminderListsChanged);
+}
+
+void RemindersData::setRecentReminders(const std::optional<QList<ReminderItem>> &items)
+{
+    assign(m_recentReminders, items, &RemindersData::recentRemindersChanged);
+}
+
+void RemindersData::setSearchResults(const std::optional<QList<ReminderItem>> &items)
+{
+    assign(m_searchResults, items, &RemindersData::searchResultsChanged);
+}
+
+void RemindersData::setSearchableReminders(const std::optional<QList<EKReminderPtr>> &reminders)
+{
+    const bool changed = reminders != m_searchableReminders;
+    m_searchableReminders = reminders;
+    if (changed)
+        Q_EMIT searchableRemindersChanged();
+    // Every assignment searches again with the last text that passed the debounce, once one has.
+    if (m_debouncedSearchText)
+        updateSearchResults(*m_debouncedSearchText, m_searchableReminders);
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "data/ReminderItem.h"
+#include "data/Tag.h"
+#include "platform/calendarstore/EKCalendar.h"
+#include "platform/calendarstore/EKReminder.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class DayChangeNotifier;
+class MenuBarPreviewService;
+class MenuBarSink;
+class QTimer;
+class RemindersService;
+
+// What the popover shows and the user's choice of lists and tags: kept current by reloads after store changes,
+// the change of day, the program's own reload request and the settings that shape the lists. Signals fire after
+// the new value is stored, only when it differs.
+class RemindersData : public QObject
+{
+    Q_OBJECT
+public:
+    // How the reload tells the smart-typing parsers the current lists and tags. Set once by the program's wiring;
+    // the data layer does not know the parsers.
+    struct SmartTypingFeed
+    {
+        std::function<void(const QList<EKCalendarPtr> &)> calendarsChanged;
+        std::function<void(const QList<Tag> &)> tagsChanged;
+    };
+    static void setSmartTypingFeed(SmartTypingFeed feed);
+
+    // Loads the stored filters and starts the first reload on the next turn of the event loop. `menuBar` receives
+    // the counter and the preview (nothing is pushed without one); `service` defaults to the shared one.
+    explicit RemindersData(MenuBarSink *menuBar = nullptr, RemindersService *service = nullptr,
+                           QObject *parent = nullptr);
+    ~RemindersData() override;
+
+    MenuBarPreviewService &previewService() const { return *m_previewService; }
+
+    const QList<EKCalendarPtr> &availableCalendars() const { return m_availableCalendars; }
+    const QList<Tag> &availableTags() const { return m_availableTags; }
+    const QList<ReminderItem> &upcomingReminders() const { return m_upcomingReminders; }
+    const QList<CalendarReminderList> &filteredCalendarReminderLists() const { return m_filteredCalendarReminderLists; }
+    const QList<TagReminderList> &filteredTagReminderLists() const { return m_filteredTagReminderLists; }
+    // The list sections then the tag sections, or the other way round when tags come first.
+    QList<ReminderListSection> reminderListSections() const;
+    const std::optional<QList<ReminderItem>> &recentReminders() const { return m_recentReminders; }
+    bool showingRecentReminders() const { return m_showingRecentReminders; }
+    bool showingSearch() const { return m_showingSearch; }
+    const QString &searchText() const { return m_searchText; }
+    const std::optional<QList<ReminderItem>> &searchResults() const { return m_searchResults; }
+    const std::optional<QList<EKReminderPtr>> &searchableReminders() const { return m_searchableReminders; }
+    const QStringList &calendarIdentifiersFilter() const { return m_calendarIdentifiersFilter; }
+    const QList<Tag> &tagsFilter() const { return m_tagsFilter; }
+    const EKCalendarPtr &calendarForSaving() const { return m_calendarForSaving; }
+
+    // The three choices are stored at once, on every assignment.
+    void setCalendarIdentifiersFilter(const QStringList &identifiers);
+    void setTagsFilter(const QList<Tag> &tags);
+    void setCalendarForSaving(const EKCalendarPtr &calendar);
+    // Turning one view on turns the other off; on fetches its reminders, off clears them.
+    void setShowingRecentReminders(bool showing);
+    void setShowingSearch(bool showing);
+    // Results follow 300 ms after the last change.
+    void setSearchText(const QString &text);
+
+    // Drops the item and its subtasks from the list, tag and upcoming sections at once, before the store's change
+    // notification brings the reload.
+    void removeReminderItemLocally(const ReminderItem &item);
+
+    // Fetches everything anew, in a fixed order; a reload started later makes this one stop.
+    void update();
+    void loadUpcomingReminders(std::function<void(QList<ReminderItem>)> completion);
+    void loadTagReminderLists(std::function<void(QList<TagReminderList>)> completion);
+    void loadMenuBarCount(std::function<void(int)> completion);
+    void refreshMenuBarPreview(std::function<void()> completion);
+    void updateSearchResults(const QString &text, const std::optional<QList<EKReminderPtr>> &reminders);
+
+    static constexpr int debounceMilliseconds = 300;
+
+Q_SIGNALS:
+    void availableCalendarsChanged();
+    void availableTagsChanged();
+    void upcomingRemindersChanged();
+    void filteredCalendarReminderListsChanged();
+    void filteredTagReminderListsChanged();
+    void recentRemindersChanged();
+    void showingRecentRemindersChanged();
+    void showingSearchChanged();
+    void searchTextChanged();
+    void searchResultsChanged();
+    void searchableRemindersChanged();
+    void calendarIdentifiersFilterChanged();
+    void tagsFilterChanged();
+    void calendarForSavingChanged();
+    // A reload ran to its end (one that a newer reload overtook does not).
+    void updateFinished();
+
+private:
+    // Of several loads of one thing, only the one started last may assign its result.
+    class Latest
+    {
+    public:
+        quint64 next() { return ++m_last; }
+        bool isLatest(quint64 ticket) const { return ticket == m_last; }
+
+    private:
+        quint64 m_last = 0;
+    };
+
+    void loadStoredChoices();
+    void subscribeToStoreChanges();
+    void subscribeToUpcomingSettings();
+    void subscribeToTagSettings();
+    void subscribeToMenuBarSettings();
+    void subscribeToSearch();
+    std::optional<QStringList> filterWhen(bool filtered) const;
+
+    void reloadTags(quint64 reload, const std::optional<QList<Tag>> &tags);
+    void reloadSections(quint64 reload);
+    void reloadMenuBar(quint64 reload);
+    // Runs `load`; only the answer of the load of its kind started last reaches `assign`. `then` runs after it.
+    template <typename T, typename Load, typename Assign>
+    void loadLatest(Latest &loads, Load load, Assign assign, std::function<void()> then);
+    void reloadUpcoming(std::function<void()> then = {});
+    void reloadTagReminderLists(std::function<void()> then = {});
+    void reloadMenuBarCount(std::function<void()> then = {});
+    void reloadRecentReminders(std::function<void()> then = {});
+    void fetchSearchableReminders();
+    // Runs `step` on the next turn of the event loop unless the store is gone by then.
+    void later(std::function<void()> step);
+
+    template <typename T>
+    void assign(T &member, const T &value, void (RemindersData::*changed)());
+    void setAvailableCalendars(const QList<EKCalendarPtr> &calendars);
+    void setAvailableTags(const QList<Tag> &tags);
+    void setUpcomingReminders(const QList<ReminderItem> &items);
+    void setFilteredCalendarReminderLists(const QList<CalendarReminderList> &lists);
+    void setFilteredTagReminderLists(const QList<TagReminderList> &lists);
+    void setRecentReminders(const std::optional<QList<ReminderItem>> &items);
+    void setSearchResults(const std::optional<QList<ReminderItem>> &items);
+    void setSearchableReminders(const std::optional<QList<EKReminderPtr>> &reminders);
+
+    RemindersService &m_service;
+    MenuBarSink *m_menuBar;
+    MenuBarPreviewService *m_previewService;
+    DayChangeNotifier *m_dayChange;
+    QList<NotificationCenter::Token> m_observers;
+    QTimer *m_storeChangeDebounce;
+    QTimer *m_searchDebounce;
+
+    QList<EKCalendarPtr> m_availableCalendars;
+    QStringList m_availableCalendarsFingerprint;
+    QList<Tag> m_availableTags;
+    QList<ReminderItem> m_upcomingReminders;
+    QList<CalendarReminderList> m_filteredCalendarReminderLists;
+    QList<TagReminderList> m_filteredTagReminderLists;
+    std::optional<QList<ReminderItem>> m_recentReminders;
+    bool m_showingRecentReminders = false;
+    bool m_showingSearch = false;
+    QString m_searchText;
+    std::optional<QList<ReminderItem>> m_searchResults;
+    std::optional<QList<EKReminderPtr>> m_searchableReminders;
+    QStringList m_calendarIdentifiersFilter;
+    QList<Tag> m_tagsFilter;
+    EKCalendarPtr m_calendarForSaving;
+
+    // The search text that last passed the debounce; none until the first change has.
+    std::optional<QString> m_debouncedSearchText;
+
+    Latest m_reloads;
+    Latest m_upcomingLoads;
+    Latest m_tagListLoads;
+    Latest m_countLoads;
+    Latest m_recentLoads;
+    Latest m_searchableLoads;
+};

@@ -1,0 +1,280 @@
+#include "data/RemindersData.h"
+
+#include "data/MenuBarPreviewService.h"
+#include "data/MenuBarSink.h"
+#include "data/RemindersService.h"
+#include "data/UserPreferences.h"
+#include "platform/foundation/DayChangeNotifier.h"
+
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+RemindersData::SmartTypingFeed &smartTypingFeed()
+{
+    static RemindersData::SmartTypingFeed feed;
+    return feed;
+}
+
+} // namespace
+
+void RemindersData::setSmartTypingFeed(SmartTypingFeed feed)
+{
+    smartTypingFeed() = std::move(feed);
+}
+
+// The chosen lists and tags react in their setters; the subscriptions here serve the notifications and settings.
+void RemindersData::subscribeToStoreChanges()
+{
+    // A burst of changes (a sync writing many files) becomes one reload, 300 ms after the last.
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    for (const QString &name : {QString::fromLatin1(EKEventStore::changedNotificationName),
+                                QString::fromLatin1(DayChangeNotifier::notificationName), remindersDataShouldUpdate()})
+        m_observers.append(center.addObserver(name, this, [this](const Notification &) { m_storeChangeDebounce->start(); }));
+    connect(m_storeChangeDebounce, &QTimer::timeout, this, &RemindersData::update);
+
+    const UserPreferences *preferences = &UserPreferences::shared();
+    const auto reload = [this] { later([this] { update(); }); };
+    connect(preferences, &UserPreferences::showRemindersWithDueDateOnTopChanged, this, reload);
+    connect(preferences, &UserPreferences::sortRemindersByFlagAndPriorityChanged, this, reload);
+    connect(preferences, &UserPreferences::reminderSortingOrderChanged, this, reload);
+}
+
+void RemindersData::subscribeToUpcomingSettings()
+{
+    const UserPreferences *preferences = &UserPreferences::shared();
+    const auto reload = [this] { later([this] { reloadUpcoming(); }); };
+    connect(preferences, &UserPreferences::upcomingRemindersIntervalChanged, this, reload);
+    connect(preferences, &UserPreferences::filterUpcomingRemindersByCalendarChanged, this, reload);
+}
+
+void RemindersData::subscribeToTagSettings()
+{
+    connect(&UserPreferences::shared(), &UserPreferences::filterTagRemindersByCalendarChanged, this,
+            [this] { later([this] { reloadTagReminderLists(); }); });
+}
+
+void RemindersData::subscribeToMenuBarSettings()
+{
+    const UserPreferences *preferences = &UserPreferences::shared();
+    connect(preferences, &UserPreferences::menuBarCounterTypeChanged, this,
+            [this] { later([this] { reloadMenuBarCount(); }); });
+    connect(preferences, &UserPreferences::filterMenuBarContentByCalendarChanged, this, [this] {
+        later([this] { reloadMenuBarCount([this] { refreshMenuBarPreview({}); }); });
+    });
+    connect(preferences, &UserPreferences::menuBarReminderPreviewEnabledChanged, this,
+            [this] { later([this] { refreshMenuBarPreview({}); }); });
+    const auto redrawIcon = [this] {
+        if (m_menuBar)
+            m_menuBar->updateMenuBarIcon();
+    };
+    connect(preferences, &UserPreferences::reminderMenuBarIconChanged, this, redrawIcon);
+    connect(preferences, &UserPreferences::hideMenuBarIconWhenContentIsShownChanged, this, redrawIcon);
+}
+
+void RemindersData::subscribeToSearch()
+{
+    connect(m_searchDebounce, &QTimer::timeout, this, [this] {
+        m_debouncedSearchText = m_searchText;
+        updateSearchResults(m_searchText, m_searchableReminders);
+    });
+}
+
+std::optional<QStringList> RemindersData::filterWhen(bool filtered) const
+{
+    return filtered ? std::optional(m_calendarIdentifiersFilter) : std::nullopt;
+}
+
+void RemindersData::update()
+{
+    const quint64 reload = m_reloads.next();
+    EKEventStore &store = m_service.eventStore();
+    // Without access the store answers with no lists; that must not read as "every chosen list was deleted".
+    const bool listsKnown = store.authorizationStatus() == EKAuthorizationStatus::FullAccess;
+    const QList<EKCalendarPtr> calendars = store.calendars();
+    QSet<QString> identifiers;
+    for (const EKCalendarPtr &calendar : calendars)
+        identifiers.insert(calendar->calendarIdentifier());
+    setAvailableCalendars(calendars);
+    if (listsKnown) {
+        QStringList kept;
+        for (const QString &identifier : std::as_const(m_calendarIdentifiersFilter))
+            if (identifiers.contains(identifier))
+                kept.append(identifier);
+        setCalendarIdentifiersFilter(kept);
+        if (m_calendarForSaving && !identifiers.contains(m_calendarForSaving->calendarIdentifier()))
+            setCalendarForSaving(m_service.getDefaultCalendar());
+    }
+    if (smartTypingFeed().calendarsChanged)
+        smartTypingFeed().calendarsChanged(calendars);
+
+    m_service.getAllTags([this, self = QPointer(this), reload](const std::optional<QList<Tag>> &tags) {
+        if (!self || !m_reloads.isLatest(reload))
+            return;
+        reloadTags(reload, tags);
+    });
+}
+
+void RemindersData::reloadTags(quint64 reload, const std::optional<QList<Tag>> &tags)
+{
+    setAvailableTags(tags.value_or(QList<Tag>()));
+    if (tags) {
+        const QSet<Tag> inUse(tags->cbegin(), tags->cend());
+        QList<Tag> kept;
+        for (const Tag &tag : std::as_const(m_tagsFilter))
+            if (inUse.contains(tag))
+                kept.append(tag);
+        setTagsFilter(kept);
+    }
+    if (smartTypingFeed().tagsChanged)
+        smartTypingFeed().tagsChanged(m_availableTags);
+    reloadSections(reload);
+}
+
+void RemindersData::reloadSections(quint64 reload)
+{
+    const auto current = [this, self = QPointer(this), reload] { return self && m_reloads.isLatest(reload); };
+    m_service.getCalendarReminderLists(m_calendarIdentifiersFilter, [this, current, reload](const auto &lists) {
+        if (!current())
+            return;
+        setFilteredCalendarReminderLists(lists);
+        reloadUpcoming([this, current, reload] {
+            if (!current())
+                return;
+            reloadTagReminderLists([this, current, reload] {
+                if (current())
+                    reloadMenuBar(reload);
+            });
+        });
+    });
+}
+
+void RemindersData::reloadMenuBar(quint64 reload)
+{
+    const auto current = [this, self = QPointer(this), reload] { return self && m_reloads.isLatest(reload); };
+    const auto finish = [this, current] {
+        if (current())
+            Q_EMIT updateFinished();
+    };
+    reloadMenuBarCount([this, current, finish] {
+        if (!current())
+            return;
+        refreshMenuBarPreview([this, current, finish] {
+            if (!current())
+                return;
+            if (m_showingRecentReminders)
+                reloadRecentReminders(finish);
+            else
+                finish();
+        });
+    });
+}
+
+template <typename T, typename Load, typename Assign>
+void RemindersData::loadLatest(Latest &loads, Load load, Assign assign, std::function<void()> then)
+{
+    const quint64 ticket = loads.next();
+    load([self = QPointer(this), &loads, ticket, assign, then](T value) {
+        if (!self)
+            return;
+        if (loads.isLatest(ticket))
+            assign(std::move(value));
+        if (then)
+            then();
+    });
+}
+
+void RemindersData::reloadUpcoming(std::function<void()> then)
+{
+    loadLatest<QList<ReminderItem>>(
+        m_upcomingLoads, [this](auto done) { loadUpcomingReminders(done); },
+        [this](const QList<ReminderItem> &items) { setUpcomingReminders(items); }, std::move(then));
+}
+
+void RemindersData::reloadTagReminderLists(std::function<void()> then)
+{
+    loadLatest<QList<TagReminderList>>(
+        m_tagListLoads, [this](auto done) { loadTagReminderLists(done); },
+        [this](const QList<TagReminderList> &lists) { setFilteredTagReminderLists(lists); }, std::move(then));
+}
+
+void RemindersData::reloadMenuBarCount(std::function<void()> then)
+{
+    loadLatest<int>(
+        m_countLoads, [this](auto done) { loadMenuBarCount(done); },
+        [this](int count) {
+            if (m_menuBar) {
+                m_menuBar->setCurrentMenuBarCount(count);
+                m_menuBar->updateMenuBarTitle();
+            }
+        },
+        std::move(then));
+}
+
+void RemindersData::reloadRecentReminders(std::function<void()> then)
+{
+    loadLatest<QList<ReminderItem>>(
+        m_recentLoads, [this](auto done) { m_service.getRecentReminders(done); },
+        [this](const QList<ReminderItem> &items) { setRecentReminders(items); }, std::move(then));
+}
+
+void RemindersData::fetchSearchableReminders()
+{
+    loadLatest<QList<EKReminderPtr>>(
+        m_searchableLoads,
+        [this](auto done) { m_service.fetchReminders(m_service.eventStore().predicateForReminders(std::nullopt), done); },
+        [this](const QList<EKReminderPtr> &reminders) { setSearchableReminders(reminders); }, {});
+}
+
+void RemindersData::loadUpcomingReminders(std::function<void(QList<ReminderItem>)> completion)
+{
+    const UserPreferences &preferences = UserPreferences::shared();
+    m_service.getUpcomingReminders(preferences.upcomingRemindersInterval(),
+                                   filterWhen(preferences.filterUpcomingRemindersByCalendar()), std::move(completion));
+}
+
+void RemindersData::loadTagReminderLists(std::function<void(QList<TagReminderList>)> completion)
+{
+    if (m_tagsFilter.isEmpty()) {
+        completion({});
+        return;
+    }
+    m_service.getTagReminderLists(m_tagsFilter, filterWhen(UserPreferences::shared().filterTagRemindersByCalendar()),
+                                  std::move(completion));
+}
+
+void RemindersData::loadMenuBarCount(std::function<void(int)> completion)
+{
+    const UserPreferences &preferences = UserPreferences::shared();
+    const std::optional<QStringList> filter = filterWhen(preferences.filterMenuBarContentByCalendar());
+    const auto countItems = [completion](const QList<ReminderItem> &items) { completion(int(items.size())); };
+    switch (preferences.menuBarCounterType()) {
+    case NvlMenuBarCounterType::due:
+        m_service.getUpcomingReminders(ReminderInterval::due, filter, countItems);
+        return;
+    case NvlMenuBarCounterType::today:
+        m_service.getUpcomingReminders(ReminderInterval::today, filter, countItems);
+        return;
+    case NvlMenuBarCounterType::allReminders:
+        m_service.getIncompleteRemindersCount(filter, std::move(completion));
+        return;
+    case NvlMenuBarCounterType::disabled:
+        completion(-1);
+        return;
+    }
+}
+
+void RemindersData::refreshMenuBarPreview(std::function<void()> completion)
+{
+    m_previewService->refresh(filterWhen(UserPreferences::shared().filterMenuBarContentByCalendar()),
+                              std::move(completion));
+}
+
+void RemindersData::updateSearchResults(const QString &text, const std::optional<QList<EKReminderPtr>> &reminders)
+{
+    if (m_showingSearch && reminders && !text.isEmpty())
+        setSearchResults(RemindersService::searchReminders(text, *reminders));
+    else
+        setSearchResults(std::nullopt);
+}

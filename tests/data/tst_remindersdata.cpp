@@ -1,0 +1,423 @@
+#include "FakeMenuBar.h"
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+#include "StoreFixture.h"
+#include "data/MenuBarPreviewService.h"
+#include "data/RemindersData.h"
+#include "data/RemindersService.h"
+#include "data/UserPreferences.h"
+#include "platform/foundation/DayChangeNotifier.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// At 12:00 on 10 March 2026 in Berlin.
+void fillStore(StoreFixture &store)
+{
+    store.addList(u"home"_qs, "Home");
+    store.addList(u"work"_qs, "Work");
+    store.add(u"home"_qs, "milk", "DUE:20260310T090000Z|CATEGORIES:Shop");   // overdue since 10:00
+    store.add(u"home"_qs, "call", "DUE:20260310T113000Z");                  // 12:30
+    store.add(u"home"_qs, "tomorrow", "DUE:20260311T090000Z");
+    store.add(u"home"_qs, "p", "CATEGORIES:Work");
+    store.add(u"home"_qs, "p1", "RELATED-TO:p");
+    store.add(u"work"_qs, "report", "CATEGORIES:work");
+    store.add(u"work"_qs, "old", "STATUS:COMPLETED|CATEGORIES:Archive");
+}
+
+QStringList topLevel(const RemindersData &data)
+{
+    QStringList result;
+    for (const CalendarReminderList &list : data.filteredCalendarReminderLists())
+        result << list.id + u": " + tree(list.reminders).join(u',');
+    return result;
+}
+
+QStringList tagSections(const RemindersData &data)
+{
+    QStringList result;
+    for (const TagReminderList &list : data.filteredTagReminderLists())
+        result << list.tag.name + u": " + tree(list.reminders).join(u',');
+    return result;
+}
+
+} // namespace
+
+class RemindersDataTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_settings.reset());
+        RemindersData::setSmartTypingFeed({});
+        m_store = std::make_unique<StoreFixture>();
+        fillStore(*m_store);
+        m_service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(m_store->root()));
+        m_menuBar = FakeMenuBar();
+    }
+
+    void cleanup()
+    {
+        m_data.reset();
+        m_service.reset();
+        m_store.reset();
+    }
+
+    void shouldChooseEveryListAndTheDefaultListOnFirstStart()
+    {
+        make();
+        QCOMPARE(m_data->calendarIdentifiersFilter(), (QStringList{u"home"_qs, u"work"_qs}));
+        QVERIFY(m_data->tagsFilter().isEmpty());
+        QCOMPARE(m_data->calendarForSaving()->calendarIdentifier(), u"home"_qs);
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifiersFilter(), (QStringList{u"home"_qs, u"work"_qs}));
+        QCOMPARE(UserPreferences::shared().storedTagsFilter(), QStringList());
+        QCOMPARE(topLevel(*m_data), (QStringList{u"home: milk,call,tomorrow,p(p1)"_qs, u"work: report"_qs}));
+        QCOMPARE(names(m_data->availableTags()), (QStringList{u"Archive"_qs, u"Shop"_qs, u"Work"_qs}));
+        QCOMPARE(ids(m_data->upcomingReminders()), (QStringList{u"milk"_qs, u"call"_qs}));
+        QCOMPARE(m_menuBar.count, 2);
+        QCOMPARE(m_menuBar.calls.last(), u"title"_qs);
+    }
+
+    void shouldKeepStoredChoices()
+    {
+        UserPreferences::shared().storeCalendarIdentifiersFilter({});
+        UserPreferences::shared().storeTagsFilter({u"WORK"_qs});
+        UserPreferences::shared().storeCalendarIdentifierForSaving(u"work"_qs);
+        make();
+        QVERIFY(m_data->calendarIdentifiersFilter().isEmpty());
+        QVERIFY(m_data->filteredCalendarReminderLists().isEmpty());
+        QCOMPARE(m_data->tagsFilter(), QList<Tag>{Tag(u"work"_qs, u"WORK"_qs)});
+        QCOMPARE(m_data->tagsFilter().first().name, u"WORK"_qs);
+        QCOMPARE(UserPreferences::shared().storedTagsFilter(), QStringList{u"WORK"_qs});
+        QCOMPARE(tagSections(*m_data), (QStringList{u"WORK: p,report"_qs}));   // p1 does not carry the tag
+        QCOMPARE(m_data->calendarForSaving()->calendarIdentifier(), u"work"_qs);
+    }
+
+    void shouldFallBackToTheDefaultListForNewReminders()
+    {
+        UserPreferences::shared().storeCalendarIdentifierForSaving(u"gone"_qs);
+        make();
+        QCOMPARE(m_data->calendarForSaving()->calendarIdentifier(), u"home"_qs);
+
+        m_data->setCalendarForSaving(m_service->eventStore().calendarWithIdentifier(u"work"_qs));
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifierForSaving(), u"work"_qs);
+        QDir(m_store->root() + u"/work"_qs).removeRecursively();
+        QVERIFY(waitForReload());
+        QCOMPARE(m_data->calendarForSaving()->calendarIdentifier(), u"home"_qs);
+        m_data->setCalendarForSaving(nullptr);
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifierForSaving(), std::nullopt);
+    }
+
+    void shouldReloadAfterAChangeOnDisk()
+    {
+        make();
+        QSignalSpy reloads(m_data.get(), &RemindersData::updateFinished);
+        m_store->add(u"work"_qs, "written", "DUE:20260310T080000Z|CATEGORIES:New");
+        QVERIFY(reloads.wait(5000));
+        QCOMPARE(topLevel(*m_data).last(), u"work: written,report"_qs);
+        QVERIFY(ids(m_data->upcomingReminders()).contains(u"written"_qs));
+        QVERIFY(names(m_data->availableTags()).contains(u"New"_qs));
+        QCOMPARE(m_menuBar.count, 3);
+    }
+
+    void shouldFoldABurstOfNotificationsIntoOneReload()
+    {
+        make();
+        QSignalSpy reloads(m_data.get(), &RemindersData::updateFinished);
+        NotificationCenter &center = NotificationCenter::defaultCenter();
+        center.post(remindersDataShouldUpdate());
+        center.post(QString::fromLatin1(DayChangeNotifier::notificationName));
+        center.post(QString::fromLatin1(EKEventStore::changedNotificationName));
+        QVERIFY(reloads.wait(5000));
+        QTest::qWait(2 * RemindersData::debounceMilliseconds);
+        QCOMPARE(reloads.count(), 1);
+    }
+
+    void shouldReloadAtOnceWhenTheListFilterChanges()
+    {
+        make();
+        QSignalSpy reloads(m_data.get(), &RemindersData::updateFinished);
+        QSignalSpy filterChanges(m_data.get(), &RemindersData::calendarIdentifiersFilterChanged);
+        m_data->setCalendarIdentifiersFilter({u"work"_qs});
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifiersFilter(), QStringList{u"work"_qs});
+        QVERIFY(reloads.wait(5000));
+        QCOMPARE(topLevel(*m_data), QStringList{u"work: report"_qs});
+
+        // The reload wrote the same filter back: no further reload, no further signal.
+        QTest::qWait(2 * RemindersData::debounceMilliseconds);
+        QCOMPARE(reloads.count(), 1);
+        QCOMPARE(filterChanges.count(), 1);
+    }
+
+    void shouldDropADeletedListAndNotAddANewOne()
+    {
+        make();
+        QSignalSpy filterChanges(m_data.get(), &RemindersData::calendarIdentifiersFilterChanged);
+        QDir(m_store->root() + u"/work"_qs).removeRecursively();
+        m_store->addList(u"fresh"_qs, "Fresh");
+        // The reload that drops the list changes the filter, which reloads again; the first one yields to it.
+        QVERIFY(waitForReload());
+        QCOMPARE(filterChanges.count(), 1);
+        QCOMPARE(m_data->calendarIdentifiersFilter(), QStringList{u"home"_qs});
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifiersFilter(), QStringList{u"home"_qs});
+        QCOMPARE(topLevel(*m_data), QStringList{u"home: milk,call,tomorrow,p(p1)"_qs});
+        QCOMPARE(m_data->availableCalendars().size(), 2);
+        QCOMPARE(m_data->availableCalendars().first()->calendarIdentifier(), u"fresh"_qs);
+    }
+
+    void shouldKeepTheChoicesWhenTheStoreCannotBeRead()
+    {
+        UserPreferences::shared().storeTagsFilter({u"Shop"_qs});
+        make();
+        QVERIFY(QDir(m_store->root()).removeRecursively());
+        QVERIFY(waitForReload([this] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        QVERIFY(m_data->availableCalendars().isEmpty());
+        QVERIFY(m_data->availableTags().isEmpty());
+        QCOMPARE(m_data->calendarIdentifiersFilter(), (QStringList{u"home"_qs, u"work"_qs}));
+        QCOMPARE(names(m_data->tagsFilter()), QStringList{u"Shop"_qs});
+        QCOMPARE(UserPreferences::shared().storedTagsFilter(), QStringList{u"Shop"_qs});
+    }
+
+    void shouldDropAChosenTagNoReminderCarries()
+    {
+        UserPreferences::shared().storeTagsFilter({u"Shop"_qs, u"WORK"_qs});
+        make();
+        m_store->remove(u"home"_qs, "milk");
+        QVERIFY(waitForReload());
+        QCOMPARE(names(m_data->tagsFilter()), QStringList{u"WORK"_qs});
+        QCOMPARE(UserPreferences::shared().storedTagsFilter(), QStringList{u"WORK"_qs});
+    }
+
+    void shouldReloadOnlyTheTagSectionsForTagChoices()
+    {
+        make();
+        QSignalSpy reloads(m_data.get(), &RemindersData::updateFinished);
+        QSignalSpy tagLists(m_data.get(), &RemindersData::filteredTagReminderListsChanged);
+        m_data->setTagsFilter({Tag::fromName(u"Shop"_qs)});
+        QVERIFY(tagLists.wait(5000));
+        QCOMPARE(tagSections(*m_data), QStringList{u"Shop: milk"_qs});
+        UserPreferences::shared().setFilterTagRemindersByCalendar(true);
+        m_data->setCalendarIdentifiersFilter({u"work"_qs});
+        QVERIFY(reloads.wait(5000));
+        QCOMPARE(tagSections(*m_data), QStringList{u"Shop: "_qs});
+        QCOMPARE(reloads.count(), 1);
+    }
+
+    void shouldReloadOnlyTheUpcomingSectionForItsSettings()
+    {
+        make();
+        QSignalSpy reloads(m_data.get(), &RemindersData::updateFinished);
+        QSignalSpy upcoming(m_data.get(), &RemindersData::upcomingRemindersChanged);
+        UserPreferences::shared().setUpcomingRemindersInterval(ReminderInterval::week);
+        QVERIFY(upcoming.wait(5000));
+        QCOMPARE(ids(m_data->upcomingReminders()), (QStringList{u"milk"_qs, u"call"_qs, u"tomorrow"_qs}));
+        m_data->setCalendarIdentifiersFilter({u"work"_qs});
+        QVERIFY(reloads.wait(5000));
+        UserPreferences::shared().setFilterUpcomingRemindersByCalendar(true);
+        QVERIFY(upcoming.wait(5000));
+        QVERIFY(m_data->upcomingReminders().isEmpty());
+        QCOMPARE(reloads.count(), 1);
+    }
+
+    void shouldReloadEverythingForTheSortingSettings()
+    {
+        make();
+        QVERIFY(waitForReload([] { UserPreferences::shared().setShowRemindersWithDueDateOnTop(false); }));
+        QVERIFY(waitForReload([] { UserPreferences::shared().setReminderSortingOrder(NvlSortingOrder::newestFirst); }));
+    }
+
+    void shouldPushTheCounter_data()
+    {
+        QTest::addColumn<NvlMenuBarCounterType>("type");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<int>("count");
+        QTest::newRow("disabled") << NvlMenuBarCounterType::disabled << false << -1;
+        QTest::newRow("due") << NvlMenuBarCounterType::due << false << 1;
+        QTest::newRow("all, subtasks included") << NvlMenuBarCounterType::allReminders << false << 6;
+        QTest::newRow("all in the chosen lists") << NvlMenuBarCounterType::allReminders << true << 1;
+        QTest::newRow("today in the chosen lists") << NvlMenuBarCounterType::today << true << 0;
+    }
+
+    void shouldPushTheCounter()
+    {
+        QFETCH(NvlMenuBarCounterType, type);
+        QFETCH(bool, filtered);
+        QFETCH(int, count);
+        UserPreferences::shared().storeCalendarIdentifiersFilter({u"work"_qs});
+        make();
+        m_menuBar.count.reset();
+        m_menuBar.calls.clear();
+        UserPreferences::shared().setFilterMenuBarContentByCalendar(filtered);
+        UserPreferences::shared().setMenuBarCounterType(type);
+        QTRY_COMPARE_WITH_TIMEOUT(m_menuBar.count, count, 5000);
+        QCOMPARE(m_menuBar.calls.last(), u"title"_qs);
+    }
+
+    void shouldPushThePreview()
+    {
+        UserPreferences::shared().setMenuBarReminderPreviewEnabled(true);
+        UserPreferences::shared().setMenuBarReminderPreviewTimeAhead(NvlMenuBarPreviewTimeAhead::thirtyMinutes);
+        make();
+        QCOMPARE(m_menuBar.preview, u"30m: call"_qs);
+        UserPreferences::shared().setMenuBarReminderPreviewEnabled(false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_menuBar.preview, std::nullopt, 5000);
+        QVERIFY(!m_data->previewService().timerFireDate());
+    }
+
+    void shouldRedrawTheIconAtOnce()
+    {
+        make();
+        m_menuBar.calls.clear();
+        UserPreferences::shared().setReminderMenuBarIcon(NvlIcon::bell1);
+        UserPreferences::shared().setHideMenuBarIconWhenContentIsShown(true);
+        QCOMPARE(m_menuBar.calls, (QStringList{u"icon"_qs, u"icon"_qs}));
+    }
+
+    void shouldRollTheUpcomingSectionOverAtMidnight()
+    {
+        make();
+        QCOMPARE(ids(m_data->upcomingReminders()), (QStringList{u"milk"_qs, u"call"_qs}));
+        QSignalSpy reloads(m_data.get(), &RemindersData::updateFinished);
+        m_store->clock().set(QDateTime(QDate(2026, 3, 11), QTime(0, 0, 1)));
+        QVERIFY(reloads.wait(5000));
+        QCOMPARE(ids(m_data->upcomingReminders()), (QStringList{u"milk"_qs, u"call"_qs, u"tomorrow"_qs}));
+    }
+
+    void shouldSearchAfterTypingPauses()
+    {
+        make();
+        m_data->setShowingSearch(true);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchableReminders().has_value(), 5000);
+        QCOMPARE(m_data->searchableReminders()->size(), 7);   // completed ones too
+        QSignalSpy results(m_data.get(), &RemindersData::searchResultsChanged);
+        m_data->setSearchText(u"o"_qs);
+        m_data->setSearchText(u"#wor"_qs);
+        QVERIFY(results.wait(5000));
+        QCOMPARE(results.count(), 1);
+        QCOMPARE(ids(*m_data->searchResults()), (QStringList{u"p"_qs, u"report"_qs}));
+
+        m_data->setSearchText(u"  "_qs);
+        QVERIFY(results.wait(5000));
+        QCOMPARE(m_data->searchResults(), QList<ReminderItem>());
+        m_data->setSearchText(QString());
+        QVERIFY(results.wait(5000));
+        QCOMPARE(m_data->searchResults(), std::nullopt);
+    }
+
+    void shouldSwitchBetweenRecentAndSearch()
+    {
+        make();
+        m_data->setShowingRecentReminders(true);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->recentReminders().has_value(), 5000);
+        QCOMPARE(m_data->recentReminders()->size(), 7);
+
+        m_data->setShowingSearch(true);
+        QVERIFY(!m_data->showingRecentReminders());
+        QCOMPARE(m_data->recentReminders(), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchableReminders().has_value(), 5000);
+        m_data->setSearchText(u"milk"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchResults().has_value(), 5000);
+
+        m_data->setShowingRecentReminders(true);
+        QVERIFY(!m_data->showingSearch());
+        QCOMPARE(m_data->searchText(), QString());
+        QCOMPARE(m_data->searchResults(), std::nullopt);
+        QCOMPARE(m_data->searchableReminders(), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->recentReminders().has_value(), 5000);
+
+        // While the recent view is on, each reload fetches it again.
+        m_store->add(u"work"_qs, "latest", "LAST-MODIFIED:20260310T105900Z");
+        QVERIFY(waitForReload());
+        QCOMPARE(m_data->recentReminders()->first().id, u"latest"_qs);
+    }
+
+    void shouldRemoveAnItemLocally()
+    {
+        UserPreferences::shared().storeTagsFilter({u"Work"_qs});
+        UserPreferences::shared().setUpcomingRemindersInterval(ReminderInterval::all);
+        make();
+        m_store->add(u"home"_qs, "p2", "RELATED-TO:p");
+        QVERIFY(waitForReload());
+        const ReminderItem parent = m_data->filteredCalendarReminderLists().first().reminders.last();
+        QCOMPARE(tree({parent}), QStringList{u"p(p1,p2)"_qs});
+
+        m_data->removeReminderItemLocally(parent);
+        QCOMPARE(topLevel(*m_data), (QStringList{u"home: milk,call,tomorrow"_qs, u"work: report"_qs}));
+        QCOMPARE(tagSections(*m_data), QStringList{u"Work: report"_qs});
+        m_data->removeReminderItemLocally(m_data->upcomingReminders().at(1));
+        QCOMPARE(ids(m_data->upcomingReminders()), (QStringList{u"milk"_qs, u"tomorrow"_qs}));
+    }
+
+    void shouldOrderSections()
+    {
+        UserPreferences::shared().storeTagsFilter({u"Shop"_qs});
+        make();
+        const auto sectionOrder = [this] {
+            QStringList result;
+            for (const ReminderListSection &section : m_data->reminderListSections())
+                result << section.id();
+            return result;
+        };
+        UserPreferences::shared().setShowTagsBeforeCalendars(true);
+        QCOMPARE(sectionOrder(), (QStringList{u"tag-shop"_qs, u"calendar-home"_qs, u"calendar-work"_qs}));
+        UserPreferences::shared().setShowTagsBeforeCalendars(false);
+        QCOMPARE(sectionOrder(), (QStringList{u"calendar-home"_qs, u"calendar-work"_qs, u"tag-shop"_qs}));
+    }
+
+    void shouldFeedTheSmartTypingParsers()
+    {
+        QStringList lists;
+        QStringList tags;
+        RemindersData::setSmartTypingFeed({
+            [&lists](const QList<EKCalendarPtr> &calendars) {
+                lists.clear();
+                for (const EKCalendarPtr &calendar : calendars)
+                    lists << calendar->title();
+            },
+            [&tags](const QList<Tag> &known) { tags = names(known); },
+        });
+        make();
+        QCOMPARE(lists, (QStringList{u"Home"_qs, u"Work"_qs}));
+        QCOMPARE(tags, (QStringList{u"Archive"_qs, u"Shop"_qs, u"Work"_qs}));
+        RemindersData::setSmartTypingFeed({});
+    }
+
+    void shouldLetTheLatestReloadWin()
+    {
+        make();
+        QSignalSpy reloads(m_data.get(), &RemindersData::updateFinished);
+        m_data->update();
+        m_data->update();
+        QVERIFY(reloads.wait(5000));
+        QTest::qWait(2 * RemindersData::debounceMilliseconds);
+        QCOMPARE(reloads.count(), 1);
+    }
+
+private:
+    void make()
+    {
+        m_data = std::make_unique<RemindersData>(&m_menuBar, m_service.get());
+        QVERIFY(waitForReload([] {}));
+    }
+
+    // Waits for the reload that `trigger` starts (by default, the one a change in the store starts).
+    bool waitForReload(const std::function<void()> &trigger = {})
+    {
+        QSignalSpy reloads(m_data.get(), &RemindersData::updateFinished);
+        if (trigger)
+            trigger();
+        return reloads.wait(5000);
+    }
+
+    SharedSettingsFixture m_settings;
+    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<RemindersService> m_service;
+    FakeMenuBar m_menuBar;
+    std::unique_ptr<RemindersData> m_data;
+};
+
+NVL_TEST_MAIN(RemindersDataTest)
+#include "tst_remindersdata.moc"
