@@ -93,10 +93,10 @@ void WallClockTimer::arm()
     // An absolute wall-clock expiry: the kernel counts the time asleep and wakes us if the clock is set. With a
     // test clock the real wait is the test clock's distance to the moment; the test moves its clock instead.
     const qint64 at = QDateTime::currentMSecsSinceEpoch() + remaining;
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(at / 1000);
-    spec.it_value.tv_nsec = static_cast<long>(at % 1000) * 1000000L + 1;   // zero would disarm
-    ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = static_cast<time_t>(at / 1000);
+    expiry.it_value.tv_nsec = static_cast<long>(at % 1000) * 1000000L + 1;   // zero would disarm
+    ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr);
 }
 
 void WallClockTimer::followClock()
@@ -116,8 +116,8 @@ std::optional<qint64> WallClockTimer::pendingMilliseconds() const
         return std::nullopt;
     if (m_fd < 0)
         return m_stepTimer->remainingTime();
-    itimerspec spec{};
-    if (::timerfd_gettime(m_fd, &spec) != 0)
+    itimerspec expiry{};
+    if (::timerfd_gettime(m_fd, &expiry) != 0)
         return std::nullopt;
-    return qint64(spec.it_value.tv_sec) * 1000 + spec.it_value.tv_nsec / 1000000;
+    return qint64(expiry.it_value.tv_sec) * 1000 + expiry.it_value.tv_nsec / 1000000;
 }
