@@ -1,22 +1,75 @@
-#include "data/Localization.h"
-#include "data/UserPreferences.h"
+#include "app/AppDelegate.h"
+#include "app/SettingsWindow.h"
+#include "app/StyleKit.h"
+#include "data/RemindersData.h"
+#include "data/RemindersService.h"
+#include "editor/CalendarParser.h"
+#include "editor/TagParser.h"
+#include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/Popover.h"
+#include "platform/desktop/SingleInstance.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"nuvolet"_qs);
-    QCoreApplication::setOrganizationDomain(u"nuvolet.org"_qs);
-    QCoreApplication::setApplicationVersion(QStringLiteral(NUVOLET_VERSION));
+    DesktopSession::preferX11UnderWayland();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"nuvolet"_qs);
+    QApplication::setApplicationDisplayName(u"Nuvolet"_qs);
+    QApplication::setOrganizationDomain(u"nuvolet.org"_qs);
+    QApplication::setDesktopFileName(u"org.nuvolet.Nuvolet"_qs);
+    QApplication::setApplicationVersion(QStringLiteral(NUVOLET_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    const UserPreferences &preferences = UserPreferences::shared();
-    const LocalizedBundle bundle = localizedBundle();
-    std::printf("Nuvolet %s: settings loaded from %s, interface in \"%s\", %s clock\n", NUVOLET_VERSION,
-                qPrintable(UserDefaults::standard().filePath()), qPrintable(bundle.identifier()),
-                preferences.timeFormatIs24Hour() ? "24-hour" : "12-hour");
-    return 0;
+    QCommandLineParser options;
+    options.setApplicationDescription(u"Your reminders in the system tray."_qs);
+    options.addHelpOption();
+    options.addVersionOption();
+    const QCommandLineOption storeOption(u"store"_qs, u"The folder of reminder lists to use."_qs, u"DIR"_qs);
+    const QCommandLineOption settingsOption(u"settings"_qs, u"The settings file to use."_qs, u"FILE"_qs);
+    options.addOption(storeOption);
+    options.addOption(settingsOption);
+    options.process(app);
+    if (options.isSet(storeOption))
+        qputenv("NUVOLET_STORE", QDir(options.value(storeOption)).absolutePath().toUtf8());
+    if (options.isSet(settingsOption))
+        UserDefaults::setStandardFilePath(QDir(options.value(settingsOption)).absolutePath());
+
+    SingleInstance instance(SingleInstance::mainProgramName);
+    switch (instance.claim()) {
+    case SingleInstance::Claim::AlreadyRunning:
+        std::printf("Nuvolet is already running; its popover opens there.\n");
+        return 0;
+    case SingleInstance::Claim::Failed:
+        std::fprintf(stderr, "nuvolet: cannot check for another running copy: %s\n", qPrintable(instance.errorString()));
+        break;
+    case SingleInstance::Claim::Primary:
+        break;
+    }
+
+    applyApplicationStyle();
+    RemindersData::setSmartTypingFeed({
+        [](const QList<EKCalendarPtr> &calendars) { CalendarParser::updateShared(calendars); },
+        [](const QList<Tag> &tags) { TagParser::shared().knownTags = tags; },
+    });
+    installSettingsOpener();
+
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    QObject::connect(&instance, &SingleInstance::anotherInstanceStarted, &delegate, [&delegate] {
+        if (!delegate.popover().isShown())
+            delegate.togglePopover();
+    });
+    QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+
+    std::printf("Nuvolet %s is in the tray, with the reminders of %s\n", NUVOLET_VERSION,
+                qPrintable(RemindersService::shared().eventStore().rootPath()));
+    std::fflush(stdout);
+    return app.exec();
 }

@@ -1,0 +1,215 @@
+#include "app/AppDelegate.h"
+
+#include "app/GlobalShortcutService.h"
+#include "app/LaunchAtLoginService.h"
+#include "app/PopoverContent.h"
+#include "data/RemindersData.h"
+#include "app/RightClickMenuHelper.h"
+#include "app/StatusTitle.h"
+#include "data/Localization.h"
+#include "data/RemindersData.h"
+#include "data/RemindersService.h"
+#include "data/UserPreferences.h"
+#include "platform/desktop/AlertPresenter.h"
+#include "platform/desktop/MenuPresenter.h"
+#include "platform/desktop/Popover.h"
+#include "platform/desktop/StatusItem.h"
+#include "platform/desktop/Workspace.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QScreen>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+AppDelegate *sharedDelegate = nullptr;
+const QString applicationName = u"Nuvolet"_qs;
+
+bool hasAccess()
+{
+    return RemindersService::shared().eventStore().authorizationStatus() == EKAuthorizationStatus::FullAccess;
+}
+
+} // namespace
+
+AppDelegate *AppDelegate::shared()
+{
+    return sharedDelegate;
+}
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent)
+    , m_popover(std::make_unique<Popover>())
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (sharedDelegate == this)
+        sharedDelegate = nullptr;
+}
+
+StatusItem &AppDelegate::statusBarItem()
+{
+    if (!m_statusBarItem) {
+        m_statusBarItem = std::make_unique<StatusItem>();
+        connect(m_statusBarItem.get(), &StatusItem::leftClicked, this,
+                [this] { handleStatusBarButtonAction(Qt::LeftButton); });
+        connect(m_statusBarItem.get(), &StatusItem::rightClicked, this,
+                [this] { handleStatusBarButtonAction(Qt::RightButton); });
+    }
+    return *m_statusBarItem;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    sharedDelegate = this;
+    LaunchAtLoginService::shared().migrateLaunchAtLogin();
+    configurePopover();
+    updateMenuBarIcon();
+    const QPointer<AppDelegate> self(this);
+    GlobalShortcutService::shared().registerAction(GlobalShortcutService::openNuvoletShortcut(), [self] {
+        if (self)
+            self->togglePopover();
+    });
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_popover->isShown())
+        m_popover->performClose();
+}
+
+void AppDelegate::configurePopover()
+{
+    const QSizeF size = clampedPopoverSize(UserPreferences::shared().mainPopoverSize());
+    m_popover->setContentSize(size.toSize());
+    m_popover->setBehavior(Popover::Behavior::Transient);
+    if (hasAccess())
+        m_popover->setContentWidget(makeContentViewController());
+}
+
+QWidget *AppDelegate::makeContentViewController()
+{
+    auto *content = new PopoverContent(this);
+    m_remindersData = content->remindersData();
+    return content;
+}
+
+void AppDelegate::setCurrentMenuBarCount(int count)
+{
+    m_currentMenuBarCount = count;
+}
+
+void AppDelegate::setCurrentReminderPreview(const std::optional<QString> &preview)
+{
+    m_currentReminderPreview = preview;
+}
+
+void AppDelegate::updateMenuBarTitle()
+{
+    const bool hideCounter = UserPreferences::shared().hideCounterWhenReminderPreviewIsShown();
+    StatusItem &item = statusBarItem();
+    item.setTitle(composeMenuBarTitle(m_currentMenuBarCount, m_currentReminderPreview, hideCounter));
+    // The tray draws the counter on the icon; it follows the title's rule for when a number shows.
+    const bool numberShown = m_currentMenuBarCount >= 1 && !(m_currentReminderPreview && hideCounter);
+    item.setBadgeCount(numberShown ? m_currentMenuBarCount : 0);
+    updateMenuBarIcon();
+}
+
+void AppDelegate::updateMenuBarIcon()
+{
+    StatusItem &item = statusBarItem();
+    const UserPreferences &preferences = UserPreferences::shared();
+    // A tray shows no text beside the icon: hiding it is only right while a number is drawn in its place.
+    const bool hide = preferences.hideMenuBarIconWhenContentIsShown()
+                      && menuBarHasContent(m_currentMenuBarCount, m_currentReminderPreview) && item.badgeCount() > 0;
+    item.setIcon(hide ? QIcon() : image(preferences.reminderMenuBarIcon()));
+}
+
+void AppDelegate::handleStatusBarButtonAction(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton) {
+        togglePopover();
+        return;
+    }
+    std::unique_ptr<QMenu> menu(RightClickMenuHelper::shared().buildMenu());
+    MenuPresenter::shared().popup(menu.get(), QCursor::pos());
+}
+
+void AppDelegate::togglePopover()
+{
+    if (!hasAccess()) {
+        const QPointer<AppDelegate> self(this);
+        RemindersService::shared().requestAccess([self](bool granted, std::optional<QString> error) {
+            if (self)
+                self->handleAccessRequestResult(granted, error);
+        });
+        return;
+    }
+    if (!m_popover->hasContent())
+        m_popover->setContentWidget(makeContentViewController());
+    if (m_popover->isShown() || m_popover->isWithinReopenGuard()) {
+        m_popover->resetReopenGuard();
+        m_popover->performClose();
+        return;
+    }
+    m_popover->show(statusBarItem().anchorRect());
+}
+
+QRect AppDelegate::screenVisibleFrame() const
+{
+    QScreen *screen = nullptr;
+    if (m_statusBarItem)
+        screen = QGuiApplication::screenAt(m_statusBarItem->anchorRect().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QSizeF AppDelegate::clampedPopoverSize(const QSizeF &size) const
+{
+    return ::clampedPopoverSize(size, screenVisibleFrame());
+}
+
+void AppDelegate::handleAccessRequestResult(bool granted, const std::optional<QString> &error)
+{
+    if (granted)
+        return;
+    std::printf("Access to reminders not granted: %s\n", qPrintable(error.value_or(u"no error description"_qs)));
+    std::fflush(stdout);
+    m_sharedAuthorizationErrorMessage = error;
+    presentNoAccessAlert();
+}
+
+void AppDelegate::presentNoAccessAlert()
+{
+    Alert alert;
+    alert.messageText = nvlLocalized(LocalizedKey::appNoRemindersAccessAlertMessage, {applicationName});
+    alert.informativeText = nvlLocalized(LocalizedKey::appNoRemindersAccessAlertReasonDescription, {applicationName})
+                            + u"\n"_qs
+                            + nvlLocalized(LocalizedKey::appNoRemindersAccessAlertActionDescription, {applicationName});
+    if (m_sharedAuthorizationErrorMessage)
+        alert.detailedText = u"Authorization error: "_qs + *m_sharedAuthorizationErrorMessage;
+    alert.buttons = {nvlLocalized(LocalizedKey::okButton), nvlLocalized(LocalizedKey::openSystemPreferencesButton),
+                     nvlLocalized(LocalizedKey::appQuitButton)};
+    alert.destructiveButton = 2;
+    const int response = AlertPresenter::shared().runModal(alert);
+    if (response == AlertPresenter::firstButton + 2) {
+        QApplication::quit();
+    } else if (response == AlertPresenter::firstButton + 1) {
+        // The store folder is where the user can mend what keeps the program out.
+        QString folder = RemindersService::shared().eventStore().rootPath();
+        while (!folder.isEmpty() && !QFileInfo::exists(folder) && folder != QDir::rootPath())
+            folder = QFileInfo(folder).absolutePath();
+        Workspace::openFolder(folder);
+    } else {
+        m_sharedAuthorizationErrorMessage.reset();
+    }
+}

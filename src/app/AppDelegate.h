@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/MenuBarSink.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSizeF>
+
+#include <memory>
+#include <optional>
+
+class Popover;
+class RemindersData;
+class StatusItem;
+class QWidget;
+
+// The program's tray presence: the tray item with its counter and preview, the popover and its content, the access
+// request and the denied-access alert. One exists from the end of launch to the end of the program.
+class AppDelegate : public QObject, public MenuBarSink
+{
+    Q_OBJECT
+public:
+    // Set when launch finishes and never cleared.
+    static AppDelegate *shared();
+
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
+
+    StatusItem &statusBarItem();
+    Popover &popover() const { return *m_popover; }
+    RemindersData *remindersData() const { return m_remindersData; }
+
+    qint64 currentMenuBarCount() const { return m_currentMenuBarCount; }
+    std::optional<QString> currentReminderPreview() const { return m_currentReminderPreview; }
+    void setCurrentMenuBarCount(int count) override;
+    void setCurrentReminderPreview(const std::optional<QString> &preview) override;
+    void updateMenuBarTitle() override;
+    void updateMenuBarIcon() override;
+
+    void handleStatusBarButtonAction(Qt::MouseButton button);
+    void togglePopover();
+    QRect screenVisibleFrame() const;
+    QSizeF clampedPopoverSize(const QSizeF &size) const;
+
+    void handleAccessRequestResult(bool granted, const std::optional<QString> &error);
+    void presentNoAccessAlert();
+
+private:
+    void configurePopover();
+    QWidget *makeContentViewController();
+
+    std::unique_ptr<Popover> m_popover;
+    std::unique_ptr<StatusItem> m_statusBarItem;
+    RemindersData *m_remindersData = nullptr; // owned by the popover content, which lives as long as the program
+    std::optional<QString> m_sharedAuthorizationErrorMessage;
+    qint64 m_currentMenuBarCount = 0;
+    std::optional<QString> m_currentReminderPreview;
+};

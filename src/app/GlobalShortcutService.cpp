@@ -1,0 +1,48 @@
+#include "app/GlobalShortcutService.h"
+
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+const QString enabledKey = u"isOpenNuvoletEnabled"_qs;
+}
+
+GlobalShortcutService &GlobalShortcutService::shared()
+{
+    static GlobalShortcutService service(GlobalShortcuts::shared());
+    return service;
+}
+
+const GlobalShortcuts::Name &GlobalShortcutService::openNuvoletShortcut()
+{
+    static const GlobalShortcuts::Name name{u"OpenNuvolet"_qs, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_R)};
+    return name;
+}
+
+GlobalShortcutService::GlobalShortcutService(GlobalShortcuts &shortcuts, QObject *parent)
+    : QObject(parent)
+    , m_shortcuts(shortcuts)
+    , m_enabled(UserDefaults::standard().boolValue(enabledKey).value_or(false))
+{
+    m_shortcuts.registerName(openNuvoletShortcut());
+}
+
+void GlobalShortcutService::setOpenNuvoletEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    UserDefaults::standard().set(enabledKey, enabled);
+    if (enabled)
+        m_shortcuts.enable({openNuvoletShortcut().rawName});
+    else
+        m_shortcuts.disable({openNuvoletShortcut().rawName});
+    Q_EMIT isOpenNuvoletEnabledChanged(enabled);
+}
+
+void GlobalShortcutService::registerAction(const GlobalShortcuts::Name &name, std::function<void()> action)
+{
+    m_shortcuts.registerName(name);
+    m_shortcuts.onKeyDown(name.rawName, std::move(action));
+    if (name.rawName == openNuvoletShortcut().rawName && m_enabled)
+        m_shortcuts.enable({name.rawName});
+    else
+        m_shortcuts.disable({name.rawName});
+}

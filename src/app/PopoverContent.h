@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+class AppDelegate;
+class RemindersData;
+
+// The popover's root: it owns the reminder data that drives the tray counter and preview. The lists themselves
+// are not shown yet; the resize handle sits in the bottom-right corner.
+class PopoverContent : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PopoverContent(AppDelegate *delegate, QWidget *parent = nullptr);
+    RemindersData *remindersData() const { return m_remindersData; }
+
+private:
+    RemindersData *m_remindersData;
+};

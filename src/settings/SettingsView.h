@@ -1,0 +1,31 @@
+#pragma once
+
+#include "settings/SettingsCoordinator.h"
+
+#include <QTabWidget>
+#include <QWidget>
+
+// The settings window: one tab per SettingsTab, showing the tab the coordinator names. While it is open the
+// program holds the regular activation policy, so the window has a taskbar entry.
+class SettingsView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingsView(SettingsCoordinator &coordinator, QWidget *parent = nullptr);
+    ~SettingsView() override;
+
+    QTabWidget *tabs() const { return m_tabs; }
+    // Replaces the page of a tab (the tabs' contents are built by their own classes).
+    void setPage(SettingsTab tab, QWidget *page);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void holdRegularPolicy(bool hold);
+
+    SettingsCoordinator &m_coordinator;
+    QTabWidget *m_tabs;
+    bool m_holdsRegularPolicy = false;
+};

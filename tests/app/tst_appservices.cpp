@@ -1,0 +1,198 @@
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+#include "app/GlobalShortcutService.h"
+#include "app/LaunchAtLoginService.h"
+#include "app/RightClickMenuHelper.h"
+#include "app/UpdateController.h"
+#include "data/Localization.h"
+#include "platform/desktop/ActivationPolicy.h"
+#include "platform/desktop/AlertPresenter.h"
+#include "platform/desktop/KeyGrabber.h"
+#include "platform/desktop/MenuPresenter.h"
+#include "platform/foundation/SystemVersion.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "settings/SettingsOpener.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+namespace {
+
+const QKeyCombination ctrlAltR(Qt::ControlModifier | Qt::AltModifier, Qt::Key_R);
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class AppServicesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_settings.reset());
+        m_dir = std::make_unique<QTemporaryDir>();
+        SystemVersion::setForTesting(0);
+        AlertPresenter::setShared(&m_alerts);
+    }
+    void cleanup() { AlertPresenter::setShared(nullptr); }
+
+    void shouldEnableTheShortcutOnlyWhileTheSwitchIsOn()
+    {
+        auto *grabber = new FakeKeyGrabber;
+        GlobalShortcuts shortcuts(UserDefaults::standard(), std::unique_ptr<KeyGrabber>(grabber));
+        GlobalShortcutService service(shortcuts);
+        QVERIFY(!service.isOpenNuvoletEnabled());
+        int toggles = 0;
+        service.registerAction(GlobalShortcutService::openNuvoletShortcut(), [&] { ++toggles; });
+        grabber->press(ctrlAltR);
+        QCOMPARE(toggles, 0);
+
+        service.setOpenNuvoletEnabled(true);
+        QCOMPARE(UserDefaults::standard().boolValue(u"isOpenNuvoletEnabled"_qs), std::optional<bool>(true));
+        grabber->press(ctrlAltR);
+        QCOMPARE(toggles, 1);
+
+        service.setOpenNuvoletEnabled(false);
+        grabber->press(ctrlAltR);
+        QCOMPARE(toggles, 1);
+    }
+
+    void shouldReportTheLoginItemStatus_data()
+    {
+        QTest::addColumn<QByteArray>("modernEntry");
+        QTest::addColumn<QByteArray>("legacyEntry");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<LaunchAtLoginService::Status>("status");
+        const QByteArray on = "[Desktop Entry]\nType=Application\nExec=nuvolet\n";
+        const QByteArray switchedOff = on + "X-GNOME-Autostart-enabled=false\n";
+        QTest::newRow("nothing") << QByteArray() << QByteArray() << 26 << LaunchAtLoginService::Status::disabled;
+        QTest::newRow("own entry") << on << QByteArray() << 26 << LaunchAtLoginService::Status::enabled;
+        QTest::newRow("switched off by the desktop") << switchedOff << QByteArray() << 26
+                                                     << LaunchAtLoginService::Status::requiresApproval;
+        QTest::newRow("launcher entry still on") << QByteArray() << on << 26 << LaunchAtLoginService::Status::enabled;
+        QTest::newRow("oldest generation reads the launcher") << on << QByteArray() << 12
+                                                              << LaunchAtLoginService::Status::disabled;
+    }
+    void shouldReportTheLoginItemStatus()
+    {
+        QFETCH(QByteArray, modernEntry);
+        QFETCH(QByteArray, legacyEntry);
+        QFETCH(int, version);
+        QFETCH(LaunchAtLoginService::Status, status);
+        SystemVersion::setForTesting(version);
+        const XdgAutostart autostart = makeAutostart();
+        if (!modernEntry.isEmpty())
+            writeFile(autostart.filePath(XdgAutostart::Entry::Modern), modernEntry);
+        if (!legacyEntry.isEmpty())
+            writeFile(autostart.filePath(XdgAutostart::Entry::Legacy), legacyEntry);
+        QCOMPARE(LaunchAtLoginService(autostart).status(), status);
+    }
+
+    void shouldMoveALauncherEntryOverOnce()
+    {
+        const XdgAutostart autostart = makeAutostart();
+        QVERIFY(!autostart.registerEntry(XdgAutostart::Entry::Legacy));
+        LaunchAtLoginService service(autostart);
+        service.migrateLaunchAtLogin();
+        QCOMPARE(autostart.status(XdgAutostart::Entry::Modern), XdgAutostart::Status::Enabled);
+        QCOMPARE(autostart.status(XdgAutostart::Entry::Legacy), XdgAutostart::Status::Disabled);
+        QCOMPARE(UserDefaults::standard().integerValue(u"launchAtLoginMigrationVersion"_qs), std::optional<qint64>(3));
+        QCOMPARE(service.status(), LaunchAtLoginService::Status::enabled);
+
+        // Done for good: a launcher entry made later stays as it is.
+        QVERIFY(!autostart.registerEntry(XdgAutostart::Entry::Legacy));
+        service.migrateLaunchAtLogin();
+        QCOMPARE(autostart.status(XdgAutostart::Entry::Legacy), XdgAutostart::Status::Enabled);
+    }
+
+    void shouldLeaveAnEntryAwaitingApprovalWhenSwitchedOn()
+    {
+        const XdgAutostart autostart = makeAutostart();
+        writeFile(autostart.filePath(XdgAutostart::Entry::Modern), "[Desktop Entry]\nExec=nuvolet\nHidden=true\n");
+        LaunchAtLoginService service(autostart);
+        service.setModernLaunchAtLogin(true);
+        QCOMPARE(autostart.status(XdgAutostart::Entry::Modern), XdgAutostart::Status::RequiresApproval);
+        service.setModernLaunchAtLogin(false);
+        QCOMPARE(autostart.status(XdgAutostart::Entry::Modern), XdgAutostart::Status::Disabled);
+    }
+
+    void shouldHoldTheRegularPolicyThroughAUserCheck()
+    {
+        ActivationPolicy &policy = ActivationPolicy::shared();
+        QCOMPARE(policy.policy(), ActivationPolicy::Policy::Accessory);
+        AppUpdaterController controller(std::make_unique<Updater>(QUrl(), u"1.0"_qs, &m_alerts));
+        policy.acquireRegular(); // the settings window is open
+        controller.checkForUpdates(); // no feed: the failure is shown, then the interaction ends
+        QCOMPARE(m_alerts.shown.size(), 1);
+        QVERIFY(!controller.didTemporarilyBecomeRegular());
+        QCOMPARE(policy.policy(), ActivationPolicy::Policy::Regular); // the settings window still holds it
+        policy.releaseRegular();
+        QCOMPARE(policy.policy(), ActivationPolicy::Policy::Accessory);
+    }
+
+    void shouldBuildTheRightClickMenu()
+    {
+        ScriptedMenuPresenter presenter;
+        std::unique_ptr<QMenu> menu(RightClickMenuHelper::shared().buildMenu());
+        QCOMPARE(MenuPresenter::itemTexts(menu.get()),
+                 (QStringList{nvlLocalized(LocalizedKey::reloadRemindersDataButton), QString(),
+                              nvlLocalized(LocalizedKey::checkForUpdatesButton),
+                              nvlLocalized(LocalizedKey::appSettingsButton), nvlLocalized(LocalizedKey::appAboutButton),
+                              nvlLocalized(LocalizedKey::appQuitButton)}));
+        for (const QAction *action : menu->actions())
+            QVERIFY(action->shortcut().isEmpty());
+    }
+
+    void shouldDeliverOnePendingSettingsRequestWhenTheListenerReturns()
+    {
+        SettingsOpenerBridge bridge;
+        int reopens = 0;
+        bridge.setReopen([&](std::function<void(bool)> done) { ++reopens; done(true); });
+        bridge.setState(SettingsOpenerBridge::State::reopening);
+        bridge.reopenApp();
+        QTRY_COMPARE(bridge.state(), SettingsOpenerBridge::State::awaitingListener);
+
+        int requests = 0;
+        QObject context;
+        NotificationCenter::defaultCenter().addObserver(openSettingsRequest(), &context,
+                                                        [&](const Notification &) { ++requests; });
+        bridge.markListenerReady();
+        QCOMPARE(bridge.state(), SettingsOpenerBridge::State::listenerReady);
+        QTRY_COMPARE(requests, 1);
+        bridge.markListenerReady(); // an appearance without a pending request opens nothing
+        QTest::qWait(20);
+        QCOMPARE(requests, 1);
+        QCOMPARE(reopens, 1);
+    }
+
+private:
+    XdgAutostart makeAutostart() const
+    {
+        const QString programs = m_dir->filePath(u"bin"_qs);
+        QDir().mkpath(programs);
+        for (const QString &name : {XdgAutostart::mainProgram, XdgAutostart::launcherProgram}) {
+            QFile program(programs + u'/' + name);
+            if (program.open(QIODevice::WriteOnly))
+                program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+        }
+        const QString folder = m_dir->filePath(u"autostart"_qs);
+        QDir().mkpath(folder);
+        return XdgAutostart(folder, programs);
+    }
+
+    SharedSettingsFixture m_settings;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedAlertPresenter m_alerts;
+};
+
+NVL_TEST_MAIN_WITH(QApplication, AppServicesTest)
+#include "tst_appservices.moc"
