@@ -7,7 +7,7 @@ namespace wallclock {
 
 // The moment that the wall clock shows `date` at `time`. A wall time skipped by a clock change (spring forward) moves
 // to the next valid time, the instant of the change (02:30 becomes 03:00 in Europe/Berlin); a repeated one (fall
-// back) takes its first occurrence. The result has the reference's time spec or zone.
+// back) takes its first occurrence. The result keeps the reference's kind of time: local, a zone, UTC or an offset.
 QDateTime at(QDate date, QTime time, const QDateTime &reference);
 
 } // namespace wallclock
