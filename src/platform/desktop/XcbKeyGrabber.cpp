@@ -122,8 +122,10 @@ KeyGrabber::Result XcbKeyGrabber::grab(QKeyCombination shortcut)
     numLockMask();
     std::vector<xcb_void_cookie_t> cookies;
     for (const xcb_keycode_t code : grab.keycodes) {
+        // Without owner events the keys come to the root even while a window of ours has the focus: else the
+        // shortcut could not close the popover it opened, and a release seen there would leave the key held.
         for (const uint16_t variant : lockVariants(grab.modifiers))
-            cookies.push_back(xcb_grab_key_checked(m_connection, 1, m_root, variant, code, XCB_GRAB_MODE_ASYNC,
+            cookies.push_back(xcb_grab_key_checked(m_connection, 0, m_root, variant, code, XCB_GRAB_MODE_ASYNC,
                                                    XCB_GRAB_MODE_ASYNC));
     }
     bool conflict = false;
