@@ -1,0 +1,257 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+namespace e2e {
+
+// The X server as another client sees it: windows by the process that made them, their place and state, pixels.
+class X11
+{
+public:
+    explicit X11(const QByteArray &display)
+    {
+        m_connection = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(m_connection) == 0)
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_pidAtom = atom("_NET_WM_PID");
+    }
+    ~X11() { xcb_disconnect(m_connection); }
+    X11(const X11 &) = delete;
+    X11 &operator=(const X11 &) = delete;
+
+    bool isConnected() const { return m_root != 0; }
+    xcb_connection_t *connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+
+    xcb_atom_t atom(const char *name) const
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return result;
+    }
+
+    QList<xcb_window_t> children(xcb_window_t window) const
+    {
+        QList<xcb_window_t> result;
+        xcb_query_tree_reply_t *reply =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        if (reply) {
+            const xcb_window_t *list = xcb_query_tree_children(reply);
+            result = QList<xcb_window_t>(list, list + xcb_query_tree_children_length(reply));
+            free(reply);
+        }
+        return result;
+    }
+
+    QList<xcb_window_t> descendants(xcb_window_t window) const
+    {
+        QList<xcb_window_t> result;
+        for (const xcb_window_t child : children(window))
+            result << child << descendants(child);
+        return result;
+    }
+
+    qint64 pidOf(xcb_window_t window) const
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        qint64 pid = -1;
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            pid = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        free(reply);
+        return pid;
+    }
+
+    bool isViewable(xcb_window_t window) const
+    {
+        xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(reply);
+        return viewable;
+    }
+
+    // The window's place in root coordinates; empty once it is gone.
+    QRect geometry(xcb_window_t window) const
+    {
+        xcb_get_geometry_reply_t *size = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window),
+                                                                nullptr);
+        xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+        QRect result;
+        if (size && origin)
+            result = QRect(origin->dst_x, origin->dst_y, size->width, size->height);
+        free(size);
+        free(origin);
+        return result;
+    }
+
+    // The shown top-level windows of a process, as a window manager would see them.
+    QList<xcb_window_t> shownTopLevels(qint64 pid) const
+    {
+        QList<xcb_window_t> result;
+        for (const xcb_window_t window : children(m_root)) {
+            if (pidOf(window) == pid && isViewable(window))
+                result << window;
+        }
+        return result;
+    }
+
+    // A window of `pid` inside a top-level window of `hostPid`: a tray icon embedded in the tray.
+    xcb_window_t embeddedWindow(qint64 hostPid, qint64 pid) const
+    {
+        for (const xcb_window_t top : children(m_root)) {
+            if (pidOf(top) != hostPid)
+                continue;
+            for (const xcb_window_t window : descendants(top)) {
+                if (pidOf(window) == pid && isViewable(window))
+                    return window;
+            }
+        }
+        return 0;
+    }
+
+    // What the screen shows in `area`.
+    QImage grab(const QRect &area) const
+    {
+        xcb_get_image_reply_t *reply = xcb_get_image_reply(
+            m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(area.x()), int16_t(area.y()),
+                          uint16_t(area.width()), uint16_t(area.height()), ~0u),
+            nullptr);
+        QImage image;
+        if (reply && reply->depth == 24
+            && xcb_get_image_data_length(reply) == area.width() * area.height() * 4) {
+            image = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
+        }
+        free(reply);
+        return image;
+    }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
+};
+
+// A started program dies with the test even when the test itself dies.
+inline void dieWithParent(QProcess &process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+inline bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(u"xdotool"_qs, arguments) == 0;
+}
+
+inline bool clickAt(QPoint at, int button = 1)
+{
+    return xdotool({u"mousemove"_qs, QString::number(at.x()), QString::number(at.y()),
+                    u"click"_qs, QString::number(button)});
+}
+
+// The session's environment with the private display, away from any desktop the test itself runs in.
+inline QProcessEnvironment displayEnvironment(const QByteArray &display)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE", "NUVOLET_STORE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(u"DISPLAY"_qs, QString::fromLatin1(display));
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+    return env;
+}
+
+// A user of their own: a home, a private runtime folder, a store of reminder lists and a settings file, all in a
+// temporary folder.
+class UserFolders
+{
+public:
+    UserFolders()
+    {
+        for (const char *name : {"home/.config", "home/.local/share", "home/.cache"})
+            QDir().mkpath(path(QString::fromLatin1(name)));
+        mkdir(QFile::encodeName(runtime()).constData(), 0700);
+    }
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    QString home() const { return path(u"home"_qs); }
+    QString configHome() const { return path(u"home/.config"_qs); }
+    QString runtime() const { return path(u"runtime"_qs); }
+    QString store() const { return path(u"store"_qs); }
+    QString settingsFile() const { return path(u"settings.json"_qs); }
+
+    QProcessEnvironment environment(const QByteArray &display) const
+    {
+        QProcessEnvironment env = displayEnvironment(display);
+        env.insert(u"HOME"_qs, home());
+        env.insert(u"XDG_CONFIG_HOME"_qs, configHome());
+        env.insert(u"XDG_DATA_HOME"_qs, path(u"home/.local/share"_qs));
+        env.insert(u"XDG_CACHE_HOME"_qs, path(u"home/.cache"_qs));
+        env.insert(u"XDG_RUNTIME_DIR"_qs, runtime());
+        return env;
+    }
+
+    void addList(const QString &list, const QByteArray &title) const
+    {
+        QDir().mkpath(store() + u'/' + list);
+        writeFile(store() + u'/' + list + u"/displayname"_qs, title);
+    }
+
+    // One reminder file; `lines` go inside the VTODO.
+    void addReminder(const QString &list, const QByteArray &uid, const QList<QByteArray> &lines) const
+    {
+        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\nUID:" + uid
+                          + "\r\nSUMMARY:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n";
+        for (const QByteArray &line : lines)
+            text += line + "\r\n";
+        writeFile(reminderPath(list, uid), text + "END:VTODO\r\nEND:VCALENDAR\r\n");
+    }
+    QString reminderPath(const QString &list, const QByteArray &uid) const
+    {
+        return store() + u'/' + list + u'/' + QString::fromLatin1(uid) + u".ics"_qs;
+    }
+
+    void enableGlobalShortcut() const
+    {
+        writeFile(settingsFile(),
+                  R"({"version":1,"values":{"isOpenNuvoletEnabled":{"type":"bool","value":true}}})");
+    }
+
+    static void writeFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(content) == content.size(), qPrintable(path));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline QByteArray dueLine(QDate date)
+{
+    return "DUE;VALUE=DATE:" + date.toString(u"yyyyMMdd"_qs).toLatin1();
+}
+
+} // namespace e2e
