@@ -8,6 +8,7 @@
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/Popover.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 
 int main(int argc, char **argv)
 {
+    SystemTimeZone::pin();
     DesktopSession::preferX11UnderWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"nuvolet"_qs);

@@ -6,14 +6,16 @@
 namespace {
 
 // Asking Qt for the system zone reads up to three files, and sorting a long list asks for it at every comparison.
-// The answer is kept while TZ stays the same; without TZ, for a second (the zone file changes rarely).
+// The answer is kept while TZ stays the same; while it names the system's zone file, for a second (the file
+// changes rarely).
 QTimeZone systemZone()
 {
     thread_local QByteArray tz;
     thread_local QTimeZone zone;
     thread_local QElapsedTimer age;
     const QByteArray current = qgetenv("TZ");
-    if (!age.isValid() || current != tz || (current.isEmpty() && age.elapsed() > 1000)) {
+    const bool followsZoneFile = current.isEmpty() || current == ":/etc/localtime";
+    if (!age.isValid() || current != tz || (followsZoneFile && age.elapsed() > 1000)) {
         zone = QTimeZone::systemTimeZone();
         tz = current;
         age.start();

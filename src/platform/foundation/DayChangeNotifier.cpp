@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "NotificationCenter.h"
+#include "SystemTimeZone.h"
 
 #include <QTimer>
 
@@ -23,6 +24,7 @@ QDateTime DayChangeNotifier::nextDayStart() const
 
 void DayChangeNotifier::recheck()
 {
+    SystemTimeZone::refreshIfChanged();
     const QDate today = Clock::shared().now().toLocalTime().date();
     if (today != m_day) {
         m_day = today;
