@@ -3,6 +3,7 @@
 #include "app/GlobalShortcutService.h"
 #include "app/LaunchAtLoginService.h"
 #include "app/RightClickMenuHelper.h"
+#include "app/ToolbarButtons.h"
 #include "app/UpdateController.h"
 #include "data/Localization.h"
 #include "platform/desktop/ActivationPolicy.h"
@@ -150,6 +151,19 @@ private Q_SLOTS:
                               nvlLocalized(LocalizedKey::appQuitButton)}));
         for (const QAction *action : menu->actions())
             QVERIFY(action->shortcut().isEmpty());
+    }
+
+    void shouldShowTheUpdateButtonOnlyWhileOutdated()
+    {
+        AppUpdaterController updater(std::make_unique<Updater>(QUrl(), u"1.0"_qs, &m_alerts));
+        UpdateController controller(updater);
+        UpdateAvailableButton button(controller);
+        QVERIFY(button.isHidden());
+        Q_EMIT updater.updater().validUpdateFound(UpdateItem{});
+        QVERIFY(!button.isHidden());
+        QVERIFY(controller.isOutdated());
+        Q_EMIT updater.updater().noUpdateFound();
+        QVERIFY(button.isHidden());
     }
 
     void shouldDeliverOnePendingSettingsRequestWhenTheListenerReturns()
