@@ -235,9 +235,10 @@ private Q_SLOTS:
         QVERIFY(icon);
         QVERIFY(clickAt(m_x->geometry(icon).center(), 3));
         QTRY_VERIFY_WITH_TIMEOUT(!m_x->shownTopLevels(pid()).isEmpty(), 10000);
-        QTest::qWait(300); // the menu takes the keyboard once shown
-        // Quit is the menu's last item.
-        QVERIFY(xdotool({u"key"_qs, u"Up"_qs, u"Return"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(m_x->geometry(m_x->shownTopLevels(pid()).first()).height() > 60, 10000);
+        // Quit is the menu's last item: a click on it does not depend on when the menu takes the keyboard.
+        const QRect menu = m_x->geometry(m_x->shownTopLevels(pid()).first());
+        QVERIFY(clickAt(QPoint(menu.center().x(), menu.bottom() - 10)));
         QVERIFY(m_program->waitForFinished(10000));
         QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program->exitCode(), 0);
