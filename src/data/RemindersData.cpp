@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QStringList tagNames(const QList<Tag> &tags)
@@ -30,6 +32,37 @@ QStringList calendarsFingerprint(const QList<EKCalendarPtr> &calendars)
     for (const EKCalendarPtr &calendar : calendars)
         fingerprint << calendar->calendarIdentifier() << calendar->title() << calendar->color().name(QColor::HexArgb);
     return fingerprint;
+}
+
+// Items compare by identifier, modification date and subtasks; a file rewritten without a new stamp (by hand, by a
+// simple tool) is told apart by what it now holds.
+bool sameContent(const ReminderItem &a, const ReminderItem &b);
+
+bool sameContent(const QList<ReminderItem> &a, const QList<ReminderItem> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const ReminderItem &x, const ReminderItem &y) { return sameContent(x, y); });
+}
+
+bool sameContent(const ReminderItem &a, const ReminderItem &b)
+{
+    const bool sameRecord = a.reminder == b.reminder
+                            || (a.reminder && b.reminder
+                                && (&a.reminder->readRecord() == &b.reminder->readRecord()
+                                    || a.reminder->readRecord() == b.reminder->readRecord()));
+    return sameRecord && sameContent(a.childReminders, b.childReminders);
+}
+
+bool sameContent(const std::optional<QList<ReminderItem>> &a, const std::optional<QList<ReminderItem>> &b)
+{
+    return !a || !b || sameContent(*a, *b);
+}
+
+template <typename Section>
+bool sameContent(const QList<Section> &a, const QList<Section> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const Section &x, const Section &y) { return sameContent(x.reminders, y.reminders); });
 }
 
 QList<ReminderItem> withoutItems(const QList<ReminderItem> &items, const QSet<QString> &ids)
@@ -212,10 +245,11 @@ void RemindersData::setAvailableCalendars(const QList<EKCalendarPtr> &calendars)
 template <typename T>
 void RemindersData::assign(T &member, const T &value, void (RemindersData::*changed)())
 {
-    if (member == value)
-        return;
+    // The new value is kept even when it reads the same: it holds the reminders as the store has them now.
+    const bool same = member == value && sameContent(member, value);
     member = value;
-    Q_EMIT(this->*changed)();
+    if (!same)
+        Q_EMIT(this->*changed)();
 }
 
 void RemindersData::setAvailableTags(const QList<Tag> &tags)

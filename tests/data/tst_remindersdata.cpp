@@ -123,6 +123,27 @@ private Q_SLOTS:
         QCOMPARE(m_menuBar.count, 3);
     }
 
+    void shouldShowAReminderRewrittenWithTheSameStamps()
+    {
+        make();
+        QSignalSpy lists(m_data.get(), &RemindersData::filteredCalendarReminderListsChanged);
+        QSignalSpy upcoming(m_data.get(), &RemindersData::upcomingRemindersChanged);
+        // Another program renames "call" and leaves its time stamps as they were.
+        writeReminderFile(m_store->root(), u"home"_qs, u"call.ics"_qs,
+                          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\nUID:call\r\n"
+                          "SUMMARY:call Anna\r\nDTSTAMP:20260101T000000Z\r\nDUE:20260310T113000Z\r\n"
+                          "END:VTODO\r\nEND:VCALENDAR\r\n");
+        QVERIFY(waitForReload());
+        QCOMPARE(m_data->upcomingReminders().at(1).reminder->title(), u"call Anna"_qs);
+        QCOMPARE(m_data->filteredCalendarReminderLists().first().reminders.at(1).reminder->title(), u"call Anna"_qs);
+        QCOMPARE(lists.count(), 1);
+        QCOMPARE(upcoming.count(), 1);
+        // A reload that finds nothing new tells the views nothing.
+        QVERIFY(waitForReload([] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        QCOMPARE(lists.count(), 1);
+        QCOMPARE(upcoming.count(), 1);
+    }
+
     void shouldFoldABurstOfNotificationsIntoOneReload()
     {
         make();
