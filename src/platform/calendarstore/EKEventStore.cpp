@@ -343,6 +343,20 @@ bool EKEventStore::deleteReminder(const EKReminderPtr &reminder, QString *error)
         return false;
     }
     const QString path = m_root + u'/' + listId + u'/' + reminder->fileName();
+    // Another program may have put another item under this name since it was read: that file is not ours to remove.
+    if (const auto now = fileops::identityOf(path); now && !(*now == reminder->identity())) {
+        QByteArray current;
+        FileIdentity identity;
+        QString why;
+        std::optional<ParsedContent> content;
+        if (fileops::readFile(path, &current, &identity, &why))
+            content = parseContent(current, &why);
+        const auto record = content ? readRecord(*content, &why) : std::nullopt;
+        if (!record || record->uid != reminder->readRecord().uid) {
+            *error = tr("Another program replaced the reminder's file; it was left as it is.");
+            return false;
+        }
+    }
     if (!fileops::removeFile(path, error))
         return false;
     m_index->noteRemoved(listId, reminder->fileName());

@@ -51,6 +51,34 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path));
     }
 
+    void shouldRemoveOnlyTheItemThatWasRead_data()
+    {
+        QTest::addColumn<QByteArray>("meanwhile");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("same item, edited") << todo("r", "DESCRIPTION:edited elsewhere") << true;
+        QTest::newRow("another item under the name") << todo("other", "DESCRIPTION:theirs") << false;
+        QTest::newRow("no longer readable") << QByteArray("BEGIN:VCALENDAR\r\nnot a content line\r\n") << false;
+    }
+
+    void shouldRemoveOnlyTheItemThatWasRead()
+    {
+        QFETCH(QByteArray, meanwhile);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        writeFile(path, todo("r"));
+        EKEventStore store(dir.path());
+        auto r = fetchAll(store).first();
+        writeFile(path, meanwhile);
+        QString error;
+        QCOMPARE(store.removeReminder(r, true, &error), removed);
+        QCOMPARE(QFile::exists(path), !removed);
+        if (!removed) {
+            QVERIFY(!error.isEmpty());
+            QCOMPARE(readFile(path), meanwhile);
+        }
+    }
+
     void shouldLeaveOldOrNewFileWhenTheWriterIsKilled()
     {
         QTemporaryDir dir;
