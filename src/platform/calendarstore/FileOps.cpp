@@ -49,7 +49,8 @@ void syncDirectory(const QString &dir)
 QString writeTemporary(const QString &dir, const QString &name, const QByteArray &bytes, mode_t mode, QString *error)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const QString tmp = dir + u"/." + name + u'.'
+        // Part of the name only: the target's own name may already be near the length a name may have.
+        const QString tmp = dir + u"/." + name.left(64) + u'.'
             + QString::number(QRandomGenerator::global()->generate64(), 36) + u".tmp";
         const int fd = ::open(nativePath(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {

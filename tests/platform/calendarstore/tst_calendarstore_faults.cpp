@@ -79,6 +79,24 @@ private Q_SLOTS:
         }
     }
 
+    void shouldSaveFilesWhoseNamesAreNearTheLimit()
+    {
+        QTemporaryDir dir;
+        // 250 and 244 bytes: a temporary name built from the whole name would pass the 255 a name may have.
+        const QStringList names = {QString(246, 'x') + ".ics", QString(120, QChar(0xFC)) + ".ics"};
+        for (const QString &name : names)
+            writeFile(dir.path() + "/list/" + name, todo(name.left(3).toUtf8()));
+        EKEventStore store(dir.path());
+        for (const auto &r : fetchAll(store)) {
+            r->setTitle("renamed");
+            QString error;
+            QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+            QVERIFY(names.contains(r->fileName()));
+            QVERIFY(readFile(dir.path() + "/list/" + r->fileName()).contains("SUMMARY:renamed\r\n"));
+        }
+        QCOMPARE(QDir(dir.path() + "/list").entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
     void shouldLeaveOldOrNewFileWhenTheWriterIsKilled()
     {
         QTemporaryDir dir;
