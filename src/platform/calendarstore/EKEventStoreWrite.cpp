@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 
 using namespace nvl::calendarstore;
@@ -80,6 +81,30 @@ bool createItem(const QString &dir, const QString &preferred, const QByteArray &
         candidate = newUid() + QStringLiteral(".ics");
     }
     return false;
+}
+
+// The completed copy is this occurrence only: the series' other occurrences (RDATE, EXDATE, the components that
+// override single occurrences) stay with the series, else the copy would recur too and carry the series' UID.
+QByteArray singleOccurrence(const QByteArray &bytes)
+{
+    QString why;
+    const auto content = parseContent(bytes, &why);
+    if (!content || content->todo < 0)
+        return bytes;
+    const auto hasLine = [&](const Component &c, const char *name) {
+        return std::any_of(c.properties.begin(), c.properties.end(),
+                           [&](int li) { return content->lines[li].name == name; });
+    };
+    ContentEditor editor(*content);
+    for (int child : content->components[0].children)
+        if (child != content->todo && hasLine(content->components[child], "UID"))
+            editor.removeRange(content->beginOf(child), content->endOf(child));
+    for (int li : content->components[content->todo].properties) {
+        const ContentLine &line = content->lines[li];
+        if (line.name == "RDATE" || line.name == "EXDATE" || line.name == "EXRULE")
+            editor.removeRange(line.begin, line.end);
+    }
+    return editor.apply();
 }
 
 } // namespace
@@ -228,7 +253,8 @@ bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRec
         *error = tr("Another program changed the reminder's file into a form that cannot be read: %1").arg(why);
         return false;
     }
-    const QByteArray copyBytes = writeChanges(*content, reminder->readRecord(), copy, nowToTheSecond());
+    const QByteArray copyBytes =
+        singleOccurrence(writeChanges(*content, reminder->readRecord(), copy, nowToTheSecond()));
     QString copyName;
     FileIdentity copyIdentity;
     if (!createItem(dir, fileops::safeFileNameFor(copy.uid), copyBytes, &copyName, &copyIdentity, error))

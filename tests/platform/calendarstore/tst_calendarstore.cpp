@@ -341,6 +341,37 @@ private Q_SLOTS:
         QVERIFY(once->isCompleted());
     }
 
+    void shouldKeepTheSeriesOtherOccurrencesOutOfTheCompletedCopy()
+    {
+        const QByteArray series = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VTODO\r\nUID:series\r\n"
+                                  "SUMMARY:Water plants\r\nDTSTART;VALUE=DATE:20240302\r\nDUE;VALUE=DATE:20240302\r\n"
+                                  "RRULE:FREQ=DAILY;COUNT=5\r\nRDATE;VALUE=DATE:20240320\r\n"
+                                  "EXDATE;VALUE=DATE:20240305\r\nEND:VTODO\r\n"
+                                  "BEGIN:VTODO\r\nUID:series\r\nRECURRENCE-ID;VALUE=DATE:20240304\r\n"
+                                  "SUMMARY:Water plants twice\r\nDUE;VALUE=DATE:20240304\r\nEND:VTODO\r\n"
+                                  "END:VCALENDAR\r\n";
+        const QString path = list(QStringLiteral("a")) + QStringLiteral("/series.ics");
+        writeFile(path, series);
+        EKEventStore store(root());
+        auto r = fetchAll(store).first();
+        r->setCompleted(true);
+        QVERIFY(store.saveReminder(r, true, nullptr));
+        const QByteArray moved = readFile(path);
+        QVERIFY(moved.contains("RDATE;VALUE=DATE:20240320\r\nEXDATE;VALUE=DATE:20240305\r\n"));
+        QVERIFY(moved.contains("RECURRENCE-ID;VALUE=DATE:20240304\r\nSUMMARY:Water plants twice\r\n"));
+        const QStringList files = QDir(list(QStringLiteral("a"))).entryList({QStringLiteral("*.ics")}, QDir::Files);
+        QCOMPARE(files.size(), 2);
+        const QByteArray copy = readFile(list(QStringLiteral("a")) + u'/'
+                                         + files[files[0] == QStringLiteral("series.ics") ? 1 : 0]);
+        QVERIFY(parses(copy));
+        QCOMPARE(copy.count("BEGIN:VTODO"), 1);
+        QVERIFY(!copy.contains("UID:series\r\n"));
+        for (const char *recurring : {"RRULE", "RDATE", "EXDATE", "RECURRENCE-ID"})
+            QVERIFY2(!copy.contains(recurring), recurring);
+        QVERIFY(copy.contains("SUMMARY:Water plants\r\n"));
+        QVERIFY(copy.contains("STATUS:COMPLETED\r\n"));
+    }
+
     void shouldMoveToAnotherListAndRemove()
     {
         writeFile(list(QStringLiteral("a")) + QStringLiteral("/m.ics"), todo("m"));
