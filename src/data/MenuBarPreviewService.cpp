@@ -1,5 +1,8 @@
 #include "data/MenuBarPreviewService.h"
 
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SystemTimeZone.h"
+
 #include "data/Localization.h"
 #include "data/MenuBarSink.h"
 #include "data/ReminderProperties.h"
@@ -45,6 +48,9 @@ void MenuBarPreviewService::setupSubscriptions()
     connect(preferences, &UserPreferences::menuBarReminderPreviewMaxLengthChanged, this, later);
     connect(preferences, &UserPreferences::hideCounterWhenReminderPreviewIsShownChanged, this, later);
     connect(preferences, &UserPreferences::menuBarReminderPreviewShowTodayRemindersChanged, this, later);
+    // A due time without a zone is a different moment in a new zone: choose again and re-arm the timer.
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(SystemTimeZone::changedNotificationName), this,
+                                                    [later](const Notification &) { later(); });
 }
 
 void MenuBarPreviewService::refresh(const std::optional<QStringList> &identifiers, std::function<void()> done)

@@ -6,6 +6,8 @@
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SystemTimeZone.h"
 
 #include <QTemporaryDir>
 
@@ -129,6 +131,27 @@ private Q_SLOTS:
         m_preview->refresh(std::nullopt);
         QCOMPARE(m_menuBar.preview, expected.isNull() ? std::nullopt : std::optional(expected));
         QCOMPARE(m_menuBar.calls.last(), u"title"_qs);
+    }
+
+    void shouldChooseAgainWhenTheTimeZoneChanges()
+    {
+        // Due at 12:10 on the wall clock, in whatever zone the system has: 10 minutes ahead in Berlin at the start.
+        nvl::calendarstore::ReminderRecord record;
+        record.uid = u"T"_qs;
+        record.title = u"T"_qs;
+        record.due = DateComponents{u"gregorian"_qs, 1, 2026, 3, 10, 12, 10, 0, std::nullopt};
+        m_service->upcoming = {makeReminder(record)};
+        m_preview->refresh(std::nullopt);
+        QCOMPARE(m_menuBar.preview, std::optional<QString>(u"10m: T"_qs));
+
+        const QByteArray berlin = qgetenv("TZ");
+        qputenv("TZ", "Europe/London"); // 12:10 in London is 70 minutes after the start
+        tzset();
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(SystemTimeZone::changedNotificationName));
+        settle();
+        qputenv("TZ", berlin);
+        tzset();
+        QCOMPARE(m_menuBar.preview, std::nullopt);
     }
 
     void shouldCutTitlesToWholeCharacters_data()

@@ -24,7 +24,8 @@ QDateTime DayChangeNotifier::nextDayStart() const
 
 void DayChangeNotifier::recheck()
 {
-    SystemTimeZone::refreshIfChanged();
+    if (SystemTimeZone::refreshIfChanged())
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(SystemTimeZone::changedNotificationName), this);
     const QDate today = Clock::shared().now().toLocalTime().date();
     if (today != m_day) {
         m_day = today;

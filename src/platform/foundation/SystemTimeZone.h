@@ -5,6 +5,9 @@
 // the C library and Qt read as "the system's zone") and looks for a change of that file once a minute.
 namespace SystemTimeZone {
 
+// Posted on the default centre when the system's zone changed while the program runs.
+inline constexpr const char *changedNotificationName = "systemTimeZoneDidChange";
+
 // Pins the zone when TZ is unset; a TZ the user set is left alone.
 void pin();
 // When pinned and the zone file changed since, makes the C library read it again. Returns whether it did.
