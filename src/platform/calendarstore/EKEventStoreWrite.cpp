@@ -51,6 +51,29 @@ QDateTime naive(const nvl::ical::TimeValue &v)
     return QDateTime(QDate(v.year, v.month, v.day), QTime(v.hour, v.minute, qMin(v.second, 59)), Qt::UTC);
 }
 
+// The occurrences the file's main VTODO excludes (EXDATE), as wall times comparable with the rule's.
+QList<QDateTime> excludedOccurrences(const QString &path)
+{
+    QByteArray bytes;
+    FileIdentity identity;
+    QString why;
+    if (!fileops::readFile(path, &bytes, &identity, &why))
+        return {};
+    const auto content = parseContent(bytes, &why);
+    if (!content || content->todo < 0)
+        return {};
+    QList<QDateTime> excluded;
+    for (const int index : content->components[content->todo].properties) {
+        const ContentLine &line = content->line(index);
+        if (line.name != "EXDATE")
+            continue;
+        for (const QByteArray &part : line.value.split(','))
+            if (const auto time = nvl::ical::parseTime(part.trimmed()))
+                excluded.append(naive(*time));
+    }
+    return excluded;
+}
+
 DateComponents shifted(DateComponents d, qint64 seconds)
 {
     const QDateTime moved = naive(wallOf(d)).addSecs(seconds);
@@ -224,9 +247,20 @@ bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRec
     const DateComponents start = wanted.start && wanted.start->hasDate() ? *wanted.start : due;
     std::optional<nvl::ical::Occurrence> next;
     qsizetype ruleIndex = -1;
+    const QList<QDateTime> excluded =
+        excludedOccurrences(m_root + u'/' + reminder->readCalendarIdentifier() + u'/' + reminder->fileName());
     for (qsizetype i = 0; i < wanted.rules.size(); ++i) {
         const QByteArray rule = wanted.rules[i].toRRule(!start.hasTime());
-        const auto candidate = nvl::ical::nextOccurrence(rule, wallOf(start), wallOf(start));
+        // An excluded occurrence is passed over; it still counts towards COUNT, as its index says.
+        std::optional<nvl::ical::Occurrence> candidate;
+        nvl::ical::TimeValue after = wallOf(start);
+        for (int skipped = 0; skipped <= excluded.size(); ++skipped) {
+            candidate = nvl::ical::nextOccurrence(rule, wallOf(start), after);
+            if (!candidate || !excluded.contains(naive(candidate->time)))
+                break;
+            after = candidate->time;
+            candidate.reset();
+        }
         if (candidate && (!next || naive(candidate->time) < naive(next->time))) {
             next = candidate;
             ruleIndex = i;

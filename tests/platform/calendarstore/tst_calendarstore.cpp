@@ -341,6 +341,31 @@ private Q_SLOTS:
         QVERIFY(once->isCompleted());
     }
 
+    void shouldPassOverExcludedOccurrences()
+    {
+        // The next two days are excluded: the series moves on to the third.
+        writeFile(list(QStringLiteral("a")) + QStringLiteral("/x.ics"),
+                  todo("x", "DUE;VALUE=DATE:20240302|DTSTART;VALUE=DATE:20240302|RRULE:FREQ=DAILY;COUNT=10|"
+                            "EXDATE;VALUE=DATE:20240303,20240304"));
+        EKEventStore store(root());
+        auto r = fetchAll(store).first();
+        r->setCompleted(true);
+        QVERIFY(store.saveReminder(r, true, nullptr));
+        QVERIFY(!r->isCompleted());
+        QCOMPARE(r->dueDateComponents()->date(), QDate(2024, 3, 5));
+
+        // Every later occurrence excluded: simply completed.
+        writeFile(list(QStringLiteral("b")) + QStringLiteral("/y.ics"),
+                  todo("y", "DUE;VALUE=DATE:20240302|DTSTART;VALUE=DATE:20240302|RRULE:FREQ=DAILY;COUNT=2|"
+                            "EXDATE;VALUE=DATE:20240303"));
+        auto last = fetch(store, store.predicateForReminders(
+                                     QList<EKCalendarPtr>{store.calendarWithIdentifier(QStringLiteral("b"))}))
+                        .first();
+        last->setCompleted(true);
+        QVERIFY(store.saveReminder(last, true, nullptr));
+        QVERIFY(last->isCompleted());
+    }
+
     void shouldKeepTheSeriesOtherOccurrencesOutOfTheCompletedCopy()
     {
         const QByteArray series = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\nBEGIN:VTODO\r\nUID:series\r\n"
