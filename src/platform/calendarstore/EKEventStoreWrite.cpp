@@ -33,19 +33,6 @@ QString newUid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-nvl::ical::TimeValue wallOf(const DateComponents &d)
-{
-    nvl::ical::TimeValue v;
-    v.year = d.year.value_or(0);
-    v.month = d.month.value_or(0);
-    v.day = d.day.value_or(0);
-    v.isDate = !d.hasTime();
-    v.hour = d.hour.value_or(0);
-    v.minute = d.minute.value_or(0);
-    v.second = d.second.value_or(0);
-    return v;
-}
-
 QDateTime naive(const nvl::ical::TimeValue &v)
 {
     return QDateTime(QDate(v.year, v.month, v.day), QTime(v.hour, v.minute, qMin(v.second, 59)), Qt::UTC);
@@ -76,7 +63,7 @@ QList<QDateTime> excludedOccurrences(const QString &path)
 
 DateComponents shifted(DateComponents d, qint64 seconds)
 {
-    const QDateTime moved = naive(wallOf(d)).addSecs(seconds);
+    const QDateTime moved = naive(wallClockOf(d)).addSecs(seconds);
     d.year = moved.date().year();
     d.month = moved.date().month();
     d.day = moved.date().day();
@@ -253,9 +240,9 @@ bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRec
         const QByteArray rule = wanted.rules[i].toRRule(!start.hasTime());
         // An excluded occurrence is passed over; it still counts towards COUNT, as its index says.
         std::optional<nvl::ical::Occurrence> candidate;
-        nvl::ical::TimeValue after = wallOf(start);
+        nvl::ical::TimeValue after = wallClockOf(start);
         for (int skipped = 0; skipped <= excluded.size(); ++skipped) {
-            candidate = nvl::ical::nextOccurrence(rule, wallOf(start), after);
+            candidate = nvl::ical::nextOccurrence(rule, wallClockOf(start), after);
             if (!candidate || !excluded.contains(naive(candidate->time)))
                 break;
             after = candidate->time;
@@ -294,7 +281,7 @@ bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRec
     if (!createItem(dir, fileops::safeFileNameFor(copy.uid), copyBytes, &copyName, &copyIdentity, error))
         return false;
 
-    const qint64 step = naive(wallOf(start)).secsTo(naive(next->time));
+    const qint64 step = naive(wallClockOf(start)).secsTo(naive(next->time));
     const QDateTime oldMoment = due.toDateTime();
     wanted.completed = false;
     wanted.completionDate.reset();

@@ -168,19 +168,6 @@ std::optional<AlarmRecord> readAlarm(const ParsedContent &c, int component)
     return alarm;
 }
 
-TimeValue wallClockOf(const DateComponents &d)
-{
-    TimeValue v;
-    v.year = d.year.value_or(0);
-    v.month = d.month.value_or(0);
-    v.day = d.day.value_or(0);
-    v.isDate = !d.hasTime();
-    v.hour = d.hour.value_or(0);
-    v.minute = d.minute.value_or(0);
-    v.second = d.second.value_or(0);
-    return v;
-}
-
 TimeValue utcValue(const QDateTime &moment)
 {
     const QDateTime utc = moment.toUTC();
@@ -532,6 +519,19 @@ QByteArray newFileSkeleton(const QString &uid, const QDateTime &now)
     return "BEGIN:VCALENDAR" + e + "VERSION:2.0" + e + "PRODID:-//Nuvolet//Nuvolet//EN" + e + "BEGIN:VTODO" + e
         + formLine("UID", {}, nvl::ical::formText(uid), e) + "CREATED:" + nvl::ical::formTime(utcValue(now)) + e
         + "END:VTODO" + e + "END:VCALENDAR" + e;
+}
+
+nvl::ical::TimeValue wallClockOf(const DateComponents &d)
+{
+    nvl::ical::TimeValue v;
+    v.year = d.year.value_or(0);
+    v.month = d.month.value_or(0);
+    v.day = d.day.value_or(0);
+    v.isDate = !d.hasTime();
+    v.hour = d.hour.value_or(0);
+    v.minute = d.minute.value_or(0);
+    v.second = d.second.value_or(0);
+    return v;
 }
 
 } // namespace nvl::calendarstore

@@ -2,6 +2,7 @@
 
 #include "ContentLines.h"
 #include "ReminderRecord.h"
+#include "ical/IcalValues.h"
 
 #include <QDateTime>
 
@@ -24,5 +25,7 @@ QByteArray newFileSkeleton(const QString &uid, const QDateTime &now);
 int normalizedPriority(int priority);
 // Tags as stored: one per lower-cased name, first spelling wins, empty names dropped.
 QStringList normalizedTags(const QStringList &tags);
+// The components' wall-clock fields as a DATE or DATE-TIME value (no zone).
+nvl::ical::TimeValue wallClockOf(const DateComponents &d);
 
 } // namespace nvl::calendarstore
