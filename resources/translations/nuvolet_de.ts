@@ -810,5 +810,18 @@
         <source>tagRemindersFilterByCalendarEnabledHelp</source>
         <translation>Nur Erinnerungen aus den ausgewählten Listen</translation>
     </message>
+    <message>
+        <source>completeReminderAccessibilityLabel</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>reopenReminderAccessibilityLabel</source>
+        <translation>Als nicht erledigt markieren</translation>
+    </message>
+    <message>
+        <source>completeReminderFailedMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>„%@“ konnte nicht gesichert werden und bleibt, wie es war.</translation>
+    </message>
 </context>
 </TS>

@@ -810,5 +810,18 @@
         <source>tagRemindersFilterByCalendarEnabledHelp</source>
         <translation>Only reminders of the selected lists</translation>
     </message>
+    <message>
+        <source>completeReminderAccessibilityLabel</source>
+        <translation>Mark as completed</translation>
+    </message>
+    <message>
+        <source>reopenReminderAccessibilityLabel</source>
+        <translation>Mark as not completed</translation>
+    </message>
+    <message>
+        <source>completeReminderFailedMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>“%@” could not be saved and was left as it was.</translation>
+    </message>
 </context>
 </TS>

@@ -203,7 +203,10 @@
     X(tagRemindersSettingsLabel) \
     X(showTagsBeforeCalendarsOption) \
     X(filterTagRemindersByCalendarOption) \
-    X(tagRemindersFilterByCalendarEnabledHelp)
+    X(tagRemindersFilterByCalendarEnabledHelp) \
+    X(completeReminderAccessibilityLabel) \
+    X(reopenReminderAccessibilityLabel) \
+    X(completeReminderFailedMessage)
 
 enum class LocalizedKey : quint8 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,

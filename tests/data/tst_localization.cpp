@@ -63,6 +63,7 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::movePropertyDownAccessibilityLabel, oneString},
         {LocalizedKey::menuBarPreviewTimeAheadMinOption, oneInteger},
         {LocalizedKey::menuBarPreviewTimeAheadHourOption, oneInteger},
+        {LocalizedKey::completeReminderFailedMessage, oneString},
     };
 }
 
@@ -80,7 +81,7 @@ private Q_SLOTS:
 
     void shouldShipEveryKeyInEveryLanguageWithTheRightPlaceholders()
     {
-        QCOMPARE(localizedKeyCount, 195);
+        QCOMPARE(localizedKeyCount, 198);
         QCOMPARE(keyName(LocalizedKey::newReminderSettingsLabel), u"newReminderSettingsLabel"_qs);
         QCOMPARE(keyName(LocalizedKey::tagRemindersFilterByCalendarEnabledHelp),
                  u"tagRemindersFilterByCalendarEnabledHelp"_qs);
