@@ -72,7 +72,8 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     CompletionController::Hooks hooks;
     hooks.removeLocally = [this](const ReminderItem &item) { m_data->removeReminderItemLocally(item); };
     hooks.requestReload = [] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); };
-    m_completion = new CompletionController(service ? *service : RemindersService::shared(), hooks, this);
+    RemindersService &store = service ? *service : RemindersService::shared();
+    m_completion = new CompletionController(store, hooks, this);
     m_rowContext = new ReminderRowContext(*m_completion, *m_popoverOpen, this);
 
     m_pages = new QStackedLayout(this);
@@ -88,7 +89,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     m_searchBar->hide();
     column->addWidget(m_searchBar);
     m_body = new QStackedWidget(m_main);
-    const QString root = RemindersService::shared().eventStore().rootPath();
+    const QString root = store.eventStore().rootPath();
     m_noLists = new NoReminderListsView(QDir(root).exists() ? QUrl::fromLocalFile(root) : QUrl(), m_body);
     m_noFilter = new NoFilterSelectedView(m_body);
     m_list = new ReminderListView(*m_rowContext, m_body);
