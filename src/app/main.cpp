@@ -10,6 +10,7 @@
 #include "platform/desktop/SingleInstance.h"
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "popover/AccessibleTreeDump.h"
 #include "popover/ContentView.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -71,6 +73,9 @@ int main(int argc, char **argv)
             delegate.togglePopover();
     });
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    std::unique_ptr<AccessibleTreeDump> accessibleDump;
+    if (const QString path = qEnvironmentVariable("NUVOLET_ACCESSIBILITY_DUMP"); !path.isEmpty())
+        accessibleDump = std::make_unique<AccessibleTreeDump>([&delegate] { return delegate.popover().window(); }, path);
 
     std::printf("Nuvolet %s is in the tray, with the reminders of %s\n", NUVOLET_VERSION,
                 qPrintable(RemindersService::shared().eventStore().rootPath()));

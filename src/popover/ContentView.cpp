@@ -68,6 +68,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     , m_popoverOpen(new PopoverOpenState(this))
 {
     setObjectName(u"popoverContent"_qs);
+    applyColorScheme();
     // The copy shortcut's coordinator is made here too, beside the typing coordinator, and handed to the rows.
     CompletionController::Hooks hooks;
     hooks.removeLocally = [this](const ReminderItem &item) { m_data->removeReminderItemLocally(item); };
@@ -159,7 +160,6 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     connect(&preferences, &UserPreferences::reduceTransparencyChanged, this, qOverload<>(&QWidget::update));
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(DayChangeNotifier::notificationName), this,
                                                     [this](const Notification &) { m_list->refreshRows(); });
-    applyColorScheme();
     rebuildNow();
 }
 
@@ -352,10 +352,13 @@ void ContentView::rebuildNow()
 
 void ContentView::applyColorScheme()
 {
+    // The program's style sheet keeps widgets from following a palette set on one of them, so the choice is made
+    // for the whole program, the desktop's palette kept for "system".
+    static const QPalette desktop = QApplication::palette();
     switch (UserPreferences::shared().nvlColorScheme()) {
-    case NvlColorScheme::system: setPalette(QPalette()); break;
-    case NvlColorScheme::light: setPalette(schemePalette(false)); break;
-    case NvlColorScheme::dark: setPalette(schemePalette(true)); break;
+    case NvlColorScheme::system: QApplication::setPalette(desktop); break;
+    case NvlColorScheme::light: QApplication::setPalette(schemePalette(false)); break;
+    case NvlColorScheme::dark: QApplication::setPalette(schemePalette(true)); break;
     }
     update();
 }
