@@ -10,8 +10,11 @@ QDateTime at(QDate date, QTime time, const QDateTime &reference)
         return {};
     // The zone objects know each day's offsets: no look-up of the environment or the zone's rules per call.
     switch (reference.timeSpec()) {
-    case Qt::LocalTime:
-        return QDateTime::fromMSecsSinceEpoch(LocalZone::current().msecsAt(date, time), Qt::LocalTime);
+    case Qt::LocalTime: {
+        // In the system's zone, named: a local time would ask the C library for its fields again.
+        const LocalZone &local = LocalZone::current();
+        return QDateTime::fromMSecsSinceEpoch(local.msecsAt(date, time), local.timeZone());
+    }
     case Qt::TimeZone: {
         const QTimeZone zone = reference.timeZone();
         return QDateTime::fromMSecsSinceEpoch(LocalZone::of(zone).msecsAt(date, time), zone);
