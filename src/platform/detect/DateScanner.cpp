@@ -24,7 +24,8 @@ bool letsWeakReadingStand(Role role)
     switch (role) {
     case Role::Follower: case Role::RelativeDay: case Role::Weekday: case Role::Month: case Role::PartOfDay:
     case Role::NamedTime: case Role::This: case Role::Next: case Role::On: case Role::At: case Role::In:
-    case Role::Meridiem: case Role::HourSuffix:
+    case Role::Meridiem: case Role::HourSuffix: case Role::Last: case Role::End: case Role::ClockFraction:
+    case Role::BeforeHour:
         return true;
     default:
         return false;
@@ -67,6 +68,11 @@ std::optional<Scanner::Match> Scanner::phrase(int i, Role role) const
             best = Match{&phrase, i + phrase.wordCount};
     }
     return best;
+}
+
+bool Scanner::atSign(int i) const
+{
+    return symbol(i, u'@') && m_tokens[i].spaceBefore && i + 1 < size() && m_tokens[i + 1].spaceBefore;
 }
 
 int Scanner::afterAbbreviationDot(int end) const

@@ -133,8 +133,10 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
             ++i;
             continue;
         }
-        if (space) // the first character of a white-space separated word decides whether it is a "#@/" word
-            blocked = c == u'#' || c == u'@' || c == u'/';
+        // The first character of a white-space separated word decides whether it is a "#@/" word; an "@" standing
+        // alone is no such word ("@ 3pm").
+        if (space)
+            blocked = c == u'#' || c == u'/' || (c == u'@' && i + 1 < n && !isSpace(text[i + 1]));
         Token token;
         token.spaceBefore = space;
         token.blocked = blocked;
