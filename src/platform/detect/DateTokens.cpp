@@ -58,9 +58,13 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
                 compiled.words[compiled.wordCount++] = addWord(word);
             }
             const int first = compiled.words[0];
-            if (std::size_t(first) >= m_phrasesByFirstWord.size())
+            if (std::size_t(first) >= m_phrasesByFirstWord.size()) {
                 m_phrasesByFirstWord.resize(first + 1);
+                m_rolesByFirstWord.resize(first + 1);
+            }
             m_phrasesByFirstWord[first].push_back(compiled);
+            static_assert(int(datelang::Role::BeforeHour) < 32, "one bit per role");
+            m_rolesByFirstWord[first] |= bit(phrase.role);
         }
     }
 }
