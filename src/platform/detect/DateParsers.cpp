@@ -128,7 +128,7 @@ std::optional<Reading> parseRelativeDay(const Scanner &s, int i)
 
 // "friday" and "this friday" are the coming Friday (today on a Friday); "next friday" and "friday next week" are the
 // Friday of the next calendar week, weeks starting on Monday (on a Wednesday: in nine days; on a Saturday: in six);
-// "last friday" is the Friday of the previous calendar week.
+// "last friday" and "friday last week" are the Friday of the previous calendar week.
 std::optional<Reading> parseWeekday(const Scanner &s, int i)
 {
     int j = i;
@@ -155,12 +155,15 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     if (!weekday)
         return std::nullopt;
     int end = s.afterAbbreviationDot(weekday->end);
-    if (!modified) { // "friday next week"
-        if (auto n = s.phrase(end, Role::Next)) {
-            if (auto unit = s.phrase(n->end, Role::Unit); unit && unit->phrase->value == datelang::Week) {
+    if (!modified) { // "friday next week", "friday last week"
+        const auto next = s.phrase(end, Role::Next);
+        const auto last = next ? std::nullopt : s.phrase(end, Role::Last);
+        if (next || last) {
+            const auto unit = s.phrase(next ? next->end : last->end, Role::Unit);
+            if (unit && unit->phrase->value == datelang::Week) {
                 end = unit->end;
                 modified = true;
-                weeksAhead = 1;
+                weeksAhead = next ? 1 : -1;
             }
         }
     }
@@ -282,7 +285,8 @@ std::optional<Reading> parseEndOf(const Scanner &s, int i)
     }
 }
 
-// A day and a month name, in either order, with an optional year; without a year it is in the current year.
+// A day and a month name, in either order, with an optional year or "next year"; without a year it is in the current
+// year.
 std::optional<Reading> parseMonthDate(const Scanner &s, int i)
 {
     int j = i;
@@ -318,6 +322,12 @@ std::optional<Reading> parseMonthDate(const Scanner &s, int i)
         year = written->first;
         k = written->second;
         hasYear = true;
+    } else if (auto next = s.phrase(k, Role::Next)) { // "June 8 next year"
+        if (auto unit = s.phrase(next->end, Role::Unit); unit && unit->phrase->value == datelang::Year) {
+            ++year;
+            k = unit->end;
+            hasYear = true;
+        }
     }
     const auto date = makeDate(year, month, day->day);
     if (!date)

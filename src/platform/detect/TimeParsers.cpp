@@ -80,8 +80,9 @@ std::optional<Amount> amountAt(const Scanner &s, int j)
 }
 
 // The end of a range of hours that starts with hour `h` ("9-10am", "11-1pm", "9:30-11 am", "9-10 Uhr"): the reading
-// of its start, when the end carries a.m., p.m., "Uhr" or "o'clock". "pages 10-12" is no time.
-std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k)
+// of its start, when the end carries a.m., p.m., "Uhr" or "o'clock" or the range follows "at" ("at 9-10"). "pages
+// 10-12" is no time.
+std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, bool at)
 {
     const int h2 = s.glued(k) ? s.number(k, 2) : -1;
     if (h > 23 || h2 < 0 || h2 > 23)
@@ -103,6 +104,11 @@ std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k)
         r.hour = h;
         r.hourFixed = h == 0 || h >= 13 || suffix->phrase->value == 1;
         r.last = suffix->end;
+    } else if (at) { // weak as a bare hour is: "sell at 10-12 percent"
+        r.hour = h;
+        r.hourFixed = h == 0 || h >= 13;
+        r.last = end;
+        r.weak = true;
     } else {
         return std::nullopt;
     }
@@ -201,7 +207,7 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
     }
     const int afterMinutes = form == Dot ? k + 2 : k;
     if (form != Dot && s.symbol(afterMinutes, u'-') && s.glued(afterMinutes)) {
-        if (auto range = rangeOfHours(s, h, minute, afterMinutes + 1)) {
+        if (auto range = rangeOfHours(s, h, minute, afterMinutes + 1, at)) {
             range->first = i;
             return range;
         }

@@ -203,6 +203,8 @@ private Q_SLOTS:
         row("on monday next week at 9", u"on monday next week at 9"_qs, 0, 24, "2025-06-16 09:00 +02:00", true,
             true);
         row("next week friday", u"next week friday"_qs, 0, 16, "2025-06-20 12:00 +02:00", false, true);
+        row("friday last week", u"friday last week"_qs, 0, 16, "2025-06-06 12:00 +02:00", false, true);
+        row("June 8 next year", u"June 8 next year"_qs, 0, 16, "2026-06-08 12:00 +02:00", false, true);
         // counted from now, whole periods and their ends
         row("ten days from now", u"ten days from now"_qs, 0, 17, "2025-06-21 12:00 +02:00", false, true);
         row("4 weeks from today", u"review 4 weeks from today"_qs, 7, 18, "2025-07-09 12:00 +02:00", false, true);
@@ -225,6 +227,7 @@ private Q_SLOTS:
         row("9-10am", u"dentist 9-10am"_qs, 8, 6, "2025-06-11 09:00 +02:00", true, false);
         row("2-4 pm", u"2-4 pm workshop"_qs, 0, 6, "2025-06-11 14:00 +02:00", true, false);
         row("11-1pm", u"11-1pm"_qs, 0, 6, "2025-06-11 11:00 +02:00", true, false);
+        row("at 9-10", u"at 9-10 with Ann"_qs, 0, 7, "2025-06-11 09:00 +02:00", true, false);
         row("9:30-11am friday", u"9:30-11am friday"_qs, 0, 16, "2025-06-13 09:30 +02:00", true, true);
         // ISO date-times
         row("ISO with T", u"2027-01-15T08:00"_qs, 0, 16, "2027-01-15 08:00 +01:00", true, true);
@@ -278,6 +281,7 @@ private Q_SLOTS:
         none("half past without an hour", u"half past"_qs);
         none("a quarter alone", u"first quarter to date"_qs);
         none("31/31", u"31/31"_qs);
+        none("at a range then a word", u"sell at 10-12 percent"_qs);
     }
     void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
 
