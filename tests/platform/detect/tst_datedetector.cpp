@@ -432,6 +432,18 @@ private Q_SLOTS:
         check(u"en_US"_qs, at);
     }
 
+    // Weeks start on Monday: on Saturday, 14 June 2025, last week is 2 to 8 June and next week 16 to 22 June.
+    void shouldCountWeeksFromAWeekend_data()
+    {
+        addColumns();
+        row("end of the week is its Sunday", u"end of the week"_qs, 0, 15, "2025-06-15 12:00 +02:00", false, true);
+        row("end of next week", u"end of next week"_qs, 0, 16, "2025-06-20 12:00 +02:00", false, true);
+        row("last friday is last week's", u"last friday"_qs, 0, 11, "2025-06-06 12:00 +02:00", false, true);
+        row("friday next week", u"friday next week"_qs, 0, 16, "2025-06-20 12:00 +02:00", false, true);
+        row("friday is the coming one", u"friday"_qs, 0, 6, "2025-06-20 12:00 +02:00", false, true);
+    }
+    void shouldCountWeeksFromAWeekend() { check(u"en_US"_qs, QDateTime(QDate(2025, 6, 14), QTime(10, 0))); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
