@@ -432,7 +432,7 @@
     </message>
     <message>
         <source>openSystemPreferencesButton</source>
-        <translation>Systemeinstellungen öffnen</translation>
+        <translation>Erinnerungsordner öffnen</translation>
     </message>
     <message>
         <source>openAppleRemindersButton</source>
@@ -809,6 +809,25 @@
     <message>
         <source>tagRemindersFilterByCalendarEnabledHelp</source>
         <translation>Nur Erinnerungen aus den ausgewählten Listen</translation>
+    </message>
+    <message>
+        <source>globalShortcutTakenNote</source>
+        <extracomment>%@: the shortcut, such as Ctrl+Alt+R</extracomment>
+        <translation>%@ wird von einem anderen Programm verwendet</translation>
+    </message>
+    <message>
+        <source>appRemindersFolderDescription</source>
+        <extracomment>%@: the folder path</extracomment>
+        <translation>Erinnerungsordner: %@</translation>
+    </message>
+    <message>
+        <source>appAuthorizationErrorDescription</source>
+        <extracomment>%@: the error text</extracomment>
+        <translation>Autorisierungsfehler: %@</translation>
+    </message>
+    <message>
+        <source>appSettingsWindowTitle</source>
+        <translation>Nuvolet-Einstellungen</translation>
     </message>
 </context>
 </TS>

@@ -432,7 +432,7 @@
     </message>
     <message>
         <source>openSystemPreferencesButton</source>
-        <translation>Open System Settings</translation>
+        <translation>Open Reminders Folder</translation>
     </message>
     <message>
         <source>openAppleRemindersButton</source>
@@ -809,6 +809,25 @@
     <message>
         <source>tagRemindersFilterByCalendarEnabledHelp</source>
         <translation>Only reminders of the selected lists</translation>
+    </message>
+    <message>
+        <source>globalShortcutTakenNote</source>
+        <extracomment>%@: the shortcut, such as Ctrl+Alt+R</extracomment>
+        <translation>%@ is taken by another program</translation>
+    </message>
+    <message>
+        <source>appRemindersFolderDescription</source>
+        <extracomment>%@: the folder path</extracomment>
+        <translation>Reminders folder: %@</translation>
+    </message>
+    <message>
+        <source>appAuthorizationErrorDescription</source>
+        <extracomment>%@: the error text</extracomment>
+        <translation>Authorization error: %@</translation>
+    </message>
+    <message>
+        <source>appSettingsWindowTitle</source>
+        <translation>Nuvolet Settings</translation>
     </message>
 </context>
 </TS>

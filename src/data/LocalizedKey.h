@@ -203,7 +203,11 @@
     X(tagRemindersSettingsLabel) \
     X(showTagsBeforeCalendarsOption) \
     X(filterTagRemindersByCalendarOption) \
-    X(tagRemindersFilterByCalendarEnabledHelp)
+    X(tagRemindersFilterByCalendarEnabledHelp) \
+    X(globalShortcutTakenNote) \
+    X(appRemindersFolderDescription) \
+    X(appAuthorizationErrorDescription) \
+    X(appSettingsWindowTitle)
 
 enum class LocalizedKey : quint8 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,
