@@ -829,5 +829,18 @@
         <source>appSettingsWindowTitle</source>
         <translation>Nuvolet-Einstellungen</translation>
     </message>
+    <message>
+        <source>completeReminderAccessibilityLabel</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>reopenReminderAccessibilityLabel</source>
+        <translation>Als nicht erledigt markieren</translation>
+    </message>
+    <message>
+        <source>completeReminderFailedMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>„%@“ konnte nicht gesichert werden und bleibt, wie es war.</translation>
+    </message>
 </context>
 </TS>

@@ -829,5 +829,18 @@
         <source>appSettingsWindowTitle</source>
         <translation>Nuvolet Settings</translation>
     </message>
+    <message>
+        <source>completeReminderAccessibilityLabel</source>
+        <translation>Mark as completed</translation>
+    </message>
+    <message>
+        <source>reopenReminderAccessibilityLabel</source>
+        <translation>Mark as not completed</translation>
+    </message>
+    <message>
+        <source>completeReminderFailedMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>“%@” could not be saved and was left as it was.</translation>
+    </message>
 </context>
 </TS>

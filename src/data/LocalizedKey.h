@@ -207,7 +207,10 @@
     X(globalShortcutTakenNote) \
     X(appRemindersFolderDescription) \
     X(appAuthorizationErrorDescription) \
-    X(appSettingsWindowTitle)
+    X(appSettingsWindowTitle) \
+    X(completeReminderAccessibilityLabel) \
+    X(reopenReminderAccessibilityLabel) \
+    X(completeReminderFailedMessage)
 
 enum class LocalizedKey : quint8 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,

@@ -66,6 +66,7 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::globalShortcutTakenNote, oneString},
         {LocalizedKey::appRemindersFolderDescription, oneString},
         {LocalizedKey::appAuthorizationErrorDescription, oneString},
+        {LocalizedKey::completeReminderFailedMessage, oneString},
     };
 }
 
