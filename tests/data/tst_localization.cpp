@@ -49,6 +49,7 @@ QHash<LocalizedKey, Types> argumentTypes()
     const Types oneInteger{PlaceholderType::integer};
     return {
         {LocalizedKey::removeReminderAlertMessage, oneString},
+        {LocalizedKey::removeReminderWithSubtasksAlertMessage, oneString},
         {LocalizedKey::appVersionDescription, oneString},
         {LocalizedKey::nuvoletAppAboutDescription, {PlaceholderType::string, PlaceholderType::string}},
         {LocalizedKey::keyboardShortcutEnableOpenShortcutOption, oneString},
@@ -80,7 +81,7 @@ private Q_SLOTS:
 
     void shouldShipEveryKeyInEveryLanguageWithTheRightPlaceholders()
     {
-        QCOMPARE(localizedKeyCount, 195);
+        QCOMPARE(localizedKeyCount, 199);
         QCOMPARE(keyName(LocalizedKey::newReminderSettingsLabel), u"newReminderSettingsLabel"_qs);
         QCOMPARE(keyName(LocalizedKey::tagRemindersFilterByCalendarEnabledHelp),
                  u"tagRemindersFilterByCalendarEnabledHelp"_qs);
