@@ -133,6 +133,19 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>removeReminderWithSubtasksAlertMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>„%@“ und die Unteraufgaben werden gelöscht. Das kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>reminderSaveFailedAlertTitle</source>
+        <translation>Die Erinnerung konnte nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>reminderRemoveFailedAlertTitle</source>
+        <translation>Die Erinnerung konnte nicht gelöscht werden.</translation>
+    </message>
+    <message>
         <source>emptyListNoCalendarsTitle</source>
         <translation>Keine Erinnerungslisten</translation>
     </message>
@@ -501,6 +514,10 @@
     <message>
         <source>copiedToastMessage</source>
         <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>nothingToCopyToastMessage</source>
+        <translation>Nichts zu kopieren</translation>
     </message>
     <message>
         <source>reminderEditPopoverSaveButton</source>

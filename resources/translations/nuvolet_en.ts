@@ -133,6 +133,19 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>removeReminderWithSubtasksAlertMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>“%@” and its subtasks will be deleted. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>reminderSaveFailedAlertTitle</source>
+        <translation>The reminder could not be saved.</translation>
+    </message>
+    <message>
+        <source>reminderRemoveFailedAlertTitle</source>
+        <translation>The reminder could not be deleted.</translation>
+    </message>
+    <message>
         <source>emptyListNoCalendarsTitle</source>
         <translation>No reminder lists</translation>
     </message>
@@ -501,6 +514,10 @@
     <message>
         <source>copiedToastMessage</source>
         <translation>Copied</translation>
+    </message>
+    <message>
+        <source>nothingToCopyToastMessage</source>
+        <translation>Nothing to copy</translation>
     </message>
     <message>
         <source>reminderEditPopoverSaveButton</source>

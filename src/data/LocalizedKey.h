@@ -41,6 +41,9 @@
     X(removeReminderAlertMessage) \
     X(removeReminderAlertConfirmButton) \
     X(removeReminderAlertCancelButton) \
+    X(removeReminderWithSubtasksAlertMessage) \
+    X(reminderSaveFailedAlertTitle) \
+    X(reminderRemoveFailedAlertTitle) \
     X(emptyListNoCalendarsTitle) \
     X(emptyListNoCalendarsMessage) \
     X(emptyListAllItemsCompletedMessage) \
@@ -128,6 +131,7 @@
     X(reminderRecurrenceCustomNote) \
     X(copyReminderButton) \
     X(copiedToastMessage) \
+    X(nothingToCopyToastMessage) \
     X(reminderEditPopoverSaveButton) \
     X(newReminderButtonHelp) \
     X(copyPreviewSettingsLabel) \

@@ -49,6 +49,7 @@ QHash<LocalizedKey, Types> argumentTypes()
     const Types oneInteger{PlaceholderType::integer};
     return {
         {LocalizedKey::removeReminderAlertMessage, oneString},
+        {LocalizedKey::removeReminderWithSubtasksAlertMessage, oneString},
         {LocalizedKey::appVersionDescription, oneString},
         {LocalizedKey::nuvoletAppAboutDescription, {PlaceholderType::string, PlaceholderType::string}},
         {LocalizedKey::keyboardShortcutEnableOpenShortcutOption, oneString},
