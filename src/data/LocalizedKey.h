@@ -130,6 +130,12 @@
     X(copiedToastMessage) \
     X(reminderEditPopoverSaveButton) \
     X(newReminderButtonHelp) \
+    X(editReminderSaveFailedMessage) \
+    X(editReminderRemoveFailedMessage) \
+    X(editReminderNoListMessage) \
+    X(editReminderCancelButton) \
+    X(editReminderRemoveTimeButton) \
+    X(editReminderRemoveTagButton) \
     X(copyPreviewSettingsLabel) \
     X(copyPropertiesSettingsLabel) \
     X(copyPropertiesSettingsNote) \
