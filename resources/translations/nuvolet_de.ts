@@ -528,6 +528,30 @@
         <translation>Neue Erinnerung</translation>
     </message>
     <message>
+        <source>editReminderSaveFailedMessage</source>
+        <translation>Die Erinnerung konnte nicht gespeichert werden: %@</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveFailedMessage</source>
+        <translation>Die Erinnerung konnte nicht entfernt werden: %@</translation>
+    </message>
+    <message>
+        <source>editReminderNoListMessage</source>
+        <translation>Wählen Sie eine Liste, in der die Erinnerung gespeichert wird.</translation>
+    </message>
+    <message>
+        <source>editReminderCancelButton</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveTimeButton</source>
+        <translation>Uhrzeit entfernen</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveTagButton</source>
+        <translation>Tag %@ entfernen</translation>
+    </message>
+    <message>
         <source>copyPreviewSettingsLabel</source>
         <translation>Vorschau</translation>
     </message>

@@ -528,6 +528,30 @@
         <translation>New reminder</translation>
     </message>
     <message>
+        <source>editReminderSaveFailedMessage</source>
+        <translation>The reminder could not be saved: %@</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveFailedMessage</source>
+        <translation>The reminder could not be removed: %@</translation>
+    </message>
+    <message>
+        <source>editReminderNoListMessage</source>
+        <translation>Choose a list to save the reminder in.</translation>
+    </message>
+    <message>
+        <source>editReminderCancelButton</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveTimeButton</source>
+        <translation>Remove Time</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveTagButton</source>
+        <translation>Remove Tag %@</translation>
+    </message>
+    <message>
         <source>copyPreviewSettingsLabel</source>
         <translation>Preview</translation>
     </message>

@@ -134,6 +134,12 @@
     X(nothingToCopyToastMessage) \
     X(reminderEditPopoverSaveButton) \
     X(newReminderButtonHelp) \
+    X(editReminderSaveFailedMessage) \
+    X(editReminderRemoveFailedMessage) \
+    X(editReminderNoListMessage) \
+    X(editReminderCancelButton) \
+    X(editReminderRemoveTimeButton) \
+    X(editReminderRemoveTagButton) \
     X(copyPreviewSettingsLabel) \
     X(copyPropertiesSettingsLabel) \
     X(copyPropertiesSettingsNote) \
