@@ -14,12 +14,15 @@ namespace {
 
 QPointer<SettingsOpenerListener> listener;
 QPointer<SettingsView> window;
+std::function<void(SettingsView &)> placePages;
 
 QWidget *settingsView()
 {
     if (!window) {
         window = new SettingsView(SettingsCoordinator::shared());
         window->setAttribute(Qt::WA_QuitOnClose, false);
+        if (placePages)
+            placePages(*window);
     }
     return window;
 }
@@ -32,8 +35,9 @@ void makeListener()
 
 } // namespace
 
-void installSettingsOpener()
+void installSettingsOpener(std::function<void(SettingsView &)> placeSettingsPages)
 {
+    placePages = std::move(placeSettingsPages);
     SettingsOpenerBridge::shared().setReopen([](std::function<void(bool)> done) {
         makeListener();
         done(listener != nullptr);
