@@ -41,6 +41,9 @@
     X(removeReminderAlertMessage) \
     X(removeReminderAlertConfirmButton) \
     X(removeReminderAlertCancelButton) \
+    X(removeReminderWithSubtasksAlertMessage) \
+    X(reminderSaveFailedAlertTitle) \
+    X(reminderRemoveFailedAlertTitle) \
     X(emptyListNoCalendarsTitle) \
     X(emptyListNoCalendarsMessage) \
     X(emptyListAllItemsCompletedMessage) \
@@ -128,8 +131,15 @@
     X(reminderRecurrenceCustomNote) \
     X(copyReminderButton) \
     X(copiedToastMessage) \
+    X(nothingToCopyToastMessage) \
     X(reminderEditPopoverSaveButton) \
     X(newReminderButtonHelp) \
+    X(editReminderSaveFailedMessage) \
+    X(editReminderRemoveFailedMessage) \
+    X(editReminderNoListMessage) \
+    X(editReminderCancelButton) \
+    X(editReminderRemoveTimeButton) \
+    X(editReminderRemoveTagButton) \
     X(copyPreviewSettingsLabel) \
     X(copyPropertiesSettingsLabel) \
     X(copyPropertiesSettingsNote) \
@@ -204,6 +214,10 @@
     X(showTagsBeforeCalendarsOption) \
     X(filterTagRemindersByCalendarOption) \
     X(tagRemindersFilterByCalendarEnabledHelp) \
+    X(globalShortcutTakenNote) \
+    X(appRemindersFolderDescription) \
+    X(appAuthorizationErrorDescription) \
+    X(appSettingsWindowTitle) \
     X(completeReminderAccessibilityLabel) \
     X(reopenReminderAccessibilityLabel) \
     X(completeReminderFailedMessage)
