@@ -7,6 +7,7 @@
 #include "data/RemindersService.h"
 #include "editor/NewReminderTypingCoordinator.h"
 #include "popover/CompletionController.h"
+#include "popover/CopyShortcutCoordinator.h"
 #include "popover/ContentView.h"
 #include "popover/PopoverDrawing.h"
 #include "popover/ReminderItemView.h"
@@ -17,6 +18,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -158,6 +160,25 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!m_view->remindersData().showingSearch());
         QVERIFY(m_view->remindersData().searchText().isEmpty());
+    }
+
+    void shouldCopyTheHoveredRowWithCtrlC()
+    {
+        ReminderItemView *report = row(u"report"_qs);
+        m_view->rowContext().rowHovered(report->item(), true);
+        // Leaving another row keeps this one registered.
+        m_view->rowContext().rowHovered(row(u"late"_qs)->item(), false);
+        QCOMPARE(m_view->copyCoordinator().hoveredReminderId(), std::optional(u"report"_qs));
+        const QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, u"\x03"_qs);
+        QVERIFY(m_view->copyCoordinator().handleKeyDown(copy));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(u"Write <b>report</b> & send"_qs));
+        QVERIFY(report->findChild<QLabel *>(u"copiedNotice"_qs)->isVisible());
+
+        // Not while a row's editor is open.
+        QGuiApplication::clipboard()->clear();
+        m_view->rowContext().setEditorOpen(u"late"_qs, true);
+        QVERIFY(!m_view->copyCoordinator().handleKeyDown(copy));
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 
     void shouldShowTheEmptyFilterAndNoListViews()
