@@ -148,6 +148,12 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
         scheduleRebuild();
     });
 
+    connect(m_data, &RemindersData::updateFinished, this, [this] {
+        if (!m_loaded) {
+            m_loaded = true;
+            scheduleRebuild();
+        }
+    });
     const auto rebuild = [this] { scheduleRebuild(); };
     const auto firstPage = [this] {
         m_displayCount = reminderPageSize;
@@ -336,7 +342,7 @@ void ContentView::rebuildNow()
     m_searchBar->setVisible(m_content == MainContent::search);
     switch (m_content) {
     case MainContent::noLists:
-        m_body->setCurrentWidget(m_noLists);
+        m_body->setCurrentWidget(m_loaded ? m_noLists : static_cast<QWidget *>(m_list));
         m_list->setEntries({});
         return;
     case MainContent::noFilter:

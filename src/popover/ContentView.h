@@ -118,6 +118,8 @@ private:
     MainContent m_content = MainContent::lists;
     int m_displayCount = reminderPageSize;
     bool m_rebuildPending = false;
+    // Until the first reload ends the store knows no lists yet: that is not "no lists".
+    bool m_loaded = false;
     bool m_monitoring = false;
     std::function<bool()> m_copyShortcut;
     std::function<bool()> m_filterPanelVisible;
