@@ -24,15 +24,6 @@ struct ListInfo
     std::optional<qint64> order;
 };
 
-struct Entry
-{
-    QString listId;
-    QString fileName;
-    FileIdentity identity;
-    std::shared_ptr<const ReminderRecord> record;
-};
-// The readable items of one list, by file name: shared, and made again only when the list changed.
-using EntrySnapshot = std::shared_ptr<const std::vector<Entry>>;
 
 // What the store knows of the folder: each list's metadata and each file's parsed record, keyed by name with the
 // identity (inode, mtime, size) it had when read. inotify tells which names changed, so a refresh re-reads only
