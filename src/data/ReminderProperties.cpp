@@ -31,7 +31,11 @@ bool isUrgent(const EKReminder &reminder)
 
 std::optional<QUrl> attachedURL(const EKReminder &reminder)
 {
-    return reminder.attachedURL();
+    // A link is absolute: an empty "URL:" or one holding words ("URL:not a link") opens nothing.
+    std::optional<QUrl> url = reminder.attachedURL();
+    if (url && (!url->isValid() || url->isRelative()))
+        return std::nullopt;
+    return url;
 }
 
 std::optional<QUrl> mailMessageURL(const EKReminder &reminder)

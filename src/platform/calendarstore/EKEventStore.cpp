@@ -7,6 +7,7 @@
 #include "ical/IcalValues.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SystemTimeZone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -228,6 +229,7 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
     const QPointer<EKEventStore> self(this);
     const QString root = m_root;
     m_pool->start([index, predicate, self, completion, root] {
+        const SystemTimeZone::EnvironmentUse environment;   // parsing and matching convert local times
         // The index's shared snapshots travel to the main thread as they are, with the matching entries picked out
         // when the predicate filters; the reminder objects are made there, so their memory comes from and returns
         // to one allocator arena.
