@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileOps.h"
 #include "ReminderRecord.h"
 
 #include <QColor>
@@ -55,8 +56,10 @@ public:
                      const FileIdentity &identity);
     void noteRemoved(const QString &listId, const QString &fileName);
 
-    // Parses one file; a warning naming it when it is skipped.
-    static std::shared_ptr<const ReminderRecord> parseFile(const QString &path, const FileIdentity &identity);
+    // Reads and parses one file: *kind and *identity say what was found. A regular file that is skipped gets a
+    // warning naming it; for anything else *error says why.
+    static std::shared_ptr<const ReminderRecord> parseFile(const QString &path, fileops::FileKind *kind,
+                                                           FileIdentity *identity, QString *error);
 
 private:
     struct FileEntry
