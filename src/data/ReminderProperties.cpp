@@ -105,10 +105,11 @@ void removeDueDate(EKReminder &reminder)
 {
     const std::optional<QDateTime> oldDue = hasTime(reminder) ? dueDate(reminder) : std::nullopt;
     reminder.setDueDateComponents(std::nullopt);
+    // Only the alarm set at the due moment goes; an alarm relative to the due date moves with it, and other
+    // programs' alarms stay.
     for (const EKAlarmPtr &alarm : reminder.alarms()) {
-        const bool relative = alarm->relativeOffset().has_value();
         const bool atOldDue = oldDue && alarm->absoluteDate() && *alarm->absoluteDate() == *oldDue;
-        if (relative || atOldDue)
+        if (atOldDue)
             reminder.removeAlarm(alarm);
     }
 }

@@ -11,7 +11,10 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,7 +134,14 @@ void UserDefaults::load()
     QFile file(m_path);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize) {
+    // Only a regular file is read: opened without blocking and checked on the descriptor, so that a FIFO in its
+    // place cannot hang the start.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat st;
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0 && !regular)
+        ::close(fd);
+    if (!regular || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) || file.size() > maxFileSize) {
         qWarning("Settings file %s cannot be read; using default settings", qPrintable(m_path));
         m_keepBrokenFile = true;
         return;

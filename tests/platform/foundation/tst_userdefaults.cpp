@@ -2,9 +2,12 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 class UserDefaultsTest : public QObject
 {
@@ -90,6 +93,15 @@ private Q_SLOTS:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), QByteArray("{ not json"));
         QVERIFY(UserDefaults(m_path).contains(u"k"_qs));
+    }
+
+    void shouldNotHangOnAFifoInPlaceOfTheFile()
+    {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot be read"_qs));
+        UserDefaults defaults(m_path);   // waited for a writer for ever before
+        QVERIFY(!defaults.contains(u"anything"_qs));
     }
 
     void shouldSkipOnlyTheUnreadableValues()
