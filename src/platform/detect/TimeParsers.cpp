@@ -25,14 +25,21 @@ int hourAt(const Scanner &s, int k, int &end)
 // "quarter to 7" keeps 7 as written (6:45) and "quarter to 1" moves to the afternoon like "at 1" (12:45).
 std::optional<Reading> fractionTime(const Scanner &s, int first, int k, int minute, int minutesBefore)
 {
-    int end = k;
-    const int h = hourAt(s, k, end);
-    if (h < 0 || h > 23)
-        return std::nullopt;
     Reading r;
     r.first = first;
     r.minute = minute;
     r.minutesBefore = minutesBefore;
+    if (auto named = s.phrase(k, Role::NamedTime)) { // "quarter to midnight", "half past noon"
+        r.hour = named->phrase->hour;
+        r.minute += named->phrase->value;
+        r.hourFixed = true;
+        r.last = named->end;
+        return r;
+    }
+    int end = k;
+    const int h = hourAt(s, k, end);
+    if (h < 0 || h > 23)
+        return std::nullopt;
     r.hour = h;
     r.hourFixed = h == 0 || h >= 13;
     if (auto m = s.phrase(end, Role::Meridiem); m && h >= 1 && h <= 12) {

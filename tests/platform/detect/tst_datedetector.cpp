@@ -220,6 +220,7 @@ private Q_SLOTS:
         row("quarter to 7 keeps the named hour", u"at quarter to 7"_qs, 0, 15, "2025-06-11 06:45 +02:00", true,
             false);
         row("quarter to 1", u"quarter to 1"_qs, 0, 12, "2025-06-11 12:45 +02:00", true, false);
+        row("quarter to midnight", u"quarter to midnight"_qs, 0, 19, "2025-06-11 23:45 +02:00", true, false);
         row("tomorrow at quarter past nine pm", u"tomorrow at quarter past nine pm"_qs, 0, 32,
             "2025-06-12 21:15 +02:00", true, true);
         row("tonight at half past 8", u"tonight at half past 8"_qs, 0, 22, "2025-06-11 20:30 +02:00", true, true);
