@@ -214,7 +214,7 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
     }
     const int afterMinutes = form == Dot ? k + 2 : k;
     if (form != Dot && s.symbol(afterMinutes, u'-') && s.glued(afterMinutes)) {
-        if (auto range = rangeOfHours(s, h, minute, afterMinutes + 1, at)) {
+        if (auto range = rangeOfHours(s, h, minute, afterMinutes + 1, at && form == Bare)) {
             range->first = i;
             return range;
         }

@@ -180,6 +180,7 @@ private Q_SLOTS:
         row("possessive", u"prepare friday's meeting"_qs, 8, 6, "2025-06-13 12:00 +02:00", false, true);
         row("a range of times", u"workshop 2pm-4pm"_qs, 9, 3, "2025-06-11 14:00 +02:00", true, false);
         row("a range of clock times", u"10:00-12:00 exam"_qs, 0, 5, "2025-06-11 10:00 +02:00", true, false);
+        row("at a range of clock times", u"at 10:00-12:00 exam"_qs, 0, 8, "2025-06-11 10:00 +02:00", true, false);
         // the first phrase is taken, the leftmost and then the longest
         row("two phrases", u"call the bank friday and tuesday"_qs, 14, 6, "2025-06-13 12:00 +02:00", false, true);
         row("time before date", u"5pm call, then friday"_qs, 0, 3, "2025-06-11 17:00 +02:00", true, false);
