@@ -100,11 +100,14 @@ std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, 
         end += 2;
     Reading r;
     r.minute = minute;
-    if (auto m = s.phrase(end, Role::Meridiem); m && h >= 1 && h <= 12 && h2 >= 1 && h2 <= 12) {
+    auto m = s.phrase(end, Role::Meridiem);
+    if (m && s.phrase(end, Role::On) && s.number(m->end, 2) >= 0)
+        m.reset(); // the German "am" before a day: "10-12 am 15."
+    if (m && h >= 1 && h <= 12 && h2 >= 1 && h2 <= 12) {
         const int endHour = h2 % 12 + m->phrase->value;
         r.hour = h % 12 + m->phrase->value;
-        if (r.hour > endHour) // "11-1pm" starts before noon, "11-1am" the evening before
-            r.hour = (r.hour + 12) % 24;
+        if (r.hour > endHour) // "11-1pm" starts before noon, "11-1am" the evening before; "10-12am" is meant
+            r.hour = h2 == 12 ? h % 12 : (r.hour + 12) % 24; // as a morning, like "10-12pm"
         r.hourFixed = true;
         r.last = m->end;
     } else if (auto suffix = s.phrase(end, Role::HourSuffix)) {

@@ -229,6 +229,7 @@ private Q_SLOTS:
         row("9-10am", u"dentist 9-10am"_qs, 8, 6, "2025-06-11 09:00 +02:00", true, false);
         row("2-4 pm", u"2-4 pm workshop"_qs, 0, 6, "2025-06-11 14:00 +02:00", true, false);
         row("11-1pm", u"11-1pm"_qs, 0, 6, "2025-06-11 11:00 +02:00", true, false);
+        row("10-12am is a morning", u"10-12am"_qs, 0, 7, "2025-06-11 10:00 +02:00", true, false);
         row("at 9-10", u"at 9-10 with Ann"_qs, 0, 7, "2025-06-11 09:00 +02:00", true, false);
         row("9:30-11am friday", u"9:30-11am friday"_qs, 0, 16, "2025-06-13 09:30 +02:00", true, true);
         // ISO date-times
@@ -284,6 +285,8 @@ private Q_SLOTS:
         none("a quarter alone", u"first quarter to date"_qs);
         none("31/31", u"31/31"_qs);
         none("at a range then a word", u"sell at 10-12 percent"_qs);
+        row("the end, then next week", u"write the end next week"_qs, 14, 9, "2025-06-16 12:00 +02:00", false,
+            true);
     }
     void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
 
@@ -348,6 +351,7 @@ private Q_SLOTS:
         row("viertel nach 9 Uhr", u"viertel nach 9 Uhr"_qs, 0, 18, "2025-06-11 09:15 +02:00", true, false);
         row("dreiviertel 8", u"um dreiviertel 8"_qs, 0, 16, "2025-06-11 07:45 +02:00", true, false);
         row("9-10 Uhr", u"9-10 Uhr"_qs, 0, 8, "2025-06-11 09:00 +02:00", true, false);
+        row("a range, then am before a day", u"10-12 am 15."_qs, 6, 6, "2025-06-15 12:00 +02:00", false, true);
         none("halb before a word", u"halb 8 Kilo"_qs);
         none("um 5 Äpfel", u"um 5 Äpfel"_qs);
     }
