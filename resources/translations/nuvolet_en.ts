@@ -133,6 +133,19 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>removeReminderWithSubtasksAlertMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>“%@” and its subtasks will be deleted. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>reminderSaveFailedAlertTitle</source>
+        <translation>The reminder could not be saved.</translation>
+    </message>
+    <message>
+        <source>reminderRemoveFailedAlertTitle</source>
+        <translation>The reminder could not be deleted.</translation>
+    </message>
+    <message>
         <source>emptyListNoCalendarsTitle</source>
         <translation>No reminder lists</translation>
     </message>
@@ -503,12 +516,40 @@
         <translation>Copied</translation>
     </message>
     <message>
+        <source>nothingToCopyToastMessage</source>
+        <translation>Nothing to copy</translation>
+    </message>
+    <message>
         <source>reminderEditPopoverSaveButton</source>
         <translation>Save</translation>
     </message>
     <message>
         <source>newReminderButtonHelp</source>
         <translation>New reminder</translation>
+    </message>
+    <message>
+        <source>editReminderSaveFailedMessage</source>
+        <translation>The reminder could not be saved: %@</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveFailedMessage</source>
+        <translation>The reminder could not be removed: %@</translation>
+    </message>
+    <message>
+        <source>editReminderNoListMessage</source>
+        <translation>Choose a list to save the reminder in.</translation>
+    </message>
+    <message>
+        <source>editReminderCancelButton</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveTimeButton</source>
+        <translation>Remove Time</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveTagButton</source>
+        <translation>Remove Tag %@</translation>
     </message>
     <message>
         <source>copyPreviewSettingsLabel</source>
@@ -828,6 +869,19 @@
     <message>
         <source>appSettingsWindowTitle</source>
         <translation>Nuvolet Settings</translation>
+    </message>
+    <message>
+        <source>completeReminderAccessibilityLabel</source>
+        <translation>Mark as completed</translation>
+    </message>
+    <message>
+        <source>reopenReminderAccessibilityLabel</source>
+        <translation>Mark as not completed</translation>
+    </message>
+    <message>
+        <source>completeReminderFailedMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>“%@” could not be saved and was left as it was.</translation>
     </message>
 </context>
 </TS>

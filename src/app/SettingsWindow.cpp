@@ -15,6 +15,7 @@ namespace {
 
 QPointer<SettingsOpenerListener> listener;
 QPointer<SettingsView> window;
+std::function<void(SettingsView &)> placePages;
 
 QWidget *settingsView()
 {
@@ -22,6 +23,8 @@ QWidget *settingsView()
         window = new SettingsView(SettingsCoordinator::shared());
         window->setAttribute(Qt::WA_QuitOnClose, false);
         window->setWindowTitle(nvlLocalized(LocalizedKey::appSettingsWindowTitle));
+        if (placePages)
+            placePages(*window);
     }
     return window;
 }
@@ -34,8 +37,9 @@ void makeListener()
 
 } // namespace
 
-void installSettingsOpener()
+void installSettingsOpener(std::function<void(SettingsView &)> placeSettingsPages)
 {
+    placePages = std::move(placeSettingsPages);
     SettingsOpenerBridge::shared().setReopen([](std::function<void(bool)> done) {
         makeListener();
         done(listener != nullptr);
