@@ -224,6 +224,25 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(badgePixels(m_x->grab(m_x->geometry(icon))) > 10, 10000);
     }
 
+    // A second start hands over to the running program, which keeps its store: the option given is not dropped
+    // silently.
+    void shouldSayThatTheRunningProgramKeepsItsStore()
+    {
+        m_user->addList(u"work"_qs, "Work");
+        startProgram();
+        QVERIFY(waitForIcon());
+        QProcess second;
+        dieWithParent(second);
+        second.setProcessEnvironment(m_user->environment(g_server->display()));
+        second.start(QStringLiteral(NUVOLET_PROGRAM), {u"--store"_qs, m_user->path(u"other"_qs)});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        const QByteArray said = second.readAllStandardError();
+        QVERIFY2(said.contains("keeps its own reminders folder"), said.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000); // the running one opened instead
+        QVERIFY(!QFile::exists(m_user->path(u"other"_qs)));
+    }
+
     void shouldTogglePopoverWithGlobalShortcut()
     {
         m_user->addList(u"work"_qs, "Work");
