@@ -150,7 +150,11 @@ void AppDelegate::handleStatusBarButtonAction(Qt::MouseButton button)
         return;
     }
     std::unique_ptr<QMenu> menu(RightClickMenuHelper::shared().buildMenu());
-    MenuPresenter::shared().popup(menu.get(), QCursor::pos());
+    // Beside the icon like the popover, not over the icon and the panel.
+    const QRect anchor = statusBarItem().anchorRect();
+    QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    const QRect available = screen ? screen->availableGeometry() : screenVisibleFrame();
+    MenuPresenter::shared().popup(menu.get(), Popover::placement(menu->sizeHint(), anchor, available).topLeft());
 }
 
 void AppDelegate::togglePopover()

@@ -1,6 +1,8 @@
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
 #include "app/AppDelegate.h"
+#include "app/SettingsWindow.h"
+#include "platform/foundation/SystemVersion.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
@@ -177,6 +179,23 @@ private Q_SLOTS:
         });
         MessageBoxAlertPresenter presenter;
         QCOMPARE(presenter.runModal(alert), AlertPresenter::firstButton);
+    }
+
+    // Window titles name the program, never its file name.
+    void shouldTitleTheWindowsWithTheProgramsName()
+    {
+        SystemVersion::setForTesting(13); // the window opens straight away
+        openSettingsWindow(SettingsTab::general);
+        QWidget *settings = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == u"settingsWindow"_qs)
+                settings = window;
+        QVERIFY(settings);
+        QCOMPARE(settings->windowTitle(), u"Nuvolet Settings"_qs);
+        settings->close();
+        SystemVersion::setForTesting(0);
+        Popover popover;
+        QCOMPARE(popover.window()->windowTitle(), u"Nuvolet"_qs);
     }
 
     void shouldRefuseToOpenProgramsFromLinks()

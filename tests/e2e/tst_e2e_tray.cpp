@@ -295,11 +295,16 @@ private Q_SLOTS:
         startProgram();
         const xcb_window_t icon = waitForIcon();
         QVERIFY(icon);
-        QVERIFY(clickAt(m_x->geometry(icon).center(), 3));
+        const QRect iconRect = m_x->geometry(icon);
+        QVERIFY(clickAt(iconRect.center(), 3));
         QTRY_VERIFY_WITH_TIMEOUT(!m_x->shownTopLevels(pid()).isEmpty(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_x->geometry(m_x->shownTopLevels(pid()).first()).height() > 60, 10000);
         // Quit is the menu's last item: a click on it does not depend on when the menu takes the keyboard.
         const QRect menu = m_x->geometry(m_x->shownTopLevels(pid()).first());
+        // The menu opens below the panel, beside the icon, like the popover.
+        QVERIFY2(menu.top() > iconRect.bottom() && kScreen.contains(menu), qPrintable(debugRect(menu)));
+        QVERIFY2(menu.left() <= iconRect.center().x() && iconRect.center().x() <= menu.right(),
+                 qPrintable(debugRect(menu)));
         QVERIFY(clickAt(QPoint(menu.center().x(), menu.bottom() - 10)));
         QVERIFY(m_program->waitForFinished(10000));
         QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
