@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -75,6 +76,8 @@ private Q_SLOTS:
         QFETCH(bool, iconShown);
         UserPreferences::shared().setHideMenuBarIconWhenContentIsShown(hideIcon);
         AppDelegate delegate;
+        // The test platform has no tray: the program says so, with the ways in that remain.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"no system tray.*Ctrl\\+Alt\\+R.*starting nuvolet again"_qs));
         delegate.setCurrentMenuBarCount(int(count));
         delegate.setCurrentReminderPreview(preview);
         delegate.updateMenuBarTitle();
