@@ -50,6 +50,12 @@ int main(int argc, char **argv)
     switch (instance.claim()) {
     case SingleInstance::Claim::AlreadyRunning:
         std::printf("Nuvolet is already running; its popover opens there.\n");
+        // The running copy keeps the folder and the settings it started with.
+        if (options.isSet(storeOption) || options.isSet(settingsOption)) {
+            std::fprintf(stderr, "nuvolet: the running Nuvolet keeps its own reminders folder and settings; "
+                                 "--store and --settings apply only when it is not running. Quit it first to use "
+                                 "them.\n");
+        }
         return 0;
     case SingleInstance::Claim::Failed:
         std::fprintf(stderr, "nuvolet: cannot check for another running copy: %s\n", qPrintable(instance.errorString()));

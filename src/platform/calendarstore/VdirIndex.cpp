@@ -297,8 +297,11 @@ QStringList VdirIndex::scanItemsLocked(const QString &dir, ListEntry &list)
 {
     QStringList out;
     DIR *d = ::opendir(dir.toLocal8Bit().constData());
-    if (!d)
+    if (!d) {
+        // The list stays, empty, and the user learns why its reminders are missing.
+        warnOnceLocked(list, QByteArrayLiteral("/"), dir, fileops::errorText(errno));
         return out;
+    }
     while (const dirent *e = ::readdir(d)) {
         const char *raw = e->d_name;
         if (raw[0] == '.') {
