@@ -11,6 +11,8 @@
 #include "platform/desktop/SingleInstance.h"
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "popover/AccessibleTreeDump.h"
+#include "popover/ContentView.h"
 #include "settings/tabs/SettingsPages.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -90,6 +93,7 @@ int main(int argc, char **argv)
         });
     });
 
+    AppDelegate::setContentFactory(&ContentView::make);
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     QObject::connect(&instance, &SingleInstance::anotherInstanceStarted, &delegate, [&delegate] {
@@ -97,6 +101,9 @@ int main(int argc, char **argv)
             delegate.togglePopover();
     });
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    std::unique_ptr<AccessibleTreeDump> accessibleDump;
+    if (const QString path = qEnvironmentVariable("NUVOLET_ACCESSIBILITY_DUMP"); !path.isEmpty())
+        accessibleDump = std::make_unique<AccessibleTreeDump>([&delegate] { return delegate.popover().window(); }, path);
 
     std::printf("Nuvolet %s is in the tray, with the reminders of %s\n", NUVOLET_VERSION,
                 qPrintable(RemindersService::shared().eventStore().rootPath()));
