@@ -6,6 +6,7 @@
 #include "platform/foundation/SystemVersion.h"
 #include "popover/DueDateMenu.h"
 #include "popover/ReminderMenuActions.h"
+#include "platform/desktop/MenuPresenter.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -139,6 +140,14 @@ QList<Entry> entries(const Context &context)
     result.append(separator());
     result.append(action(LocalizedKey::removeReminderButton, u"trash"_qs, context.remove));
     return result;
+}
+
+void popup(const Context &context, const QPoint &globalPosition)
+{
+    QMenu menu;
+    menu.setObjectName(u"reminderRowMenu"_qs);
+    populate(&menu, entries(context));
+    MenuPresenter::shared().popup(&menu, globalPosition);
 }
 
 QString menuText(const QString &text)
