@@ -134,6 +134,12 @@
     X(nothingToCopyToastMessage) \
     X(reminderEditPopoverSaveButton) \
     X(newReminderButtonHelp) \
+    X(editReminderSaveFailedMessage) \
+    X(editReminderRemoveFailedMessage) \
+    X(editReminderNoListMessage) \
+    X(editReminderCancelButton) \
+    X(editReminderRemoveTimeButton) \
+    X(editReminderRemoveTagButton) \
     X(copyPreviewSettingsLabel) \
     X(copyPropertiesSettingsLabel) \
     X(copyPropertiesSettingsNote) \
@@ -207,7 +213,14 @@
     X(tagRemindersSettingsLabel) \
     X(showTagsBeforeCalendarsOption) \
     X(filterTagRemindersByCalendarOption) \
-    X(tagRemindersFilterByCalendarEnabledHelp)
+    X(tagRemindersFilterByCalendarEnabledHelp) \
+    X(globalShortcutTakenNote) \
+    X(appRemindersFolderDescription) \
+    X(appAuthorizationErrorDescription) \
+    X(appSettingsWindowTitle) \
+    X(completeReminderAccessibilityLabel) \
+    X(reopenReminderAccessibilityLabel) \
+    X(completeReminderFailedMessage)
 
 enum class LocalizedKey : quint8 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,
