@@ -13,6 +13,7 @@ class MenuBarSink;
 class NewReminderTypingCoordinator;
 class Popover;
 class PopoverOpenState;
+class PopoverRowActions;
 class PopoverResizeHandle;
 class QKeyEvent;
 class QLabel;
@@ -56,6 +57,7 @@ public:
     PopoverOpenState &popoverOpenState() const { return *m_popoverOpen; }
     CompletionController &completion() const { return *m_completion; }
     ReminderRowContext &rowContext() const { return *m_rowContext; }
+    PopoverRowActions &rowActions() const { return *m_rowActions; }
     ToolbarView *toolbar() const { return m_toolbar; }
     SearchBarView *searchBar() const { return m_searchBar; }
     ReminderListView *listView() const { return m_list; }
@@ -96,6 +98,7 @@ private:
     PopoverOpenState *m_popoverOpen;
     CompletionController *m_completion;
     ReminderRowContext *m_rowContext;
+    PopoverRowActions *m_rowActions = nullptr;
 
     QStackedLayout *m_pages;
     QWidget *m_main;
