@@ -69,11 +69,13 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     , m_popoverOpen(new PopoverOpenState(this))
 {
     setObjectName(u"popoverContent"_qs);
+    applyColorScheme();
     // The copy shortcut's coordinator is made here too, beside the typing coordinator, and handed to the rows.
     CompletionController::Hooks hooks;
     hooks.removeLocally = [this](const ReminderItem &item) { m_data->removeReminderItemLocally(item); };
     hooks.requestReload = [] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); };
-    m_completion = new CompletionController(service ? *service : RemindersService::shared(), hooks, this);
+    RemindersService &store = service ? *service : RemindersService::shared();
+    m_completion = new CompletionController(store, hooks, this);
     m_rowContext = new ReminderRowContext(*m_completion, *m_popoverOpen, this);
 
     m_pages = new QStackedLayout(this);
@@ -89,7 +91,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     m_searchBar->hide();
     column->addWidget(m_searchBar);
     m_body = new QStackedWidget(m_main);
-    const QString root = RemindersService::shared().eventStore().rootPath();
+    const QString root = store.eventStore().rootPath();
     m_noLists = new NoReminderListsView(QDir(root).exists() ? QUrl::fromLocalFile(root) : QUrl(), m_body);
     m_noFilter = new NoFilterSelectedView(m_body);
     m_list = new ReminderListView(*m_rowContext, m_body);
@@ -163,7 +165,6 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     connect(&preferences, &UserPreferences::reduceTransparencyChanged, this, qOverload<>(&QWidget::update));
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(DayChangeNotifier::notificationName), this,
                                                     [this](const Notification &) { m_list->refreshRows(); });
-    applyColorScheme();
     rebuildNow();
 }
 
@@ -356,10 +357,13 @@ void ContentView::rebuildNow()
 
 void ContentView::applyColorScheme()
 {
+    // The program's style sheet keeps widgets from following a palette set on one of them, so the choice is made
+    // for the whole program, the desktop's palette kept for "system".
+    static const QPalette desktop = QApplication::palette();
     switch (UserPreferences::shared().nvlColorScheme()) {
-    case NvlColorScheme::system: setPalette(QPalette()); break;
-    case NvlColorScheme::light: setPalette(schemePalette(false)); break;
-    case NvlColorScheme::dark: setPalette(schemePalette(true)); break;
+    case NvlColorScheme::system: QApplication::setPalette(desktop); break;
+    case NvlColorScheme::light: QApplication::setPalette(schemePalette(false)); break;
+    case NvlColorScheme::dark: QApplication::setPalette(schemePalette(true)); break;
     }
     update();
 }
