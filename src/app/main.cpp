@@ -11,12 +11,10 @@
 #include "platform/desktop/SingleInstance.h"
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
-<<<<<<< HEAD
-#include "settings/tabs/SettingsPages.h"
-=======
 #include "popover/AccessibleTreeDump.h"
 #include "popover/ContentView.h"
->>>>>>> i13
+#include "popover/ReminderCopyFormatter.h"
+#include "settings/tabs/SettingsPages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -71,14 +69,7 @@ int main(int argc, char **argv)
     });
     installSettingsOpener([](SettingsView &view) {
         placeSettingsPages(view, {
-            [](const QList<CopyPropertyOption> &layout, bool) {
-                QStringList lines;
-                for (const CopyPropertyOption &option : layout) {
-                    if (option.isEnabled)
-                        lines << localizedName(option.property);
-                }
-                return lines.join(u'\n');
-            },
+            &ReminderCopyFormatter::sampleCopyText,
             [] {
                 GlobalShortcutService &service = GlobalShortcutService::shared();
                 const QString name = GlobalShortcutService::openNuvoletShortcut().rawName;
