@@ -13,6 +13,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "popover/AccessibleTreeDump.h"
 #include "popover/ContentView.h"
+#include "popover/ReminderCopyFormatter.h"
 #include "settings/tabs/SettingsPages.h"
 
 #include <QApplication>
@@ -74,14 +75,7 @@ int main(int argc, char **argv)
     });
     installSettingsOpener([](SettingsView &view) {
         placeSettingsPages(view, {
-            [](const QList<CopyPropertyOption> &layout, bool) {
-                QStringList lines;
-                for (const CopyPropertyOption &option : layout) {
-                    if (option.isEnabled)
-                        lines << localizedName(option.property);
-                }
-                return lines.join(u'\n');
-            },
+            &ReminderCopyFormatter::sampleCopyText,
             [] {
                 GlobalShortcutService &service = GlobalShortcutService::shared();
                 const QString name = GlobalShortcutService::openNuvoletShortcut().rawName;
