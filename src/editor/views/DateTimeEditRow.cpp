@@ -76,14 +76,16 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
 
 void DateTimeEditRow::setDate(const QDateTime &date)
 {
-    if (date == m_date)
+    // Shown and edited as the user's wall time, whatever zone the reminder was stored in.
+    const QDateTime local = date.toLocalTime();
+    if (local == m_date && local.timeSpec() == m_date.timeSpec())
         return;
-    m_date = date;
+    m_date = local;
     const QSignalBlocker blocker(m_editor);
     if (m_component == Component::date)
-        m_editor->setDate(date.date());
+        m_editor->setDate(local.date());
     else
-        m_editor->setTime(date.time());
+        m_editor->setTime(local.time());
 }
 
 void DateTimeEditRow::setHasComponent(bool has)

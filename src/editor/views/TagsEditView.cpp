@@ -76,6 +76,19 @@ void TagInput::choose(const QString &completion)
     m_lastLength = int(text().size());
 }
 
+bool TagInput::event(QEvent *event)
+{
+    // Tab and Shift-Tab are the field's to decide, not the focus chain's.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void TagInput::keyPressEvent(QKeyEvent *event)
 {
     if (m_completions->takesKey(event)) {
