@@ -1,6 +1,7 @@
 #include "app/SettingsWindow.h"
 
 #include "app/AppDelegate.h"
+#include "data/Localization.h"
 #include "platform/desktop/Popover.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemVersion.h"
@@ -14,12 +15,16 @@ namespace {
 
 QPointer<SettingsOpenerListener> listener;
 QPointer<SettingsView> window;
+std::function<void(SettingsView &)> placePages;
 
 QWidget *settingsView()
 {
     if (!window) {
         window = new SettingsView(SettingsCoordinator::shared());
         window->setAttribute(Qt::WA_QuitOnClose, false);
+        window->setWindowTitle(nvlLocalized(LocalizedKey::appSettingsWindowTitle));
+        if (placePages)
+            placePages(*window);
     }
     return window;
 }
@@ -32,8 +37,9 @@ void makeListener()
 
 } // namespace
 
-void installSettingsOpener()
+void installSettingsOpener(std::function<void(SettingsView &)> placeSettingsPages)
 {
+    placePages = std::move(placeSettingsPages);
     SettingsOpenerBridge::shared().setReopen([](std::function<void(bool)> done) {
         makeListener();
         done(listener != nullptr);

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/GlobalShortcutService.h"
 #include "app/SettingsWindow.h"
 #include "app/StyleKit.h"
 #include "data/RemindersData.h"
@@ -10,6 +11,7 @@
 #include "platform/desktop/SingleInstance.h"
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "settings/tabs/SettingsPages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -23,7 +25,8 @@ int main(int argc, char **argv)
     DesktopSession::preferX11UnderWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"nuvolet"_qs);
-    QApplication::setApplicationDisplayName(u"Nuvolet"_qs);
+    // No display name: the window system would add it to every window title ("Nuvolet Settings — Nuvolet"); each
+    // window names the program itself.
     QApplication::setOrganizationDomain(u"nuvolet.org"_qs);
     QApplication::setDesktopFileName(u"org.nuvolet.Nuvolet"_qs);
     QApplication::setApplicationVersion(QStringLiteral(NUVOLET_VERSION));
@@ -60,7 +63,26 @@ int main(int argc, char **argv)
         [](const QList<EKCalendarPtr> &calendars) { CalendarParser::updateShared(calendars); },
         [](const QList<Tag> &tags) { TagParser::shared().knownTags = tags; },
     });
-    installSettingsOpener();
+    installSettingsOpener([](SettingsView &view) {
+        placeSettingsPages(view, {
+            [](const QList<CopyPropertyOption> &layout, bool) {
+                QStringList lines;
+                for (const CopyPropertyOption &option : layout) {
+                    if (option.isEnabled)
+                        lines << localizedName(option.property);
+                }
+                return lines.join(u'\n');
+            },
+            [] {
+                GlobalShortcutService &service = GlobalShortcutService::shared();
+                const QString name = GlobalShortcutService::openNuvoletShortcut().rawName;
+                if (service.shortcuts().status(name) != GlobalShortcuts::Status::Conflict)
+                    return QString();
+                const QKeySequence keys(service.shortcuts().shortcut(name).value_or(QKeyCombination()));
+                return u"%1 is taken by another program"_qs.arg(keys.toString(QKeySequence::NativeText));
+            },
+        });
+    });
 
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();

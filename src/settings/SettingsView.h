@@ -17,6 +17,8 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     // Replaces the page of a tab (the tabs' contents are built by their own classes).
     void setPage(SettingsTab tab, QWidget *page);
+    // Titles in the interface language; runs on every change of it.
+    void retranslate();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -28,4 +30,5 @@ private:
     SettingsCoordinator &m_coordinator;
     QTabWidget *m_tabs;
     bool m_holdsRegularPolicy = false;
+    bool m_placingPage = false;
 };

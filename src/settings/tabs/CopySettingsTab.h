@@ -1,0 +1,31 @@
+#pragma once
+
+#include "settings/SettingsPage.h"
+
+#include <functional>
+
+class QVBoxLayout;
+class UserPreferences;
+
+// The copy layout: which fields a copied reminder holds, in which order, with or without their names, and a live
+// preview of the text.
+class CopySettingsTab : public SettingsPage
+{
+    Q_OBJECT
+public:
+    // The text copying a sample reminder gives with a layout.
+    using SampleCopyText = std::function<QString(const QList<CopyPropertyOption> &options, bool includeNames)>;
+
+    CopySettingsTab(UserPreferences &preferences, SampleCopyText sampleCopyText, QWidget *parent = nullptr);
+
+    const CopyChecklist &checklist() const { return m_checklist; }
+
+private:
+    void rebuildRows();
+    QWidget *makeRow(int position, const CopyPropertyOption &option, bool isFirst, bool isLast);
+
+    UserPreferences &m_preferences;
+    CopyChecklist m_checklist;
+    QWidget *m_list;
+    QVBoxLayout *m_rows;
+};
