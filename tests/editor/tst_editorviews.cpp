@@ -3,6 +3,7 @@
 #include "ReminderFixtures.h"
 #include "app/StyleKit.h"
 #include "data/ReminderProperties.h"
+#include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "editor/DateTimeFormats.h"
 #include "editor/NewReminderTypingCoordinator.h"
@@ -14,7 +15,11 @@
 #include "editor/views/PriorityFlagEditViews.h"
 #include "editor/views/ReminderEditView.h"
 #include "editor/views/TagsEditView.h"
+#include "editor/views/PopoverEditor.h"
 #include "platform/locale/Locale.h"
+#include "popover/ContentView.h"
+#include "popover/ReminderRowContext.h"
+#include "popover/ToolbarView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -256,6 +261,42 @@ private Q_SLOTS:
         QVERIFY(!typing.isHandoffActive());
         QCOMPARE(typing.pendingKeyEventCount(), 0);
         QCOMPARE(m_service->saves, 0);
+    }
+
+    void shouldOpenTheFormsAsPagesOfThePopover()
+    {
+        ContentView content(nullptr, nullptr, m_service.get());
+        content.resize(320, 560);
+        installPopoverEditor(content, nullptr);
+        QVERIFY(qobject_cast<CreateReminderButton *>(content.toolbar()->newReminderButton()));
+        showActive(content);
+        QTRY_VERIFY(!content.remindersData().availableCalendars().isEmpty());
+
+        // Typing over the lists opens the create form, and the keys reach its title.
+        for (const QChar c : u"Tea"_qs) {
+            QKeyEvent key = keyFor(c);
+            QVERIFY(content.handleTypeToCreate(&key));
+        }
+        QVERIFY(content.hasOverlayPage());
+        auto *form = content.findChild<ReminderEditView *>();
+        QVERIFY(form);
+        QTRY_COMPARE(form->titleField()->text(), u"Tea"_qs);
+        QTest::keyClick(form->titleField(), Qt::Key_Escape);
+        QTRY_VERIFY(!content.hasOverlayPage());
+
+        // A row asks for its editor: the edit form shows over the lists while the row knows it is open.
+        const EKReminderPtr reminder = stored();
+        content.rowContext().requestEdit(ReminderItem(reminder));
+        QVERIFY(content.hasOverlayPage());
+        QVERIFY(content.rowContext().isEditorOpen(reminder->calendarItemIdentifier()));
+        ReminderEditView *edit = nullptr;
+        for (ReminderEditView *found : content.findChildren<ReminderEditView *>())
+            if (found->model().isEditMode())
+                edit = found;
+        QVERIFY(edit);
+        QTest::keyClick(edit->titleField(), Qt::Key_Escape);
+        QTRY_VERIFY(!content.hasOverlayPage());
+        QVERIFY(!content.rowContext().isEditorOpen(reminder->calendarItemIdentifier()));
     }
 
     void shouldBuildEditorFormatsFromTheLocalesPatterns_data()
