@@ -101,7 +101,7 @@ private Q_SLOTS:
 
         const xcb_window_t window = openSettingsFromTrayMenu(icon);
         QVERIFY(window);
-        QCOMPARE(title(window), u"Settings…"_qs);
+        QCOMPARE(title(window), u"Nuvolet Settings"_qs);
 
         // General tab: the tab bar has the focus; the first control is launch at login.
         const QString entry = m_user->configHome() + u"/autostart/org.nuvolet.Nuvolet.desktop"_qs;
