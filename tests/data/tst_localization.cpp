@@ -49,9 +49,6 @@ QHash<LocalizedKey, Types> argumentTypes()
     const Types oneInteger{PlaceholderType::integer};
     return {
         {LocalizedKey::removeReminderAlertMessage, oneString},
-        {LocalizedKey::editReminderSaveFailedMessage, oneString},
-        {LocalizedKey::editReminderRemoveFailedMessage, oneString},
-        {LocalizedKey::editReminderRemoveTagButton, oneString},
         {LocalizedKey::removeReminderWithSubtasksAlertMessage, oneString},
         {LocalizedKey::appVersionDescription, oneString},
         {LocalizedKey::nuvoletAppAboutDescription, {PlaceholderType::string, PlaceholderType::string}},
