@@ -22,6 +22,8 @@
 #include "popover/ToolbarView.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QInputMethodEvent>
@@ -261,6 +263,47 @@ private Q_SLOTS:
         QVERIFY(!typing.isHandoffActive());
         QCOMPARE(typing.pendingKeyEventCount(), 0);
         QCOMPARE(m_service->saves, 0);
+    }
+
+    void shouldDrawTheTypedWordsInTheirColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void shouldDrawTheTypedWordsInTheirColours()
+    {
+        QFETCH(bool, dark);
+        QPalette palette = QApplication::style()->standardPalette();
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+            palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+            palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+            palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+            palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+            palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+        }
+        QApplication::setPalette(palette);
+        const auto restore = qScopeGuard([] { QApplication::setPalette(QApplication::style()->standardPalette()); });
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        form.resize(320, 520);
+        showActive(form);
+        QTest::keyClicks(form.titleField(), u"Call Ann tomorrow at 5pm !! @work #phone"_qs);
+        QTest::qWait(50);
+
+        const QImage shot = form.grab().toImage();
+        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+        QVERIFY(shot.save(QStringLiteral(ARTIFACTS_DIR) + (dark ? u"/form-create-dark.png"_qs : u"/form-create-light.png"_qs)));
+        const QImage title = form.titleField()->grab().toImage();
+        int blue = 0, red = 0;
+        for (int y = 0; y < title.height(); ++y) {
+            for (int x = 0; x < title.width(); ++x) {
+                const QColor c = title.pixelColor(x, y);
+                blue += c.blue() > 180 && c.red() < 120;
+                red += c.red() > 180 && c.green() < 110 && c.blue() < 110;
+            }
+        }
+        QVERIFY2(blue > 20 && red > 5, qPrintable(u"blue %1 red %2"_qs.arg(blue).arg(red)));
     }
 
     void shouldOpenTheFormsAsPagesOfThePopover()

@@ -39,7 +39,10 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
     font.setPixelSize(12);
     font.setWeight(QFont::Light);
     m_editor->setFont(font);
-    m_editor->setMinimumWidth(72);
+    // Wide enough for the longest text of the format, with room for the calendar's arrow.
+    const QString widest = isDate ? QDate(2000, 12, 28).toString(m_editor->displayFormat())
+                                  : QTime(20, 58).toString(m_editor->displayFormat()) + u" PM"_qs;
+    m_editor->setMinimumWidth(QFontMetrics(font).horizontalAdvance(widest) + (isDate ? 30 : 12));
     layout->addWidget(m_editor);
 
     m_clear = editorstyle::symbolButton(

@@ -132,10 +132,10 @@ TagsEditView::TagsEditView(QWidget *parent)
     m_stripLayout->setSpacing(4);
     m_input->setObjectName(u"tagInput"_qs);
     m_stripLayout->addWidget(m_input, 1);
-    m_strip->setAutoFillBackground(false);
 
     m_scroll->setWidget(m_strip);
     m_scroll->setWidgetResizable(true);
+    m_strip->setAutoFillBackground(false); // the scroll area turned it on
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
