@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/PreferenceEnums.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QObject>
@@ -91,5 +93,7 @@ private:
     bool m_value = false;
 };
 
-// The program-wide look: lists draw no background of their own, text fields no focus ring.
+// The program-wide look: lists draw no background of their own, text fields no focus ring, and the colours follow
+// the appearance the user chose (light, dark, or the desktop's).
 void applyApplicationStyle();
+void applyAppearance(NvlColorScheme scheme);

@@ -3,6 +3,7 @@
 #include "settings/SettingsModels.h"
 #include "settings/SettingsRows.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
@@ -10,7 +11,6 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-#include <QVBoxLayout>
 
 // A settings tab's page: rows of controls, each bound to a setting by a getter and a setter. The page builds its
 // controls once; refresh() sets every text, value and enabled state again from the settings, so a change made

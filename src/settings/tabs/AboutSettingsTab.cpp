@@ -82,6 +82,7 @@ AboutSettingsTab::AboutSettingsTab(UserPreferences &preferences, QWidget *parent
     text->addWidget(m_description);
     text->addSpacing(16);
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
     m_projectPage->setObjectName(u"openProjectPage"_qs);
     m_checkForUpdates->setObjectName(u"checkForUpdates"_qs);
     buttons->addWidget(m_projectPage);

@@ -68,6 +68,7 @@ KeyboardSettingsTab::KeyboardSettingsTab(GlobalShortcutService &shortcutService,
     connect(restore, &QPushButton::clicked, this, &KeyboardSettingsTab::restoreDefaultShortcut);
     recorderLayout->addWidget(recorder);
     recorderLayout->addWidget(restore);
+    recorderLayout->addStretch();
     shortcut->addContent(recorderLine);
     onRefresh([service, recorderLine, restore] {
         restore->setText(nvlLocalized(LocalizedKey::keyboardShortcutRestoreDefaultButton));

@@ -94,6 +94,7 @@ MenuBarSettingsTab::MenuBarSettingsTab(UserPreferences &preferences, QWidget *pa
         previewIsOn);
     aheadLine->layout()->addWidget(aheadLabel);
     aheadLine->layout()->addWidget(ahead);
+    static_cast<QHBoxLayout *>(aheadLine->layout())->addStretch();
     preview->addContent(aheadLine);
     onRefresh([aheadLabel] { aheadLabel->setText(nvlLocalized(LocalizedKey::menuBarPreviewTimeAheadLabel)); });
 
@@ -118,6 +119,7 @@ MenuBarSettingsTab::MenuBarSettingsTab(UserPreferences &preferences, QWidget *pa
     lengthLine->layout()->addWidget(lengthLabel);
     lengthLine->layout()->addWidget(slider);
     lengthLine->layout()->addWidget(value);
+    static_cast<QHBoxLayout *>(lengthLine->layout())->addStretch();
     preview->addContent(lengthLine);
     connect(slider, &QSlider::valueChanged, this,
             [p](int position) { p->setMenuBarReminderPreviewMaxLength(PreviewLengthSlider::length(position)); });
