@@ -8,6 +8,9 @@
 
 #include <functional>
 
+// The symbol drawn in one colour, as the palette asks (the symbols are black drawings).
+QIcon tintedIcon(const QIcon &icon, const QColor &color, const QSize &size = QSize(16, 16));
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -26,6 +29,8 @@ public:
     void scheduleRefresh();
 
 protected:
+    void changeEvent(QEvent *event) override;
+
     using Text = std::function<QString()>;
     using Condition = std::function<bool()>;
 

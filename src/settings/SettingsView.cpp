@@ -3,6 +3,7 @@
 #include "data/Localization.h"
 #include "data/UserPreferences.h"
 #include "platform/desktop/ActivationPolicy.h"
+#include "settings/SettingsPage.h"
 
 #include <QApplication>
 #include <QShortcut>
@@ -53,8 +54,8 @@ SettingsView::SettingsView(SettingsCoordinator &coordinator, QWidget *parent)
     setObjectName(u"settingsWindow"_qs);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    for (const SettingsTab tab : allTabs)
-        m_tabs->addTab(new QWidget, symbolIcon(symbol(tab)), QString());
+    for (std::size_t i = 0; i < std::size(allTabs); ++i)
+        m_tabs->addTab(new QWidget, QString());
     m_tabs->setUsesScrollButtons(false); // every title shows, in every language: the window widens instead
     retranslate();
     // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the window; a menu button would take them as
@@ -104,6 +105,13 @@ void SettingsView::setPage(SettingsTab tab, QWidget *page)
     delete old;
 }
 
+void SettingsView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
 void SettingsView::retranslate()
 {
     // The menu item's text names the window, without the ellipsis that says the item opens one.
@@ -111,8 +119,11 @@ void SettingsView::retranslate()
     while (title.endsWith(u'\u2026') || title.endsWith(u'.'))
         title.chop(1);
     setWindowTitle(title);
-    for (const SettingsTab tab : allTabs)
+    const QColor ink = palette().color(QPalette::WindowText);
+    for (const SettingsTab tab : allTabs) {
         m_tabs->setTabText(static_cast<int>(tab), nvlLocalized(titleKey(tab)));
+        m_tabs->setTabIcon(static_cast<int>(tab), tintedIcon(symbolIcon(symbol(tab)), ink));
+    }
 }
 
 void SettingsView::showEvent(QShowEvent *event)

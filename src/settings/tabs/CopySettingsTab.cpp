@@ -23,7 +23,7 @@ QToolButton *arrowButton(QWidget *parent, NvlSymbol symbol, const QString &name,
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(symbolIcon(symbol));
+    button->setIcon(tintedIcon(symbolIcon(symbol), parent->palette().color(QPalette::WindowText), QSize(12, 12)));
     button->setIconSize(QSize(12, 12));
     button->setFixedSize(28, 28);
     button->setEnabled(!disabled);
@@ -47,7 +47,7 @@ CopySettingsTab::CopySettingsTab(UserPreferences &preferences, SampleCopyText sa
     m_list->setMinimumWidth(250);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
-    properties->addContent(m_list);
+    properties->contentLayout()->addWidget(m_list, 0, Qt::AlignLeft);
     addNote(properties, u"copyPropertiesNote"_qs, text(LocalizedKey::copyPropertiesSettingsNote))
         ->setContentsMargins(0, 0, 0, 6);
     addToggle(properties, u"copyIncludeNames"_qs, text(LocalizedKey::copyIncludePropertyNamesOption),
@@ -111,7 +111,8 @@ QWidget *CopySettingsTab::makeRow(int position, const CopyPropertyOption &option
     auto *check = new QToolButton(row);
     check->setObjectName(u"check"_qs);
     check->setAutoRaise(true);
-    check->setIcon(symbolIcon(option.isEnabled ? NvlSymbol::checkmarkCircleFill : NvlSymbol::circle));
+    check->setIcon(option.isEnabled ? tintedIcon(symbolIcon(NvlSymbol::checkmarkCircleFill), palette().color(QPalette::Highlight))
+                                    : tintedIcon(symbolIcon(NvlSymbol::circle), palette().color(QPalette::PlaceholderText)));
     check->setAccessibleName(name);
     check->setAccessibleDescription(nvlLocalized(option.isEnabled ? LocalizedKey::copyPropertyEnabledAccessibilityValue
                                                                   : LocalizedKey::copyPropertyDisabledAccessibilityValue));

@@ -40,7 +40,11 @@ MenuBarSettingsTab::MenuBarSettingsTab(UserPreferences &preferences, QWidget *pa
     SettingsSection *icon = addSection(text(LocalizedKey::menuBarIconSettingsLabel));
     addPicker(
         icon, u"menuBarIcon"_qs,
-        [] { return enumEntries<NvlIcon>([](NvlIcon i) { return displayName(i); }, [](NvlIcon i) { return image(i); }); },
+        [this] {
+            const QColor ink = palette().color(QPalette::WindowText);
+            return enumEntries<NvlIcon>([](NvlIcon i) { return displayName(i); },
+                                        [ink](NvlIcon i) { return tintedIcon(image(i), ink); });
+        },
         [p] { return int(p->reminderMenuBarIcon()); },
         [p](const QVariant &v) { p->setReminderMenuBarIcon(NvlIcon(v.toInt())); });
     addToggle(icon, u"hideMenuBarIcon"_qs, text(LocalizedKey::hideMenuBarIconWhenContentIsShownOption),
