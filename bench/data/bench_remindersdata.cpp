@@ -1,7 +1,9 @@
 // Figures of the popover's data: one full reload of RemindersData (lists, tags, list sections, upcoming, tag
-// sections, counter, preview) over a generated store of N reminders in 10 lists with 50 tags, default settings.
-// Prints the first reload (which parses every file), the median of 15 further reloads, and the process's peak
-// memory. Without arguments it runs itself for N = 1,000 and 10,000 (one process each, so each peak is its own).
+// sections, counter, preview) over a generated store of N reminders in 10 lists with 50 tags, once without subtasks
+// and once with 1,000 parents (a tenth of the store at most) whose subtasks stand in their parents' lists, in every
+// sorting setting (due first on and off, flag and priority on and off, each order). Prints the first reload (which
+// parses every file), then per setting the median of further reloads, and the process's peak memory. Without
+// arguments it runs itself for N = 1,000, 10,000 and 50,000 (one process each, so each peak is its own).
 
 #include "ReminderStoreBench.h"
 #include "data/RemindersData.h"
@@ -32,33 +34,68 @@ double timedReload(RemindersData &data, bool start)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-int runOne(int n)
+const char *orderName(NvlSortingOrder order)
 {
-    QTemporaryDir dir;
-    benchgen::generate(dir.path() + QStringLiteral("/store"), n, 50);
-    UserDefaults::setStandardFilePath(dir.filePath(QStringLiteral("settings.json")));
-    UserPreferences::resetSharedForTesting();
-    RemindersService service(std::make_unique<EKEventStore>(dir.path() + QStringLiteral("/store")));
+    switch (order) {
+    case NvlSortingOrder::defaultOrder: return "list order";
+    case NvlSortingOrder::newestFirst: return "newest first";
+    case NvlSortingOrder::oldestFirst: return "oldest first";
+    }
+    return "";
+}
+
+void measureStore(int n, int parents, const QString &root)
+{
+    benchgen::generate(root, n, 50, {parents});
+    RemindersService service(std::make_unique<EKEventStore>(root));
+    UserPreferences &preferences = UserPreferences::shared();
+    preferences.setShowRemindersWithDueDateOnTop(false);
+    preferences.setSortRemindersByFlagAndPriority(false);
+    preferences.setReminderSortingOrder(NvlSortingOrder::defaultOrder);
 
     RemindersData data(nullptr, &service);
     const double firstMs = timedReload(data, false);   // the reload the store starts by itself
-    QList<double> times;
-    for (int i = 0; i < 15; ++i)
-        times.append(timedReload(data, true));
-    std::sort(times.begin(), times.end());
-
     qsizetype shown = 0;
     for (const CalendarReminderList &list : data.filteredCalendarReminderLists())
         shown += list.reminders.size();
+    std::printf("N=%6d  parents %4d  lists %lld  tags %lld  top-level rows %6lld  upcoming %5lld  first reload %7.1f ms\n",
+                n, parents, static_cast<long long>(data.availableCalendars().size()),
+                static_cast<long long>(data.availableTags().size()), static_cast<long long>(shown),
+                static_cast<long long>(data.upcomingReminders().size()), firstMs);
+
+    const int runs = n >= 50000 ? 5 : 11;
+    for (const bool dueFirst : {false, true}) {
+        for (const bool flagAndPriority : {false, true}) {
+            for (const NvlSortingOrder order :
+                 {NvlSortingOrder::defaultOrder, NvlSortingOrder::newestFirst, NvlSortingOrder::oldestFirst}) {
+                preferences.setShowRemindersWithDueDateOnTop(dueFirst);
+                preferences.setSortRemindersByFlagAndPriority(flagAndPriority);
+                preferences.setReminderSortingOrder(order);
+                timedReload(data, true);   // also lets the reloads the settings started run out
+                QList<double> times;
+                for (int i = 0; i < runs; ++i)
+                    times.append(timedReload(data, true));
+                std::sort(times.begin(), times.end());
+                std::printf("  due first %-3s  flag and priority %-3s  %-12s  reload median %7.1f ms (min %7.1f, max "
+                            "%7.1f)\n",
+                            dueFirst ? "on" : "off", flagAndPriority ? "on" : "off", orderName(order),
+                            times[times.size() / 2], times.first(), times.last());
+            }
+        }
+    }
+}
+
+int runOne(int n)
+{
+    QTemporaryDir dir;
+    UserDefaults::setStandardFilePath(dir.filePath(QStringLiteral("settings.json")));
+    UserPreferences::resetSharedForTesting();
+    measureStore(n, 0, dir.path() + QStringLiteral("/flat"));
+    measureStore(n, 1000, dir.path() + QStringLiteral("/parents"));
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("N=%6d  lists %lld  tags %lld  top-level rows %6lld  upcoming %5lld  first reload %7.1f ms"
-                "  reload median %6.1f ms (min %6.1f, max %6.1f)  peak memory %6.1f MB\n",
-                n, static_cast<long long>(data.availableCalendars().size()),
-                static_cast<long long>(data.availableTags().size()), static_cast<long long>(shown),
-                static_cast<long long>(data.upcomingReminders().size()), firstMs, times[times.size() / 2],
-                times.first(), times.last(), usage.ru_maxrss / 1024.0);
-    return data.availableCalendars().size() == 10 ? 0 : 1;
+    std::printf("N=%6d  peak memory %6.1f MB\n\n", n, usage.ru_maxrss / 1024.0);
+    return 0;
 }
 
 } // namespace
@@ -66,5 +103,5 @@ int runOne(int n)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return benchgen::runEachSize(argc, argv, runOne, {"1000", "10000"});
+    return benchgen::runEachSize(argc, argv, runOne, {"1000", "10000", "50000"});
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The benchmarks over a generated reminder store: the generator of N reminders in 10 lists (due dates, days and
-// times, alarms, notes, tags, subtasks: every tenth reminder is a subtask of the one before, completed ones,
-// priorities and a manual order), and the runner that measures each size in a process of its own.
+// times, alarms, notes, tags, subtasks (see Subtasks), completed ones, priorities and a manual order), and the runner
+// that measures each size in a process of its own.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -13,11 +13,34 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <algorithm>
+#include <optional>
+
 namespace benchgen {
+
+// The subtasks of a store: by default every tenth reminder is a subtask of the one before (which stands in another
+// list); `parents` > 0 makes every tenth reminder a subtask of one of that many parents (at most a tenth of the store),
+// in the parent's own list; 0 makes none.
+struct Subtasks
+{
+    int parents = -1;
+
+    // The parent of reminder i, if it is a subtask.
+    std::optional<int> parentOf(int i, int n) const
+    {
+        if (i % 10 != 9 || parents == 0)
+            return std::nullopt;
+        if (parents < 0)
+            return i - 1;
+        // Parent p is reminder 10p + p % 9: never a subtask itself, and the parents spread over nine lists.
+        const int p = (i / 10) % std::min(parents, std::max(1, n / 10));
+        return p * 10 + p % 9;
+    }
+};
 
 // With `tagCount` 0 a tagged reminder carries "work" and "home"; otherwise two of `tagCount` tags "tag0"... spread
 // evenly, so that every tag is in use.
-inline QByteArray reminderFile(int i, QRandomGenerator &random, int tagCount = 0)
+inline QByteArray reminderFile(int i, QRandomGenerator &random, int tagCount = 0, Subtasks subtasks = {}, int n = 0)
 {
     const QByteArray uid = "BENCH-" + QByteArray::number(i);
     QByteArray t = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nBEGIN:VTODO\r\nUID:" + uid
@@ -42,8 +65,8 @@ inline QByteArray reminderFile(int i, QRandomGenerator &random, int tagCount = 0
             t += "CATEGORIES:tag" + QByteArray::number(i % tagCount) + ",tag"
                 + QByteArray::number((i / tagCount + 1 + i) % tagCount) + "\r\n";
     }
-    if (i % 10 == 9)
-        t += "RELATED-TO:BENCH-" + QByteArray::number(i - 1) + "\r\n";
+    if (const std::optional<int> parent = subtasks.parentOf(i, n))
+        t += "RELATED-TO:BENCH-" + QByteArray::number(*parent) + "\r\n";
     if (random.bounded(5) == 0)
         t += "STATUS:COMPLETED\r\nCOMPLETED:20240302T100000Z\r\n";
     t += "PRIORITY:" + QByteArray::number(QList<int>{0, 1, 5, 9}[random.bounded(4)]) + "\r\n";
@@ -51,7 +74,8 @@ inline QByteArray reminderFile(int i, QRandomGenerator &random, int tagCount = 0
     return t + "END:VTODO\r\nEND:VCALENDAR\r\n";
 }
 
-inline void generate(const QString &root, int n, int tagCount = 0)
+inline void generate(const QString &root, int n, int tagCount = 0,
+                     Subtasks subtasks = {})
 {
     QRandomGenerator random(42);
     for (int l = 0; l < 10; ++l) {
@@ -62,9 +86,11 @@ inline void generate(const QString &root, int n, int tagCount = 0)
             name.write("List " + QByteArray::number(l));
     }
     for (int i = 0; i < n; ++i) {
-        QFile f(root + QStringLiteral("/list%1/bench-%2.ics").arg(i % 10).arg(i));
+        const std::optional<int> parent = subtasks.parentOf(i, n);
+        const int list = parent && subtasks.parents > 0 ? *parent % 10 : i % 10;
+        QFile f(root + QStringLiteral("/list%1/bench-%2.ics").arg(list).arg(i));
         if (f.open(QIODevice::WriteOnly))
-            f.write(reminderFile(i, random, tagCount));
+            f.write(reminderFile(i, random, tagCount, subtasks, n));
     }
 }
 

@@ -133,6 +133,19 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>removeReminderWithSubtasksAlertMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>„%@“ und die Unteraufgaben werden gelöscht. Das kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>reminderSaveFailedAlertTitle</source>
+        <translation>Die Erinnerung konnte nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>reminderRemoveFailedAlertTitle</source>
+        <translation>Die Erinnerung konnte nicht gelöscht werden.</translation>
+    </message>
+    <message>
         <source>emptyListNoCalendarsTitle</source>
         <translation>Keine Erinnerungslisten</translation>
     </message>
@@ -432,7 +445,7 @@
     </message>
     <message>
         <source>openSystemPreferencesButton</source>
-        <translation>Systemeinstellungen öffnen</translation>
+        <translation>Erinnerungsordner öffnen</translation>
     </message>
     <message>
         <source>openAppleRemindersButton</source>
@@ -503,12 +516,40 @@
         <translation>Kopiert</translation>
     </message>
     <message>
+        <source>nothingToCopyToastMessage</source>
+        <translation>Nichts zu kopieren</translation>
+    </message>
+    <message>
         <source>reminderEditPopoverSaveButton</source>
         <translation>Speichern</translation>
     </message>
     <message>
         <source>newReminderButtonHelp</source>
         <translation>Neue Erinnerung</translation>
+    </message>
+    <message>
+        <source>editReminderSaveFailedMessage</source>
+        <translation>Die Erinnerung konnte nicht gespeichert werden: %@</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveFailedMessage</source>
+        <translation>Die Erinnerung konnte nicht entfernt werden: %@</translation>
+    </message>
+    <message>
+        <source>editReminderNoListMessage</source>
+        <translation>Wählen Sie eine Liste, in der die Erinnerung gespeichert wird.</translation>
+    </message>
+    <message>
+        <source>editReminderCancelButton</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveTimeButton</source>
+        <translation>Uhrzeit entfernen</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveTagButton</source>
+        <translation>Tag %@ entfernen</translation>
     </message>
     <message>
         <source>copyPreviewSettingsLabel</source>
@@ -809,6 +850,38 @@
     <message>
         <source>tagRemindersFilterByCalendarEnabledHelp</source>
         <translation>Nur Erinnerungen aus den ausgewählten Listen</translation>
+    </message>
+    <message>
+        <source>globalShortcutTakenNote</source>
+        <extracomment>%@: the shortcut, such as Ctrl+Alt+R</extracomment>
+        <translation>%@ wird von einem anderen Programm verwendet</translation>
+    </message>
+    <message>
+        <source>appRemindersFolderDescription</source>
+        <extracomment>%@: the folder path</extracomment>
+        <translation>Erinnerungsordner: %@</translation>
+    </message>
+    <message>
+        <source>appAuthorizationErrorDescription</source>
+        <extracomment>%@: the error text</extracomment>
+        <translation>Autorisierungsfehler: %@</translation>
+    </message>
+    <message>
+        <source>appSettingsWindowTitle</source>
+        <translation>Nuvolet-Einstellungen</translation>
+    </message>
+    <message>
+        <source>completeReminderAccessibilityLabel</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>reopenReminderAccessibilityLabel</source>
+        <translation>Als nicht erledigt markieren</translation>
+    </message>
+    <message>
+        <source>completeReminderFailedMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>„%@“ konnte nicht gesichert werden und bleibt, wie es war.</translation>
     </message>
 </context>
 </TS>

@@ -133,6 +133,19 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>removeReminderWithSubtasksAlertMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>“%@” and its subtasks will be deleted. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>reminderSaveFailedAlertTitle</source>
+        <translation>The reminder could not be saved.</translation>
+    </message>
+    <message>
+        <source>reminderRemoveFailedAlertTitle</source>
+        <translation>The reminder could not be deleted.</translation>
+    </message>
+    <message>
         <source>emptyListNoCalendarsTitle</source>
         <translation>No reminder lists</translation>
     </message>
@@ -432,7 +445,7 @@
     </message>
     <message>
         <source>openSystemPreferencesButton</source>
-        <translation>Open System Settings</translation>
+        <translation>Open Reminders Folder</translation>
     </message>
     <message>
         <source>openAppleRemindersButton</source>
@@ -503,12 +516,40 @@
         <translation>Copied</translation>
     </message>
     <message>
+        <source>nothingToCopyToastMessage</source>
+        <translation>Nothing to copy</translation>
+    </message>
+    <message>
         <source>reminderEditPopoverSaveButton</source>
         <translation>Save</translation>
     </message>
     <message>
         <source>newReminderButtonHelp</source>
         <translation>New reminder</translation>
+    </message>
+    <message>
+        <source>editReminderSaveFailedMessage</source>
+        <translation>The reminder could not be saved: %@</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveFailedMessage</source>
+        <translation>The reminder could not be removed: %@</translation>
+    </message>
+    <message>
+        <source>editReminderNoListMessage</source>
+        <translation>Choose a list to save the reminder in.</translation>
+    </message>
+    <message>
+        <source>editReminderCancelButton</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveTimeButton</source>
+        <translation>Remove Time</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveTagButton</source>
+        <translation>Remove Tag %@</translation>
     </message>
     <message>
         <source>copyPreviewSettingsLabel</source>
@@ -809,6 +850,38 @@
     <message>
         <source>tagRemindersFilterByCalendarEnabledHelp</source>
         <translation>Only reminders of the selected lists</translation>
+    </message>
+    <message>
+        <source>globalShortcutTakenNote</source>
+        <extracomment>%@: the shortcut, such as Ctrl+Alt+R</extracomment>
+        <translation>%@ is taken by another program</translation>
+    </message>
+    <message>
+        <source>appRemindersFolderDescription</source>
+        <extracomment>%@: the folder path</extracomment>
+        <translation>Reminders folder: %@</translation>
+    </message>
+    <message>
+        <source>appAuthorizationErrorDescription</source>
+        <extracomment>%@: the error text</extracomment>
+        <translation>Authorization error: %@</translation>
+    </message>
+    <message>
+        <source>appSettingsWindowTitle</source>
+        <translation>Nuvolet Settings</translation>
+    </message>
+    <message>
+        <source>completeReminderAccessibilityLabel</source>
+        <translation>Mark as completed</translation>
+    </message>
+    <message>
+        <source>reopenReminderAccessibilityLabel</source>
+        <translation>Mark as not completed</translation>
+    </message>
+    <message>
+        <source>completeReminderFailedMessage</source>
+        <extracomment>%@: the reminder's title</extracomment>
+        <translation>“%@” could not be saved and was left as it was.</translation>
     </message>
 </context>
 </TS>

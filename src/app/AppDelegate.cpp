@@ -74,6 +74,9 @@ void AppDelegate::applicationDidFinishLaunching()
     configurePopover();
     updateMenuBarIcon();
     const QPointer<AppDelegate> self(this);
+    connect(&GlobalShortcutService::shared(), &GlobalShortcutService::grabFailureChanged, this,
+            &AppDelegate::updateToolTip);
+    updateToolTip();
     GlobalShortcutService::shared().registerAction(GlobalShortcutService::openNuvoletShortcut(), [self] {
         if (self)
             self->togglePopover();
@@ -117,10 +120,17 @@ void AppDelegate::updateMenuBarTitle()
     const bool hideCounter = UserPreferences::shared().hideCounterWhenReminderPreviewIsShown();
     StatusItem &item = statusBarItem();
     item.setTitle(composeMenuBarTitle(m_currentMenuBarCount, m_currentReminderPreview, hideCounter));
+    updateToolTip();
     // The tray draws the counter on the icon; it follows the title's rule for when a number shows.
     const bool numberShown = m_currentMenuBarCount >= 1 && !(m_currentReminderPreview && hideCounter);
     item.setBadgeCount(numberShown ? m_currentMenuBarCount : 0);
     updateMenuBarIcon();
+}
+
+void AppDelegate::updateToolTip()
+{
+    StatusItem &item = statusBarItem();
+    item.setToolTip(composeStatusToolTip(item.title(), {GlobalShortcutService::shared().grabFailure()}));
 }
 
 void AppDelegate::updateMenuBarIcon()
@@ -180,23 +190,33 @@ QSizeF AppDelegate::clampedPopoverSize(const QSizeF &size) const
 
 void AppDelegate::handleAccessRequestResult(bool granted, const std::optional<QString> &error)
 {
-    if (granted)
+    if (granted) {
+        // No permission dialog answers the click here: the answer comes at once, so the click opens the popover,
+        // and making its content starts the counter and the preview.
+        if (!m_popover->hasContent())
+            m_popover->setContentWidget(makeContentViewController());
+        if (!m_popover->isShown())
+            m_popover->show(statusBarItem().anchorRect());
         return;
-    std::printf("Access to reminders not granted: %s\n", qPrintable(error.value_or(u"no error description"_qs)));
-    std::fflush(stdout);
+    }
+    std::fprintf(stderr, "nuvolet: access to reminders not granted: %s\n",
+                 qPrintable(error.value_or(u"no error description"_qs)));
     m_sharedAuthorizationErrorMessage = error;
     presentNoAccessAlert();
 }
 
 void AppDelegate::presentNoAccessAlert()
 {
+    const QString storeFolder = QDir::toNativeSeparators(RemindersService::shared().eventStore().rootPath());
     Alert alert;
     alert.messageText = nvlLocalized(LocalizedKey::appNoRemindersAccessAlertMessage, {applicationName});
     alert.informativeText = nvlLocalized(LocalizedKey::appNoRemindersAccessAlertReasonDescription, {applicationName})
                             + u"\n"_qs
-                            + nvlLocalized(LocalizedKey::appNoRemindersAccessAlertActionDescription, {applicationName});
+                            + nvlLocalized(LocalizedKey::appNoRemindersAccessAlertActionDescription, {applicationName})
+                            + u"\n\n"_qs + nvlLocalized(LocalizedKey::appRemindersFolderDescription, {storeFolder});
     if (m_sharedAuthorizationErrorMessage)
-        alert.detailedText = u"Authorization error: "_qs + *m_sharedAuthorizationErrorMessage;
+        alert.detailedText = nvlLocalized(LocalizedKey::appAuthorizationErrorDescription,
+                                          {*m_sharedAuthorizationErrorMessage});
     alert.buttons = {nvlLocalized(LocalizedKey::okButton), nvlLocalized(LocalizedKey::openSystemPreferencesButton),
                      nvlLocalized(LocalizedKey::appQuitButton)};
     alert.destructiveButton = 2;
@@ -204,11 +224,11 @@ void AppDelegate::presentNoAccessAlert()
     if (response == AlertPresenter::firstButton + 2) {
         QApplication::quit();
     } else if (response == AlertPresenter::firstButton + 1) {
-        // The store folder is where the user can mend what keeps the program out.
-        QString folder = RemindersService::shared().eventStore().rootPath();
-        while (!folder.isEmpty() && !QFileInfo::exists(folder) && folder != QDir::rootPath())
-            folder = QFileInfo(folder).absolutePath();
-        Workspace::openFolder(folder);
+        // The store folder is where the user can mend what keeps the program out; when it cannot be read, the
+        // nearest folder above it that can.
+        QString why;
+        if (!Workspace::openFolder(Workspace::nearestOpenableFolder(storeFolder), &why))
+            std::fprintf(stderr, "nuvolet: %s\n", qPrintable(why));
     } else {
         m_sharedAuthorizationErrorMessage.reset();
     }

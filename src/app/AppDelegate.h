@@ -41,6 +41,7 @@ public:
     void setCurrentReminderPreview(const std::optional<QString> &preview) override;
     void updateMenuBarTitle() override;
     void updateMenuBarIcon() override;
+    void updateToolTip();
 
     void handleStatusBarButtonAction(Qt::MouseButton button);
     void togglePopover();

@@ -1,6 +1,9 @@
 #include "app/GlobalShortcutService.h"
 
+#include "data/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+
+#include <QKeySequence>
 
 namespace {
 const QString enabledKey = u"isOpenNuvoletEnabled"_qs;
@@ -24,6 +27,34 @@ GlobalShortcutService::GlobalShortcutService(GlobalShortcuts &shortcuts, QObject
     , m_enabled(UserDefaults::standard().boolValue(enabledKey).value_or(false))
 {
     m_shortcuts.registerName(openNuvoletShortcut());
+    connect(&m_shortcuts, &GlobalShortcuts::statusChanged, this, [this](const QString &name) {
+        if (name == openNuvoletShortcut().rawName)
+            refreshGrabFailure();
+    });
+    connect(&m_shortcuts, &GlobalShortcuts::shortcutChanged, this, [this](const QString &name) {
+        if (name == openNuvoletShortcut().rawName)
+            refreshGrabFailure();
+    });
+}
+
+QString GlobalShortcutService::grabFailure() const
+{
+    if (!m_takenShortcut)
+        return {};
+    return nvlLocalized(LocalizedKey::globalShortcutTakenNote,
+                        {QKeySequence(*m_takenShortcut).toString(QKeySequence::NativeText)});
+}
+
+void GlobalShortcutService::refreshGrabFailure()
+{
+    const QString name = openNuvoletShortcut().rawName;
+    std::optional<QKeyCombination> taken;
+    if (m_shortcuts.status(name) == GlobalShortcuts::Status::Conflict)
+        taken = m_shortcuts.shortcut(name);
+    if (taken == m_takenShortcut)
+        return;
+    m_takenShortcut = taken;
+    Q_EMIT grabFailureChanged();
 }
 
 void GlobalShortcutService::setOpenNuvoletEnabled(bool enabled)

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 // The switch of the system-wide shortcut that toggles the popover, and the action tied to it.
 class GlobalShortcutService : public QObject
@@ -22,10 +23,18 @@ public:
     void registerAction(const GlobalShortcuts::Name &name, std::function<void()> action);
     GlobalShortcuts &shortcuts() const { return m_shortcuts; }
 
+    // Why the switched-on shortcut does not work ("Ctrl+Alt+R is taken by another program"); empty while it works
+    // or is off. The keyboard settings and the tray's tooltip show it.
+    QString grabFailure() const;
+
 Q_SIGNALS:
     void isOpenNuvoletEnabledChanged(bool enabled);
+    void grabFailureChanged();
 
 private:
+    void refreshGrabFailure();
+
     GlobalShortcuts &m_shortcuts;
     bool m_enabled;
+    std::optional<QKeyCombination> m_takenShortcut;
 };

@@ -1,6 +1,7 @@
 #include "app/SettingsWindow.h"
 
 #include "app/AppDelegate.h"
+#include "data/Localization.h"
 #include "platform/desktop/Popover.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemVersion.h"
@@ -21,6 +22,7 @@ QWidget *settingsView()
     if (!window) {
         window = new SettingsView(SettingsCoordinator::shared());
         window->setAttribute(Qt::WA_QuitOnClose, false);
+        window->setWindowTitle(nvlLocalized(LocalizedKey::appSettingsWindowTitle));
         if (placePages)
             placePages(*window);
     }

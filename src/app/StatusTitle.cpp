@@ -16,6 +16,16 @@ QString composeMenuBarTitle(qint64 count, const std::optional<QString> &preview,
     return count >= 1 ? QString::number(count) : QString();
 }
 
+QString composeStatusToolTip(const QString &title, const QStringList &problems)
+{
+    QStringList lines{title.isEmpty() ? u"Nuvolet"_qs : title};
+    for (const QString &problem : problems) {
+        if (!problem.isEmpty())
+            lines.append(problem);
+    }
+    return lines.join(u'\n');
+}
+
 bool menuBarHasContent(qint64 count, const std::optional<QString> &preview)
 {
     return count > 0 || preview.has_value();

@@ -3,12 +3,16 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // The tray item's title: the counter and the preview joined by " · ". A count of 0 or less (-1 when the counter
 // is off) shows no number; with a preview the number is left out when the user hides it.
 QString composeMenuBarTitle(qint64 count, const std::optional<QString> &preview, bool hideCounterWhenPreviewShown);
+
+// The tray item's tooltip: the title, or the program's name when the title is empty, then each problem on a line.
+QString composeStatusToolTip(const QString &title, const QStringList &problems);
 
 // Whether the tray shows something beside the icon, so the icon may be hidden.
 bool menuBarHasContent(qint64 count, const std::optional<QString> &preview);

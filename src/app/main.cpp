@@ -25,7 +25,8 @@ int main(int argc, char **argv)
     DesktopSession::preferX11UnderWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"nuvolet"_qs);
-    QApplication::setApplicationDisplayName(u"Nuvolet"_qs);
+    // No display name: the window system would add it to every window title ("Nuvolet Settings — Nuvolet"); each
+    // window names the program itself.
     QApplication::setOrganizationDomain(u"nuvolet.org"_qs);
     QApplication::setDesktopFileName(u"org.nuvolet.Nuvolet"_qs);
     QApplication::setApplicationVersion(QStringLiteral(NUVOLET_VERSION));

@@ -27,12 +27,13 @@ bool isLocaleIdentifier(const QString &identifier)
     return !locale.isBogus() && !locale.languageCode().isEmpty();
 }
 
-Locale preferredOrCurrentLocale()
+// The chosen language, else `fallback`: the locale of dates for formats, the language of texts for names.
+Locale preferredOr(const Locale &fallback)
 {
     const std::optional<QString> preferred = UserPreferences::shared().preferredLanguage();
     if (preferred && isLocaleIdentifier(*preferred))
         return Locale(*preferred);
-    return Locale::current();
+    return fallback;
 }
 
 // The first letter of every word upper-case, the others lower-case.
@@ -111,8 +112,10 @@ std::optional<LocalizedBundle> LocalizedBundle::shipped(const QString &identifie
 
 LocalizedBundle LocalizedBundle::main()
 {
-    if (std::optional<LocalizedBundle> system = shipped(Locale::current().languageCode()))
-        return *system;
+    // Texts follow the desktop's language settings, not the format of its dates.
+    for (const QString &language : Locale::messageLanguages())
+        if (std::optional<LocalizedBundle> system = shipped(Locale(language).languageCode()))
+            return *system;
     return shipped(englishIdentifier).value_or(LocalizedBundle());
 }
 
@@ -180,12 +183,12 @@ LocalizedBundle localizedBundle()
 
 Locale appLocale()
 {
-    return preferredOrCurrentLocale().withHourCycle(UserPreferences::shared().timeFormatIs24Hour());
+    return preferredOr(Locale::current()).withHourCycle(UserPreferences::shared().timeFormatIs24Hour());
 }
 
 QList<AppLanguage> availableLanguages()
 {
-    const Locale display = preferredOrCurrentLocale();
+    const Locale display = preferredOr(Locale(Locale::messageLanguages().first()));
     QList<AppLanguage> languages;
     for (const QString &identifier : shippedLanguages()) {
         const QString name = display.displayName(identifier);

@@ -41,6 +41,9 @@
     X(removeReminderAlertMessage) \
     X(removeReminderAlertConfirmButton) \
     X(removeReminderAlertCancelButton) \
+    X(removeReminderWithSubtasksAlertMessage) \
+    X(reminderSaveFailedAlertTitle) \
+    X(reminderRemoveFailedAlertTitle) \
     X(emptyListNoCalendarsTitle) \
     X(emptyListNoCalendarsMessage) \
     X(emptyListAllItemsCompletedMessage) \
@@ -128,8 +131,15 @@
     X(reminderRecurrenceCustomNote) \
     X(copyReminderButton) \
     X(copiedToastMessage) \
+    X(nothingToCopyToastMessage) \
     X(reminderEditPopoverSaveButton) \
     X(newReminderButtonHelp) \
+    X(editReminderSaveFailedMessage) \
+    X(editReminderRemoveFailedMessage) \
+    X(editReminderNoListMessage) \
+    X(editReminderCancelButton) \
+    X(editReminderRemoveTimeButton) \
+    X(editReminderRemoveTagButton) \
     X(copyPreviewSettingsLabel) \
     X(copyPropertiesSettingsLabel) \
     X(copyPropertiesSettingsNote) \
@@ -203,7 +213,14 @@
     X(tagRemindersSettingsLabel) \
     X(showTagsBeforeCalendarsOption) \
     X(filterTagRemindersByCalendarOption) \
-    X(tagRemindersFilterByCalendarEnabledHelp)
+    X(tagRemindersFilterByCalendarEnabledHelp) \
+    X(globalShortcutTakenNote) \
+    X(appRemindersFolderDescription) \
+    X(appAuthorizationErrorDescription) \
+    X(appSettingsWindowTitle) \
+    X(completeReminderAccessibilityLabel) \
+    X(reopenReminderAccessibilityLabel) \
+    X(completeReminderFailedMessage)
 
 enum class LocalizedKey : quint8 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,

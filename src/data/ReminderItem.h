@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -54,6 +55,23 @@ struct ReminderItem
     // Moves the items failing `test` to the front and the passing ones to the back, swapping from both ends, and
     // gives the index of the first passing item. The order inside both parts is that of the swaps, not the input's.
     static qsizetype partition(QList<ReminderItem> &items, const std::function<bool(const ReminderItem &)> &test);
+};
+
+// While one lives, the sorts read each list's manual order once, not at every call: a reload sorts every list, every
+// tag, every priority group and the subtasks of every parent, and each read goes through the whole list. Scopes made
+// while one is alive share its readings; main thread only.
+class ListOrderScope
+{
+public:
+    ListOrderScope();
+    ~ListOrderScope();
+    ListOrderScope(const ListOrderScope &) = delete;
+    ListOrderScope &operator=(const ListOrderScope &) = delete;
+
+    struct Readings;
+
+private:
+    std::shared_ptr<Readings> m_readings;
 };
 
 // The reminders of one list.

@@ -31,7 +31,11 @@ bool isUrgent(const EKReminder &reminder)
 
 std::optional<QUrl> attachedURL(const EKReminder &reminder)
 {
-    return reminder.attachedURL();
+    // A link is absolute: an empty "URL:" or one holding words ("URL:not a link") opens nothing.
+    std::optional<QUrl> url = reminder.attachedURL();
+    if (url && (!url->isValid() || url->isRelative()))
+        return std::nullopt;
+    return url;
 }
 
 std::optional<QUrl> mailMessageURL(const EKReminder &reminder)
@@ -101,10 +105,11 @@ void removeDueDate(EKReminder &reminder)
 {
     const std::optional<QDateTime> oldDue = hasTime(reminder) ? dueDate(reminder) : std::nullopt;
     reminder.setDueDateComponents(std::nullopt);
+    // Only the alarm set at the due moment goes; an alarm relative to the due date moves with it, and other
+    // programs' alarms stay.
     for (const EKAlarmPtr &alarm : reminder.alarms()) {
-        const bool relative = alarm->relativeOffset().has_value();
         const bool atOldDue = oldDue && alarm->absoluteDate() && *alarm->absoluteDate() == *oldDue;
-        if (relative || atOldDue)
+        if (atOldDue)
             reminder.removeAlarm(alarm);
     }
 }

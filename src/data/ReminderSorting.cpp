@@ -28,7 +28,74 @@ QDateTime ageKey(const ReminderItem &item)
     return item.reminder->creationDate().value_or(distantPast());
 }
 
+// A stable sort by a key worked out once per item: keys can be costly, and a sort asks for them at every comparison.
+template <typename Key>
+QList<ReminderItem> sortedByKey(QList<ReminderItem> items, Key key)
+{
+    QList<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.append({key(items[i]), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<ReminderItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto &k : std::as_const(keys))
+        sorted.append(std::move(items[k.second]));
+    return sorted;
+}
+
+// One list's manual order as positions by reminder identifier; none when the list gives no order.
+using Positions = std::optional<QHash<QString, qint64>>;
+
+Positions readPositions(const EKCalendar &calendar)
+{
+    const auto ordering = reminderIdentifiersOrdering(calendar);
+    if (!ordering)
+        return std::nullopt;
+    QHash<QString, qint64> positions;
+    positions.reserve(ordering->size());
+    for (qsizetype i = 0; i < ordering->size(); ++i)
+        positions.insert(ordering->at(i), i);
+    return positions;
+}
+
 } // namespace
+
+struct ListOrderScope::Readings
+{
+    QHash<QString, std::shared_ptr<const Positions>> byList;
+};
+
+namespace {
+
+std::weak_ptr<ListOrderScope::Readings> &activeReadings()
+{
+    static std::weak_ptr<ListOrderScope::Readings> readings;
+    return readings;
+}
+
+std::shared_ptr<const Positions> positionsOf(const EKCalendar &calendar)
+{
+    const std::shared_ptr<ListOrderScope::Readings> readings = activeReadings().lock();
+    if (!readings)
+        return std::make_shared<const Positions>(readPositions(calendar));
+    std::shared_ptr<const Positions> &known = readings->byList[calendar.calendarIdentifier()];
+    if (!known)
+        known = std::make_shared<const Positions>(readPositions(calendar));
+    return known;
+}
+
+} // namespace
+
+ListOrderScope::ListOrderScope() : m_readings(activeReadings().lock())
+{
+    if (!m_readings) {
+        m_readings = std::make_shared<Readings>();
+        activeReadings() = m_readings;
+    }
+}
+
+ListOrderScope::~ListOrderScope() = default;
 
 qsizetype ReminderItem::partition(QList<ReminderItem> &items, const std::function<bool(const ReminderItem &)> &test)
 {
@@ -91,28 +158,33 @@ QList<ReminderItem> ReminderItem::sortByOrder(QList<ReminderItem> items, NvlSort
 
 QList<ReminderItem> ReminderItem::sortByListOrder(QList<ReminderItem> items)
 {
-    QHash<QString, qint64> positions;
-    QSet<QString> seenLists;
+    // The lists of the items in the order first met, each with its manual order. Where two lists name one identifier,
+    // the later list's position counts.
+    QList<std::pair<QString, std::shared_ptr<const Positions>>> lists;
+    bool anyOrder = false;
     for (const ReminderItem &item : items) {
         const EKCalendarPtr calendar = item.reminder->calendar();
-        const QString listId = calendar ? calendar->calendarIdentifier() : QString();
-        if (!calendar || seenLists.contains(listId))
+        if (!calendar)
             continue;
-        seenLists.insert(listId);
-        const auto ordering = reminderIdentifiersOrdering(*calendar);
-        if (!ordering)
+        const QString listId = calendar->calendarIdentifier();
+        if (std::any_of(lists.cbegin(), lists.cend(), [&listId](const auto &list) { return list.first == listId; }))
             continue;
-        for (qsizetype i = 0; i < ordering->size(); ++i)
-            positions.insert(ordering->at(i), i);
+        lists.append({listId, positionsOf(*calendar)});
+        anyOrder = anyOrder || lists.last().second->has_value();
     }
-    if (positions.isEmpty())
+    if (!anyOrder)
         return items;
-    const auto position = [&positions](const ReminderItem &item) {
-        return positions.value(item.id, std::numeric_limits<qint64>::max());
+    const auto position = [&lists](const ReminderItem &item) {
+        for (auto list = lists.crbegin(); list != lists.crend(); ++list) {
+            if (!*list->second)
+                continue;
+            const auto found = (*list->second)->constFind(item.id);
+            if (found != (*list->second)->cend())
+                return *found;
+        }
+        return std::numeric_limits<qint64>::max();
     };
-    std::stable_sort(items.begin(), items.end(),
-                     [&position](const ReminderItem &a, const ReminderItem &b) { return position(a) < position(b); });
-    return items;
+    return sortedByKey(std::move(items), position);
 }
 
 std::array<QList<ReminderItem>, 4> ReminderItem::groupByPriority(const QList<ReminderItem> &items)
@@ -131,17 +203,7 @@ std::array<QList<ReminderItem>, 4> ReminderItem::groupByPriority(const QList<Rem
 
 QList<ReminderItem> ReminderItem::sortByDueDate(QList<ReminderItem> items)
 {
-    // Working out a due date is costly; a long list would do it twice at every comparison.
-    QList<std::pair<qint64, qsizetype>> keys;
-    keys.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i)
-        keys.append({dueKey(items[i]).toMSecsSinceEpoch(), i});
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<ReminderItem> sorted;
-    sorted.reserve(items.size());
-    for (const auto &key : std::as_const(keys))
-        sorted.append(std::move(items[key.second]));
-    return sorted;
+    return sortedByKey(std::move(items), [](const ReminderItem &item) { return dueKey(item).toMSecsSinceEpoch(); });
 }
 
 bool ReminderItem::compareDueDates(const ReminderItem &a, const ReminderItem &b)

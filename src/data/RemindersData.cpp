@@ -111,13 +111,16 @@ void RemindersData::loadStoredChoices()
     const UserPreferences &preferences = UserPreferences::shared();
     EKEventStore &store = m_service.eventStore();
     if (const std::optional<QStringList> stored = preferences.storedCalendarIdentifiersFilter()) {
+        // A filter written twice (by hand, or by another copy of the program) holds each choice once.
         m_calendarIdentifiersFilter = *stored;
+        m_calendarIdentifiersFilter.removeDuplicates();
     } else {
         for (const EKCalendarPtr &calendar : store.calendars())
             m_calendarIdentifiersFilter.append(calendar->calendarIdentifier());
     }
     for (const QString &name : preferences.storedTagsFilter().value_or(QStringList()))
         m_tagsFilter.append(Tag::fromName(name));
+    m_tagsFilter = uniqueTags(m_tagsFilter);
     if (store.authorizationStatus() != EKAuthorizationStatus::FullAccess)
         return;
     if (const std::optional<QString> identifier = preferences.storedCalendarIdentifierForSaving())

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DayChangeNotifier;
@@ -176,6 +177,8 @@ private:
     // The search text that last passed the debounce; none until the first change has.
     std::optional<QString> m_debouncedSearchText;
 
+    // Alive from the start of a full reload to its end.
+    std::unique_ptr<ListOrderScope> m_listOrders;
     Latest m_reloads;
     Latest m_upcomingLoads;
     Latest m_tagListLoads;

@@ -89,10 +89,14 @@ std::optional<QStringList> RemindersData::filterWhen(bool filtered) const
 void RemindersData::update()
 {
     const quint64 reload = m_reloads.next();
+    // The lists' manual orders are read once for the list sections, the tag sections and every subtask list.
+    m_listOrders.reset();
+    m_listOrders = std::make_unique<ListOrderScope>();
     EKEventStore &store = m_service.eventStore();
-    // Without access the store answers with no lists; that must not read as "every chosen list was deleted".
-    const bool listsKnown = store.authorizationStatus() == EKAuthorizationStatus::FullAccess;
+    // Without access, or with its folder empty for a while (an unmounted disk, a sync tool re-creating folders), the
+    // store answers with no lists; that must not read as "every chosen list and tag was deleted".
     const QList<EKCalendarPtr> calendars = store.calendars();
+    const bool listsKnown = !calendars.isEmpty() && store.authorizationStatus() == EKAuthorizationStatus::FullAccess;
     QSet<QString> identifiers;
     for (const EKCalendarPtr &calendar : calendars)
         identifiers.insert(calendar->calendarIdentifier());
@@ -109,10 +113,10 @@ void RemindersData::update()
     if (smartTypingFeed().calendarsChanged)
         smartTypingFeed().calendarsChanged(calendars);
 
-    m_service.getAllTags([this, self = QPointer(this), reload](const std::optional<QList<Tag>> &tags) {
+    m_service.getAllTags([this, self = QPointer(this), reload, listsKnown](const std::optional<QList<Tag>> &tags) {
         if (!self || !m_reloads.isLatest(reload))
             return;
-        reloadTags(reload, tags);
+        reloadTags(reload, listsKnown ? tags : std::nullopt);
     });
 }
 
@@ -154,8 +158,10 @@ void RemindersData::reloadMenuBar(quint64 reload)
 {
     const auto current = [this, self = QPointer(this), reload] { return self && m_reloads.isLatest(reload); };
     const auto finish = [this, current] {
-        if (current())
-            Q_EMIT updateFinished();
+        if (!current())
+            return;
+        m_listOrders.reset();
+        Q_EMIT updateFinished();
     };
     reloadMenuBarCount([this, current, finish] {
         if (!current())

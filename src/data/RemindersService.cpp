@@ -98,6 +98,7 @@ void RemindersService::getCalendarReminderLists(const QStringList &identifiers,
     const QList<EKCalendarPtr> calendars = keptCalendars(identifiers);
     const EKPredicate predicate = m_store->predicateForIncompleteReminders(std::nullopt, std::nullopt, calendars);
     fetchReminders(predicate, [calendars, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+        const ListOrderScope orders;
         QHash<QString, QList<EKReminderPtr>> byList;
         for (const EKReminderPtr &reminder : reminders)
             if (const EKCalendarPtr calendar = reminder->calendar())
@@ -224,6 +225,7 @@ void RemindersService::getTagReminderLists(const QList<Tag> &tags, const std::op
     const EKPredicate predicate =
         m_store->predicateForIncompleteReminders(std::nullopt, std::nullopt, keptCalendars(identifiers));
     fetchReminders(predicate, [tags, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+        const ListOrderScope orders;
         QList<QSet<QString>> tagIds;
         tagIds.reserve(reminders.size());
         for (const EKReminderPtr &reminder : reminders) {

@@ -72,6 +72,21 @@ std::unique_ptr<NvlReminder> NvlReminder::makeFromReminder(const EKReminderPtr &
     return copy;
 }
 
+std::unique_ptr<NvlReminder> NvlReminder::clone() const
+{
+    auto copy = std::make_unique<NvlReminder>();
+    copy->m = m;
+    return copy;
+}
+
+void NvlReminder::suggestToday()
+{
+    change([](NvlReminderFields &f) {
+        f.hasDueDate = true;
+        f.dateTimeFallback = DateTimeFallback{true, f.hasTime, f.date};
+    });
+}
+
 void NvlReminder::setTitle(const QString &title)
 {
     change([&](NvlReminderFields &f) { reminderrules::applyTitle(f, title); });

@@ -19,6 +19,8 @@ public:
     explicit NvlReminder(QObject *parent = nullptr);
     static std::unique_ptr<NvlReminder> makeNewReminder();
     static std::unique_ptr<NvlReminder> makeFromReminder(const EKReminderPtr &reminder);
+    // The same working copy as a new object, so a save can prepare it while the form keeps what was typed.
+    std::unique_ptr<NvlReminder> clone() const;
 
     const EKReminderPtr &originalReminder() const { return m.originalReminder; }
     bool isPreparingToSave() const { return m.isPreparingToSave; }
@@ -52,6 +54,8 @@ public:
     void addTag(const QString &name);
     void removeTag(const QString &name);
 
+    // The create form's start when the user wants today suggested: a due date without time, kept as the fallback.
+    void suggestToday();
     // The save routine's first step: the title loses its recognised words without the parsers running again.
     void prepareToSave();
 

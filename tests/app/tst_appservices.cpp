@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -65,6 +66,34 @@ private Q_SLOTS:
         service.setOpenNuvoletEnabled(false);
         grabber->press(ctrlAltR);
         QCOMPARE(toggles, 1);
+    }
+
+    void shouldKeepTheFailedGrabUntilTheShortcutWorks()
+    {
+        auto *grabber = new FakeKeyGrabber;
+        grabber->takenElsewhere = {ctrlAltR};
+        GlobalShortcuts shortcuts(UserDefaults::standard(), std::unique_ptr<KeyGrabber>(grabber));
+        GlobalShortcutService service(shortcuts);
+        QSignalSpy changed(&service, &GlobalShortcutService::grabFailureChanged);
+        service.registerAction(GlobalShortcutService::openNuvoletShortcut(), [] {});
+        QCOMPARE(service.grabFailure(), QString()); // switched off: nothing is tried
+        QCOMPARE(changed.count(), 0);
+
+        service.setOpenNuvoletEnabled(true);
+        QCOMPARE(service.grabFailure(), u"Ctrl+Alt+R is taken by another program"_qs);
+        QCOMPARE(changed.count(), 1);
+
+        // Another key that is free mends it; switching off leaves nothing to report either.
+        const QKeyCombination ctrlAltT(Qt::ControlModifier | Qt::AltModifier, Qt::Key_T);
+        shortcuts.setShortcut(GlobalShortcutService::openNuvoletShortcut().rawName, ctrlAltT);
+        QCOMPARE(service.grabFailure(), QString());
+        QCOMPARE(changed.count(), 2);
+        shortcuts.reset({GlobalShortcutService::openNuvoletShortcut()});
+        QCOMPARE(service.grabFailure(), u"Ctrl+Alt+R is taken by another program"_qs);
+        QCOMPARE(changed.count(), 3);
+        service.setOpenNuvoletEnabled(false);
+        QCOMPARE(service.grabFailure(), QString());
+        QCOMPARE(changed.count(), 4);
     }
 
     void shouldReportTheLoginItemStatus_data()

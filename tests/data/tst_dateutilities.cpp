@@ -3,6 +3,7 @@
 #include "data/DateUtilities.h"
 #include "data/UserPreferences.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/LocalZone.h"
 #include "platform/locale/Locale.h"
 
 
@@ -31,11 +32,13 @@ public:
     {
         qputenv("TZ", zone);
         tzset();
+        LocalZone::refresh();
     }
     ~SystemZone()
     {
         qputenv("TZ", m_saved);
         tzset();
+        LocalZone::refresh();
     }
     SystemZone(const SystemZone &) = delete;
     SystemZone &operator=(const SystemZone &) = delete;

@@ -6,6 +6,7 @@
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/LocalZone.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemTimeZone.h"
 
@@ -147,10 +148,12 @@ private Q_SLOTS:
         const QByteArray berlin = qgetenv("TZ");
         qputenv("TZ", "Europe/London"); // 12:10 in London is 70 minutes after the start
         tzset();
+        LocalZone::refresh(); // as the check of the zone file does before it tells
         NotificationCenter::defaultCenter().post(QString::fromLatin1(SystemTimeZone::changedNotificationName));
         settle();
         qputenv("TZ", berlin);
         tzset();
+        LocalZone::refresh();
         QCOMPARE(m_menuBar.preview, std::nullopt);
     }
 

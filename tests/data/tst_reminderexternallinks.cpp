@@ -1,6 +1,7 @@
 #include "NvlTest.h"
 #include "ReminderFixtures.h"
 #include "data/ReminderExternalLinks.h"
+#include "data/ReminderProperties.h"
 
 using Source = ReminderExternalLinks::Source;
 
@@ -67,6 +68,20 @@ private Q_SLOTS:
         const auto links = ReminderExternalLinks::collectLinks(reminder.get(), title,
                                                                notes.isNull() ? std::nullopt : std::optional(notes));
         QCOMPARE(described(links), expected);
+    }
+
+    // "URL:" with nothing, or with words, is stored now and then by other programs: it opens nothing.
+    void shouldTakeAnEmptyOrRelativeStoredLinkForNoLink()
+    {
+        for (const QString &stored : {QString(), u"not a link"_qs, u"/just/a/path"_qs}) {
+            nvl::calendarstore::ReminderRecord record;
+            record.uid = u"r"_qs;
+            record.url = QUrl(stored);
+            const EKReminderPtr reminder = makeReminder(record);
+            QCOMPARE(attachedURL(*reminder), std::nullopt);
+            const auto links = ReminderExternalLinks::collectLinks(reminder.get(), u"see https://t.example/"_qs, {});
+            QCOMPARE(described(links), (QStringList{u"text https://t.example/"_qs}));
+        }
     }
 
     void shouldCollectTextLinksWithoutAReminder()

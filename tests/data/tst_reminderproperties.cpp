@@ -91,10 +91,11 @@ private Q_SLOTS:
         setDueDate(*r, fivePm, true);                                  // at the due moment: goes
         const EKAlarmPtr elsewhere = EKAlarm::alarmWithAbsoluteDate(fivePm.addSecs(-3600));
         r->addAlarm(elsewhere);                                        // another program's: stays
-        r->addAlarm(EKAlarm::alarmWithRelativeOffset(-900));           // relative to the due date: goes
+        const EKAlarmPtr relative = EKAlarm::alarmWithRelativeOffset(-900);
+        r->addAlarm(relative);                                         // relative to the due date: stays
         removeDueDate(*r);
         QVERIFY(!hasDueDate(*r));
-        QCOMPARE(r->alarms(), QList<EKAlarmPtr>{elsewhere});
+        QCOMPARE(r->alarms(), (QList<EKAlarmPtr>{elsewhere, relative}));
     }
 
     void shouldRemoveEveryRecurrenceRule()
@@ -141,7 +142,8 @@ private Q_SLOTS:
     void shouldKeepAnotherProgramsAlarmAcrossADueDateChange()
     {
         const QString root = m_dir.filePath(u"alarms"_qs);
-        const QByteArray foreignAlarm = "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER;VALUE=DATE-TIME:20261217T080000Z\r\nEND:VALARM\r\n";
+        const QByteArray foreignAlarm = "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER;VALUE=DATE-TIME:20261217T080000Z\r\nEND:VALARM\r\n"
+                                        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;RELATED=END:-PT15M\r\nEND:VALARM\r\n";
         writeReminderFile(root, u"l"_qs, u"r.ics"_qs,
                           vtodo("r", "DUE:20261217T160000Z\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:r\r\n"
                                      "TRIGGER;VALUE=DATE-TIME:20261217T160000Z\r\nEND:VALARM\r\n" + foreignAlarm));
@@ -155,7 +157,7 @@ private Q_SLOTS:
         const QByteArray file = readReminderFile(root + u"/l/r.ics"_qs);
         QVERIFY(file.contains(foreignAlarm));
         QVERIFY(!file.contains("TRIGGER;VALUE=DATE-TIME:20261217T160000Z"));
-        QCOMPARE(file.count("BEGIN:VALARM"), 2);
+        QCOMPARE(file.count("BEGIN:VALARM"), 3);
     }
 
 private:

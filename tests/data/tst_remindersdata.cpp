@@ -189,11 +189,24 @@ private Q_SLOTS:
         QCOMPARE(m_data->availableCalendars().first()->calendarIdentifier(), u"fresh"_qs);
     }
 
-    void shouldKeepTheChoicesWhenTheStoreCannotBeRead()
+    // A store without lists for a while (an unmounted disk, a sync tool re-creating folders) deleted nothing.
+    void shouldKeepTheChoicesWhenTheStoreAnswersWithNoLists_data()
     {
+        QTest::addColumn<bool>("folderGone");
+        QTest::newRow("folder gone") << true;
+        QTest::newRow("folder empty") << false;
+    }
+
+    void shouldKeepTheChoicesWhenTheStoreAnswersWithNoLists()
+    {
+        QFETCH(bool, folderGone);
         UserPreferences::shared().storeTagsFilter({u"Shop"_qs});
         make();
-        QVERIFY(QDir(m_store->root()).removeRecursively());
+        if (folderGone)
+            QVERIFY(QDir(m_store->root()).removeRecursively());
+        else
+            for (const QString &list : {u"home"_qs, u"work"_qs})
+                QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
         QVERIFY(waitForReload([this] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
         QVERIFY(m_data->availableCalendars().isEmpty());
         QVERIFY(m_data->availableTags().isEmpty());

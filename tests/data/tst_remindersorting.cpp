@@ -137,6 +137,27 @@ private Q_SLOTS:
         QCOMPARE(ids(ReminderItem::sortByListOrder(items)), (QStringList{u"b1"_qs, u"a2"_qs, u"a1"_qs, u"x"_qs}));
     }
 
+    // A reload sorts every list, priority group and parent's subtasks: each list's order is read once for it.
+    void shouldReadEachListsOrderOncePerScope()
+    {
+        const QString root = m_dir.filePath(u"scoped"_qs);
+        writeReminderFile(root, u"a"_qs, u"1.ics"_qs, vtodo("a1", "X-APPLE-SORT-ORDER:20\r\n"));
+        writeReminderFile(root, u"a"_qs, u"2.ics"_qs, vtodo("a2", "X-APPLE-SORT-ORDER:10\r\n"));
+        EKEventStore store(root);
+        QList<ReminderItem> items;
+        for (const EKReminderPtr &r : fetchAll(store))
+            items.append(ReminderItem(r));
+        const QStringList before{u"a2"_qs, u"a1"_qs};
+        {
+            const ListOrderScope reload;
+            QCOMPARE(ids(ReminderItem::sortByListOrder(items)), before);
+            writeReminderFile(root, u"a"_qs, u"1.ics"_qs, vtodo("a1", "X-APPLE-SORT-ORDER:1\r\n"));
+            const ListOrderScope nested;
+            QCOMPARE(ids(ReminderItem::sortByListOrder(items)), before);
+        }
+        QCOMPARE(ids(ReminderItem::sortByListOrder(items)), (QStringList{u"a1"_qs, u"a2"_qs}));
+    }
+
 private:
     SharedSettingsFixture m_settings;
     QTemporaryDir m_dir;

@@ -38,6 +38,10 @@ private Q_SLOTS:
                                       << false << true;
         QTest::newRow("German") << u"Zahnarzt morgen um 17 Uhr"_qs << u"morgen um 17 Uhr"_qs << 9
                                 << at(2025, 6, 12, 17) << true << true;
+        QTest::newRow("last week's weekday rolls forward") << u"invoice from last friday"_qs << u"last friday"_qs
+                                                           << 13 << at(2026, 6, 6, 12) << false << true;
+        QTest::newRow("weekday of next week") << u"call Bob friday next week"_qs << u"friday next week"_qs << 9
+                                              << at(2025, 6, 20, 12) << false << true;
         QTest::newRow("not inside a tag") << u"call #friday about the plan"_qs << QString() << 0 << QDateTime()
                                           << false << false;
     }

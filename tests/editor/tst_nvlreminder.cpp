@@ -296,6 +296,12 @@ private Q_SLOTS:
         QTest::newRow("line break stays") << u"buy\nmilk !!"_qs << u"buy\nmilk"_qs;
         QTest::newRow("date word in a tag") << u"call #friday about the plan"_qs << u"call  about the plan"_qs;
         QTest::newRow("nothing recognised") << u"  plain  "_qs << u"plain"_qs;
+        // the whole date phrase goes, and only it
+        QTest::newRow("time after a date") << u"tomorrow at 5 call Bob"_qs << u"call Bob"_qs;
+        QTest::newRow("weekday of next week") << u"call Bob friday next week"_qs << u"call Bob"_qs;
+        QTest::newRow("last week's weekday") << u"invoice from last friday"_qs << u"invoice from"_qs;
+        QTest::newRow("@ before a time, then a list") << u"meet Ann @ 3pm @work"_qs << u"meet Ann"_qs;
+        QTest::newRow("ordinal before a noun") << u"room on the 3rd floor"_qs << u"room on the 3rd floor"_qs;
     }
     void shouldCutTheRecognisedWordsForSaving()
     {

@@ -113,8 +113,6 @@ std::optional<ParsedContent> parseContent(const QByteArray &raw, QString *error)
             *error = why;
         return std::nullopt;
     };
-    if (!isValidUtf8(raw))
-        return fail(QStringLiteral("not UTF-8"));
     ParsedContent content;
     content.raw = raw;
     const qsizetype firstNewline = raw.indexOf('\n');
@@ -142,6 +140,9 @@ std::optional<ParsedContent> parseContent(const QByteArray &raw, QString *error)
 
     QList<int> stack;
     for (const Logical &l : logical) {
+        // UTF-8 is checked on the unfolded line: a writer may fold inside a multi-byte character.
+        if (!isValidUtf8(l.text))
+            return fail(QStringLiteral("line %1 is not UTF-8").arg(content.lines.size() + 1));
         ContentLine line;
         line.begin = l.begin;
         line.end = l.end;

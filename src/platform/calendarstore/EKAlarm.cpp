@@ -18,6 +18,7 @@ void EKAlarm::setAbsoluteDate(const QDateTime &date)
 {
     m_value.absoluteDate = date;
     m_value.relativeOffset.reset();
+    m_value.relativeToStart = false;
 }
 
 void EKAlarm::setRelativeOffset(qint64 seconds)

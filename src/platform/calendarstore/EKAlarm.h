@@ -9,14 +9,16 @@
 class EKAlarm;
 using EKAlarmPtr = std::shared_ptr<EKAlarm>;
 
-// What an alarm says: an absolute moment or an offset (seconds) from the due date.
+// What an alarm says: an absolute moment or an offset (seconds) from the due date or the start date.
 struct AlarmValue
 {
     std::optional<QDateTime> absoluteDate;
     std::optional<qint64> relativeOffset;
+    bool relativeToStart = false;   // the offset is from the start date (TRIGGER;RELATED=START), not the due date
     friend bool operator==(const AlarmValue &a, const AlarmValue &b)
     {
-        return a.absoluteDate == b.absoluteDate && a.relativeOffset == b.relativeOffset;
+        return a.absoluteDate == b.absoluteDate && a.relativeOffset == b.relativeOffset
+            && a.relativeToStart == b.relativeToStart;
     }
 };
 
@@ -30,8 +32,10 @@ public:
 
     std::optional<QDateTime> absoluteDate() const { return m_value.absoluteDate; }
     void setAbsoluteDate(const QDateTime &date);
+    // Seconds from the due date, or from the start date when isRelativeToStart().
     std::optional<qint64> relativeOffset() const { return m_value.relativeOffset; }
     void setRelativeOffset(qint64 seconds);
+    bool isRelativeToStart() const { return m_value.relativeOffset && m_value.relativeToStart; }
 
     const AlarmValue &value() const { return m_value; }
     // Internal: the VALARM block it was read from (empty for a new alarm) and the value then read.

@@ -7,6 +7,7 @@
 #include "ical/IcalValues.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SystemTimeZone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -228,22 +229,32 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
     const QPointer<EKEventStore> self(this);
     const QString root = m_root;
     m_pool->start([index, predicate, self, completion, root] {
-        // Only the matching records travel to the main thread; the reminder objects are made there, so their
-        // memory comes from and returns to one allocator arena.
-        std::optional<QList<Entry>> found;
+        const SystemTimeZone::EnvironmentUse environment;   // parsing and matching convert local times
+        // The index's shared snapshots travel to the main thread as they are, with the matching entries picked out
+        // when the predicate filters; the reminder objects are made there, so their memory comes from and returns
+        // to one allocator arena.
+        struct Found
+        {
+            QList<EntrySnapshot> lists;
+            std::vector<const Entry *> matching;   // used when the predicate filters
+        };
+        std::optional<Found> found;
         if (statusOf(root, nullptr) == EKAuthorizationStatus::FullAccess) {
             found.emplace();
             std::optional<QSet<QString>> ids;
             if (predicate.calendarIdentifiers)
                 ids = QSet<QString>(predicate.calendarIdentifiers->begin(), predicate.calendarIdentifiers->end());
             if (!ids || !ids->isEmpty())
-                for (Entry &e : index->entries(ids))
-                    if (matches(predicate, *e.record))
-                        found->append(std::move(e));
+                found->lists = index->entries(ids);
+            if (predicate.kind != EKPredicate::Kind::Reminders)
+                for (const EntrySnapshot &list : found->lists)
+                    for (const Entry &e : *list)
+                        if (matches(predicate, *e.record))
+                            found->matching.push_back(&e);
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, completion, found = std::move(found), index] {
+            [self, completion, found = std::move(found), index, all = predicate.kind == EKPredicate::Kind::Reminders] {
                 if (!self)
                     return;
                 if (index->takeChanged())
@@ -253,10 +264,9 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
                     return;
                 }
                 QList<EKReminderPtr> reminders;
-                reminders.reserve(found->size());
                 QString lastId;
                 EKCalendarPtr calendar;
-                for (const Entry &e : *found) {
+                const auto add = [&](const Entry &e) {
                     if (e.listId != lastId || !calendar) {
                         calendar = self->calendarFor(e.listId);
                         lastId = e.listId;
@@ -265,6 +275,19 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
                     reminder->load(e.record, calendar, e.listId, e.fileName, e.identity);
                     reminder->setStore(self);
                     reminders.append(std::move(reminder));
+                };
+                if (all) {
+                    qsizetype total = 0;
+                    for (const EntrySnapshot &list : found->lists)
+                        total += qsizetype(list->size());
+                    reminders.reserve(total);
+                    for (const EntrySnapshot &list : found->lists)
+                        for (const Entry &e : *list)
+                            add(e);
+                } else {
+                    reminders.reserve(qsizetype(found->matching.size()));
+                    for (const Entry *e : found->matching)
+                        add(*e);
                 }
                 completion(reminders);
             },
@@ -351,8 +374,7 @@ bool EKEventStore::deleteReminder(const EKReminderPtr &reminder, QString *error)
         std::optional<ParsedContent> content;
         if (fileops::readFile(path, &current, &identity, &why))
             content = parseContent(current, &why);
-        const auto record = content ? readRecord(*content, &why) : std::nullopt;
-        if (!record || record->uid != reminder->readRecord().uid) {
+        if (!content || !holdsSameReminder(*content, reminder->readRecord().uid, &why)) {
             *error = tr("Another program replaced the reminder's file; it was left as it is.");
             return false;
         }

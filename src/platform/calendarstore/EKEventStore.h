@@ -17,7 +17,7 @@
 class QSocketNotifier;
 class QThreadPool;
 class QTimer;
-namespace nvl::calendarstore { class VdirIndex; }
+namespace nvl::calendarstore { class VdirIndex; struct ParsedContent; }
 
 // The access states with their stored raw values; only fullAccess (3, also called authorized) counts as access.
 enum class EKAuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, FullAccess = 3, Authorized = 3 };
@@ -84,6 +84,8 @@ private:
 
     bool writeReminder(const EKReminderPtr &reminder, QString *error);
     bool deleteReminder(const EKReminderPtr &reminder, QString *error);
+    static bool holdsSameReminder(const nvl::calendarstore::ParsedContent &content, const QString &uid,
+                                  QString *error);
     bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,
                             QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);

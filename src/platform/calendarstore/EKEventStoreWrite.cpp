@@ -38,8 +38,8 @@ QDateTime naive(const nvl::ical::TimeValue &v)
     return QDateTime(QDate(v.year, v.month, v.day), QTime(v.hour, v.minute, qMin(v.second, 59)), Qt::UTC);
 }
 
-// The occurrences the file's main VTODO excludes (EXDATE), as wall times comparable with the rule's.
-QList<QDateTime> excludedOccurrences(const QString &path)
+// The occurrences the file's main VTODO excludes (EXDATE), as wall times comparable with the rule's, in order.
+QList<nvl::ical::TimeValue> excludedOccurrences(const QString &path)
 {
     QByteArray bytes;
     FileIdentity identity;
@@ -49,15 +49,18 @@ QList<QDateTime> excludedOccurrences(const QString &path)
     const auto content = parseContent(bytes, &why);
     if (!content || content->todo < 0)
         return {};
-    QList<QDateTime> excluded;
+    QList<nvl::ical::TimeValue> excluded;
     for (const int index : content->components[content->todo].properties) {
         const ContentLine &line = content->line(index);
         if (line.name != "EXDATE")
             continue;
         for (const QByteArray &part : line.value.split(','))
             if (const auto time = nvl::ical::parseTime(part.trimmed()))
-                excluded.append(naive(*time));
+                excluded.append(*time);
     }
+    std::sort(excluded.begin(), excluded.end(), [](const auto &a, const auto &b) {
+        return nvl::ical::compareTimes(a, b) < 0;
+    });
     return excluded;
 }
 
@@ -119,6 +122,23 @@ QByteArray singleOccurrence(const QByteArray &bytes)
 
 } // namespace
 
+// Whether the file as it is now still holds the reminder that was read: another program may have put another item
+// under its name, and our change must not be written into that. *error says why not.
+bool EKEventStore::holdsSameReminder(const ParsedContent &content, const QString &uid, QString *error)
+{
+    QString why;
+    const auto record = readRecord(content, &why);
+    if (!record) {
+        *error = tr("Another program changed the reminder's file into a form that cannot be read: %1").arg(why);
+        return false;
+    }
+    if (record->uid != uid) {
+        *error = tr("Another program put another item under the reminder's file name; it was left as it is.");
+        return false;
+    }
+    return true;
+}
+
 bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
 {
     QString why;
@@ -176,9 +196,8 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
                 return false;
             }
             const auto content = parseContent(current, &why);
-            if (!content || content->todo < 0) {
-                *error = tr("Another program changed the reminder's file into a form that cannot be read: %1")
-                             .arg(content ? tr("no VTODO") : why);
+            if (!content || !holdsSameReminder(*content, before.uid, &why)) {
+                *error = why;
                 return false;
             }
             // The fields changed here are applied to the file as it is now: another program's changes stay.
@@ -234,20 +253,12 @@ bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRec
     const DateComponents start = wanted.start && wanted.start->hasDate() ? *wanted.start : due;
     std::optional<nvl::ical::Occurrence> next;
     qsizetype ruleIndex = -1;
-    const QList<QDateTime> excluded =
+    const QList<nvl::ical::TimeValue> excluded =
         excludedOccurrences(m_root + u'/' + reminder->readCalendarIdentifier() + u'/' + reminder->fileName());
     for (qsizetype i = 0; i < wanted.rules.size(); ++i) {
         const QByteArray rule = wanted.rules[i].toRRule(!start.hasTime());
         // An excluded occurrence is passed over; it still counts towards COUNT, as its index says.
-        std::optional<nvl::ical::Occurrence> candidate;
-        nvl::ical::TimeValue after = wallClockOf(start);
-        for (int skipped = 0; skipped <= excluded.size(); ++skipped) {
-            candidate = nvl::ical::nextOccurrence(rule, wallClockOf(start), after);
-            if (!candidate || !excluded.contains(naive(candidate->time)))
-                break;
-            after = candidate->time;
-            candidate.reset();
-        }
+        const auto candidate = nvl::ical::nextOccurrence(rule, wallClockOf(start), wallClockOf(start), excluded);
         if (candidate && (!next || naive(candidate->time) < naive(next->time))) {
             next = candidate;
             ruleIndex = i;
@@ -270,8 +281,8 @@ bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRec
         return false;
     }
     const auto content = parseContent(current, &why);
-    if (!content || content->todo < 0) {
-        *error = tr("Another program changed the reminder's file into a form that cannot be read: %1").arg(why);
+    if (!content || !holdsSameReminder(*content, reminder->readRecord().uid, &why)) {
+        *error = why;
         return false;
     }
     const QByteArray copyBytes =

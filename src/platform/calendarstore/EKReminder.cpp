@@ -90,6 +90,25 @@ bool EKReminder::hasChanges() const
     return calendarId != m_readCalendarId || ((m_edit || m_alarms) && !(record() == *m_read));
 }
 
+EKReminderPtr EKReminder::detachedCopy() const
+{
+    auto copy = std::make_shared<EKReminder>(*this);
+    copy->adoptSavedState(*this);
+    return copy;
+}
+
+void EKReminder::adoptSavedState(const EKReminder &saved)
+{
+    if (this != &saved)
+        *this = saved;
+    if (m_edit)
+        m_edit = std::make_shared<ReminderRecord>(*m_edit);
+    if (m_alarms) {
+        for (EKAlarmPtr &alarm : *m_alarms)
+            alarm = std::make_shared<EKAlarm>(*alarm);
+    }
+}
+
 void EKReminder::load(std::shared_ptr<const ReminderRecord> record, EKCalendarPtr calendar, const QString &calendarId,
                       const QString &fileName, const FileIdentity &identity)
 {

@@ -83,6 +83,10 @@ public:
 
     // Some field differs from what was read (a new reminder that was never saved always has changes).
     bool hasChanges() const;
+    // An independent copy of the same stored reminder: its edits and alarms are its own, so it can be changed and
+    // saved while this one stays as it is; a successful save brings the saved state back with `adoptSavedState`.
+    EKReminderPtr detachedCopy() const;
+    void adoptSavedState(const EKReminder &saved);
 
     // Internal, for the store.
     EKReminder();

@@ -82,15 +82,27 @@ QString errorText(int errnoValue)
 
 std::optional<FileIdentity> identityOf(const QString &path)
 {
-    struct stat st;
-    if (::stat(nativePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    FileIdentity identity;
+    if (kindOf(nativePath(path), &identity) != FileKind::Regular)
         return std::nullopt;
-    return fromStat(st);
+    return identity;
 }
 
-bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QString *error)
+FileKind kindOf(const QByteArray &path, FileIdentity *identity)
 {
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return FileKind::Missing;
+    if (!S_ISREG(st.st_mode))
+        return FileKind::Other;
+    *identity = fromStat(st);
+    return FileKind::Regular;
+}
+
+bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QString *error, qint64 limit)
+{
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         *error = errorText(errno);
         return false;
@@ -101,8 +113,8 @@ bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QS
         ::close(fd);
         return false;
     }
-    if (st.st_size > maxFileSize) {
-        *error = QStringLiteral("larger than 1 MiB");
+    if (st.st_size > limit) {
+        *error = limit == maxFileSize ? QStringLiteral("larger than 1 MiB") : QStringLiteral("too large");
         ::close(fd);
         return false;
     }

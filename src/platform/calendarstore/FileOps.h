@@ -12,9 +12,14 @@ namespace nvl::calendarstore::fileops {
 
 constexpr qint64 maxFileSize = 1024 * 1024;
 
+// The identity of a regular file (symbolic links followed); nothing for anything else.
 std::optional<FileIdentity> identityOf(const QString &path);
-// Reads a whole file of at most maxFileSize bytes, with the identity it had while it was read.
-bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QString *error);
+enum class FileKind { Missing, Regular, Other };
+FileKind kindOf(const QByteArray &nativePath, FileIdentity *identity);
+// Reads a whole file of at most `limit` bytes, with the identity it had while it was read. Only a regular file is
+// read: it is opened without blocking and checked on the open descriptor, so a FIFO or device never hangs us.
+bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QString *error,
+              qint64 limit = maxFileSize);
 
 // A file name for a UID: the UID itself when it is a safe name (letters, digits, "-", "_", ".", "@", not starting
 // with a dot), else empty (the caller makes one up).

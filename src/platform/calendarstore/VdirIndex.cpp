@@ -6,11 +6,15 @@
 #include "VtodoCodec.h"
 
 #include <QDebug>
-#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
@@ -24,40 +28,72 @@ constexpr uint32_t rootMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_T
 constexpr uint32_t listMask = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
     | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
 
+constexpr time_t staleTemporaryAge = 3600;
+
 bool isMetaFile(const QString &name)
 {
     return name == u"displayname" || name == u"color" || name == u"order";
 }
 
-// The names in a folder (no "." and ".."), sub-folders or files as asked.
-QStringList namesIn(const QString &dir, bool folders)
+// A name as the file system holds it, decoded; nothing when it is not UTF-8 (it could not be opened again by a
+// name made from the decoded text).
+std::optional<QString> decodedName(const char *raw)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString name = decoder(QByteArrayView(raw));
+    if (decoder.hasError())
+        return std::nullopt;
+    return name;
+}
+
+// The visible sub-folders of a folder. Names that are not UTF-8 go to *undecodable.
+QStringList foldersIn(const QString &dir, QList<QByteArray> *undecodable)
 {
     QStringList out;
     DIR *d = ::opendir(dir.toLocal8Bit().constData());
     if (!d)
         return out;
     while (const dirent *e = ::readdir(d)) {
-        const QString name = QString::fromLocal8Bit(e->d_name);
-        if (name.startsWith(u'.'))
+        if (e->d_name[0] == '.')
             continue;
         bool isDir = e->d_type == DT_DIR;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            // A list folder may be a link to a folder elsewhere: it is followed on purpose.
             struct stat st;
-            isDir = ::stat((dir + u'/' + name).toLocal8Bit().constData(), &st) == 0 && S_ISDIR(st.st_mode);
+            isDir = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
-        if (isDir == folders)
-            out.append(name);
+        if (!isDir)
+            continue;
+        if (const auto name = decodedName(e->d_name))
+            out.append(*name);
+        else
+            undecodable->append(QByteArray(e->d_name));
     }
     ::closedir(d);
     return out;
 }
 
-QByteArray readSmallFile(const QString &path)
+// Our own temporary files (".<name>.<random>.tmp", see FileOps) that a killed save left behind: old enough that no
+// save can still be writing them.
+bool isStaleTemporary(int dirFd, const char *raw)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[0-9a-z]{10,13}\\.tmp$"));
+    const QByteArrayView name(raw);
+    if (!name.endsWith(".tmp") || !pattern.match(QString::fromLatin1(name)).hasMatch())
+        return false;
+    struct stat st;
+    if (::fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return st.st_mtim.tv_sec < ::time(nullptr) - staleTemporaryAge;
+}
+
+QByteArray readSmallFile(const QString &path, QString *error)
+{
+    QByteArray bytes;
+    FileIdentity identity;
+    if (!fileops::readFile(path, &bytes, &identity, error, 65536))
         return {};
-    return f.read(4096);
+    return bytes.left(4096);
 }
 
 // `#RRGGBB` or `#RRGGBBAA` (vdir's form; QColor would read eight digits as #AARRGGBB).
@@ -183,7 +219,12 @@ void VdirIndex::refreshRootLocked()
     if (!m_rootDirty && trusted())
         return;
     m_rootDirty = false;
-    const QStringList folders = namesIn(m_root, true);
+    QList<QByteArray> undecodable;
+    const QStringList folders = foldersIn(m_root, &undecodable);
+    for (const QByteArray &raw : undecodable)
+        if (!m_warnedFolders.contains(raw) && (m_warnedFolders.insert(raw), true))
+            qWarning().noquote() << QStringLiteral("calendarstore: skipping the folder %1/%2: its name is not UTF-8")
+                                        .arg(m_root, QString::fromUtf8(raw));
     for (auto it = m_lists.begin(); it != m_lists.end();) {
         if (!folders.contains(it->first)) {
             if (it->second.wd >= 0) {
@@ -207,12 +248,28 @@ void VdirIndex::refreshMetaLocked(const QString &id, ListEntry &list)
         return;
     list.metaDirty = false;
     const QString dir = m_root + u'/' + id;
-    const QString title = QString::fromUtf8(readSmallFile(dir + QStringLiteral("/displayname"))).trimmed();
+    const auto read = [&](const char *name) {
+        const QString path = dir + u'/' + QLatin1StringView(name);
+        QString error;
+        const QByteArray bytes = readSmallFile(path, &error);
+        if (!error.isEmpty() && QFileInfo::exists(path))
+            warnOnceLocked(list, name, path, error);
+        return bytes;
+    };
+    const QString title = QString::fromUtf8(read("displayname")).trimmed();
     list.title = title.isEmpty() ? id : title;
-    list.color = parseColor(readSmallFile(dir + QStringLiteral("/color")));
+    list.color = parseColor(read("color"));
     bool ok = false;
-    const qint64 order = readSmallFile(dir + QStringLiteral("/order")).trimmed().toLongLong(&ok);
+    const qint64 order = read("order").trimmed().toLongLong(&ok);
     list.order = ok ? std::optional(order) : std::nullopt;
+}
+
+void VdirIndex::warnOnceLocked(ListEntry &list, const QByteArray &name, const QString &path, const QString &why)
+{
+    if (list.warnedNames.contains(name))
+        return;
+    list.warnedNames.insert(name);
+    qWarning().noquote() << QStringLiteral("calendarstore: skipping %1: %2").arg(path, why);
 }
 
 std::shared_ptr<const ReminderRecord> VdirIndex::parseFile(const QString &path, const FileIdentity &identity)
@@ -223,58 +280,133 @@ std::shared_ptr<const ReminderRecord> VdirIndex::parseFile(const QString &path, 
     if (identity.size > fileops::maxFileSize)
         error = QStringLiteral("larger than 1 MiB");
     else if (fileops::readFile(path, &bytes, &readIdentity, &error)) {
+        QStringList unreadable;
         if (const auto content = parseContent(bytes, &error))
-            if (auto record = readRecord(*content, &error))
+            if (auto record = readRecord(*content, &error, &unreadable)) {
+                if (!unreadable.isEmpty())
+                    qWarning().noquote() << QStringLiteral("calendarstore: %1: ignoring what does not parse: %2")
+                                                .arg(path, unreadable.join(QStringLiteral(", ")));
                 return std::make_shared<const ReminderRecord>(std::move(*record));
+            }
     }
     qWarning().noquote() << QStringLiteral("calendarstore: skipping %1: %2").arg(path, error);
     return nullptr;
 }
 
-void VdirIndex::refreshFilesLocked(const QString &id, ListEntry &list)
+// The item names of a list folder. Names that are not UTF-8 are warned about once; our own stale temporary files
+// are removed.
+QStringList VdirIndex::scanItemsLocked(const QString &dir, ListEntry &list)
 {
-    const QString dir = m_root + u'/' + id;
-    QStringList candidates;
-    const bool all = list.allFilesDirty || !trusted() || list.wd < 0;
-    if (all) {
-        candidates = namesIn(dir, false);
-        candidates.removeIf([](const QString &n) { return !isItemFileName(n); });
-        const QSet<QString> present(candidates.begin(), candidates.end());
-        for (auto it = list.files.begin(); it != list.files.end();)
-            it = present.contains(it->first) ? std::next(it) : list.files.erase(it);
-    } else {
-        candidates = QStringList(list.dirtyFiles.begin(), list.dirtyFiles.end());
-    }
-    list.allFilesDirty = false;
-    list.dirtyFiles.clear();
-
-    struct Job { QString name; FileIdentity identity; std::shared_ptr<const ReminderRecord> record; };
-    std::vector<Job> jobs;
-    for (const QString &name : candidates) {
-        const auto identity = fileops::identityOf(dir + u'/' + name);
-        if (!identity) {
-            list.files.erase(name);
+    QStringList out;
+    DIR *d = ::opendir(dir.toLocal8Bit().constData());
+    if (!d)
+        return out;
+    while (const dirent *e = ::readdir(d)) {
+        const char *raw = e->d_name;
+        if (raw[0] == '.') {
+            if (isStaleTemporary(::dirfd(d), raw))
+                ::unlinkat(::dirfd(d), raw, 0);
             continue;
         }
-        const auto it = list.files.find(name);
-        if (it != list.files.end() && it->second.identity == *identity)
+        if (e->d_type == DT_DIR)
             continue;
-        jobs.push_back({name, *identity, nullptr});
+        const auto name = decodedName(raw);
+        if (!name) {
+            if (QByteArrayView(raw).endsWith(".ics") || QByteArrayView(raw).endsWith(".ICS"))
+                warnOnceLocked(list, raw, dir + u'/' + QString::fromUtf8(raw), QStringLiteral("the name is not UTF-8"));
+            continue;
+        }
+        if (isItemFileName(*name))
+            out.append(*name);
     }
-    // A cold start parses thousands of files: spread them over the cores.
-    const size_t threads = jobs.size() < 64 ? 1 : std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
-    const auto work = [&](size_t first) {
-        for (size_t i = first; i < jobs.size(); i += threads)
-            jobs[i].record = parseFile(dir + u'/' + jobs[i].name, jobs[i].identity);
+    ::closedir(d);
+    return out;
+}
+
+namespace {
+
+// Runs work(i) for i in [0, n) on up to eight threads (one for a small n).
+template <typename Work>
+void parallelFor(size_t n, const Work &work)
+{
+    const size_t threads = n < 64 ? 1 : std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+    std::atomic<size_t> next = 0;
+    const auto run = [&] {
+        constexpr size_t chunk = 16;
+        for (size_t first = next.fetch_add(chunk); first < n; first = next.fetch_add(chunk))
+            for (size_t i = first; i < std::min(n, first + chunk); ++i)
+                work(i);
     };
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work, t);
-    work(0);
+        pool.emplace_back(run);
+    run();
     for (std::thread &t : pool)
         t.join();
-    for (Job &job : jobs)
-        list.files[job.name] = FileEntry{job.identity, std::move(job.record)};
+}
+
+} // namespace
+
+void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntry *>> &lists)
+{
+    struct Job
+    {
+        ListEntry *list;
+        QString path;
+        QString name;
+        fileops::FileKind kind = fileops::FileKind::Missing;
+        bool changed = false;
+        FileIdentity identity;
+        std::shared_ptr<const ReminderRecord> record;
+    };
+    std::vector<Job> jobs;
+    for (const auto &[id, list] : lists) {
+        const QString dir = m_root + u'/' + id;
+        QStringList candidates;
+        if (list->allFilesDirty || !trusted() || list->wd < 0) {
+            candidates = scanItemsLocked(dir, *list);
+            const QSet<QString> present(candidates.begin(), candidates.end());
+            for (auto it = list->files.begin(); it != list->files.end();) {
+                if (present.contains(it->first)) {
+                    ++it;
+                } else {
+                    it = list->files.erase(it);
+                    list->snapshot.reset();
+                }
+            }
+        } else {
+            candidates = QStringList(list->dirtyFiles.begin(), list->dirtyFiles.end());
+        }
+        list->allFilesDirty = false;
+        list->dirtyFiles.clear();
+        for (QString &name : candidates)
+            jobs.push_back({list, dir + u'/' + name, std::move(name), fileops::FileKind::Missing, false, {}, nullptr});
+    }
+    // Checking and parsing run in one pool for all lists: a cold start reads thousands of files. The workers only
+    // read the index; the results go in below.
+    parallelFor(jobs.size(), [&jobs](size_t i) {
+        Job &job = jobs[i];
+        job.kind = fileops::kindOf(job.path.toLocal8Bit(), &job.identity);
+        if (job.kind != fileops::FileKind::Regular)
+            return;
+        const auto it = job.list->files.find(job.name);
+        if (it != job.list->files.end() && it->second.identity == job.identity)
+            return;
+        job.changed = true;
+        job.record = parseFile(job.path, job.identity);
+    });
+    for (Job &job : jobs) {
+        ListEntry &list = *job.list;
+        if (job.kind != fileops::FileKind::Regular) {
+            if (list.files.erase(job.name))
+                list.snapshot.reset();
+            if (job.kind == fileops::FileKind::Other)
+                warnOnceLocked(list, job.name.toUtf8(), job.path, QStringLiteral("not a regular file"));
+        } else if (job.changed) {
+            list.files[job.name] = FileEntry{job.identity, std::move(job.record)};
+            list.snapshot.reset();
+        }
+    }
 }
 
 bool VdirIndex::holdsTodosLocked(const QString &id, ListEntry &list)
@@ -286,16 +418,24 @@ bool VdirIndex::holdsTodosLocked(const QString &id, ListEntry &list)
     bool todo = std::any_of(list.files.begin(), list.files.end(), [](const auto &f) { return f.second.record; });
     if (!todo) {
         const QString dir = m_root + u'/' + id;
-        for (const QString &name : namesIn(dir, false)) {
-            if (!isItemFileName(name))
+        DIR *d = ::opendir(dir.toLocal8Bit().constData());
+        while (const dirent *e = d ? ::readdir(d) : nullptr) {
+            const auto name = decodedName(e->d_name);
+            if (!name || !isItemFileName(*name))
                 continue;
             anyItem = true;
-            QFile f(dir + u'/' + name);
-            if (f.open(QIODevice::ReadOnly) && f.read(fileops::maxFileSize).contains("BEGIN:VTODO")) {
+            QByteArray bytes;
+            FileIdentity identity;
+            QString error;
+            // Names are case-insensitive: "begin:vtodo" is a to-do too.
+            if (fileops::readFile(dir + u'/' + *name, &bytes, &identity, &error)
+                && bytes.toLower().contains("begin:vtodo")) {
                 todo = true;
                 break;
             }
         }
+        if (d)
+            ::closedir(d);
     }
     list.holdsTodos = todo || !anyItem;
     return *list.holdsTodos;
@@ -328,18 +468,26 @@ QList<ListInfo> VdirIndex::lists()
     return listsLocked();
 }
 
-QList<Entry> VdirIndex::entries(const std::optional<QSet<QString>> &listIds)
+QList<EntrySnapshot> VdirIndex::entries(const std::optional<QSet<QString>> &listIds)
 {
     std::lock_guard lock(m_mutex);
-    QList<Entry> out;
-    for (const ListInfo &info : listsLocked()) {
-        if (listIds && !listIds->contains(info.id))
-            continue;
-        ListEntry &list = m_lists[info.id];
-        refreshFilesLocked(info.id, list);
-        for (const auto &[name, file] : list.files)
-            if (file.record)
-                out.append({info.id, name, file.identity, file.record});
+    std::vector<std::pair<QString, ListEntry *>> chosen;
+    for (const ListInfo &info : listsLocked())
+        if (!listIds || listIds->contains(info.id))
+            chosen.emplace_back(info.id, &m_lists[info.id]);
+    refreshFilesLocked(chosen);
+    QList<EntrySnapshot> out;
+    out.reserve(qsizetype(chosen.size()));
+    for (const auto &[id, list] : chosen) {
+        if (!list->snapshot) {
+            auto entries = std::make_shared<std::vector<Entry>>();
+            entries->reserve(list->files.size());
+            for (const auto &[name, file] : list->files)
+                if (file.record)
+                    entries->push_back({id, name, file.identity, file.record});
+            list->snapshot = std::move(entries);
+        }
+        out.append(list->snapshot);
     }
     return out;
 }
@@ -347,13 +495,15 @@ QList<Entry> VdirIndex::entries(const std::optional<QSet<QString>> &listIds)
 std::optional<QStringList> VdirIndex::ordering(const QString &listId)
 {
     QList<std::pair<qint64, QString>> ordered;
-    for (const Entry &e : entries(QSet<QString>{listId}))
-        if (e.record->sortOrder)
-            ordered.append({*e.record->sortOrder, e.record->uid});
+    for (const EntrySnapshot &list : entries(QSet<QString>{listId}))
+        for (const Entry &e : *list)
+            if (e.record->sortOrder)
+                ordered.append({*e.record->sortOrder, e.record->uid});
     if (ordered.isEmpty())
         return std::nullopt;
     std::stable_sort(ordered.begin(), ordered.end());
     QStringList out;
+    out.reserve(ordered.size());
     for (const auto &o : ordered)
         out.append(o.second);
     return out;
@@ -369,14 +519,15 @@ void VdirIndex::noteWritten(const QString &listId, const QString &fileName,
         return;
     it->second.files[fileName] = FileEntry{identity, std::move(record)};
     it->second.holdsTodos = true;
+    it->second.snapshot.reset();
 }
 
 void VdirIndex::noteRemoved(const QString &listId, const QString &fileName)
 {
     std::lock_guard lock(m_mutex);
     const auto it = m_lists.find(listId);
-    if (it != m_lists.end())
-        it->second.files.erase(fileName);
+    if (it != m_lists.end() && it->second.files.erase(fileName))
+        it->second.snapshot.reset();
 }
 
 } // namespace nvl::calendarstore

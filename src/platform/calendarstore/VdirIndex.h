@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace nvl::calendarstore {
 
@@ -30,6 +31,8 @@ struct Entry
     FileIdentity identity;
     std::shared_ptr<const ReminderRecord> record;
 };
+// The readable items of one list, by file name: shared, and made again only when the list changed.
+using EntrySnapshot = std::shared_ptr<const std::vector<Entry>>;
 
 // What the store knows of the folder: each list's metadata and each file's parsed record, keyed by name with the
 // identity (inode, mtime, size) it had when read. inotify tells which names changed, so a refresh re-reads only
@@ -52,8 +55,9 @@ public:
 
     // The reminder lists in store order (`order` number, then title, then identifier).
     QList<ListInfo> lists();
-    // The records of the given lists (all when absent), lists in store order, files by name.
-    QList<Entry> entries(const std::optional<QSet<QString>> &listIds);
+    // The records of the given lists (all when absent), lists in store order, files by name. Files that changed are
+    // read first, those of all lists in one pool of threads.
+    QList<EntrySnapshot> entries(const std::optional<QSet<QString>> &listIds);
     std::optional<QStringList> ordering(const QString &listId);
 
     void noteWritten(const QString &listId, const QString &fileName, std::shared_ptr<const ReminderRecord> record,
@@ -80,13 +84,17 @@ private:
         std::optional<bool> holdsTodos;
         QSet<QString> dirtyFiles;
         std::map<QString, FileEntry> files;
+        EntrySnapshot snapshot;         // null: made again at the next fetch
+        QSet<QByteArray> warnedNames;   // files skipped for their name or kind, warned once
     };
 
     bool drainLocked();
     bool trusted() const;
     void refreshRootLocked();
     void refreshMetaLocked(const QString &id, ListEntry &list);
-    void refreshFilesLocked(const QString &id, ListEntry &list);
+    void refreshFilesLocked(const std::vector<std::pair<QString, ListEntry *>> &lists);
+    QStringList scanItemsLocked(const QString &dir, ListEntry &list);
+    void warnOnceLocked(ListEntry &list, const QByteArray &name, const QString &path, const QString &why);
     bool holdsTodosLocked(const QString &id, ListEntry &list);
     QList<ListInfo> listsLocked();
     void addListWatch(const QString &id, ListEntry &list);
@@ -98,6 +106,7 @@ private:
     int m_rootWd = -1;
     bool m_rootDirty = true;
     QHash<int, QString> m_wdToList;
+    QSet<QByteArray> m_warnedFolders;
     std::map<QString, ListEntry> m_lists;
 };
 

@@ -135,14 +135,14 @@ QDateTime momentOf(const ReadTime &t)
     return QDateTime(date, time);
 }
 
-std::optional<QDateTime> readMoment(const ParsedContent &c, const char *name, bool *bad)
+std::optional<QDateTime> readMoment(const ParsedContent &c, const char *name, QStringList *bad)
 {
     const ContentLine *line = firstTodoLine(c, name);
     if (!line)
         return std::nullopt;
     const auto t = readTime(c, *line);
     if (!t) {
-        *bad = true;
+        bad->append(QString::fromLatin1(name));
         return std::nullopt;
     }
     return momentOf(*t);
@@ -162,6 +162,8 @@ std::optional<AlarmRecord> readAlarm(const ParsedContent &c, int component)
                 alarm.value.absoluteDate = momentOf(*t).toUTC();
         } else if (const auto seconds = nvl::ical::parseDuration(line.value)) {
             alarm.value.relativeOffset = *seconds;
+            // Without RELATED the offset is taken from the due date, as the clients that write such alarms mean.
+            alarm.value.relativeToStart = line.param("RELATED").value_or(QByteArray()).trimmed().toUpper() == "START";
         }
         break;
     }
@@ -276,6 +278,7 @@ public:
     void writeAlarms(const ReminderRecord &before, const ReminderRecord &wanted)
     {
         QList<bool> usedBefore(before.alarms.size(), false);
+        QList<bool> usedWanted(wanted.alarms.size(), false);
         for (int child : m_c.components[m_c.todo].children) {
             if (m_c.components[child].name != "VALARM")
                 continue;
@@ -287,10 +290,13 @@ public:
             if (readIndex < 0)
                 continue;   // not the alarm we read: another program's, kept
             usedBefore[readIndex] = true;
+            // Identical blocks are matched one to one, so that removing one of two identical alarms removes one.
             const AlarmRecord *kept = nullptr;
-            for (const AlarmRecord &w : wanted.alarms)
-                if (w.block == block)
-                    kept = &w;
+            for (qsizetype i = 0; i < wanted.alarms.size() && !kept; ++i)
+                if (!usedWanted[i] && wanted.alarms[i].block == block) {
+                    usedWanted[i] = true;
+                    kept = &wanted.alarms[i];
+                }
             if (!kept) {
                 m_editor.removeRange(m_c.beginOf(child), m_c.endOf(child));
                 continue;
@@ -324,7 +330,9 @@ public:
         if (value.absoluteDate)
             return formLine("TRIGGER", {{"VALUE", "DATE-TIME"}}, nvl::ical::formTime(utcValue(*value.absoluteDate)),
                             m_c.eol);
-        return formLine("TRIGGER", {}, nvl::ical::formDuration(value.relativeOffset.value_or(0)), m_c.eol);
+        // RELATED is always written: without it a reader takes the offset from the start (RFC 5545's default).
+        return formLine("TRIGGER", {{"RELATED", value.relativeToStart ? "START" : "END"}},
+                        nvl::ical::formDuration(value.relativeOffset.value_or(0)), m_c.eol);
     }
 
     // Every line of `name` becomes `text` (whole lines, possibly several or none).
@@ -365,18 +373,32 @@ QStringList normalizedTags(const QStringList &tags)
     return out;
 }
 
-std::optional<ReminderRecord> readRecord(const ParsedContent &c, QString *error)
+std::optional<ReminderRecord> readRecord(const ParsedContent &c, QString *error, QStringList *unreadable)
 {
     if (c.todo < 0) {
         *error = QStringLiteral("no VTODO");
         return std::nullopt;
     }
     ReminderRecord r;
-    bool bad = false;
+    QStringList bad;
     const ContentLine *uid = firstTodoLine(c, "UID");
     if (!uid || uid->value.isEmpty()) {
         *error = QStringLiteral("the VTODO has no UID");
         return std::nullopt;
+    }
+    // A file is one item: components that override single occurrences share its UID. Another UID means the file
+    // holds several items, which the store can neither show nor edit without losing one.
+    for (int child : c.components[0].children) {
+        if (child == c.todo || c.components[child].name != "VTODO")
+            continue;
+        const ContentLine *otherUid = nullptr;
+        for (int li : c.components[child].properties)
+            if (!otherUid && c.lines[li].name == "UID")
+                otherUid = &c.lines[li];
+        if (!otherUid || otherUid->value != uid->value) {
+            *error = QStringLiteral("the file holds more than one reminder");
+            return std::nullopt;
+        }
     }
     r.uid = unescapeText(uid->value);
     QStringList tags;
@@ -418,7 +440,7 @@ std::optional<ReminderRecord> readRecord(const ParsedContent &c, QString *error)
             if (auto rule = EKRecurrenceRule::fromRRule(line.value))
                 r.rules.append(*rule);
             else
-                bad = true;
+                bad.append(QStringLiteral("RRULE"));
         }
     }
     r.tags = normalizedTags(tags);
@@ -431,7 +453,7 @@ std::optional<ReminderRecord> readRecord(const ParsedContent &c, QString *error)
         if (const ContentLine *line = firstTodoLine(c, name)) {
             const auto t = readTime(c, *line);
             if (!t)
-                bad = true;
+                bad.append(QString::fromLatin1(name));
             else
                 (qstrcmp(name, "DUE") == 0 ? r.due : r.start) = componentsOf(*t);
         }
@@ -440,10 +462,9 @@ std::optional<ReminderRecord> readRecord(const ParsedContent &c, QString *error)
         if (c.components[child].name == "VALARM")
             if (auto alarm = readAlarm(c, child))
                 r.alarms.append(*alarm);
-    if (bad) {
-        *error = QStringLiteral("a date or recurrence value does not parse");
-        return std::nullopt;
-    }
+    // A value that does not parse leaves its field absent; its line stays in the file until that field is edited.
+    if (unreadable)
+        *unreadable = bad;
     return r;
 }
 

@@ -11,7 +11,10 @@
 // Reading a VTODO into a ReminderRecord and writing changed fields back as line edits (DESIGN.md's mapping).
 namespace nvl::calendarstore {
 
-std::optional<ReminderRecord> readRecord(const ParsedContent &content, QString *error);
+// Nothing (with *error) when the file is not one reminder. A date or recurrence value that does not parse leaves its
+// field absent; the names of such properties go to *unreadable.
+std::optional<ReminderRecord> readRecord(const ParsedContent &content, QString *error,
+                                         QStringList *unreadable = nullptr);
 
 // Writes into `content` the fields in which `wanted` differs from `before`, and sets LAST-MODIFIED and DTSTAMP to
 // `now`; every other line stays byte for byte.

@@ -1,7 +1,6 @@
 #include "platform/desktop/AlertPresenter.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -23,7 +22,7 @@ void AlertPresenter::setShared(AlertPresenter *presenter)
 int MessageBoxAlertPresenter::runModal(const Alert &alert)
 {
     QMessageBox box;
-    box.setWindowTitle(QCoreApplication::applicationName());
+    box.setWindowTitle(alert.windowTitle);
     box.setText(alert.messageText);
     box.setInformativeText(alert.informativeText);
     box.setDetailedText(alert.detailedText);
@@ -33,14 +32,16 @@ int MessageBoxAlertPresenter::runModal(const Alert &alert)
     const QStringList titles = alert.buttons.isEmpty() ? QStringList{QMessageBox::tr("OK")} : alert.buttons;
     QList<QAbstractButton *> buttons;
     for (int i = 0; i < titles.size(); ++i) {
+        // Only the first button may answer Escape: the others act (open something, quit).
         const auto role = i == alert.destructiveButton ? QMessageBox::DestructiveRole
                           : i == 0                     ? QMessageBox::AcceptRole
-                                                       : QMessageBox::RejectRole;
+                                                       : QMessageBox::ActionRole;
         buttons.append(box.addButton(titles.at(i), role));
     }
     box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    box.setEscapeButton(buttons.first());
     box.exec();
     const qsizetype chosen = buttons.indexOf(box.clickedButton());
-    // Closing the window counts as the first button, as Return would.
+    // Escape and closing the window count as the first button, as Return would.
     return firstButton + int(chosen < 0 ? 0 : chosen);
 }

@@ -4,11 +4,13 @@
 #include <QString>
 #include <QStringList>
 
-// A modal alert: a message, an explanation, optional details and its buttons, the first being the default.
+// A modal alert: a message, an explanation, optional details and its buttons, the first being the default and the
+// answer to Escape or closing the window.
 struct Alert
 {
     enum class Style { Information, Warning, Critical };
 
+    QString windowTitle = QStringLiteral("Nuvolet");
     QString messageText;
     QString informativeText;
     // Shown behind a details button (an error text the user may want to read).

@@ -21,6 +21,7 @@ Popover::Popover(QObject *parent) : QObject(parent), m_window(std::make_unique<Q
 {
     m_window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_window->setObjectName(u"popoverWindow"_qs);
+    m_window->setWindowTitle(u"Nuvolet"_qs);
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     m_window->installEventFilter(this);

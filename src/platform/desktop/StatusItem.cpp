@@ -58,7 +58,16 @@ void StatusItem::setBadgeCount(qint64 count)
 void StatusItem::setTitle(const QString &title)
 {
     m_title = title;
-    m_tray->setToolTip(title);
+}
+
+void StatusItem::setToolTip(const QString &toolTip)
+{
+    m_tray->setToolTip(toolTip);
+}
+
+QString StatusItem::toolTip() const
+{
+    return m_tray->toolTip();
 }
 
 void StatusItem::refreshIcon()

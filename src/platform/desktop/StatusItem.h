@@ -31,6 +31,9 @@ public:
     qint64 badgeCount() const { return m_count; }
     void setTitle(const QString &title);
     QString title() const { return m_title; }
+    // The tooltip says more than the title: the program's name when the title is empty, and what is wrong.
+    void setToolTip(const QString &toolTip);
+    QString toolTip() const;
 
     bool isInTray() const { return m_inTray; }
     // The icon's place on screen; empty when the tray does not tell it.

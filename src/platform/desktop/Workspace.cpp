@@ -41,6 +41,17 @@ bool Workspace::openFolder(const QString &path, QString *error)
            || fail(error, u"No program opens the folder %1."_qs.arg(path));
 }
 
+QString Workspace::nearestOpenableFolder(const QString &path)
+{
+    QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    for (;;) {
+        const QFileInfo info(folder);
+        if ((info.isDir() && info.isReadable() && info.isExecutable()) || folder == QDir::rootPath())
+            return folder;
+        folder = info.absolutePath();
+    }
+}
+
 bool Workspace::startDetached(const QString &program, const QStringList &arguments, QString *error)
 {
     QProcess process;

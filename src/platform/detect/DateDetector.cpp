@@ -17,8 +17,9 @@ namespace {
 
 // The chain, in one place:
 // 1. every parser reads the longest phrase of its kind at the start token ("pieces");
-// 2. a piece is dropped when it is weak and an ordinary word follows it ("sat nav", "at 5 options", "1/2 cup"), or
-//    when it is glued to the text around it ("x5pm");
+// 2. a piece is dropped when it is weak and an ordinary word follows it ("sat nav", "at 5 options", "1/2 cup"),
+//    unless it is a time that follows a date ("tomorrow at 5 call Bob"), or when it is glued to the text around it
+//    ("x5pm");
 // 3. each piece is merged with up to three following pieces (after an optional comma) that add what it lacks: a
 //    date takes a time or a part of day ("tomorrow at 5pm", "friday evening"), a time takes a date ("5pm friday"),
 //    a weekday takes the day it names ("Friday, June 13");
@@ -26,7 +27,7 @@ namespace {
 // 5. the longest reading that resolves to a valid moment wins; among equally long ones, the first parser's.
 // Parsers are tried in this order, so a tie goes to the earlier one.
 constexpr Parser startParsers[] = {
-    parseRelativeDay, parseWeekday, parsePeriod, parseMonthDate, parseOrdinalDay,
+    parseRelativeDay, parseWeekday, parsePeriod, parseEndOf, parseMonthDate, parseOrdinalDay,
     parseNumericDate, parseDuration, parseClockTime,
 };
 constexpr int maxMergedPieces = 4;
@@ -35,13 +36,13 @@ constexpr int latestAfternoonHour = 6;     // a bare "at 1" to "at 6" is meant i
 
 using Readings = QVarLengthArray<Reading, 16>;
 
-Readings piecesAt(const Scanner &s, int i, bool withPartOfDay)
+Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
 {
     Readings pieces;
     if (!s.startsCleanly(i))
         return pieces;
     auto add = [&](const std::optional<Reading> &r) {
-        if (r && (!r->weak || s.weakMayEndBefore(r->last)))
+        if (r && (!r->weak || s.weakMayEndBefore(r->last) || (afterDate && !r->date && r->hasTime())))
             pieces.append(*r);
     };
     for (Parser parser : startParsers)
@@ -72,6 +73,7 @@ std::optional<Reading> merged(const Reading &a, const Reading &b)
             return std::nullopt;
         r.hour = b.hour;
         r.minute = b.minute;
+        r.minutesBefore = b.minutesBefore;
         r.hourFixed = b.hourFixed;
     }
     if (b.partOfDayHour >= 0) {
@@ -90,7 +92,7 @@ void extend(const Scanner &s, const Reading &r, int pieces, Readings &out)
     int j = r.last;
     if (s.symbol(j, u','))
         ++j;
-    for (const Reading &piece : piecesAt(s, j, true)) {
+    for (const Reading &piece : piecesAt(s, j, true, r.date.has_value())) {
         if (auto m = merged(r, piece))
             extend(s, *m, pieces + 1, out);
     }
@@ -121,7 +123,8 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
     } else if (r.partOfDayHour >= 0) {
         hour = r.partOfDayHour;
     }
-    result.date = wallclock::at(r.date.value_or(reference.date()), QTime(hour, minute), reference);
+    const QTime time = QTime(hour, minute).addSecs(-60 * r.minutesBefore); // "quarter to 7"
+    result.date = wallclock::at(r.date.value_or(reference.date()), time, reference);
     if (!result.date.isValid())
         return std::nullopt;
     return result;
@@ -200,10 +203,10 @@ std::optional<DetectedDate> DateDetector::firstDate(const QString &text, const Q
     const Scanner s(text, tokens, d->vocabulary, reference.date(), numericOrder(locale));
     for (int i = 0; i < s.size(); ++i) {
         const Token &t = tokens[i];
-        if (t.kind == TokenKind::Symbol || (t.kind == TokenKind::Word && t.wordId < 0))
+        if ((t.kind == TokenKind::Symbol && !s.atSign(i)) || (t.kind == TokenKind::Word && t.wordId < 0))
             continue; // no phrase starts here
         Readings readings;
-        for (const Reading &piece : piecesAt(s, i, false))
+        for (const Reading &piece : piecesAt(s, i, false, false))
             extend(s, piece, 1, readings);
         std::stable_sort(readings.begin(), readings.end(),
                          [](const Reading &a, const Reading &b) { return a.last > b.last; });

@@ -17,9 +17,12 @@ class Locale;
 // (6/8 is June 8 or 6 August) is the locale's, from ICU's short date pattern.
 //
 // Resolution, as a person means it:
-// - a weekday alone, "on friday" and "this friday" are the coming one, today included; "next friday" is the Friday
-//   of the next calendar week (weeks start on Monday); "next week" is its Monday, "next month" its first day,
-//   "this weekend" the coming Saturday (today on a weekend), "next weekend" the Saturday of the next week;
+// - a weekday alone, "on friday" and "this friday" are the coming one, today included; "next friday" and "friday
+//   next week" are the Friday of the next calendar week (weeks start on Monday), "last friday" and "friday last
+//   week" the Friday of the previous one; "next week" is its Monday, "next month" and "next year" their first day,
+//   "this weekend" the coming Saturday (today on a weekend), "next weekend" the Saturday of the next week; "end of
+//   the week" is its Friday (its Sunday once the Friday has passed), "end of the month" and "end of the year" their
+//   last day;
 // - a day and month without a year are in the current year even when past (only the caller rolls years forward);
 //   a day alone ("the 15th") is the coming one;
 // - a bare time is today at that time even when it has passed; an hour without am/pm is read as a person means
@@ -27,7 +30,11 @@ class Locale;
 //   afternoon ("at 5" and "at 3:15" are 17:00 and 15:15) and 7 to 12 as written ("at 9" is 9:00); a leading zero
 //   ("at 05:00"), a 24-hour hour ("17:30") and the German "Uhr" ("um 5 Uhr") keep the hour as written;
 // - morning 9:00, afternoon 15:00, evening 18:00, tonight and night 20:00, noon 12:00, midnight 0:00 of the day;
-// - "in 2 hours" is the reference time plus two hours; "in 3 days" is a day without a time of day.
+// - "quarter to 7" is 6:45 (the named hour decides: "quarter to 1" is 12:45), "halb 8" 7:30; of a range of hours
+//   ("9-10am") the start is taken;
+// - "in 2 hours" and "2 hours from now" are the reference time plus two hours; "in 3 days" is a day without a time
+//   of day;
+// - a numeric date is read in the locale's order, or in the other order when only that one gives a date.
 //
 // The leftmost phrase wins, then the longest reading of it that gives a valid date. No phrase starts in, or reaches
 // into, a word that begins with "#", "@" or "/". Thread-safe: the detector is immutable after construction.

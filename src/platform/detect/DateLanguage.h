@@ -29,6 +29,13 @@ enum class Role : unsigned char {
     Half,         // "half an": half of the unit that follows
     Weekend,      // "weekend"
     Follower,     // a small word that may follow a bare time ("at 9 with Bob"), unlike "at 5 options"
+    Last,         // "last": in the previous calendar week ("last friday")
+    FromNow,      // "from now", "ab heute": after a count of units ("ten days from now")
+    End,          // "end" (value -1: the unit follows, "end of the month"); a compound names its unit ("Monatsende")
+    ClockFraction,// value: minutes of an hour that "past" or "to" an hour follows ("quarter" 15, "half" 30)
+    Past,         // "past", "after", "nach": minutes after the hour
+    To,           // "to", "vor": minutes before the hour
+    BeforeHour,   // value: minutes before the hour that follows ("halb 8" is 7:30: 30)
 };
 
 enum Unit : int { Minute, Hour, Day, Week, MonthUnit, Year };

@@ -85,6 +85,13 @@ constexpr Phrase phrases[] = {
     {u"to", R::Follower},   {u"by", R::Follower},     {u"before", R::Follower}, {u"after", R::Follower},
     {u"then", R::Follower}, {u"until", R::Follower},  {u"till", R::Follower}, {u"about", R::Follower},
     {u"in", R::Follower},   {u"on", R::Follower},     {u"at", R::Follower},   {u"sharp", R::Follower},
+
+    {u"last", R::Last},
+    {u"from now", R::FromNow}, {u"from today", R::FromNow},
+    {u"end", R::End, -1},
+    {u"quarter", R::ClockFraction, 15}, {u"a quarter", R::ClockFraction, 15}, {u"half", R::ClockFraction, 30},
+    {u"past", R::Past},     {u"after", R::Past},
+    {u"to", R::To},         {u"till", R::To},         {u"before", R::To},
 };
 
 constexpr Language language{"en", phrases};

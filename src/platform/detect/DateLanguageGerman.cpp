@@ -75,6 +75,16 @@ constexpr Phrase phrases[] = {
     {u"zu", R::Follower},   {u"zum", R::Follower},  {u"zur", R::Follower},  {u"bei", R::Follower},
     {u"im", R::Follower},   {u"in", R::Follower},   {u"am", R::Follower},   {u"vor", R::Follower},
     {u"nach", R::Follower}, {u"dann", R::Follower}, {u"bis", R::Follower},  {u"wegen", R::Follower},
+
+    {u"letzten", R::Last},  {u"letzter", R::Last},  {u"letzte", R::Last},   {u"letztes", R::Last},
+    {u"vorigen", R::Last},  {u"vergangenen", R::Last},
+    {u"ab heute", R::FromNow}, {u"ab jetzt", R::FromNow}, {u"von heute an", R::FromNow},
+    {u"der", R::Of},        {u"des", R::Of},
+    {u"monats", R::Unit, MonthUnit}, {u"jahres", R::Unit, Year},
+    {u"ende", R::End, -1},  {u"monatsende", R::End, MonthUnit}, {u"jahresende", R::End, Year},
+    {u"viertel", R::ClockFraction, 15},
+    {u"nach", R::Past},     {u"vor", R::To},
+    {u"halb", R::BeforeHour, 30}, {u"dreiviertel", R::BeforeHour, 15},
 };
 
 constexpr Language language{"de", phrases};

@@ -11,6 +11,11 @@ QDate mondayOfNextWeek(QDate today)
     return today.addDays(8 - today.dayOfWeek());
 }
 
+QDate mondayOfThisWeek(QDate today)
+{
+    return today.addDays(1 - today.dayOfWeek());
+}
+
 // The coming day of this month (today counts), else of the first later month that has it.
 std::optional<QDate> comingDayOfMonth(QDate today, int day)
 {
@@ -56,6 +61,7 @@ struct DayNumber
     int day = -1;
     int end = 0;
     bool marked = false; // "th" or "."
+    bool dot = false;    // "."
 };
 
 std::optional<DayNumber> dayNumberAt(const Scanner &s, int k, bool dotMayFollowWithNumber)
@@ -70,10 +76,35 @@ std::optional<DayNumber> dayNumberAt(const Scanner &s, int k, bool dotMayFollowW
             result.marked = true;
         } else if (s.symbol(k + 1, u'.') && (dotMayFollowWithNumber || !s.glued(k + 2))) {
             result.end = k + 2;
-            result.marked = true;
+            result.marked = result.dot = true;
         }
     }
     return result;
+}
+
+// "T08:00" or "T08:00:00" glued to an ISO date; the seconds are read and dropped.
+struct IsoTime
+{
+    int hour = 0;
+    int minute = 0;
+    int end = 0;
+};
+
+std::optional<IsoTime> isoTimeAt(const Scanner &s, int k)
+{
+    auto twoDigits = [&](int t, int limit) {
+        return s.glued(t) && s.token(t).digits == 2 && s.number(t, 2) < limit ? s.number(t, 2) : -1;
+    };
+    if (!s.letter(k, u't') || !s.glued(k) || !s.symbol(k + 2, u':') || !s.glued(k + 2))
+        return std::nullopt;
+    const int hour = twoDigits(k + 1, 24);
+    const int minute = twoDigits(k + 3, 60);
+    if (hour < 0 || minute < 0)
+        return std::nullopt;
+    int end = k + 4;
+    if (s.symbol(end, u':') && s.glued(end) && twoDigits(end + 1, 60) >= 0)
+        end += 2;
+    return IsoTime{hour, minute, end};
 }
 
 } // namespace
@@ -95,8 +126,9 @@ std::optional<Reading> parseRelativeDay(const Scanner &s, int i)
     return std::nullopt;
 }
 
-// "friday" and "this friday" are the coming Friday (today on a Friday); "next friday" is the Friday of the next
-// calendar week, weeks starting on Monday (on a Wednesday: in nine days; on a Saturday: in six).
+// "friday" and "this friday" are the coming Friday (today on a Friday); "next friday" and "friday next week" are the
+// Friday of the next calendar week, weeks starting on Monday (on a Wednesday: in nine days; on a Saturday: in six);
+// "last friday" and "friday last week" are the Friday of the previous calendar week.
 std::optional<Reading> parseWeekday(const Scanner &s, int i)
 {
     int j = i;
@@ -105,23 +137,41 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
         j = on->end;
         supported = true;
     }
-    bool next = false;
+    int weeksAhead = 0; // 1 next week, -1 last week, 0 the coming day
     bool modified = false;
     if (auto m = s.phrase(j, Role::This)) {
         j = m->end;
         modified = true;
     } else if (auto n = s.phrase(j, Role::Next)) {
         j = n->end;
-        modified = next = true;
+        modified = true;
+        weeksAhead = 1;
+    } else if (auto l = s.phrase(j, Role::Last)) {
+        j = l->end;
+        modified = true;
+        weeksAhead = -1;
     }
     const auto weekday = s.phrase(j, Role::Weekday);
     if (!weekday)
         return std::nullopt;
+    int end = s.afterAbbreviationDot(weekday->end);
+    if (!modified) { // "friday next week", "friday last week"
+        const auto next = s.phrase(end, Role::Next);
+        const auto last = next ? std::nullopt : s.phrase(end, Role::Last);
+        if (next || last) {
+            const auto unit = s.phrase(next ? next->end : last->end, Role::Unit);
+            if (unit && unit->phrase->value == datelang::Week) {
+                end = unit->end;
+                modified = true;
+                weeksAhead = next ? 1 : -1;
+            }
+        }
+    }
     const int wanted = weekday->phrase->value;
     const QDate today = s.today();
-    const QDate date = next ? mondayOfNextWeek(today).addDays(wanted - 1)
-                            : today.addDays((wanted - today.dayOfWeek() + 7) % 7);
-    Reading r = dateReading(i, s.afterAbbreviationDot(weekday->end), date);
+    const QDate date = weeksAhead != 0 ? mondayOfThisWeek(today).addDays(7 * weeksAhead + wanted - 1)
+                                       : today.addDays((wanted - today.dayOfWeek() + 7) % 7);
+    Reading r = dateReading(i, end, date);
     r.bareWeekday = true;
     r.weak = (weekday->phrase->flags & datelang::Weak) && !modified;
     r.needsSupport = (weekday->phrase->flags & datelang::NeedsSupport) && !supported && !modified;
@@ -129,7 +179,8 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
 }
 
 // "this weekend" and "on the weekend": the coming Saturday (today on a Saturday or Sunday); "next weekend": the
-// Saturday of the next calendar week. "next week": its Monday; "next month": its first day.
+// Saturday of the next calendar week. "next week": its Monday, or the weekday that follows ("next week friday");
+// "next month" and "next year": their first day.
 std::optional<Reading> parsePeriod(const Scanner &s, int i)
 {
     int j = i;
@@ -160,15 +211,82 @@ std::optional<Reading> parsePeriod(const Scanner &s, int i)
     if (modifier != 2)
         return std::nullopt;
     if (auto unit = s.phrase(j, Role::Unit)) {
-        if (unit->phrase->value == datelang::Week)
+        switch (unit->phrase->value) {
+        case datelang::Week: {
+            const auto onDay = s.phrase(unit->end, Role::On);
+            if (auto weekday = s.phrase(onDay ? onDay->end : unit->end, Role::Weekday)) {
+                Reading r = dateReading(i, s.afterAbbreviationDot(weekday->end),
+                                        mondayOfNextWeek(today).addDays(weekday->phrase->value - 1));
+                r.bareWeekday = true;
+                return r;
+            }
             return dateReading(i, unit->end, mondayOfNextWeek(today));
-        if (unit->phrase->value == datelang::MonthUnit)
+        }
+        case datelang::MonthUnit:
             return dateReading(i, unit->end, QDate(today.year(), today.month(), 1).addMonths(1));
+        case datelang::Year:
+            return dateReading(i, unit->end, QDate(today.year() + 1, 1, 1));
+        default:
+            break;
+        }
     }
     return std::nullopt;
 }
 
-// A day and a month name, in either order, with an optional year; without a year it is in the current year.
+// The end of a week (its Friday, or its Sunday once that Friday has passed), a month (its last day) or a year
+// (31 December): this one, or the next with "next" ("end of the week", "end of next month", "Ende des Monats",
+// "Monatsende").
+std::optional<Reading> parseEndOf(const Scanner &s, int i)
+{
+    int j = i;
+    if (auto on = s.phrase(j, Role::On))
+        j = on->end;
+    else if (auto at = s.phrase(j, Role::At))
+        j = at->end;
+    if (auto article = s.phrase(j, Role::Article))
+        j = article->end;
+    const auto end = s.phrase(j, Role::End);
+    if (!end)
+        return std::nullopt;
+    j = end->end;
+    int unit = end->phrase->value;
+    bool next = false;
+    if (unit < 0) {
+        if (auto of = s.phrase(j, Role::Of))
+            j = of->end;
+        if (auto n = s.phrase(j, Role::Next)) {
+            j = n->end;
+            next = true;
+        } else if (auto m = s.phrase(j, Role::This)) {
+            j = m->end;
+        } else if (auto article = s.phrase(j, Role::Article)) {
+            j = article->end;
+        }
+        const auto named = s.phrase(j, Role::Unit);
+        if (!named)
+            return std::nullopt;
+        unit = named->phrase->value;
+        j = named->end;
+    }
+    const QDate today = s.today();
+    switch (unit) {
+    case datelang::Week: {
+        const QDate monday = mondayOfThisWeek(today).addDays(next ? 7 : 0);
+        return dateReading(i, j, monday.addDays(!next && today.dayOfWeek() > 5 ? 6 : 4));
+    }
+    case datelang::MonthUnit: {
+        const QDate first = QDate(today.year(), today.month(), 1).addMonths(next ? 1 : 0);
+        return dateReading(i, j, first.addDays(first.daysInMonth() - 1));
+    }
+    case datelang::Year:
+        return dateReading(i, j, QDate(today.year() + (next ? 1 : 0), 12, 31));
+    default:
+        return std::nullopt;
+    }
+}
+
+// A day and a month name, in either order, with an optional year or "next year"; without a year it is in the current
+// year.
 std::optional<Reading> parseMonthDate(const Scanner &s, int i)
 {
     int j = i;
@@ -204,6 +322,12 @@ std::optional<Reading> parseMonthDate(const Scanner &s, int i)
         year = written->first;
         k = written->second;
         hasYear = true;
+    } else if (auto next = s.phrase(k, Role::Next)) { // "June 8 next year"
+        if (auto unit = s.phrase(next->end, Role::Unit); unit && unit->phrase->value == datelang::Year) {
+            ++year;
+            k = unit->end;
+            hasYear = true;
+        }
     }
     const auto date = makeDate(year, month, day->day);
     if (!date)
@@ -215,7 +339,8 @@ std::optional<Reading> parseMonthDate(const Scanner &s, int i)
 }
 
 // A day of the month alone: the coming one (this month if it is still to come, else the next month that has it).
-// It needs "the", "on" or "am" before it, so "15th" in "my 15th birthday" stays a word.
+// It needs "the", "on" or "am" before it, so "15th" in "my 15th birthday" stays a word, and an ordinary word may not
+// follow it ("on the 3rd floor"), except after the German "am" with its dot ("am 15. Miete zahlen").
 std::optional<Reading> parseOrdinalDay(const Scanner &s, int i)
 {
     int j = i;
@@ -239,12 +364,14 @@ std::optional<Reading> parseOrdinalDay(const Scanner &s, int i)
         return std::nullopt;
     Reading r = dateReading(i, day->end, *date);
     r.explicitDay = true;
-    r.weak = !on;
+    r.weak = !on || !day->dot;
     return r;
 }
 
 // Numbers joined by "/", "." or "-" in the locale's order; a four-digit first number is a year (ISO 8601). Without a
-// year: "/" always, "." only with its closing dot ("8.6.", since "8.6" is a decimal), "-" never (a range).
+// year: "/" always, "." only with its closing dot ("8.6.", since "8.6" is a decimal), "-" never (a range). When only
+// the other order of day and month gives a date ("31/01/2027" where the month comes first), that order is read. An
+// ISO date may carry a time after a "T" ("2027-01-15T08:00").
 std::optional<Reading> parseNumericDate(const Scanner &s, int i)
 {
     int j = i;
@@ -275,12 +402,19 @@ std::optional<Reading> parseNumericDate(const Scanner &s, int i)
     int year = s.today().year();
     int month = 0;
     int day = 0;
+    int hour = -1;
+    int minute = 0;
     if (aDigits == 4) {
         if (c < 0 || cDigits > 2)
             return std::nullopt;
         year = a;
         month = b;
         day = c;
+        if (auto time = isoTimeAt(s, k)) {
+            hour = time->hour;
+            minute = time->minute;
+            k = time->end;
+        }
     } else if (aDigits > 2) {
         return std::nullopt;
     } else if (c >= 0 && s.order() == DateOrder::YearMonthDay) { // "25/8/6"
@@ -295,6 +429,8 @@ std::optional<Reading> parseNumericDate(const Scanner &s, int i)
         year = cDigits == 2 ? 2000 + c : c;
         day = s.order() == DateOrder::DayMonthYear ? a : b;
         month = s.order() == DateOrder::DayMonthYear ? b : a;
+        if (!QDate::isValid(year, month, day))
+            std::swap(day, month);
     } else {
         if (sep == u'-' || (sep == u'.' && !closingDot))
             return std::nullopt;
@@ -305,6 +441,8 @@ std::optional<Reading> parseNumericDate(const Scanner &s, int i)
             month = a;
             day = b;
         }
+        if (!QDate::isValid(year, month, day))
+            std::swap(day, month);
     }
     const auto date = makeDate(year, month, day);
     if (!date)
@@ -312,6 +450,9 @@ std::optional<Reading> parseNumericDate(const Scanner &s, int i)
     Reading r = dateReading(i, k, *date);
     r.hasYear = c >= 0;
     r.explicitDay = true;
+    r.hour = hour;
+    r.minute = minute;
+    r.hourFixed = hour >= 0;
     r.weak = sep == u'/' && c < 0 && a <= b && b <= 10; // "1/2 cup", "5/5 stars": a fraction or score, then a word
     return r;
 }

@@ -22,6 +22,7 @@ struct Reading
     bool bareWeekday = false; // only a weekday: an explicit day may follow it ("Friday, June 13")
     int hour = -1;
     int minute = 0;
+    int minutesBefore = 0;    // taken off once the hour is resolved ("quarter to 7": hour 7, 15 before)
     bool hourFixed = false;   // the hour is as written (am/pm, noon, 13:00, 07:30, 5 Uhr); else it may be p.m.
     int partOfDayHour = -1;
     std::optional<qint64> seconds; // a duration from the reference time ("in 2 hours")
@@ -54,6 +55,8 @@ public:
     bool letter(int i, char16_t lower) const; // token i is the one-letter word `lower` (any case)
     std::optional<Match> phrase(int i, datelang::Role role) const; // the longest phrase of that role at i
     bool knownWord(int i) const { return usable(i) && m_tokens[i].wordId >= 0; }
+    // An "@" standing alone, which reads as "at" before a time ("@ 3pm"); "@work" is a list, never a date.
+    bool atSign(int i) const;
     // After an abbreviation ("Fri.", "Jan.", "Mi.") ending before token `end`, the token after its dot; else `end`.
     int afterAbbreviationDot(int end) const;
 
@@ -85,8 +88,10 @@ std::optional<Reading> parsePeriod(const Scanner &s, int i);      // next week, 
 std::optional<Reading> parseMonthDate(const Scanner &s, int i);   // June 8, 8 June 2025, the 8th of June, 8. Juni
 std::optional<Reading> parseOrdinalDay(const Scanner &s, int i);  // the 15th, on the 15th, am 15.
 std::optional<Reading> parseNumericDate(const Scanner &s, int i); // 6/8, 6/8/2025, 8.6., 08.06.2025, 2025-06-08
-std::optional<Reading> parseDuration(const Scanner &s, int i);    // in 3 days, in 2 hours, in half an hour
-std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 pm, 17:30, at 9, noon, 17 Uhr
+std::optional<Reading> parseEndOf(const Scanner &s, int i);       // end of the week, end of next month, Monatsende
+std::optional<Reading> parseDuration(const Scanner &s, int i);    // in 3 days, in half an hour, ten days from now
+std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 pm, 17:30, at 9, noon, 17 Uhr, 9-10am,
+                                                                  // half past 7, viertel vor 6, halb 8
 std::optional<Reading> parsePartOfDay(const Scanner &s, int i);   // morning (only merged with a date or a time)
 
 } // namespace datedetect

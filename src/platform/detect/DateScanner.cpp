@@ -19,17 +19,14 @@ bool isGlue(char16_t c)
 }
 
 // Roles of words that may follow a weak reading: they begin a date or time, or are small function words.
-bool letsWeakReadingStand(Role role)
-{
-    switch (role) {
-    case Role::Follower: case Role::RelativeDay: case Role::Weekday: case Role::Month: case Role::PartOfDay:
-    case Role::NamedTime: case Role::This: case Role::Next: case Role::On: case Role::At: case Role::In:
-    case Role::Meridiem: case Role::HourSuffix:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr quint32 rolesLettingWeakReadingStand = [] {
+    quint32 mask = 0;
+    for (Role role : {Role::Follower, Role::RelativeDay, Role::Weekday, Role::Month, Role::PartOfDay,
+                      Role::NamedTime, Role::This, Role::Next, Role::On, Role::At, Role::In, Role::Meridiem,
+                      Role::HourSuffix, Role::Last, Role::End, Role::ClockFraction, Role::BeforeHour})
+        mask |= Vocabulary::bit(role);
+    return mask;
+}();
 
 } // namespace
 
@@ -52,7 +49,7 @@ bool Scanner::letter(int i, char16_t lower) const
 
 std::optional<Scanner::Match> Scanner::phrase(int i, Role role) const
 {
-    if (!usable(i) || m_tokens[i].wordId < 0)
+    if (!usable(i) || !(m_vocabulary.rolesStartingWith(m_tokens[i].wordId) & Vocabulary::bit(role)))
         return std::nullopt;
     std::optional<Match> best;
     for (const CompiledPhrase &phrase : m_vocabulary.phrasesStartingWith(m_tokens[i].wordId)) {
@@ -67,6 +64,11 @@ std::optional<Scanner::Match> Scanner::phrase(int i, Role role) const
             best = Match{&phrase, i + phrase.wordCount};
     }
     return best;
+}
+
+bool Scanner::atSign(int i) const
+{
+    return symbol(i, u'@') && m_tokens[i].spaceBefore && i + 1 < size() && m_tokens[i + 1].spaceBefore;
 }
 
 int Scanner::afterAbbreviationDot(int end) const
@@ -110,11 +112,7 @@ bool Scanner::weakMayEndBefore(int i) const
     const Token &t = m_tokens[i];
     if (t.blocked || t.kind != TokenKind::Word)
         return true;
-    for (const CompiledPhrase &phrase : m_vocabulary.phrasesStartingWith(t.wordId)) {
-        if (letsWeakReadingStand(phrase.role))
-            return true;
-    }
-    return false;
+    return (m_vocabulary.rolesStartingWith(t.wordId) & rolesLettingWeakReadingStand) != 0;
 }
 
 } // namespace datedetect

@@ -58,9 +58,13 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
                 compiled.words[compiled.wordCount++] = addWord(word);
             }
             const int first = compiled.words[0];
-            if (std::size_t(first) >= m_phrasesByFirstWord.size())
+            if (std::size_t(first) >= m_phrasesByFirstWord.size()) {
                 m_phrasesByFirstWord.resize(first + 1);
+                m_rolesByFirstWord.resize(first + 1);
+            }
             m_phrasesByFirstWord[first].push_back(compiled);
+            static_assert(int(datelang::Role::BeforeHour) < 32, "one bit per role");
+            m_rolesByFirstWord[first] |= bit(phrase.role);
         }
     }
 }
@@ -133,8 +137,10 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
             ++i;
             continue;
         }
-        if (space) // the first character of a white-space separated word decides whether it is a "#@/" word
-            blocked = c == u'#' || c == u'@' || c == u'/';
+        // The first character of a white-space separated word decides whether it is a "#@/" word; an "@" standing
+        // alone is no such word ("@ 3pm").
+        if (space)
+            blocked = c == u'#' || c == u'/' || (c == u'@' && i + 1 < n && !isSpace(text[i + 1]));
         Token token;
         token.spaceBefore = space;
         token.blocked = blocked;

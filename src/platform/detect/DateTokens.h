@@ -31,6 +31,12 @@ public:
 
     int wordId(QStringView word) const; // -1 when the word is in no table
     std::span<const CompiledPhrase> phrasesStartingWith(int wordId) const;
+    // The roles of the phrases that start with the word, one bit per role: most questions end here.
+    quint32 rolesStartingWith(int wordId) const
+    {
+        return wordId >= 0 && std::size_t(wordId) < m_rolesByFirstWord.size() ? m_rolesByFirstWord[wordId] : 0;
+    }
+    static constexpr quint32 bit(datelang::Role role) { return quint32(1) << unsigned(role); }
 
 private:
     int addWord(QStringView word);
@@ -43,6 +49,7 @@ private:
     };
     std::vector<Slot> m_slots; // open addressing, size a power of two
     std::vector<std::vector<CompiledPhrase>> m_phrasesByFirstWord;
+    std::vector<quint32> m_rolesByFirstWord;
     int m_wordCount = 0;
     qsizetype m_longestWord = 0;
 };

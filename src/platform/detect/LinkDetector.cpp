@@ -63,29 +63,34 @@ bool isLocalPartChar(QChar c)
     return c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'%' || c == u'+' || c == u'-';
 }
 
-// Drops what ends a sentence or closes a bracket that the link did not open.
+// Drops what ends a sentence or closes a bracket that the link did not open. The brackets are counted once, so a
+// word ending in thousands of ")" costs no more than its length.
 qsizetype trimmedEnd(QStringView text, qsizetype begin, qsizetype end)
 {
+    static constexpr char16_t pairs[][2] = {{u'(', u')'}, {u'[', u']'}, {u'{', u'}'}, {u'<', u'>'}};
+    qsizetype opened[std::size(pairs)] = {};
+    qsizetype closed[std::size(pairs)] = {};
+    for (const QChar c : text.sliced(begin, end - begin)) {
+        for (std::size_t p = 0; p < std::size(pairs); ++p) {
+            opened[p] += c == pairs[p][0];
+            closed[p] += c == pairs[p][1];
+        }
+    }
     while (end > begin) {
         const QChar last = text[end - 1];
         if (QStringView(u".,;:!?\"'\u2019\u201D").contains(last)) {
             --end;
             continue;
         }
-        QChar open;
-        if (last == u')')
-            open = u'(';
-        else if (last == u']')
-            open = u'[';
-        else if (last == u'}')
-            open = u'{';
-        else if (last == u'>')
-            open = u'<';
-        if (open.isNull())
+        const auto pair = std::find_if(std::begin(pairs), std::end(pairs), [last](const char16_t(&p)[2]) {
+            return last == p[1];
+        });
+        if (pair == std::end(pairs))
             break;
-        const QStringView link = text.sliced(begin, end - begin);
-        if (link.count(open) >= link.count(last))
+        const std::size_t p = std::size_t(pair - std::begin(pairs));
+        if (opened[p] >= closed[p])
             break;
+        --closed[p];
         --end;
     }
     return end;

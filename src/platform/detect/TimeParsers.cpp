@@ -4,22 +4,69 @@ namespace datedetect {
 
 using datelang::Role;
 
-// "in 3 days" is a day (no time of day); "in 2 hours" and "in half an hour" are a moment from the reference time.
-std::optional<Reading> parseDuration(const Scanner &s, int i)
+namespace {
+
+// A number written with digits, or as a word of three letters or more ("one", "nine"; not the article "a").
+int hourAt(const Scanner &s, int k, int &end)
 {
-    const auto in = s.phrase(i, Role::In);
-    if (!in)
+    if (const int h = s.number(k, 2); h >= 0) {
+        end = k + 1;
+        return h;
+    }
+    const auto word = s.phrase(k, Role::Count);
+    if (!word || word->end != k + 1 || s.token(k).end - s.token(k).begin < 3)
+        return -1;
+    end = word->end;
+    return word->phrase->value;
+}
+
+// An hour after "quarter past", "half past", "quarter to", "halb" or "dreiviertel", then an optional a.m./p.m.,
+// "Uhr" or "o'clock". The hour is the one named; the minutes before it are taken off when it is resolved, so that
+// "quarter to 7" keeps 7 as written (6:45) and "quarter to 1" moves to the afternoon like "at 1" (12:45).
+std::optional<Reading> fractionTime(const Scanner &s, int first, int k, int minute, int minutesBefore)
+{
+    int end = k;
+    const int h = hourAt(s, k, end);
+    if (h < 0 || h > 23)
         return std::nullopt;
-    int j = in->end;
-    int count = s.number(j, 3);
+    Reading r;
+    r.first = first;
+    r.minute = minute;
+    r.minutesBefore = minutesBefore;
+    r.hour = h;
+    r.hourFixed = h == 0 || h >= 13;
+    if (auto m = s.phrase(end, Role::Meridiem); m && h >= 1 && h <= 12) {
+        r.hour = h % 12 + m->phrase->value;
+        r.hourFixed = true;
+        end = m->end;
+    } else if (auto suffix = s.phrase(end, Role::HourSuffix)) {
+        r.hourFixed = r.hourFixed || suffix->phrase->value == 1;
+        end = suffix->end;
+    }
+    r.last = end;
+    return r;
+}
+
+// A count and a unit: "3 days", "ten days", "an hour", "half an hour". Returns the token after the unit.
+struct Amount
+{
+    int count = 0;
     bool half = false;
-    if (count >= 0) {
+    int unit = 0;
+    int end = 0;
+};
+
+std::optional<Amount> amountAt(const Scanner &s, int j)
+{
+    Amount a;
+    a.count = s.number(j, 3);
+    if (a.count >= 0) {
         ++j;
     } else if (auto h = s.phrase(j, Role::Half)) { // before the count: "einer halben" begins with "einer"
-        half = true;
+        a.half = true;
         j = h->end;
     } else if (auto word = s.phrase(j, Role::Count)) {
-        count = word->phrase->value;
+        a.count = word->phrase->value;
         j = word->end;
     } else {
         return std::nullopt;
@@ -27,11 +74,67 @@ std::optional<Reading> parseDuration(const Scanner &s, int i)
     const auto unit = s.phrase(j, Role::Unit);
     if (!unit)
         return std::nullopt;
+    a.unit = unit->phrase->value;
+    a.end = unit->end;
+    return a;
+}
+
+// The end of a range of hours that starts with hour `h` ("9-10am", "11-1pm", "9:30-11 am", "9-10 Uhr"): the reading
+// of its start, when the end carries a.m., p.m., "Uhr" or "o'clock" or the range follows "at" ("at 9-10"). "pages
+// 10-12" is no time.
+std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, bool at)
+{
+    const int h2 = s.glued(k) ? s.number(k, 2) : -1;
+    if (h > 23 || h2 < 0 || h2 > 23)
+        return std::nullopt;
+    int end = k + 1;
+    if (s.symbol(end, u':') && s.glued(end) && s.glued(end + 1) && s.token(end + 1).digits == 2
+        && s.number(end + 1, 2) < 60)
+        end += 2;
+    Reading r;
+    r.minute = minute;
+    if (auto m = s.phrase(end, Role::Meridiem); m && h >= 1 && h <= 12 && h2 >= 1 && h2 <= 12) {
+        const int endHour = h2 % 12 + m->phrase->value;
+        r.hour = h % 12 + m->phrase->value;
+        if (r.hour > endHour) // "11-1pm" starts before noon, "11-1am" the evening before
+            r.hour = (r.hour + 12) % 24;
+        r.hourFixed = true;
+        r.last = m->end;
+    } else if (auto suffix = s.phrase(end, Role::HourSuffix)) {
+        r.hour = h;
+        r.hourFixed = h == 0 || h >= 13 || suffix->phrase->value == 1;
+        r.last = suffix->end;
+    } else if (at) { // weak as a bare hour is: "sell at 10-12 percent"
+        r.hour = h;
+        r.hourFixed = h == 0 || h >= 13;
+        r.last = end;
+        r.weak = true;
+    } else {
+        return std::nullopt;
+    }
+    return r;
+}
+
+} // namespace
+
+// "in 3 days" and "ten days from now" are a day (no time of day); "in 2 hours", "3 hours from now" and "in half an
+// hour" are a moment from the reference time.
+std::optional<Reading> parseDuration(const Scanner &s, int i)
+{
+    const auto in = s.phrase(i, Role::In);
+    const auto amount = amountAt(s, in ? in->end : i);
+    if (!amount)
+        return std::nullopt;
+    const auto fromNow = s.phrase(amount->end, Role::FromNow);
+    if (!in && !fromNow)
+        return std::nullopt;
+    const int count = amount->count;
+    const bool half = amount->half;
     Reading r;
     r.first = i;
-    r.last = unit->end;
+    r.last = fromNow ? fromNow->end : amount->end;
     const QDate today = s.today();
-    switch (unit->phrase->value) {
+    switch (amount->unit) {
     case datelang::Minute: r.seconds = half ? 30 : qint64(count) * 60; break;
     case datelang::Hour: r.seconds = half ? 1800 : qint64(count) * 3600; break;
     case datelang::Day: r.date = today.addDays(count); break;
@@ -46,14 +149,21 @@ std::optional<Reading> parseDuration(const Scanner &s, int i)
 }
 
 // An hour with minutes (":" or, with a marker, "."), then a.m./p.m., "Uhr" or "o'clock"; a bare hour only after
-// "at" or "um" (weak: "look at 5 options" is not a time). Whether the hour is fixed or may still move to the
-// afternoon is decided when the reading is resolved (DateDetector).
+// "at", "um" or a lone "@" (weak: "look at 5 options" is not a time); a range of hours whose end carries the a.m.,
+// p.m. or "Uhr" ("9-10am"), of which the start is taken; a quarter or half of an hour ("half past 7", "viertel vor
+// 6", "halb 8"; "halb" without "um" is weak). Whether the hour is fixed or may still move to the afternoon is decided
+// when the reading is resolved (DateDetector).
 std::optional<Reading> parseClockTime(const Scanner &s, int i)
 {
     int j = i;
-    const auto at = s.phrase(j, Role::At);
-    if (at)
-        j = at->end;
+    bool at = false;
+    if (auto phrase = s.phrase(j, Role::At)) {
+        j = phrase->end;
+        at = true;
+    } else if (s.atSign(j)) {
+        ++j;
+        at = true;
+    }
     Reading r;
     r.first = i;
     if (auto named = s.phrase(j, Role::NamedTime)) {
@@ -62,6 +172,19 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
         r.minute = named->phrase->value;
         r.hourFixed = true;
         return r;
+    }
+    if (auto fraction = s.phrase(j, Role::ClockFraction)) {
+        if (auto past = s.phrase(fraction->end, Role::Past))
+            return fractionTime(s, i, past->end, fraction->phrase->value, 0);
+        if (auto to = s.phrase(fraction->end, Role::To))
+            return fractionTime(s, i, to->end, 0, fraction->phrase->value);
+        return std::nullopt;
+    }
+    if (auto before = s.phrase(j, Role::BeforeHour)) {
+        auto reading = fractionTime(s, i, before->end, 0, before->phrase->value);
+        if (reading)
+            reading->weak = !at;
+        return reading;
     }
     const int h = s.number(j, 2);
     if (h < 0)
@@ -83,6 +206,12 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
         form = Dot;
     }
     const int afterMinutes = form == Dot ? k + 2 : k;
+    if (form != Dot && s.symbol(afterMinutes, u'-') && s.glued(afterMinutes)) {
+        if (auto range = rangeOfHours(s, h, minute, afterMinutes + 1, at)) {
+            range->first = i;
+            return range;
+        }
+    }
     int meridiem = -1;
     int end = afterMinutes;
     if (auto m = s.phrase(afterMinutes, Role::Meridiem)) {

@@ -1,29 +1,6 @@
 #include "DateComponents.h"
 
-#include <QByteArray>
-#include <QElapsedTimer>
-
-namespace {
-
-// Asking Qt for the system zone reads up to three files, and sorting a long list asks for it at every comparison.
-// The answer is kept while TZ stays the same; while it names the system's zone file, for a second (the file
-// changes rarely).
-QTimeZone systemZone()
-{
-    thread_local QByteArray tz;
-    thread_local QTimeZone zone;
-    thread_local QElapsedTimer age;
-    const QByteArray current = qgetenv("TZ");
-    const bool followsZoneFile = current.isEmpty() || current == ":/etc/localtime";
-    if (!age.isValid() || current != tz || (followsZoneFile && age.elapsed() > 1000)) {
-        zone = QTimeZone::systemTimeZone();
-        tz = current;
-        age.start();
-    }
-    return zone;
-}
-
-} // namespace
+#include "LocalZone.h"
 
 DateComponents DateComponents::fromDateTime(const QDateTime &dateTime, bool includeTime, const QTimeZone &zone)
 {
@@ -62,8 +39,9 @@ QDateTime DateComponents::toDateTime() const
     const QTime t(hour.value_or(0), minute.value_or(0), second.value_or(0));
     if (!t.isValid())
         return {};
-    // Qt moves a wall time in a spring-forward gap by the gap's length, which is the next valid time.
-    return QDateTime(d, t, timeZone ? *timeZone : systemZone());
+    // A wall time in a spring-forward gap moves to the next valid time. The zone objects know each day's offset, so
+    // a long list converts without asking the zone (or, for floating components, the environment) every time.
+    return (timeZone ? LocalZone::of(*timeZone) : LocalZone::current()).at(d, t);
 }
 
 bool operator==(const DateComponents &a, const DateComponents &b)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalZone.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
@@ -24,7 +26,7 @@ struct DateComponents
     // The components of `dateTime` in `zone` (calendar, era, year, month, day; with time also the zone, hour,
     // minute and second).
     static DateComponents fromDateTime(const QDateTime &dateTime, bool includeTime,
-                                       const QTimeZone &zone = QTimeZone::systemTimeZone());
+                                       const QTimeZone &zone = LocalZone::current().timeZone());
 
     bool hasDate() const { return year && month && day; }
     bool hasTime() const { return hour.has_value(); }

@@ -11,7 +11,10 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,11 +129,19 @@ void UserDefaults::setStandardFilePath(const QString &filePath)
 void UserDefaults::load()
 {
     m_values.clear();
+    m_unreadable = {};
     m_keepBrokenFile = false;
     QFile file(m_path);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize) {
+    // Only a regular file is read: opened without blocking and checked on the descriptor, so that a FIFO in its
+    // place cannot hang the start.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat st;
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0 && !regular)
+        ::close(fd);
+    if (!regular || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) || file.size() > maxFileSize) {
         qWarning("Settings file %s cannot be read; using default settings", qPrintable(m_path));
         m_keepBrokenFile = true;
         return;
@@ -145,11 +156,13 @@ void UserDefaults::load()
     }
     const QJsonObject values = document.object().value(u"values"_qs).toObject();
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (auto value = decode(it.value()))
+        if (auto value = decode(it.value())) {
             m_values.insert(it.key(), *value);
-        else
+        } else {
             qWarning("Settings file %s: ignoring unreadable value of \"%s\"", qPrintable(m_path),
                      qPrintable(it.key()));
+            m_unreadable.insert(it.key(), it.value());
+        }
     }
 }
 
@@ -163,7 +176,7 @@ bool UserDefaults::save()
             qWarning("Settings file %s was unreadable and is kept as %s", qPrintable(m_path), qPrintable(aside));
         m_keepBrokenFile = false;
     }
-    QJsonObject values;
+    QJsonObject values = m_unreadable;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         values.insert(it.key(), encode(it.value()));
     const QJsonObject root{{u"version"_qs, 1}, {u"values"_qs, values}};
@@ -201,13 +214,16 @@ std::optional<UserDefaults::Value> UserDefaults::value(const QString &key) const
 
 void UserDefaults::set(const QString &key, const Value &value)
 {
+    m_unreadable.remove(key);
     m_values.insert(key, value);
     save();
 }
 
 void UserDefaults::remove(const QString &key)
 {
-    if (m_values.remove(key) > 0 || m_keepBrokenFile)
+    const bool unreadable = m_unreadable.contains(key);
+    m_unreadable.remove(key);
+    if (m_values.remove(key) > 0 || unreadable || m_keepBrokenFile)
         save();
 }
 

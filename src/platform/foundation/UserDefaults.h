@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,9 @@ private:
 
     QString m_path;
     QHash<QString, Value> m_values;
+    // Entries this build cannot read (another version's types): written back as they were until their key is
+    // set or removed, so another version's settings survive.
+    QJsonObject m_unreadable;
     QString m_lastError;
     bool m_keepBrokenFile = false;
 };

@@ -35,9 +35,9 @@ QString fromPosix(QString posix)
     return posix;
 }
 
-QString environmentIdentifier()
+QString environmentIdentifier(std::initializer_list<const char *> names)
 {
-    for (const char *name : {"LC_ALL", "LC_TIME", "LANG"}) {
+    for (const char *name : names) {
         const QString value = qEnvironmentVariable(name);
         if (!value.isEmpty())
             return fromPosix(value);
@@ -59,7 +59,19 @@ Locale::Locale(const icu::Locale &locale)
 
 Locale Locale::current()
 {
-    return Locale(overrideIdentifier.isEmpty() ? environmentIdentifier() : overrideIdentifier);
+    return Locale(overrideIdentifier.isEmpty() ? environmentIdentifier({"LC_ALL", "LC_TIME", "LANG"})
+                                               : overrideIdentifier);
+}
+
+QStringList Locale::messageLanguages()
+{
+    if (!overrideIdentifier.isEmpty())
+        return {overrideIdentifier};
+    QStringList languages;
+    for (const QString &entry : qEnvironmentVariable("LANGUAGE").split(u':', Qt::SkipEmptyParts))
+        languages.append(fromPosix(entry));
+    languages.append(environmentIdentifier({"LC_ALL", "LC_MESSAGES", "LANG"}));
+    return languages;
 }
 
 void Locale::setCurrentForTesting(const QString &identifier)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <unicode/locid.h>
 
@@ -12,8 +13,11 @@ public:
     explicit Locale(const QString &identifier);
     explicit Locale(const icu::Locale &locale);
 
-    // The user's locale from the environment (LC_ALL, LC_TIME, LANG), unless a test chose one.
+    // The user's locale for dates and numbers from the environment (LC_ALL, LC_TIME, LANG), unless a test chose one.
     static Locale current();
+    // The user's languages for texts, most wanted first, from the environment: the entries of LANGUAGE, then the
+    // first of LC_ALL, LC_MESSAGES, LANG. Never empty. A test's choice of current locale stands for them all.
+    static QStringList messageLanguages();
     static void setCurrentForTesting(const QString &identifier); // empty: back to the environment
 
     QString identifier() const;

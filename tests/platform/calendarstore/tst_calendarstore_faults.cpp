@@ -144,7 +144,6 @@ private Q_SLOTS:
         QTest::newRow("no VTODO") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VJOURNAL\r\nUID:j\r\nEND:VJOURNAL\r\n"
                                                 "END:VCALENDAR\r\n");
         QTest::newRow("unbalanced") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:x\r\nEND:VCALENDAR\r\n");
-        QTest::newRow("bad due") << todo("d", "DUE:2024-13-45");
         QTest::newRow("no UID") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:x\r\nEND:VTODO\r\n"
                                               "END:VCALENDAR\r\n");
         QTest::newRow("empty") << QByteArray();

@@ -60,7 +60,7 @@ private Q_SLOTS:
     void shouldTurnTrayActivationsIntoClicks()
     {
         StatusItem item(nullptr, [] { return true; });
-        item.setTitle(u"3 · 5m: Call"_qs);
+        item.setToolTip(u"3 · 5m: Call"_qs);
         auto *tray = item.findChild<QSystemTrayIcon *>();
         QVERIFY(tray);
         QCOMPARE(tray->toolTip(), u"3 · 5m: Call"_qs);

@@ -189,6 +189,49 @@ private Q_SLOTS:
         // a date after a "#", "@" or "/" word
         row("after a tag", u"#work tomorrow"_qs, 6, 8, "2025-06-12 12:00 +02:00", false, true);
         row("list then time", u"@home at 9 tonight"_qs, 6, 12, "2025-06-11 21:00 +02:00", true, true);
+        // a time after a date is kept when words follow it
+        row("tomorrow at 5 then words", u"tomorrow at 5 call Bob"_qs, 0, 13, "2025-06-12 17:00 +02:00", true, true);
+        row("12/24 at 6 then words", u"12/24 at 6 dinner"_qs, 0, 10, "2025-12-24 18:00 +01:00", true, true);
+        row("friday at noon then words", u"friday at 9:30 standup"_qs, 0, 14, "2025-06-13 09:30 +02:00", true, true);
+        // "@" standing alone before a time is "at"
+        row("@ 3pm", u"meet Ann @ 3pm"_qs, 9, 5, "2025-06-11 15:00 +02:00", true, false);
+        row("tomorrow @ 5", u"tomorrow @ 5 gym"_qs, 0, 12, "2025-06-12 17:00 +02:00", true, true);
+        // last and next weeks' weekdays
+        row("last friday", u"invoice from last friday"_qs, 13, 11, "2025-06-06 12:00 +02:00", false, true);
+        row("last monday", u"last monday"_qs, 0, 11, "2025-06-02 12:00 +02:00", false, true);
+        row("friday next week", u"friday next week"_qs, 0, 16, "2025-06-20 12:00 +02:00", false, true);
+        row("on monday next week at 9", u"on monday next week at 9"_qs, 0, 24, "2025-06-16 09:00 +02:00", true,
+            true);
+        row("next week friday", u"next week friday"_qs, 0, 16, "2025-06-20 12:00 +02:00", false, true);
+        row("friday last week", u"friday last week"_qs, 0, 16, "2025-06-06 12:00 +02:00", false, true);
+        row("June 8 next year", u"June 8 next year"_qs, 0, 16, "2026-06-08 12:00 +02:00", false, true);
+        // counted from now, whole periods and their ends
+        row("ten days from now", u"ten days from now"_qs, 0, 17, "2025-06-21 12:00 +02:00", false, true);
+        row("4 weeks from today", u"review 4 weeks from today"_qs, 7, 18, "2025-07-09 12:00 +02:00", false, true);
+        row("3 hours from now", u"3 hours from now"_qs, 0, 16, "2025-06-11 17:30 +02:00", true, true);
+        row("next year", u"next year"_qs, 0, 9, "2026-01-01 12:00 +01:00", false, true);
+        row("end of the week", u"report by the end of the week"_qs, 10, 19, "2025-06-13 12:00 +02:00", false, true);
+        row("end of month", u"end of month"_qs, 0, 12, "2025-06-30 12:00 +02:00", false, true);
+        row("end of next month", u"end of next month"_qs, 0, 17, "2025-07-31 12:00 +02:00", false, true);
+        row("end of the year at 5pm", u"end of the year at 5pm"_qs, 0, 22, "2025-12-31 17:00 +01:00", true, true);
+        // quarters and halves of the hour
+        row("half past 7", u"half past 7"_qs, 0, 11, "2025-06-11 07:30 +02:00", true, false);
+        row("quarter to 6", u"quarter to 6"_qs, 0, 12, "2025-06-11 17:45 +02:00", true, false);
+        row("quarter to 7 keeps the named hour", u"at quarter to 7"_qs, 0, 15, "2025-06-11 06:45 +02:00", true,
+            false);
+        row("quarter to 1", u"quarter to 1"_qs, 0, 12, "2025-06-11 12:45 +02:00", true, false);
+        row("tomorrow at quarter past nine pm", u"tomorrow at quarter past nine pm"_qs, 0, 32,
+            "2025-06-12 21:15 +02:00", true, true);
+        row("tonight at half past 8", u"tonight at half past 8"_qs, 0, 22, "2025-06-11 20:30 +02:00", true, true);
+        // a range of hours: its start wins, with the end's a.m. or p.m.
+        row("9-10am", u"dentist 9-10am"_qs, 8, 6, "2025-06-11 09:00 +02:00", true, false);
+        row("2-4 pm", u"2-4 pm workshop"_qs, 0, 6, "2025-06-11 14:00 +02:00", true, false);
+        row("11-1pm", u"11-1pm"_qs, 0, 6, "2025-06-11 11:00 +02:00", true, false);
+        row("at 9-10", u"at 9-10 with Ann"_qs, 0, 7, "2025-06-11 09:00 +02:00", true, false);
+        row("9:30-11am friday", u"9:30-11am friday"_qs, 0, 16, "2025-06-13 09:30 +02:00", true, true);
+        // ISO date-times
+        row("ISO with T", u"2027-01-15T08:00"_qs, 0, 16, "2027-01-15 08:00 +01:00", true, true);
+        row("ISO with T and seconds", u"due 2027-01-15T18:30:00"_qs, 4, 19, "2027-01-15 18:30 +01:00", true, true);
     }
     void shouldFindEnglishPhrases() { check(u"en_US"_qs, reference()); }
 
@@ -230,6 +273,15 @@ private Q_SLOTS:
         none("German abbreviation as word", u"do laundry"_qs);
         none("so at the end", u"I think so."_qs);
         none("apostrophe inside a word", u"o'friday"_qs);
+        none("3rd floor", u"room on the 3rd floor"_qs);
+        none("1st draft", u"finish the 1st draft"_qs);
+        none("2nd round", u"on the 2nd round"_qs);
+        none("@ before a word", u"@ work"_qs);
+        none("a range without a.m. or p.m.", u"read pages 9-10"_qs);
+        none("half past without an hour", u"half past"_qs);
+        none("a quarter alone", u"first quarter to date"_qs);
+        none("31/31", u"31/31"_qs);
+        none("at a range then a word", u"sell at 10-12 percent"_qs);
     }
     void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
 
@@ -277,6 +329,24 @@ private Q_SLOTS:
         row("Montag, 16. Juni um 10", u"Montag, 16. Juni um 10"_qs, 0, 22, "2025-06-16 10:00 +02:00", true, true);
         row("16.06.2025 um 10:00", u"16.06.2025 um 10:00"_qs, 0, 19, "2025-06-16 10:00 +02:00", true, true);
         none("do as a word", u"so ein Mist"_qs);
+        row("morgen um 9 then words", u"morgen um 9 Essen"_qs, 0, 11, "2025-06-12 09:00 +02:00", true, true);
+        row("letzten Freitag", u"letzten Freitag"_qs, 0, 15, "2025-06-06 12:00 +02:00", false, true);
+        row("Freitag nächste Woche", u"Freitag nächste Woche"_qs, 0, 21, "2025-06-20 12:00 +02:00", false, true);
+        row("nächste Woche Freitag", u"nächste Woche am Freitag"_qs, 0, 24, "2025-06-20 12:00 +02:00", false,
+            true);
+        row("zehn Tage ab heute", u"zehn Tage ab heute"_qs, 0, 18, "2025-06-21 12:00 +02:00", false, true);
+        row("nächstes Jahr", u"nächstes Jahr"_qs, 0, 13, "2026-01-01 12:00 +01:00", false, true);
+        row("Ende der Woche", u"Ende der Woche"_qs, 0, 14, "2025-06-13 12:00 +02:00", false, true);
+        row("Ende des Monats", u"bis Ende des Monats"_qs, 4, 15, "2025-06-30 12:00 +02:00", false, true);
+        row("Monatsende", u"zum Monatsende"_qs, 4, 10, "2025-06-30 12:00 +02:00", false, true);
+        row("Ende nächster Woche", u"Ende nächster Woche"_qs, 0, 19, "2025-06-20 12:00 +02:00", false, true);
+        row("um halb 8", u"um halb 8"_qs, 0, 9, "2025-06-11 07:30 +02:00", true, false);
+        row("halb 3 is after noon", u"morgen halb 3"_qs, 0, 13, "2025-06-12 14:30 +02:00", true, true);
+        row("viertel vor 6", u"viertel vor 6"_qs, 0, 13, "2025-06-11 17:45 +02:00", true, false);
+        row("viertel nach 9 Uhr", u"viertel nach 9 Uhr"_qs, 0, 18, "2025-06-11 09:15 +02:00", true, false);
+        row("dreiviertel 8", u"um dreiviertel 8"_qs, 0, 16, "2025-06-11 07:45 +02:00", true, false);
+        row("9-10 Uhr", u"9-10 Uhr"_qs, 0, 8, "2025-06-11 09:00 +02:00", true, false);
+        none("halb before a word", u"halb 8 Kilo"_qs);
         none("um 5 Äpfel", u"um 5 Äpfel"_qs);
     }
     void shouldReadGermanPhrases() { check(u"de_DE"_qs, reference()); }
@@ -292,6 +362,11 @@ private Q_SLOTS:
         QTest::newRow("ja year first") << u"ja_JP"_qs << u"25/8/6"_qs << QDate(2025, 8, 6);
         QTest::newRow("ISO in any locale") << u"en_GB"_qs << u"2025-08-06"_qs << QDate(2025, 8, 6);
         QTest::newRow("en_GB 13/5") << u"en_GB"_qs << u"13/5"_qs << QDate(2025, 5, 13);
+        // only the other order gives a date
+        QTest::newRow("en_US 31/01/2027") << u"en_US"_qs << u"31/01/2027"_qs << QDate(2027, 1, 31);
+        QTest::newRow("en_US 13/5") << u"en_US"_qs << u"13/5"_qs << QDate(2025, 5, 13);
+        QTest::newRow("en_GB 12/31/26") << u"en_GB"_qs << u"12/31/26"_qs << QDate(2026, 12, 31);
+        QTest::newRow("de_DE 12.31.2026") << u"de_DE"_qs << u"12.31.2026"_qs << QDate(2026, 12, 31);
     }
     void shouldReadNumericDatesInTheLocalesOrder()
     {
@@ -356,6 +431,18 @@ private Q_SLOTS:
         QFETCH(QDateTime, at);
         check(u"en_US"_qs, at);
     }
+
+    // Weeks start on Monday: on Saturday, 14 June 2025, last week is 2 to 8 June and next week 16 to 22 June.
+    void shouldCountWeeksFromAWeekend_data()
+    {
+        addColumns();
+        row("end of the week is its Sunday", u"end of the week"_qs, 0, 15, "2025-06-15 12:00 +02:00", false, true);
+        row("end of next week", u"end of next week"_qs, 0, 16, "2025-06-20 12:00 +02:00", false, true);
+        row("last friday is last week's", u"last friday"_qs, 0, 11, "2025-06-06 12:00 +02:00", false, true);
+        row("friday next week", u"friday next week"_qs, 0, 16, "2025-06-20 12:00 +02:00", false, true);
+        row("friday is the coming one", u"friday"_qs, 0, 6, "2025-06-20 12:00 +02:00", false, true);
+    }
+    void shouldCountWeeksFromAWeekend() { check(u"en_US"_qs, QDateTime(QDate(2025, 6, 14), QTime(10, 0))); }
 
     void shouldReadAReferenceInAnotherTimeZone()
     {

@@ -58,6 +58,18 @@ private Q_SLOTS:
         QCOMPARE(found.join(u' '), links);
     }
 
+    // Rows run this over every title and note: a word ending in a run of ")" must cost its length, not its square
+    // (before, three million of them kept this test past its watchdog).
+    void shouldTrimALongRunOfClosingBracketsInOnePass()
+    {
+        const qsizetype run = 3'000'000;
+        const QString text = u"see https://example.com/a_(b)"_qs + QString(run, u')') + u'.';
+        const QList<DetectedLink> links = detectedLinks(text);
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links[0].url.toString(), u"https://example.com/a_(b)"_qs);
+        QCOMPARE(links[0].length, 25);
+    }
+
     void shouldGiveUrlsThatOpen()
     {
         const auto links = detectedLinks(u"mail bob@example.com or see www.example.com"_qs);

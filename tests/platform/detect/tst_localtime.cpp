@@ -47,7 +47,10 @@ private Q_SLOTS:
         const QDateTime moment = wallclock::at(date, time, reference);
 
         QCOMPARE(moment.toUTC().toString(Qt::ISODate), utc);
-        QCOMPARE(moment.timeSpec(), reference.timeSpec());
+        if (reference.timeSpec() == Qt::LocalTime)
+            QCOMPARE(moment.timeZone(), QTimeZone::systemTimeZone());
+        else
+            QCOMPARE(moment.timeSpec(), reference.timeSpec());
     }
 
     void shouldKeepTheReferencesZone()

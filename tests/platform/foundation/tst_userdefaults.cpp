@@ -2,7 +2,12 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 class UserDefaultsTest : public QObject
 {
@@ -90,6 +95,15 @@ private Q_SLOTS:
         QVERIFY(UserDefaults(m_path).contains(u"k"_qs));
     }
 
+    void shouldNotHangOnAFifoInPlaceOfTheFile()
+    {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot be read"_qs));
+        UserDefaults defaults(m_path);   // waited for a writer for ever before
+        QVERIFY(!defaults.contains(u"anything"_qs));
+    }
+
     void shouldSkipOnlyTheUnreadableValues()
     {
         QDir().mkpath(QFileInfo(m_path).absolutePath());
@@ -104,6 +118,34 @@ private Q_SLOTS:
         QVERIFY(!defaults.contains(u"bad"_qs));
         QVERIFY(!defaults.contains(u"odd"_qs));
         QVERIFY(!defaults.contains(u"int"_qs));
+    }
+
+    // Another version's settings survive this one writing its own; a key set or removed here replaces them.
+    void shouldWriteBackTheUnreadableValuesUnchanged()
+    {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"version":1,"values":{"newer":{"type":"date","value":{"day":3}},
+                     "bad":{"type":"bool","value":"x"},"gone":{"type":"blob","value":1}}})");
+        file.close();
+        const auto stored = [this] {
+            QFile f(m_path);
+            return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()[u"values"_qs].toObject()
+                                               : QJsonObject();
+        };
+        const QJsonObject before = stored();
+
+        UserDefaults defaults(m_path);
+        defaults.set(u"other"_qs, true);
+        QCOMPARE(stored()[u"newer"_qs], before[u"newer"_qs]);
+        QCOMPARE(stored()[u"bad"_qs], before[u"bad"_qs]);
+
+        defaults.set(u"bad"_qs, false);
+        defaults.remove(u"gone"_qs);
+        QCOMPARE(stored()[u"newer"_qs], before[u"newer"_qs]);
+        QVERIFY(!stored().contains(u"gone"_qs));
+        QCOMPARE(UserDefaults(m_path).boolValue(u"bad"_qs), std::optional(false));
     }
 
     void shouldReportAWriteFailure()

@@ -2,6 +2,9 @@
 
 #include <libical/ical.h>
 
+#include <QElapsedTimer>
+
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -222,7 +225,17 @@ QByteArray formRecurrence(const Recurrence &rule)
     return takeString(icalrecurrencetype_as_string_r(&r));
 }
 
-std::optional<Occurrence> nextOccurrence(const QByteArray &ruleText, const TimeValue &start, const TimeValue &after)
+int compareTimes(const TimeValue &a, const TimeValue &b)
+{
+    const auto key = [](const TimeValue &t) {
+        return std::array{t.year, t.month, t.day, t.isDate ? 0 : t.hour, t.isDate ? 0 : t.minute, t.isDate ? 0 : t.second};
+    };
+    const auto ka = key(a), kb = key(b);
+    return ka < kb ? -1 : (ka == kb ? 0 : 1);
+}
+
+std::optional<Occurrence> nextOccurrence(const QByteArray &ruleText, const TimeValue &start, const TimeValue &after,
+                                         const QList<TimeValue> &excluded)
 {
     configureOnce();
     icalrecurrencetype r = icalrecurrencetype_from_string(ruleText.trimmed().constData());
@@ -230,18 +243,37 @@ std::optional<Occurrence> nextOccurrence(const QByteArray &ruleText, const TimeV
     r.rscale = nullptr;
     if (r.freq == ICAL_NO_RECURRENCE)
         return std::nullopt;
+    if (r.freq == ICAL_SECONDLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE || r.freq == ICAL_HOURLY_RECURRENCE) {
+        // libical finds the next match of such a rule one second, minute or hour at a time, inside one call that
+        // cannot be interrupted: a filter that never matches (BYMONTH=2;BYMONTHDAY=30) runs until the year 2582.
+        for (const short *by : {r.by_second, r.by_minute, r.by_hour, r.by_day, r.by_month_day, r.by_year_day,
+                                r.by_week_no, r.by_month, r.by_set_pos})
+            if (by[0] != ICAL_RECURRENCE_ARRAY_MAX)
+                return std::nullopt;
+    }
     const icaltimetype startTime = toIcal(start);
     const icaltimetype afterTime = toIcal(after);
     IteratorPtr it(icalrecur_iterator_new(r, startTime));
     if (!it)
         return std::nullopt;
-    // A rule can produce nothing for ever (BYMONTHDAY=31 in February only...): the walk is bounded.
+    // Bounded in steps and in time; excluded occurrences are passed over in the same walk.
+    QElapsedTimer budget;
+    budget.start();
+    qsizetype nextExcluded = 0;
     for (int index = 0; index < 100000; ++index) {
+        if ((index & 255) == 255 && budget.elapsed() > 200)
+            return std::nullopt;
         const icaltimetype t = icalrecur_iterator_next(it.get());
         if (icaltime_is_null_time(t))
             return std::nullopt;
-        if (icaltime_compare(t, afterTime) > 0)
-            return Occurrence{fromIcal(t), index};
+        if (icaltime_compare(t, afterTime) <= 0)
+            continue;
+        const TimeValue value = fromIcal(t);
+        while (nextExcluded < excluded.size() && compareTimes(excluded[nextExcluded], value) < 0)
+            ++nextExcluded;
+        if (nextExcluded < excluded.size() && compareTimes(excluded[nextExcluded], value) == 0)
+            continue;
+        return Occurrence{value, index};
     }
     return std::nullopt;
 }
@@ -249,7 +281,11 @@ std::optional<Occurrence> nextOccurrence(const QByteArray &ruleText, const TimeV
 QByteArray formText(const QString &text)
 {
     configureOnce();
-    const QByteArray utf8 = text.toUtf8();
+    // iCalendar text holds no control characters but tab and line feed (written as "\n"); the others are left out
+    // here, a NUL included, which would otherwise end the text early.
+    QString clean = text;
+    clean.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
+    const QByteArray utf8 = clean.toUtf8();
     ValuePtr value(icalvalue_new_text(utf8.constData()));
     if (!value)
         return {};
@@ -335,6 +371,21 @@ std::optional<int> utcOffsetInVtimezone(const QByteArray &vtimezone, const TimeV
     ComponentPtr component(icalparser_parse_string(vtimezone.constData()));
     if (!component || icalcomponent_isa(component.get()) != ICAL_VTIMEZONE_COMPONENT)
         return std::nullopt;
+    for (icalcomponent *c = icalcomponent_get_first_component(component.get(), ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(component.get(), ICAL_ANY_COMPONENT)) {
+        std::vector<icalproperty *> tooFine;
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE
+                || rule.freq == ICAL_HOURLY_RECURRENCE)
+                tooFine.push_back(p);
+        }
+        for (icalproperty *p : tooFine) {
+            icalcomponent_remove_property(c, p);
+            icalproperty_free(p);
+        }
+    }
     ZonePtr zone(icaltimezone_new());
     // icaltimezone_set_component takes ownership of the component on success.
     if (!zone || !icaltimezone_set_component(zone.get(), component.get()))

@@ -44,14 +44,20 @@ struct Recurrence
 std::optional<Recurrence> parseRecurrence(const QByteArray &value);
 QByteArray formRecurrence(const Recurrence &rule);
 
-// The occurrences of `rule` (an RRULE value) started at `start` (wall clock, as written), in order, after
-// `after` (exclusive, wall clock of the same kind), at most `limit` of them. Also gives each one's index in the
-// whole series (0 = the start).
+// The first occurrence of `rule` (an RRULE value) started at `start` (wall clock, as written) after `after`
+// (exclusive, wall clock of the same kind) that is not in `excluded` (wall clocks, sorted by compareTimes), with its
+// index in the whole series (0 = the start). The walk is bounded: nothing when the rule gives none within the
+// budget, and a rule finer than daily that filters its occurrences (BYxxx) is not walked at all, since libical may
+// step through every second of centuries looking for a match.
 struct Occurrence { TimeValue time; int index; };
-std::optional<Occurrence> nextOccurrence(const QByteArray &rule, const TimeValue &start, const TimeValue &after);
+std::optional<Occurrence> nextOccurrence(const QByteArray &rule, const TimeValue &start, const TimeValue &after,
+                                         const QList<TimeValue> &excluded = {});
+// <0, 0, >0 as a is before, at or after b (fields only; no zones).
+int compareTimes(const TimeValue &a, const TimeValue &b);
 
 // TEXT values: escaping as RFC 5545 asks (backslash, semicolon, comma, line break). Reading stays ours: libical's
 // getters trim spaces, so text is unescaped by the caller's reader.
+// Control characters other than tab and line feed are left out.
 QByteArray formText(const QString &text);
 
 // A VTIMEZONE component (lines ending in `eol`) for an IANA zone from the system's time-zone database, with the
@@ -59,6 +65,8 @@ QByteArray formText(const QString &text);
 QByteArray vtimezoneFor(const QByteArray &ianaId, const QByteArray &eol);
 
 // The UTC offset (seconds) at a wall-clock time, from a VTIMEZONE component's text; nothing when it cannot be read.
+// Observances that recur more often than daily are taken at their first onset only (expanding them would take
+// minutes and gigabytes).
 std::optional<int> utcOffsetInVtimezone(const QByteArray &vtimezone, const TimeValue &wallClock);
 
 } // namespace nvl::ical

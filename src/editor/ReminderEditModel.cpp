@@ -1,0 +1,190 @@
+#include "editor/ReminderEditModel.h"
+
+#include "data/Localization.h"
+#include "data/ReminderProperties.h"
+#include "data/RemindersData.h"
+#include "data/RemindersService.h"
+#include "data/UserPreferences.h"
+#include "editor/ReminderUpdate.h"
+#include "editor/SmartTypingText.h"
+#include "platform/foundation/SystemVersion.h"
+
+#include <QTimer>
+
+ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *parent)
+    : QObject(parent)
+    , m_mode(std::move(mode))
+    , m_services(std::move(services))
+    , m_reminder(m_mode.reminder ? NvlReminder::makeFromReminder(m_mode.reminder) : NvlReminder::makeNewReminder())
+    , m_copiedTimer(new QTimer(this))
+{
+    m_copiedTimer->setSingleShot(true);
+    m_copiedTimer->setInterval(copiedFeedbackMilliseconds);
+    connect(m_copiedTimer, &QTimer::timeout, this, [this] {
+        m_copied = false;
+        Q_EMIT isCopiedChanged();
+    });
+    for (auto signal : {&NvlReminder::titleChanged, &NvlReminder::calendarChanged,
+                        &NvlReminder::highlightedTextsChanged})
+        connect(m_reminder.get(), signal, this, &ReminderEditModel::refreshCanSave);
+    m_canSave = canSave();
+}
+
+ReminderEditModel::~ReminderEditModel() = default;
+
+RemindersService &ReminderEditModel::service() const
+{
+    return m_services.service ? *m_services.service : RemindersService::shared();
+}
+
+void ReminderEditModel::prepareNewReminder()
+{
+    if (isEditMode())
+        return;
+    if (m_services.remindersData && m_services.remindersData->calendarForSaving())
+        m_reminder->setCalendar(m_services.remindersData->calendarForSaving());
+    if (UserPreferences::shared().autoSuggestToday())
+        m_reminder->suggestToday();
+}
+
+EKCalendarPtr ReminderEditModel::listForSaving() const
+{
+    if (isEditMode() && m_mode.reminderHasChildren)
+        return m_mode.reminder->calendar();
+    return m_reminder->calendar();
+}
+
+bool ReminderEditModel::canSave() const
+{
+    return !m_reminder->titleWithoutParsedTokens().isEmpty() && listForSaving();
+}
+
+QString ReminderEditModel::saveHint() const
+{
+    if (listForSaving())
+        return {};
+    return nvlLocalized(LocalizedKey::editReminderNoListMessage);
+}
+
+void ReminderEditModel::refreshCanSave()
+{
+    const bool now = canSave();
+    if (now == m_canSave)
+        return;
+    m_canSave = now;
+    Q_EMIT canSaveChanged();
+}
+
+ReminderEditModel::SaveOutcome ReminderEditModel::save()
+{
+    const EKCalendarPtr list = listForSaving();
+    if (!canSave())
+        return SaveOutcome::blocked;
+
+    // The save works on a copy of the working copy, so a failed write leaves the form as the user typed it.
+    const std::unique_ptr<NvlReminder> prepared = m_reminder->clone();
+    prepared->prepareToSave();
+    prepared->setTitle(editorinput::withoutControlCharacters(prepared->title()));
+    prepared->setNotes(editorinput::withoutControlCharacters(prepared->notes()));
+    if (smarttyping::trimmedSpacesAndTabs(prepared->title()).isEmpty())
+        return SaveOutcome::blocked;
+
+    // An edited reminder is changed as a copy; the one the lists show takes the new state only once it is written.
+    const EKReminderPtr target = isEditMode() ? m_mode.reminder->detachedCopy()
+                                              : EKReminder::reminderWithEventStore(&service().eventStore());
+    updateReminder(*target, *prepared);
+    target->setCalendar(list);
+    // Tags, flag and urgency are fields of the same file: they go with the one write below.
+    setTags(*target, prepared->tags());
+    if (SystemVersion::isAtLeast(26))
+        setUrgent(*target, prepared->isUrgent());
+    setFlagged(*target, prepared->isFlagged());
+
+    if (isEditMode() && !target->hasChanges()) {
+        setErrorMessage({});
+        Q_EMIT closeRequested();
+        return SaveOutcome::closedWithoutWrite;
+    }
+    QString error;
+    if (!service().saveReminder(target, &error)) {
+        setErrorMessage(nvlLocalized(LocalizedKey::editReminderSaveFailedMessage, {error}));
+        return SaveOutcome::failed;
+    }
+    setErrorMessage({});
+    if (isEditMode()) {
+        m_mode.reminder->adoptSavedState(*target);
+    } else {
+        if (m_services.remindersData)
+            m_services.remindersData->setCalendarForSaving(list);
+        if (UserPreferences::shared().closePopoverAfterCreatingReminder() && m_services.closePopover)
+            m_services.closePopover();
+    }
+    m_reminder->prepareToSave();
+    Q_EMIT closeRequested();
+    return SaveOutcome::saved;
+}
+
+void ReminderEditModel::cancel()
+{
+    Q_EMIT closeRequested();
+}
+
+bool ReminderEditModel::remove()
+{
+    if (!isEditMode())
+        return false;
+    if (m_services.confirmRemoval && !m_services.confirmRemoval(m_mode.reminder))
+        return false;
+    QString error;
+    if (!service().removeReminder(m_mode.reminder, &error)) {
+        setErrorMessage(nvlLocalized(LocalizedKey::editReminderRemoveFailedMessage, {error}));
+        return false;
+    }
+    setErrorMessage({});
+    Q_EMIT closeRequested();
+    return true;
+}
+
+void ReminderEditModel::copy()
+{
+    if (!isEditMode() || !m_services.copyToPasteboard || !m_services.copyToPasteboard(m_mode.reminder))
+        return;
+    m_copiedTimer->start();
+    if (!m_copied) {
+        m_copied = true;
+        Q_EMIT isCopiedChanged();
+    }
+}
+
+void ReminderEditModel::setErrorMessage(const QString &message)
+{
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = message;
+    Q_EMIT errorMessageChanged();
+}
+
+void ReminderEditModel::removeLastTag()
+{
+    if (!m_reminder->tags().isEmpty())
+        m_reminder->removeTag(m_reminder->tags().constLast().name);
+}
+
+ReminderExternalLinks ReminderEditModel::externalLinks() const
+{
+    return ReminderExternalLinks::collectLinks(m_mode.reminder.get(), m_reminder->title(), m_reminder->notes());
+}
+
+void ReminderEditModel::focus(Field field)
+{
+    Q_EMIT focusRequested(field);
+}
+
+void ReminderEditModel::moveFocus(Field from, editorinput::FocusDirection direction)
+{
+    static constexpr Field order[] = {Field::title, Field::notes, Field::tags};
+    constexpr int n = 3;
+    const int i = static_cast<int>(std::find(std::begin(order), std::end(order), from) - std::begin(order));
+    const int j = direction == editorinput::FocusDirection::forward ? i + 1 : i - 1;
+    focus(order[(j + n) % n]);
+}

@@ -1,0 +1,58 @@
+#include "editor/views/CreateReminderButton.h"
+
+#include "data/Localization.h"
+#include "editor/views/EditorStyle.h"
+#include "editor/views/ReminderEditView.h"
+
+#include <QShortcut>
+
+CreateReminderButton::CreateReminderButton(NewReminderTypingCoordinator *typing, ReminderEditModel::Services services,
+                                           Host host, QWidget *parent)
+    : QPushButton(parent)
+    , m_typing(typing)
+    , m_services(std::move(services))
+    , m_host(std::move(host))
+    , m_presenter(typing)
+{
+    setObjectName(u"createReminderButton"_qs);
+    setIcon(editorstyle::tintedIcon(NvlSymbol::plus, palette().color(QPalette::ButtonText)));
+    setText(u"Ctrl+N"_qs);
+    setToolTip(nvlLocalized(LocalizedKey::newReminderButtonHelp));
+    setAccessibleName(toolTip());
+    setFlat(true);
+    setAutoDefault(false);
+    setCursor(Qt::PointingHandCursor);
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, &m_presenter, &CreateFormPresenter::open);
+    connect(this, &QPushButton::clicked, &m_presenter, &CreateFormPresenter::open);
+    connect(&m_presenter, &CreateFormPresenter::showingCreateViewChanged, this, &CreateReminderButton::showForm);
+}
+
+CreateReminderButton::~CreateReminderButton()
+{
+    delete m_form;
+}
+
+void CreateReminderButton::showForm(bool showing)
+{
+    if (showing) {
+        if (m_form)
+            return;
+        m_form = new ReminderEditView(ReminderEditModel::Mode::create(), m_services, m_typing);
+        connect(m_form, &ReminderEditView::closed, &m_presenter, &CreateFormPresenter::dismissed);
+        if (m_host.showOverlay)
+            m_host.showOverlay(m_form);
+        else
+            m_form->show();
+        return;
+    }
+    if (!m_form)
+        return;
+    ReminderEditView *form = m_form;
+    m_form = nullptr;
+    if (m_host.closeOverlay)
+        m_host.closeOverlay(form);
+    form->hide();
+    form->deleteLater();
+}

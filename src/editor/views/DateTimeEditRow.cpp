@@ -1,0 +1,100 @@
+#include "editor/views/DateTimeEditRow.h"
+
+#include "data/Localization.h"
+#include "editor/DateTimeFormats.h"
+#include "editor/views/EditorStyle.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QTimeEdit>
+#include <QToolButton>
+
+DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
+    : QWidget(parent), m_component(component)
+{
+    const bool isDate = component == Component::date;
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(editorstyle::rowIcon(isDate ? NvlSymbol::calendar : NvlSymbol::clock, this));
+
+    // The formats come from the app locale's patterns when the row is made; a row already shown keeps them.
+    const Locale locale = appLocale();
+    if (isDate) {
+        auto *edit = new QDateEdit(this);
+        edit->setDisplayFormat(datetimeformats::dateEditFormat(locale));
+        edit->setCalendarPopup(true);
+        m_editor = edit;
+    } else {
+        auto *edit = new QTimeEdit(this);
+        edit->setDisplayFormat(datetimeformats::timeEditFormat(locale));
+        m_editor = edit;
+    }
+    m_editor->setLocale(QLocale(locale.languageCode()));
+    m_editor->setObjectName(isDate ? u"dueDateEdit"_qs : u"dueTimeEdit"_qs);
+    m_editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_editor->setFrame(false);
+    m_editor->setAccessibleName(nvlLocalized(isDate ? LocalizedKey::newReminderAddDateButton
+                                                    : LocalizedKey::newReminderAddTimeButton));
+    QFont font = m_editor->font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::Light);
+    m_editor->setFont(font);
+    m_editor->setMinimumWidth(72);
+    layout->addWidget(m_editor);
+
+    m_clear = editorstyle::symbolButton(
+        NvlSymbol::xmarkCircleFill,
+        nvlLocalized(isDate ? LocalizedKey::editReminderDueDateNoneOption : LocalizedKey::editReminderRemoveTimeButton),
+        this);
+    m_clear->setObjectName(isDate ? u"clearDateButton"_qs : u"clearTimeButton"_qs);
+    layout->addWidget(m_clear);
+    m_add = editorstyle::textButton(nvlLocalized(isDate ? LocalizedKey::newReminderAddDateButton
+                                                        : LocalizedKey::newReminderAddTimeButton),
+                                    this);
+    m_add->setObjectName(isDate ? u"addDateButton"_qs : u"addTimeButton"_qs);
+    layout->addWidget(m_add);
+    layout->addStretch(1);
+    setFixedHeight(22);
+
+    connect(m_add, &QToolButton::clicked, this, [this] { Q_EMIT hasComponentRequested(true); });
+    connect(m_clear, &QToolButton::clicked, this, [this] { Q_EMIT hasComponentRequested(false); });
+    connect(m_editor, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &edited) {
+        if (!m_date.isValid())
+            return;
+        QDateTime next = m_date;
+        if (m_component == Component::date)
+            next.setDate(edited.date());
+        else
+            next.setTime(QTime(edited.time().hour(), edited.time().minute()));
+        if (next != m_date) {
+            m_date = next;
+            Q_EMIT dateEdited(next);
+        }
+    });
+    showEditor();
+}
+
+void DateTimeEditRow::setDate(const QDateTime &date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    const QSignalBlocker blocker(m_editor);
+    if (m_component == Component::date)
+        m_editor->setDate(date.date());
+    else
+        m_editor->setTime(date.time());
+}
+
+void DateTimeEditRow::setHasComponent(bool has)
+{
+    m_has = has;
+    showEditor();
+}
+
+void DateTimeEditRow::showEditor()
+{
+    m_editor->setVisible(m_has);
+    m_clear->setVisible(m_has);
+    m_add->setVisible(!m_has);
+}

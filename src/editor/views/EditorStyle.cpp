@@ -1,0 +1,125 @@
+#include "editor/views/EditorStyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionToolButton>
+
+namespace editorstyle {
+
+QColor secondaryColor(const QWidget *widget)
+{
+    QColor color = widget ? widget->palette().color(QPalette::WindowText) : QColor(Qt::black);
+    color.setAlphaF(0.55f);
+    return color;
+}
+
+QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size)
+{
+    const qreal scale = 2;
+    QPixmap pixmap = symbolIcon(symbol).pixmap(QSize(size, size) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QLabel *rowIcon(NvlSymbol symbol, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(tintedIcon(symbol, secondaryColor(parent)).pixmap(12, 12));
+    label->setFixedWidth(20);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QToolButton *symbolButton(NvlSymbol symbol, const QString &accessibleName, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(tintedIcon(symbol, secondaryColor(parent)));
+    button->setIconSize(QSize(12, 12));
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(u"QToolButton { border: none; padding: 2px; background: transparent; }"_qs);
+    return button;
+}
+
+QToolButton *textButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setText(text);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont font = button->font();
+    font.setPixelSize(12);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, secondaryColor(parent));
+    button->setPalette(palette);
+    button->setStyleSheet(u"QToolButton { border: none; padding: 0px; background: transparent; }"_qs);
+    return button;
+}
+
+} // namespace editorstyle
+
+OptionButton::OptionButton(QWidget *parent) : QToolButton(parent)
+{
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setIconSize(QSize(11, 11));
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    setFixedHeight(20);
+}
+
+void OptionButton::setChosen(bool chosen)
+{
+    if (m_chosen == chosen)
+        return;
+    m_chosen = chosen;
+    update();
+}
+
+QColor OptionButton::backgroundColor() const
+{
+    QColor color;
+    if (m_chosen) {
+        color = m_tint.isValid() ? m_tint : palette().color(QPalette::Highlight);
+        color.setAlphaF(m_tint.isValid() ? 0.15f : 0.4f);
+    } else {
+        color = editorstyle::secondaryColor(this);
+        color.setAlphaF(0.1f);
+    }
+    return color;
+}
+
+void OptionButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.fillPath(path, backgroundColor());
+
+    const QColor textColor = m_chosen && m_tint.isValid() ? m_tint : palette().color(QPalette::WindowText);
+    const int padding = 8;
+    int x = padding;
+    if (!icon().isNull()) {
+        const QPixmap pixmap = icon().pixmap(iconSize());
+        painter.drawPixmap(x, (height() - iconSize().height()) / 2, pixmap);
+        x += iconSize().width() + 4;
+    }
+    painter.setPen(textColor);
+    painter.setFont(font());
+    painter.drawText(QRect(x, 0, width() - x - padding, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+QSize OptionButton::sizeHint() const
+{
+    const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 4;
+    return {8 + iconWidth + fontMetrics().horizontalAdvance(text()) + 8, 20};
+}

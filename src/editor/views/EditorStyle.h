@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/PreferenceEnums.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QLabel>
+#include <QToolButton>
+
+// The look the form's rows share: a secondary-coloured symbol of 12 px in a column 20 px wide, small flat buttons.
+namespace editorstyle {
+
+QColor secondaryColor(const QWidget *widget);
+// The symbol drawn in one colour.
+QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size = 12);
+QLabel *rowIcon(NvlSymbol symbol, QWidget *parent);
+// A borderless button showing a symbol in the secondary colour.
+QToolButton *symbolButton(NvlSymbol symbol, const QString &accessibleName, QWidget *parent);
+// A small flat text button (the add buttons of the date rows).
+QToolButton *textButton(const QString &text, QWidget *parent);
+
+} // namespace editorstyle
+
+// A rounded option or toggle button of the priority and flag rows: its background shows whether it is chosen.
+class OptionButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit OptionButton(QWidget *parent = nullptr);
+    // The tint colours the text and background while chosen; without one the accent colour fills the background.
+    void setTint(const QColor &tint) { m_tint = tint; update(); }
+    void setChosen(bool chosen);
+    bool isChosen() const { return m_chosen; }
+    QColor backgroundColor() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_tint;
+    bool m_chosen = false;
+};

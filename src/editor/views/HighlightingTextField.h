@@ -1,0 +1,71 @@
+#pragma once
+
+#include "editor/EditorInput.h"
+#include "editor/HighlightedText.h"
+
+#include <QPlainTextEdit>
+
+#include <functional>
+
+class CompletionPopup;
+class TextHighlighter;
+
+// The editor's plain-text input: it colours the ranges its owner gives, shows a placeholder while empty, grows
+// from one line to `maximumLines`, and decides Return, Tab and Escape itself so a key never acts twice. Text that
+// arrives as input-method commits is handled like typed keys (both end in `textEdited`).
+class HighlightingTextField : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit HighlightingTextField(QWidget *parent = nullptr);
+    ~HighlightingTextField() override;
+
+    void setAllowsLineBreaks(bool allows) { m_allowsLineBreaks = allows; }
+    void setMaximumLines(int lines);
+    // Completions for the word before the caret; none when not set.
+    void setCompletionSource(std::function<QStringList(const QString &text, qsizetype caret)> source);
+
+    QString text() const { return toPlainText(); }
+    // Replaces the text unless the user is typing in the field (then the field's own text stands).
+    void setText(const QString &text);
+    void setHighlights(const QList<HighlightedText> &highlights);
+    const QList<HighlightedText> &highlights() const { return m_highlights; }
+
+    bool isCompletionShown() const;
+    QStringList shownCompletions() const;
+    // Puts the caret at the end and takes the keyboard focus.
+    void focusAtEnd();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void textEdited(const QString &text);
+    void submitted();
+    void focusMoveRequested(editorinput::FocusDirection direction);
+    void cancelRequested();
+    void focusedIn();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    void handleContentsChange(int position, int removed, int added);
+    void offerCompletions();
+    void insertCompletion(const QString &completion);
+    void updateHeight();
+
+    QString m_lastText;
+    bool m_allowsLineBreaks = false;
+    int m_maximumLines = 3;
+    bool m_settingText = false;
+    bool m_lastChangeDeleted = false;
+    bool m_completing = false;
+    QList<HighlightedText> m_highlights;
+    TextHighlighter *m_highlighter;
+    CompletionPopup *m_completions;
+    std::function<QStringList(const QString &, qsizetype)> m_completionSource;
+};

@@ -1,0 +1,98 @@
+#include "editor/views/PriorityFlagEditViews.h"
+
+#include "data/Localization.h"
+#include "editor/views/EditorStyle.h"
+#include "platform/foundation/SystemVersion.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+const QColor flagOrange(0xf0, 0x93, 0x2b);
+const QColor urgentPurple(0x9b, 0x59, 0xd0);
+
+QHBoxLayout *rowLayout(QWidget *row, NvlSymbol icon)
+{
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(editorstyle::rowIcon(icon, row));
+    return layout;
+}
+
+} // namespace
+
+PriorityEditView::PriorityEditView(QWidget *parent) : QWidget(parent)
+{
+    QHBoxLayout *layout = rowLayout(this, NvlSymbol::priorityHigh);
+    struct Option
+    {
+        int value;
+        LocalizedKey text;
+        std::optional<NvlSymbol> symbol;
+    };
+    const Option options[] = {
+        {0, LocalizedKey::editReminderPriorityNoneOption, std::nullopt},
+        {9, LocalizedKey::editReminderPriorityLowOption, NvlSymbol::priorityLow},
+        {5, LocalizedKey::editReminderPriorityMediumOption, NvlSymbol::priorityMedium},
+        {1, LocalizedKey::editReminderPriorityHighOption, NvlSymbol::priorityHigh},
+    };
+    for (const Option &option : options) {
+        auto *button = new OptionButton(this);
+        button->setText(nvlLocalized(option.text));
+        button->setObjectName(u"priority"_qs + QString::number(option.value));
+        if (option.symbol)
+            button->setIcon(editorstyle::tintedIcon(*option.symbol, palette().color(QPalette::WindowText), 11));
+        connect(button, &OptionButton::clicked, this, [this, value = option.value] { Q_EMIT priorityChosen(value); });
+        layout->addWidget(button);
+        m_buttons.append(button);
+    }
+    layout->addStretch(1);
+}
+
+void PriorityEditView::setPriority(int priority)
+{
+    const QList<int> values = optionValues();
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setChosen(values[i] == priority);
+        m_buttons[i]->setAccessibleDescription(values[i] == priority ? u"selected"_qs : QString());
+    }
+}
+
+FlagUrgentEditView::FlagUrgentEditView(QWidget *parent) : QWidget(parent)
+{
+    QHBoxLayout *layout = rowLayout(this, NvlSymbol::pin);
+    m_flag = new OptionButton(this);
+    m_flag->setObjectName(u"flagToggle"_qs);
+    m_flag->setText(nvlLocalized(LocalizedKey::editReminderFlaggedOption));
+    m_flag->setTint(flagOrange);
+    connect(m_flag, &OptionButton::clicked, this, [this] { Q_EMIT flaggedToggled(!m_flag->isChosen()); });
+    layout->addWidget(m_flag);
+    if (SystemVersion::isAtLeast(26)) {
+        m_urgent = new OptionButton(this);
+        m_urgent->setObjectName(u"urgentToggle"_qs);
+        m_urgent->setText(nvlLocalized(LocalizedKey::editReminderUrgentOption));
+        m_urgent->setTint(urgentPurple);
+        connect(m_urgent, &OptionButton::clicked, this, [this] { Q_EMIT urgentToggled(!m_urgent->isChosen()); });
+        layout->addWidget(m_urgent);
+    }
+    layout->addStretch(1);
+    setFlagged(false);
+    setUrgent(false);
+}
+
+void FlagUrgentEditView::setFlagged(bool flagged)
+{
+    m_flag->setChosen(flagged);
+    m_flag->setIcon(editorstyle::tintedIcon(flagged ? NvlSymbol::flagFill : NvlSymbol::flag,
+                                            flagged ? flagOrange : palette().color(QPalette::WindowText), 11));
+}
+
+void FlagUrgentEditView::setUrgent(bool urgent)
+{
+    if (!m_urgent)
+        return;
+    m_urgent->setChosen(urgent);
+    m_urgent->setIcon(editorstyle::tintedIcon(NvlSymbol::alarm,
+                                              urgent ? urgentPurple : palette().color(QPalette::WindowText), 11));
+}

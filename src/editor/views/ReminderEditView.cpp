@@ -1,0 +1,367 @@
+#include "editor/views/ReminderEditView.h"
+
+#include "app/StyleKit.h"
+#include "data/Localization.h"
+#include "data/RemindersData.h"
+#include "data/UserPreferences.h"
+#include "editor/NewReminderTypingCoordinator.h"
+#include "editor/views/DateTimeEditRow.h"
+#include "editor/views/EditorStyle.h"
+#include "editor/views/HighlightingTextField.h"
+#include "editor/views/ListRecurrenceEditViews.h"
+#include "editor/views/PriorityFlagEditViews.h"
+#include "editor/views/TagsEditView.h"
+#include "platform/desktop/AlertPresenter.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette p = line->palette();
+    p.setColor(QPalette::WindowText, editorstyle::secondaryColor(parent).lighter(150));
+    line->setPalette(p);
+    return line;
+}
+
+QLabel *secondaryLabel(const QString &text, int pixelSize, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont f = label->font();
+    f.setPixelSize(pixelSize);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, editorstyle::secondaryColor(parent));
+    label->setPalette(p);
+    return label;
+}
+
+// Asks before removing, as the rows' own removal does.
+bool confirmRemovalByAlert(const EKReminderPtr &reminder)
+{
+    Alert alert;
+    alert.messageText = nvlLocalized(LocalizedKey::removeReminderAlertTitle);
+    alert.informativeText = nvlLocalized(LocalizedKey::removeReminderAlertMessage, {reminder->title()});
+    alert.buttons = {nvlLocalized(LocalizedKey::removeReminderAlertConfirmButton),
+                     nvlLocalized(LocalizedKey::removeReminderAlertCancelButton)};
+    alert.destructiveButton = 0;
+    return AlertPresenter::shared().runModal(alert) == AlertPresenter::firstButton;
+}
+
+} // namespace
+
+ReminderEditView::ReminderEditView(ReminderEditModel::Mode mode, ReminderEditModel::Services services,
+                                   NewReminderTypingCoordinator *typing, QWidget *parent)
+    : QWidget(parent), m_typing(typing)
+{
+    if (!services.confirmRemoval)
+        services.confirmRemoval = confirmRemovalByAlert;
+    m_model = std::make_unique<ReminderEditModel>(std::move(mode), std::move(services));
+    setObjectName(u"reminderEditView"_qs);
+    setAccessibleName(nvlLocalized(LocalizedKey::editReminderButton));
+    setAutoFillBackground(true);
+    buildLayout();
+    connectModel();
+    refreshFromModel();
+}
+
+ReminderEditView::~ReminderEditView() = default;
+
+void ReminderEditView::buildLayout()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(8);
+    layout->setContentsMargins(12, 10, 12, 12);
+    setMinimumWidth(300);
+
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    auto *cancel = new QToolButton(this);
+    cancel->setObjectName(u"cancelButton"_qs);
+    cancel->setText(u"esc"_qs);
+    cancel->setIcon(editorstyle::tintedIcon(NvlSymbol::xmark, editorstyle::secondaryColor(this), 8));
+    cancel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    cancel->setAccessibleName(nvlLocalized(LocalizedKey::editReminderCancelButton));
+    cancel->setToolTip(cancel->accessibleName());
+    cancel->setAutoRaise(true);
+    cancel->setCursor(Qt::PointingHandCursor);
+    connect(cancel, &QToolButton::clicked, m_model.get(), &ReminderEditModel::cancel);
+    top->addWidget(cancel);
+    layout->addLayout(top);
+
+    m_title = new HighlightingTextField(this);
+    m_title->setObjectName(u"titleField"_qs);
+    m_title->setPlaceholderText(nvlLocalized(LocalizedKey::editReminderTitleTextFieldPlaceholder));
+    m_title->setAccessibleName(m_title->placeholderText());
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(17);
+    m_title->setFont(titleFont);
+    m_title->setMaximumLines(3);
+    m_title->setCompletionSource(&editorinput::completionsAt);
+    layout->addWidget(m_title);
+
+    m_notes = new HighlightingTextField(this);
+    m_notes->setObjectName(u"notesField"_qs);
+    m_notes->setPlaceholderText(nvlLocalized(LocalizedKey::editReminderNotesTextFieldPlaceholder));
+    m_notes->setAccessibleName(m_notes->placeholderText());
+    m_notes->setAllowsLineBreaks(true);
+    m_notes->setMaximumLines(3);
+    layout->addWidget(m_notes);
+    layout->addWidget(divider(this));
+
+    auto *dates = new QHBoxLayout;
+    m_dateRow = new DateTimeEditRow(DateTimeEditRow::Component::date, this);
+    m_timeRow = new DateTimeEditRow(DateTimeEditRow::Component::time, this);
+    dates->addWidget(m_dateRow, 1);
+    dates->addWidget(m_timeRow, 1);
+    layout->addLayout(dates);
+    m_recurrence = new RecurrenceEditView(this);
+    layout->addWidget(m_recurrence);
+    layout->addWidget(divider(this));
+
+    m_flags = new FlagUrgentEditView(this);
+    layout->addWidget(m_flags);
+    m_priority = new PriorityEditView(this);
+    layout->addWidget(m_priority);
+    layout->addWidget(divider(this));
+
+    m_tags = new TagsEditView(this);
+    layout->addWidget(m_tags);
+    if (m_model->showsListRow()) {
+        layout->addWidget(divider(this));
+        m_list = new ListEditView(this);
+        layout->addWidget(m_list);
+    }
+    layout->addWidget(divider(this));
+
+    auto *links = new QHBoxLayout;
+    QLabel *linkIcon = editorstyle::rowIcon(NvlSymbol::link, this);
+    linkIcon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    links->addWidget(linkIcon, 0, Qt::AlignTop);
+    m_links = new QVBoxLayout;
+    m_links->setSpacing(6);
+    m_links->addWidget(secondaryLabel(nvlLocalized(LocalizedKey::editReminderExternalLinksViewOnlyLabel), 12, this));
+    m_noLinks = secondaryLabel(nvlLocalized(LocalizedKey::editReminderExternalLinksEmptyMessage), 11, this);
+    m_links->addWidget(m_noLinks);
+    links->addLayout(m_links, 1);
+    layout->addLayout(links);
+
+    layout->addStretch(1);
+    m_message = new QLabel(this);
+    m_message->setObjectName(u"formMessage"_qs);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    QPalette warning = m_message->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xd0, 0x3b, 0x30));
+    m_message->setPalette(warning);
+    m_message->hide();
+    layout->addWidget(m_message);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(12);
+    if (m_model->isEditMode()) {
+        m_remove = editorstyle::symbolButton(NvlSymbol::trash, nvlLocalized(LocalizedKey::removeReminderButton), this);
+        m_remove->setObjectName(u"removeButton"_qs);
+        m_remove->setIconSize(QSize(16, 16));
+        connect(m_remove, &QToolButton::clicked, m_model.get(), &ReminderEditModel::remove);
+        bottom->addWidget(m_remove);
+        m_copy = editorstyle::symbolButton(NvlSymbol::docOnDoc, nvlLocalized(LocalizedKey::copyReminderButton), this);
+        m_copy->setObjectName(u"copyButton"_qs);
+        m_copy->setText(nvlLocalized(LocalizedKey::copyReminderButton));
+        m_copy->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        connect(m_copy, &QToolButton::clicked, m_model.get(), &ReminderEditModel::copy);
+        bottom->addWidget(m_copy);
+    }
+    bottom->addStretch(1);
+    m_save = new ConfirmButton(nvlLocalized(LocalizedKey::reminderEditPopoverSaveButton) + u"  \u23ce"_qs, this);
+    m_save->setObjectName(u"saveButton"_qs);
+    // The form decides Return itself; the button must not be a default button that fires a second time.
+    m_save->setAutoDefault(false);
+    m_save->setDefault(false);
+    connect(m_save, &QPushButton::clicked, this, [this] { m_model->save(); });
+    bottom->addWidget(m_save);
+    layout->addLayout(bottom);
+
+    QPalette p = palette();
+    p.setColor(QPalette::Window, nvlBackgroundColor(UserPreferences::shared(),
+                                                   p.color(QPalette::Window).lightness() < 128));
+    setPalette(p);
+}
+
+void ReminderEditView::connectModel()
+{
+    NvlReminder &r = m_model->reminder();
+    connect(m_title, &HighlightingTextField::textEdited, &r, &NvlReminder::setTitle);
+    connect(m_notes, &HighlightingTextField::textEdited, &r, &NvlReminder::setNotes);
+    for (HighlightingTextField *field : {m_title, m_notes}) {
+        connect(field, &HighlightingTextField::submitted, this, [this] { m_model->save(); });
+        connect(field, &HighlightingTextField::cancelRequested, m_model.get(), &ReminderEditModel::cancel);
+    }
+    connect(m_title, &HighlightingTextField::focusMoveRequested, this,
+            [this](editorinput::FocusDirection d) { m_model->moveFocus(ReminderEditModel::Field::title, d); });
+    connect(m_notes, &HighlightingTextField::focusMoveRequested, this,
+            [this](editorinput::FocusDirection d) { m_model->moveFocus(ReminderEditModel::Field::notes, d); });
+    connect(m_tags, &TagsEditView::focusMoveRequested, this,
+            [this](editorinput::FocusDirection d) { m_model->moveFocus(ReminderEditModel::Field::tags, d); });
+    connect(m_title, &HighlightingTextField::focusedIn, this, [this] {
+        // Keys typed into the popover before the form showed reach the title once it is laid out and focused.
+        QTimer::singleShot(0, this, [this] {
+            if (m_typing && m_title->hasFocus())
+                m_typing->replayPendingEvents(m_title);
+        });
+    });
+
+    connect(&r, &NvlReminder::titleChanged, this, [this] { m_title->setText(m_model->reminder().title()); });
+    connect(&r, &NvlReminder::notesChanged, this, [this] { m_notes->setText(m_model->reminder().notes()); });
+    connect(&r, &NvlReminder::highlightedTextsChanged, this,
+            [this] { m_title->setHighlights(m_model->reminder().highlightedTexts()); });
+    for (auto signal : {&NvlReminder::dateValueChanged, &NvlReminder::hasDueDateChanged, &NvlReminder::hasTimeChanged,
+                        &NvlReminder::recurrenceValueChanged, &NvlReminder::priorityChanged,
+                        &NvlReminder::isFlaggedChanged, &NvlReminder::isUrgentChanged, &NvlReminder::tagsChanged,
+                        &NvlReminder::calendarChanged})
+        connect(&r, signal, this, &ReminderEditView::refreshFromModel);
+    connect(&r, &NvlReminder::titleChanged, this, &ReminderEditView::refreshLinks);
+    connect(&r, &NvlReminder::notesChanged, this, &ReminderEditView::refreshLinks);
+
+    connect(m_dateRow, &DateTimeEditRow::dateEdited, &r, &NvlReminder::setDateByHand);
+    connect(m_timeRow, &DateTimeEditRow::dateEdited, &r, &NvlReminder::setDateByHand);
+    connect(m_dateRow, &DateTimeEditRow::hasComponentRequested, &r, &NvlReminder::setHasDueDateByHand);
+    connect(m_timeRow, &DateTimeEditRow::hasComponentRequested, &r, &NvlReminder::setHasTimeByHand);
+    connect(m_recurrence, &RecurrenceEditView::recurrenceChosen, &r, &NvlReminder::setRecurrence);
+    connect(m_flags, &FlagUrgentEditView::flaggedToggled, &r, &NvlReminder::setFlaggedByHand);
+    connect(m_flags, &FlagUrgentEditView::urgentToggled, &r, &NvlReminder::setUrgentByHand);
+    connect(m_priority, &PriorityEditView::priorityChosen, &r, &NvlReminder::setPriority);
+    connect(m_tags, &TagsEditView::tagCommitted, &r, &NvlReminder::addTag);
+    connect(m_tags, &TagsEditView::tagRemovalRequested, &r, &NvlReminder::removeTag);
+    connect(m_tags, &TagsEditView::lastTagRemovalRequested, m_model.get(), &ReminderEditModel::removeLastTag);
+    connect(m_tags, &TagsEditView::submitted, this, [this] { m_model->save(); });
+    if (m_list) {
+        connect(m_list, &ListEditView::calendarChosen, &r, &NvlReminder::setCalendar);
+        if (RemindersData *store = m_model->remindersData()) {
+            connect(store, &RemindersData::availableCalendarsChanged, this,
+                    [this, store] { m_list->setCalendars(store->availableCalendars()); });
+            m_list->setCalendars(store->availableCalendars());
+        }
+    }
+
+    connect(m_model.get(), &ReminderEditModel::canSaveChanged, this, &ReminderEditView::refreshSaveState);
+    connect(m_model.get(), &ReminderEditModel::errorMessageChanged, this, &ReminderEditView::refreshSaveState);
+    connect(m_model.get(), &ReminderEditModel::focusRequested, this, &ReminderEditView::focusField);
+    connect(m_model.get(), &ReminderEditModel::closeRequested, this, &ReminderEditView::closed);
+    if (m_copy) {
+        m_copy->setVisible(bool(m_model->storedReminder()));
+        connect(m_model.get(), &ReminderEditModel::isCopiedChanged, this, [this] {
+            const bool copied = m_model->isCopied();
+            m_copy->setText(nvlLocalized(copied ? LocalizedKey::copiedToastMessage : LocalizedKey::copyReminderButton));
+            m_copy->setIcon(editorstyle::tintedIcon(copied ? NvlSymbol::checkmark : NvlSymbol::docOnDoc,
+                                                    copied ? QColor(0x34, 0xc7, 0x59) : editorstyle::secondaryColor(this)));
+        });
+    }
+}
+
+void ReminderEditView::refreshFromModel()
+{
+    const NvlReminder &r = m_model->reminder();
+    m_title->setText(r.title());
+    m_title->setHighlights(r.highlightedTexts());
+    m_notes->setText(r.notes());
+    m_dateRow->setDate(r.date());
+    m_timeRow->setDate(r.date());
+    m_dateRow->setHasComponent(r.hasDueDate());
+    m_timeRow->setHasComponent(r.hasTime());
+    m_recurrence->setRecurrence(r.recurrence());
+    m_recurrence->setMenuEnabled(r.hasDueDate());
+    m_flags->setFlagged(r.isFlagged());
+    m_flags->setUrgent(r.isUrgent());
+    m_priority->setPriority(r.priority());
+    QStringList names;
+    for (const Tag &tag : r.tags())
+        names.append(tag.name);
+    m_tags->setTagNames(names);
+    if (m_list)
+        m_list->setSelection(r.calendar());
+    refreshLinks();
+    refreshSaveState();
+}
+
+void ReminderEditView::refreshLinks()
+{
+    const ReminderExternalLinks links = m_model->externalLinks();
+    qDeleteAll(m_linkLabels);
+    m_linkLabels.clear();
+    m_noLinks->setVisible(links.links.isEmpty());
+    for (const ReminderExternalLinks::Link &link : links.links) {
+        QLabel *label = secondaryLabel(link.url.toDisplayString(), 11, this);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_links->addWidget(label);
+        m_linkLabels.append(label);
+    }
+}
+
+void ReminderEditView::refreshSaveState()
+{
+    m_save->setEnabled(m_model->canSave());
+    const QString hint = m_model->saveHint();
+    m_save->setToolTip(hint);
+    const QString message = m_model->errorMessage().isEmpty() ? hint : m_model->errorMessage();
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
+}
+
+void ReminderEditView::focusField(ReminderEditModel::Field field)
+{
+    switch (field) {
+    case ReminderEditModel::Field::title:
+        m_title->focusAtEnd();
+        break;
+    case ReminderEditModel::Field::notes:
+        m_notes->focusAtEnd();
+        break;
+    case ReminderEditModel::Field::tags:
+        m_tags->input()->setFocus(Qt::TabFocusReason);
+        m_tags->input()->end(false);
+        break;
+    }
+}
+
+void ReminderEditView::focusTitle()
+{
+    m_title->focusAtEnd();
+}
+
+void ReminderEditView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_prepared) {
+        m_prepared = true;
+        m_model->prepareNewReminder();
+        refreshFromModel();
+    }
+    focusTitle();
+}
+
+void ReminderEditView::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the focused control left alone: Escape cancels, plain Return saves.
+    const Qt::KeyboardModifiers modifiers = editorinput::relevantModifiers(event->modifiers());
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        m_model->cancel();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        m_model->save();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,174 @@
+#include "editor/views/TagsEditView.h"
+
+#include "app/StyleKit.h"
+#include "data/Localization.h"
+#include "editor/TagParser.h"
+#include "editor/views/CompletionPopup.h"
+#include "editor/views/EditorStyle.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+TagInput::TagInput(QWidget *parent) : QLineEdit(parent), m_completions(new CompletionPopup(this))
+{
+    setFrame(false);
+    setPlaceholderText(nvlLocalized(LocalizedKey::editReminderTagsTextFieldPlaceholder));
+    setAccessibleName(placeholderText());
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    setMinimumWidth(60);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    setPalette(p);
+    connect(this, &QLineEdit::textEdited, this, &TagInput::handleTextEdited);
+    connect(m_completions, &CompletionPopup::chosen, this, &TagInput::choose);
+}
+
+bool TagInput::isCompletionShown() const
+{
+    return m_completions->isShown();
+}
+
+QStringList TagInput::shownCompletions() const
+{
+    return m_completions->completions();
+}
+
+void TagInput::handleTextEdited(const QString &text)
+{
+    const bool deleted = text.size() < m_lastLength;
+    m_lastLength = int(text.size());
+    if (editorinput::endsWithTagSeparator(text)) {
+        commit();
+        return;
+    }
+    if (deleted || text.isEmpty()) {
+        m_completions->hide();
+        return;
+    }
+    const editorinput::PartialWord partial = editorinput::partialWordBefore(text, cursorPosition());
+    m_completions->show(partial.word.isEmpty() ? QStringList()
+                                               : TagParser::shared().autoCompleteSuggestions(partial.word),
+                        cursorRect());
+}
+
+void TagInput::commit()
+{
+    const QStringList names = editorinput::tagNamesToCommit(text());
+    clear();
+    m_lastLength = 0;
+    m_completions->hide();
+    if (!names.isEmpty())
+        Q_EMIT tagsCommitted(names);
+}
+
+void TagInput::choose(const QString &completion)
+{
+    const editorinput::PartialWord partial = editorinput::partialWordBefore(text(), cursorPosition());
+    setText(text().left(partial.location) + completion + text().mid(cursorPosition()));
+    setCursorPosition(int(partial.location + completion.size()));
+    m_lastLength = int(text().size());
+}
+
+void TagInput::keyPressEvent(QKeyEvent *event)
+{
+    if (m_completions->takesKey(event)) {
+        event->accept();
+        return;
+    }
+    using editorinput::TagKeyAction;
+    switch (editorinput::tagFieldKey(event->key(), event->modifiers(), text().isEmpty())) {
+    case TagKeyAction::commit:
+        commit();
+        break;
+    case TagKeyAction::submitForm:
+        Q_EMIT submitted();
+        break;
+    case TagKeyAction::moveFocusForward:
+        Q_EMIT focusMoveRequested(editorinput::FocusDirection::forward);
+        break;
+    case TagKeyAction::moveFocusBackward:
+        Q_EMIT focusMoveRequested(editorinput::FocusDirection::backward);
+        break;
+    case TagKeyAction::removeLastTag:
+        Q_EMIT lastTagRemovalRequested();
+        break;
+    case TagKeyAction::passOn:
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+TagsEditView::TagsEditView(QWidget *parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_strip(new QWidget), m_input(new TagInput(m_strip))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(editorstyle::rowIcon(NvlSymbol::hashtag, this));
+
+    m_stripLayout = new QHBoxLayout(m_strip);
+    m_stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_stripLayout->setSpacing(4);
+    m_input->setObjectName(u"tagInput"_qs);
+    m_stripLayout->addWidget(m_input, 1);
+    m_strip->setAutoFillBackground(false);
+
+    m_scroll->setWidget(m_strip);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFixedHeight(22);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_input, &TagInput::tagsCommitted, this, [this](const QStringList &names) {
+        for (const QString &name : names)
+            Q_EMIT tagCommitted(name);
+    });
+    connect(m_input, &TagInput::submitted, this, &TagsEditView::submitted);
+    connect(m_input, &TagInput::lastTagRemovalRequested, this, &TagsEditView::lastTagRemovalRequested);
+    connect(m_input, &TagInput::focusMoveRequested, this, &TagsEditView::focusMoveRequested);
+    connect(m_input, &QLineEdit::textChanged, this, &TagsEditView::scrollToEnd);
+}
+
+void TagsEditView::setTagNames(const QStringList &names)
+{
+    if (names == m_names)
+        return;
+    m_names = names;
+    qDeleteAll(m_pills);
+    m_pills.clear();
+    for (const QString &name : names) {
+        auto *pill = new QWidget(m_strip);
+        auto *pillLayout = new QHBoxLayout(pill);
+        pillLayout->setContentsMargins(0, 0, 0, 0);
+        pillLayout->setSpacing(0);
+        auto *label = new TagPill(name, TagPill::Size::regular, pill);
+        pillLayout->addWidget(label);
+        QToolButton *remove = editorstyle::symbolButton(
+            NvlSymbol::xmark, nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {name}), pill);
+        remove->setIconSize(QSize(7, 7));
+        remove->setObjectName(u"removeTag:"_qs + name);
+        connect(remove, &QToolButton::clicked, this, [this, name] { Q_EMIT tagRemovalRequested(name); });
+        pillLayout->addWidget(remove);
+        m_stripLayout->insertWidget(int(m_pills.size()), pill);
+        m_pills.append(pill);
+    }
+    scrollToEnd();
+}
+
+void TagsEditView::scrollToEnd()
+{
+    QTimer::singleShot(0, m_scroll, [scroll = m_scroll] {
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    });
+}

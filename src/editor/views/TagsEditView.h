@@ -1,0 +1,70 @@
+#pragma once
+
+#include "editor/EditorInput.h"
+
+#include <QLineEdit>
+#include <QStringList>
+#include <QWidget>
+
+class CompletionPopup;
+class QHBoxLayout;
+class QScrollArea;
+
+// The one-line input of the tags row. Text ending in a comma or a space, Return and Tab turn what was typed into
+// tags; on the empty input Return saves the form, Tab and Shift-Tab move the focus and Backspace removes the last
+// tag. Known tags are offered while a word is typed.
+class TagInput : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TagInput(QWidget *parent = nullptr);
+    bool isCompletionShown() const;
+    QStringList shownCompletions() const;
+
+Q_SIGNALS:
+    void tagsCommitted(const QStringList &names);
+    void submitted();
+    void lastTagRemovalRequested();
+    void focusMoveRequested(editorinput::FocusDirection direction);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void handleTextEdited(const QString &text);
+    void commit();
+    void choose(const QString &completion);
+
+    CompletionPopup *m_completions;
+    bool m_lastEditDeleted = false;
+    int m_lastLength = 0;
+};
+
+// The tags row: a pill per tag, each with its remove button, then the input, in a strip that scrolls so the input
+// stays in view.
+class TagsEditView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TagsEditView(QWidget *parent = nullptr);
+    void setTagNames(const QStringList &names);
+    const QStringList &tagNames() const { return m_names; }
+    TagInput *input() const { return m_input; }
+
+Q_SIGNALS:
+    void tagCommitted(const QString &name);
+    void tagRemovalRequested(const QString &name);
+    void lastTagRemovalRequested();
+    void submitted();
+    void focusMoveRequested(editorinput::FocusDirection direction);
+
+private:
+    void scrollToEnd();
+
+    QStringList m_names;
+    QScrollArea *m_scroll;
+    QWidget *m_strip;
+    QHBoxLayout *m_stripLayout;
+    QList<QWidget *> m_pills;
+    TagInput *m_input;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/ReminderItem.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class RemindersService;
+class WallClockTimer;
+
+// The completion circles of the popover's rows, by reminder id, so that a rebuilt row finds its state again.
+// A click completes an open reminder with its open subtasks, or reopens a completed one (alone). With the
+// animation setting on, completing waits a short delay during which a second click undoes it; otherwise it is
+// written at once and the row leaves the lists before the store's reload. A save that fails leaves the reminder as
+// it was: nothing of it or its subtasks looks done, the failure is reported and a reload is asked for.
+class CompletionController : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 delayMilliseconds = 350;
+
+    struct Hooks
+    {
+        // Whether completing waits the delay; by default the user's setting.
+        std::function<bool()> animationEnabled;
+        // Drops the item and its subtasks from the lists at once (immediate path only).
+        std::function<void(const ReminderItem &)> removeLocally;
+        // Asks for a reload after a failed save, so the lists show what the store holds.
+        std::function<void()> requestReload;
+    };
+
+    explicit CompletionController(RemindersService &service, Hooks hooks = {}, QObject *parent = nullptr);
+    // Writes nothing: pending completions are finished by finishAll() while the store is alive.
+    ~CompletionController() override;
+
+    bool isPending(const QString &id) const;
+    // The circle is drawn filled ahead of the store (pending, or completed by this controller).
+    bool isFilled(const QString &id) const;
+
+    // The circle's click.
+    void toggle(const ReminderItem &item);
+    // The row of `id` is rebuilt or goes away: a waiting completion is written at once.
+    void finishPending(const QString &id);
+    // The popover closes or the program quits: every waiting completion is written at once.
+    void finishAll();
+    // The row's item changed or the day changed: its drawn-ahead state is dropped, a waiting completion written.
+    void rowRebuilt(const QString &id);
+
+Q_SIGNALS:
+    void stateChanged(const QString &id);
+    // `title` is the reminder's title, `error` the store's text.
+    void saveFailed(const QString &id, const QString &title, const QString &error);
+
+private:
+    struct State
+    {
+        std::optional<ReminderItem> item;
+        bool pending = false;
+        bool filled = false;
+        WallClockTimer *timer = nullptr;
+        QList<ReminderItem> childrenCompleted;
+    };
+
+    void start(const ReminderItem &item);
+    void cancel(const QString &id);
+    // Completes the reminder and its open subtasks; false (with nothing of them left completed) when the
+    // reminder's own save fails.
+    bool complete(State &state);
+    void reopen(const ReminderItem &item);
+    bool save(const EKReminderPtr &reminder, QString *error);
+    void fail(const QString &id, const ReminderItem &item, const QString &error);
+    void stopTimer(State &state);
+
+    RemindersService &m_service;
+    Hooks m_hooks;
+    QHash<QString, State> m_states;
+};

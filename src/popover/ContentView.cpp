@@ -1,0 +1,367 @@
+#include "popover/ContentView.h"
+
+#include "app/AppDelegate.h"
+#include "app/NamedColors.h"
+#include "app/PopoverResizeHandle.h"
+#include "app/StyleKit.h"
+#include "data/Localization.h"
+#include "data/RemindersData.h"
+#include "data/RemindersService.h"
+#include "data/UserPreferences.h"
+#include "editor/NewReminderTypingCoordinator.h"
+#include "platform/desktop/Popover.h"
+#include "platform/foundation/DayChangeNotifier.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "popover/CompletionController.h"
+#include "popover/EmptyStateViews.h"
+#include "popover/PopoverKeyRouter.h"
+#include "popover/ReminderListView.h"
+#include "popover/ReminderRowContext.h"
+#include "popover/SearchBarView.h"
+#include "popover/ToolbarView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPalette schemePalette(bool dark)
+{
+    QPalette palette = QStyleFactory::create(u"Fusion"_qs)->standardPalette();
+    if (!dark)
+        return palette;
+    const QColor window(0x2b, 0x2b, 0x2d), base(0x1e, 0x1e, 0x20), text(0xee, 0xee, 0xee);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::AlternateBase, window);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Button, window);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
+        palette.setColor(group, QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+        palette.setColor(group, QPalette::Link, QColor(0x40, 0x9c, 0xff));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x6e, 0x6e, 0x73));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x6e, 0x6e, 0x73));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6e, 0x6e, 0x73));
+    return palette;
+}
+
+} // namespace
+
+ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersService *service, QWidget *parent)
+    : QWidget(parent)
+    , m_popover(popover)
+    , m_data(new RemindersData(menuBar, service, this))
+    , m_typing(new NewReminderTypingCoordinator(this))
+    , m_popoverOpen(new PopoverOpenState(this))
+{
+    setObjectName(u"popoverContent"_qs);
+    // The copy shortcut's coordinator is made here too, beside the typing coordinator, and handed to the rows.
+    CompletionController::Hooks hooks;
+    hooks.removeLocally = [this](const ReminderItem &item) { m_data->removeReminderItemLocally(item); };
+    hooks.requestReload = [] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); };
+    m_completion = new CompletionController(service ? *service : RemindersService::shared(), hooks, this);
+    m_rowContext = new ReminderRowContext(*m_completion, *m_popoverOpen, this);
+
+    m_pages = new QStackedLayout(this);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    m_main = new QWidget(this);
+    m_main->setObjectName(u"popoverMainPage"_qs);
+    auto *column = new QVBoxLayout(m_main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_toolbar = new ToolbarView(*m_data, m_main);
+    column->addWidget(m_toolbar);
+    m_searchBar = new SearchBarView(*m_data, m_main);
+    m_searchBar->hide();
+    column->addWidget(m_searchBar);
+    m_body = new QStackedWidget(m_main);
+    const QString root = RemindersService::shared().eventStore().rootPath();
+    m_noLists = new NoReminderListsView(QDir(root).exists() ? QUrl::fromLocalFile(root) : QUrl(), m_body);
+    m_noFilter = new NoFilterSelectedView(m_body);
+    m_list = new ReminderListView(*m_rowContext, m_body);
+    m_body->addWidget(m_list);
+    m_body->addWidget(m_noLists);
+    m_body->addWidget(m_noFilter);
+    column->addWidget(m_body, 1);
+    m_failure = new QLabel(m_main);
+    m_failure->setObjectName(u"completionFailedMessage"_qs);
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setWordWrap(true);
+    m_failure->setContentsMargins(14, 6, 14, 10);
+    QPalette red = m_failure->palette();
+    red.setColor(QPalette::WindowText, QColor(0xff, 0x3b, 0x30));
+    m_failure->setPalette(red);
+    m_failure->hide();
+    column->addWidget(m_failure);
+    m_failureTimer = new QTimer(this);
+    m_failureTimer->setSingleShot(true);
+    m_failureTimer->setInterval(6000);
+    connect(m_failureTimer, &QTimer::timeout, m_failure, &QWidget::hide);
+    m_pages->addWidget(m_main);
+
+    if (m_popover) {
+        Popover *window = m_popover;
+        m_resizeHandle = new PopoverResizeHandle(
+            {
+                [window] { return QSizeF(window->contentSize()); },
+                [window](const QSizeF &size) { window->setContentSize(size.toSize()); },
+                [](const QSizeF &size) {
+                    return AppDelegate::shared() ? AppDelegate::shared()->clampedPopoverSize(size) : size;
+                },
+            },
+            this);
+        connect(m_popover, &Popover::didClose, this, &ContentView::resetOnPopoverClose);
+    }
+    connect(qApp, &QCoreApplication::aboutToQuit, m_completion, &CompletionController::finishAll);
+    connect(m_completion, &CompletionController::saveFailed, this,
+            [this](const QString &, const QString &title) { showFailure(title); });
+    connect(m_list, &ReminderListView::showMoreClicked, this, [this] {
+        m_displayCount += reminderPageSize;
+        scheduleRebuild();
+    });
+
+    const auto rebuild = [this] { scheduleRebuild(); };
+    const auto firstPage = [this] {
+        m_displayCount = reminderPageSize;
+        scheduleRebuild();
+    };
+    for (const auto signal : {&RemindersData::availableCalendarsChanged, &RemindersData::upcomingRemindersChanged,
+                              &RemindersData::filteredCalendarReminderListsChanged,
+                              &RemindersData::filteredTagReminderListsChanged, &RemindersData::searchTextChanged,
+                              &RemindersData::calendarIdentifiersFilterChanged, &RemindersData::tagsFilterChanged})
+        connect(m_data, signal, this, rebuild);
+    for (const auto signal : {&RemindersData::recentRemindersChanged, &RemindersData::searchResultsChanged,
+                              &RemindersData::showingRecentRemindersChanged, &RemindersData::showingSearchChanged})
+        connect(m_data, signal, this, firstPage);
+    const UserPreferences &preferences = UserPreferences::shared();
+    connect(&preferences, &UserPreferences::showUpcomingRemindersChanged, this, rebuild);
+    connect(&preferences, &UserPreferences::upcomingRemindersIntervalChanged, this, rebuild);
+    connect(&preferences, &UserPreferences::filterUpcomingRemindersByCalendarChanged, this, rebuild);
+    connect(&preferences, &UserPreferences::filterTagRemindersByCalendarChanged, this, rebuild);
+    connect(&preferences, &UserPreferences::showUpcomingReminderListNameChanged, this, rebuild);
+    connect(&preferences, &UserPreferences::showNotesInReminderItemChanged, m_list, &ReminderListView::refreshRows);
+    connect(&preferences, &UserPreferences::nvlColorSchemeChanged, this, &ContentView::applyColorScheme);
+    connect(&preferences, &UserPreferences::preferTransparentBackgroundChanged, this, qOverload<>(&QWidget::update));
+    connect(&preferences, &UserPreferences::reduceTransparencyChanged, this, qOverload<>(&QWidget::update));
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(DayChangeNotifier::notificationName), this,
+                                                    [this](const Notification &) { m_list->refreshRows(); });
+    applyColorScheme();
+    rebuildNow();
+}
+
+ContentView::~ContentView()
+{
+    if (m_monitoring)
+        qApp->removeEventFilter(this);
+}
+
+QWidget *ContentView::make(AppDelegate &delegate)
+{
+    return new ContentView(&delegate, &delegate.popover());
+}
+
+void ContentView::showOverlayPage(QWidget *page)
+{
+    if (m_pages->indexOf(page) < 0)
+        m_pages->addWidget(page);
+    m_pages->setCurrentWidget(page);
+    if (m_resizeHandle)
+        m_resizeHandle->raise();
+}
+
+void ContentView::hideOverlayPage(QWidget *page)
+{
+    const int index = m_pages->indexOf(page);
+    if (index <= 0)
+        return;
+    m_pages->removeWidget(page);
+    page->hide();
+    m_pages->setCurrentWidget(m_main);
+}
+
+bool ContentView::hasOverlayPage() const
+{
+    return m_pages->count() > 1;
+}
+
+bool ContentView::handleTypeToCreate(QKeyEvent *event)
+{
+    PopoverKeyRouter::Context context;
+    context.inPopoverWindow = true;
+    context.sheetAttached = hasOverlayPage();
+    context.handoffActive = m_typing->isHandoffActive();
+    context.showingSearch = m_data->showingSearch();
+    context.hasCalendars = !m_data->availableCalendars().isEmpty();
+    if (!PopoverKeyRouter::isTypeToCreate(context, {event->key(), event->modifiers(), event->text()}))
+        return false;
+    m_typing->enqueue(*event);
+    return true;
+}
+
+bool ContentView::handleKeyDown(QKeyEvent *event, QWidget *receiver)
+{
+    PopoverKeyRouter::Context context;
+    context.inPopoverWindow = isPopoverShown() && receiver && receiver->window() == window();
+    context.sheetAttached = hasOverlayPage();
+    context.handoffActive = m_typing->isHandoffActive();
+    context.rowPopoverOpen = m_popoverOpen->value();
+    context.filterPanelVisible = m_filterPanelVisible && m_filterPanelVisible();
+    context.showingSearch = m_data->showingSearch();
+    context.showingRecent = m_data->showingRecentReminders();
+    context.hasCalendars = !m_data->availableCalendars().isEmpty();
+    switch (PopoverKeyRouter::route(context, {event->key(), event->modifiers(), event->text()})) {
+    case PopoverKeyRouter::Action::passOn:
+        return false;
+    case PopoverKeyRouter::Action::enqueueForNewReminder:
+        return handleTypeToCreate(event);
+    case PopoverKeyRouter::Action::endSearch:
+        m_data->setShowingSearch(false);
+        return true;
+    case PopoverKeyRouter::Action::endRecent:
+        m_data->setShowingRecentReminders(false);
+        return true;
+    case PopoverKeyRouter::Action::closePopover:
+        if (m_popover)
+            m_popover->performClose();
+        return true;
+    case PopoverKeyRouter::Action::copyShortcut:
+        return m_copyShortcut && m_copyShortcut();
+    }
+    return false;
+}
+
+void ContentView::resetOnPopoverClose()
+{
+    m_completion->finishAll();
+    m_data->setShowingSearch(false);
+    m_data->setShowingRecentReminders(false);
+}
+
+bool ContentView::isPopoverShown() const
+{
+    return m_popover ? m_popover->isShown() : isVisible();
+}
+
+bool ContentView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    // The application's filter sees a key once per widget it travels through: act on its first stop only.
+    auto *receiver = static_cast<QWidget *>(watched);
+    QWidget *focus = QApplication::focusWidget();
+    if (focus ? receiver != focus : !receiver->isWindow())
+        return false;
+    return handleKeyDown(static_cast<QKeyEvent *>(event), receiver);
+}
+
+void ContentView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_monitoring) {
+        qApp->installEventFilter(this);
+        m_monitoring = true;
+    }
+}
+
+void ContentView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_monitoring) {
+        qApp->removeEventFilter(this);
+        m_monitoring = false;
+    }
+}
+
+void ContentView::paintEvent(QPaintEvent *)
+{
+    const UserPreferences &preferences = UserPreferences::shared();
+    QPainter painter(this);
+    painter.fillRect(rect(), nvlBackgroundColor(preferences, NamedColors::isDarkAppearance(preferences.nvlColorScheme())));
+}
+
+void ContentView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_resizeHandle) {
+        const int side = PopoverResizeHandle::sideLength;
+        m_resizeHandle->setGeometry(width() - side - 4, height() - side - 4, side, side);
+        m_resizeHandle->raise();
+    }
+}
+
+void ContentView::scheduleRebuild()
+{
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_rebuildPending)
+            rebuildNow();
+    });
+}
+
+void ContentView::rebuildNow()
+{
+    m_rebuildPending = false;
+    const UserPreferences &preferences = UserPreferences::shared();
+    m_content = chooseMainContent(!m_data->availableCalendars().isEmpty(), m_data->showingSearch(),
+                                  m_data->showingRecentReminders(), preferences.atLeastOneFilterIsSelected());
+    m_searchBar->setVisible(m_content == MainContent::search);
+    switch (m_content) {
+    case MainContent::noLists:
+        m_body->setCurrentWidget(m_noLists);
+        m_list->setEntries({});
+        return;
+    case MainContent::noFilter:
+        m_body->setCurrentWidget(m_noFilter);
+        m_list->setEntries({});
+        return;
+    default:
+        break;
+    }
+    PopoverListInputs inputs;
+    inputs.content = m_content;
+    inputs.showUpcomingReminders = preferences.showUpcomingReminders();
+    inputs.upcomingInterval = preferences.upcomingRemindersInterval();
+    inputs.filterUpcomingByCalendar = preferences.filterUpcomingRemindersByCalendar();
+    inputs.filterTagsByCalendar = preferences.filterTagRemindersByCalendar();
+    inputs.showUpcomingReminderListName = preferences.showUpcomingReminderListName();
+    inputs.upcomingReminders = m_data->upcomingReminders();
+    inputs.sections = m_data->reminderListSections();
+    inputs.recentReminders = m_data->recentReminders();
+    inputs.searchText = m_data->searchText();
+    inputs.searchResults = m_data->searchResults();
+    inputs.displayCount = m_displayCount;
+    m_body->setCurrentWidget(m_list);
+    m_list->setEntries(buildListEntries(inputs));
+}
+
+void ContentView::applyColorScheme()
+{
+    switch (UserPreferences::shared().nvlColorScheme()) {
+    case NvlColorScheme::system: setPalette(QPalette()); break;
+    case NvlColorScheme::light: setPalette(schemePalette(false)); break;
+    case NvlColorScheme::dark: setPalette(schemePalette(true)); break;
+    }
+    update();
+}
+
+void ContentView::showFailure(const QString &title)
+{
+    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {title}));
+    m_failure->show();
+    m_failureTimer->start();
+}

@@ -1,0 +1,156 @@
+#include "popover/EmptyStateViews.h"
+
+#include "data/Localization.h"
+#include "platform/desktop/Workspace.h"
+#include "popover/PopoverDrawing.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *textLabel(const QString &text, QWidget *parent, bool centred = false)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(true);
+    if (centred)
+        label->setAlignment(Qt::AlignHCenter);
+    return label;
+}
+
+QFont scaled(const QFont &base, qreal factor, QFont::Weight weight = QFont::Normal)
+{
+    QFont font = base;
+    font.setPointSizeF(base.pointSizeF() * factor);
+    font.setWeight(weight);
+    return font;
+}
+
+// The symbol, a headline and a secondary message, centred, for the views that fill the popover.
+QVBoxLayout *fullPopoverLayout(QWidget *view, const QString &symbol, const QString &title, const QString &message)
+{
+    auto *layout = new QVBoxLayout(view);
+    layout->setSpacing(4);
+    layout->setContentsMargins(12, 0, 12, 36);
+    layout->addStretch();
+    auto *icon = symbolLabel(symbol, 28, view->palette().color(QPalette::WindowText), view);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    QLabel *headline = textLabel(title, view, true);
+    headline->setFont(scaled(view->font(), 1.0, QFont::Bold));
+    layout->addWidget(headline);
+    QLabel *body = textLabel(message, view, true);
+    QPalette p = body->palette();
+    p.setColor(QPalette::WindowText, secondaryTextColor(view->palette()));
+    body->setPalette(p);
+    layout->addWidget(body);
+    return layout;
+}
+
+} // namespace
+
+NoReminderListsView::NoReminderListsView(const QUrl &remindersFolder, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"noReminderListsView"_qs);
+    QVBoxLayout *layout = fullPopoverLayout(this, systemName(NvlSymbol::calendarBadgeExclamationmark),
+                                            nvlLocalized(LocalizedKey::emptyListNoCalendarsTitle),
+                                            nvlLocalized(LocalizedKey::emptyListNoCalendarsMessage));
+    if (remindersFolder.isValid()) {
+        auto *button = new QPushButton(nvlLocalized(LocalizedKey::openAppleRemindersButton).replace(u'&', u"&&"_qs),
+                                       this);
+        button->setObjectName(u"openRemindersFolderButton"_qs);
+        connect(button, &QPushButton::clicked, this, [remindersFolder] {
+            Workspace::openFolder(remindersFolder.toLocalFile());
+        });
+        layout->addSpacing(6);
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch();
+}
+
+NoFilterSelectedView::NoFilterSelectedView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"noFilterSelectedView"_qs);
+    fullPopoverLayout(this, systemName(NvlSymbol::filterCircle),
+                      nvlLocalized(LocalizedKey::emptyListNoRemindersFilterTitle),
+                      nvlLocalized(LocalizedKey::emptyListNoRemindersFilterMessage))
+        ->addStretch();
+}
+
+NoReminderItemsView::NoReminderItemsView(EmptyListType type, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"noReminderItemsView"_qs);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(1, 0, 0, 4);
+    layout->addWidget(symbolLabel(systemName(NvlSymbol::tray), 13, palette().color(QPalette::WindowText), this));
+    QLabel *label = textLabel(emptyListMessage(type), this);
+    label->setFont(scaled(font(), 0.92));
+    layout->addWidget(label, 1);
+    setAccessibleName(label->text());
+}
+
+ReminderLoadingView::ReminderLoadingView(const QString &message, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"reminderLoadingView"_qs);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(1, 0, 0, 4);
+    // A turning arc stands in for the spinner.
+    auto *spinner = new QLabel(this);
+    spinner->setText(u"◐"_qs);
+    auto *timer = new QTimer(spinner);
+    connect(timer, &QTimer::timeout, spinner, [spinner] {
+        static const QString frames = u"◐◓◑◒"_qs;
+        spinner->setText(frames.at((frames.indexOf(spinner->text()) + 1) % frames.size()));
+    });
+    timer->start(150);
+    layout->addWidget(spinner);
+    QLabel *label = textLabel(message, this);
+    label->setFont(scaled(font(), 0.92));
+    layout->addWidget(label, 1);
+    setAccessibleName(message);
+}
+
+CalendarTitle::CalendarTitle(const SectionHeader &header, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"calendarTitle"_qs);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 5);
+    QLabel *title = textLabel(header.title, this);
+    title->setWordWrap(false);
+    title->setFont(scaled(font(), 1.0, QFont::Bold));
+    QPalette p = title->palette();
+    p.setColor(QPalette::WindowText, header.color);
+    title->setPalette(p);
+    layout->addWidget(title);
+    if (header.showsFilterIcon) {
+        QLabel *icon = symbolLabel(systemName(NvlSymbol::filterCircle), 13, secondaryTextColor(palette()), this);
+        icon->setToolTip(header.filterHelp);
+        icon->setAccessibleName(header.filterHelp);
+        layout->addWidget(icon);
+    }
+    layout->addStretch();
+    setAccessibleName(header.title);
+}
+
+ShowMoreRemindersButton::ShowMoreRemindersButton(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"showMoreRemindersButton"_qs);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 4);
+    auto *button = new QPushButton(nvlLocalized(LocalizedKey::showMoreRemindersButton).replace(u'&', u"&&"_qs), this);
+    button->setFlat(true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setFont(scaled(font(), 0.92));
+    connect(button, &QPushButton::clicked, this, &ShowMoreRemindersButton::clicked);
+    layout->addWidget(button);
+}

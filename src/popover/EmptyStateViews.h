@@ -1,0 +1,57 @@
+#pragma once
+
+#include "popover/PopoverContentModel.h"
+
+#include <QUrl>
+#include <QWidget>
+
+// Fills the popover when the store has no reminder lists; the button opens `remindersFolder` when given.
+class NoReminderListsView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NoReminderListsView(const QUrl &remindersFolder, QWidget *parent = nullptr);
+};
+
+// Fills the popover when the filter selects nothing to show.
+class NoFilterSelectedView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NoFilterSelectedView(QWidget *parent = nullptr);
+};
+
+// The one-line message of a section without rows.
+class NoReminderItemsView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NoReminderItemsView(EmptyListType type, QWidget *parent = nullptr);
+};
+
+// A small spinner with a message, while a section's data is fetched.
+class ReminderLoadingView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ReminderLoadingView(const QString &message, QWidget *parent = nullptr);
+};
+
+// A section's header: the coloured title, then the filter symbol when the header has one.
+class CalendarTitle : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CalendarTitle(const SectionHeader &header, QWidget *parent = nullptr);
+};
+
+// The full-width button at the end of a long list that shows 50 more rows.
+class ShowMoreRemindersButton : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ShowMoreRemindersButton(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void clicked();
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/PreferenceEnums.h"
+#include "data/ReminderItem.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What fills the popover under its toolbar; the first case that applies wins, in this order.
+enum class MainContent { noLists, search, recent, lists, noFilter };
+MainContent chooseMainContent(bool hasCalendars, bool showingSearch, bool showingRecent, bool atLeastOneFilter);
+
+// The one-line messages of a section without rows.
+enum class EmptyListType { allItemsCompleted, noUpcomingReminders, noRecentReminders, noSearchQuery, noSearchResults };
+QString emptyListMessage(EmptyListType type);
+
+// The header of a section: a coloured title and, for filtered upcoming and tag sections, the filter symbol.
+struct SectionHeader
+{
+    QString title;
+    QColor color;
+    bool showsFilterIcon = false;
+    QString filterHelp;
+
+    friend bool operator==(const SectionHeader &, const SectionHeader &) = default;
+};
+
+// One line of the popover's scrolling list: a section header, a reminder row (subtasks follow their parent as rows
+// of their own), a message, the loading line or the show-more button.
+struct ListEntry
+{
+    enum class Kind { header, row, empty, loading, showMore };
+
+    Kind kind = Kind::row;
+    QString sectionId;
+    SectionHeader header;                  // header
+    std::optional<ReminderItem> item;      // row
+    bool showCalendarTitle = false;        // row
+    EmptyListType emptyList = EmptyListType::allItemsCompleted; // empty
+    QString message;                       // loading
+
+    // Stable across rebuilds: the same section and reminder give the same key.
+    QString key() const;
+};
+
+// Everything the list of the popover is built from; the root view fills it from the store and the settings.
+struct PopoverListInputs
+{
+    MainContent content = MainContent::lists;
+    bool showUpcomingReminders = false;
+    ReminderInterval upcomingInterval = ReminderInterval::today;
+    bool filterUpcomingByCalendar = false;
+    bool filterTagsByCalendar = false;
+    bool showUpcomingReminderListName = false;
+    QList<ReminderItem> upcomingReminders;
+    QList<ReminderListSection> sections;
+    std::optional<QList<ReminderItem>> recentReminders;
+    QString searchText;
+    std::optional<QList<ReminderItem>> searchResults;
+    // Rows shown of the recent reminders or the search results.
+    int displayCount = 50;
+};
+
+// The long lists show this many rows at first and this many more per click on the show-more button.
+inline constexpr int reminderPageSize = 50;
+
+QString upcomingSectionTitle(ReminderInterval interval);
+// The entries of the list for search, recent and lists; none for the two full-popover views.
+QList<ListEntry> buildListEntries(const PopoverListInputs &inputs);

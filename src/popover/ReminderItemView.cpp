@@ -1,0 +1,400 @@
+#include "popover/ReminderItemView.h"
+
+#include "app/StyleKit.h"
+#include "data/Localization.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/WallClockTimer.h"
+#include "popover/CompletionController.h"
+#include "popover/PopoverDrawing.h"
+#include "popover/ReminderRowContext.h"
+
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int childIndent = 22;
+constexpr int symbolSize = 12;
+const QColor flagOrange(0xff, 0x95, 0x00);
+
+QFont footnoteFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPointSizeF(std::max(7.0, base.pointSizeF() * 0.85));
+    return font;
+}
+
+QLabel *secondaryLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(footnoteFont(parent->font()));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, secondaryTextColor(parent->palette()));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+ReminderCompleteButton::ReminderCompleteButton(ReminderRowContext &context, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_context(context)
+{
+    setObjectName(u"reminderCompleteButton"_qs);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_item)
+            m_context.completion().toggle(*m_item);
+    });
+}
+
+void ReminderCompleteButton::setItem(const ReminderItem &item, const QColor &color)
+{
+    m_item = item;
+    m_color = color;
+    updateAccessibleName();
+    update();
+}
+
+bool ReminderCompleteButton::isDrawnFilled() const
+{
+    return m_item && (m_item->reminder->isCompleted() || m_context.completion().isFilled(m_item->id));
+}
+
+void ReminderCompleteButton::updateAccessibleName()
+{
+    if (!m_item)
+        return;
+    const bool completed = m_item->reminder->isCompleted();
+    setAccessibleName(nvlLocalized(completed ? LocalizedKey::reopenReminderAccessibilityLabel
+                                             : LocalizedKey::completeReminderAccessibilityLabel));
+    setAccessibleDescription(m_item->reminder->title());
+}
+
+void ReminderCompleteButton::paintEvent(QPaintEvent *)
+{
+    updateAccessibleName();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle = QRectF(rect()).adjusted(2.5, 4.5, -1.5, -0.5); // 14 by 14, 2 down from the top
+    painter.setPen(QPen(m_color, 1.3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle);
+    if (isDrawnFilled()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(circle.adjusted(3, 3, -3, -3));
+    }
+}
+
+ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(u"reminderItemView"_qs);
+    setAttribute(Qt::WA_Hover);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 2);
+    row->setSpacing(6);
+    m_complete = new ReminderCompleteButton(context, this);
+    row->addWidget(m_complete, 0, Qt::AlignTop);
+
+    m_column = new QWidget(this);
+    m_column->setObjectName(u"reminderColumn"_qs);
+    m_columnLayout = new QVBoxLayout(m_column);
+    m_columnLayout->setContentsMargins(0, 0, 0, 0);
+    m_columnLayout->setSpacing(4);
+    row->addWidget(m_column, 1);
+
+    auto *titleRow = new QWidget(m_column);
+    m_titleLayout = new QHBoxLayout(titleRow);
+    m_titleLayout->setContentsMargins(0, 0, 0, 0);
+    m_titleLayout->setSpacing(3);
+    m_symbols = new QWidget(titleRow);
+    auto *symbols = new QHBoxLayout(m_symbols);
+    symbols->setContentsMargins(0, 3, 0, 0);
+    symbols->setSpacing(3);
+    m_titleLayout->addWidget(m_symbols, 0, Qt::AlignTop);
+    m_title = new QLabel(titleRow);
+    m_title->setObjectName(u"reminderTitle"_qs);
+    m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_titleLayout->addWidget(m_title, 1, Qt::AlignTop);
+
+    auto *ellipsis = new QToolButton(titleRow);
+    ellipsis->setObjectName(u"reminderEllipsisButton"_qs);
+    ellipsis->setAutoRaise(true);
+    ellipsis->setFocusPolicy(Qt::NoFocus);
+    ellipsis->setIconSize(QSize(14, 14));
+    ellipsis->setAccessibleName(nvlLocalized(LocalizedKey::remindersOptionsButtonHelp));
+    ellipsis->setToolTip(ellipsis->accessibleName());
+    QSizePolicy keepPlace = ellipsis->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    ellipsis->setSizePolicy(keepPlace);
+    connect(ellipsis, &QToolButton::clicked, this, [this, ellipsis] {
+        if (m_item)
+            m_context.requestMenu(*m_item, ellipsis->mapToGlobal(QPoint(0, ellipsis->height())));
+    });
+    m_ellipsis = ellipsis;
+    m_titleLayout->addWidget(ellipsis, 0, Qt::AlignTop);
+
+    m_copied = new QLabel(titleRow);
+    m_copied->setObjectName(u"copiedNotice"_qs);
+    m_copied->setTextFormat(Qt::PlainText);
+    m_copied->setText(u"✓ "_qs + nvlLocalized(LocalizedKey::copiedToastMessage));
+    QFont copiedFont = footnoteFont(font());
+    copiedFont.setWeight(QFont::DemiBold);
+    m_copied->setFont(copiedFont);
+    QPalette green = m_copied->palette();
+    green.setColor(QPalette::WindowText, QColor(0x34, 0xc7, 0x59));
+    m_copied->setPalette(green);
+    m_copied->hide();
+    m_titleLayout->addWidget(m_copied, 0, Qt::AlignTop);
+    m_columnLayout->addWidget(titleRow);
+
+    auto *divider = new QFrame(m_column);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    QPalette faint = divider->palette();
+    QColor line = palette().color(QPalette::WindowText);
+    line.setAlphaF(0.12);
+    faint.setColor(QPalette::WindowText, line);
+    divider->setPalette(faint);
+    m_columnLayout->addWidget(divider);
+
+    connect(&context.completion(), &CompletionController::stateChanged, this, [this](const QString &id) {
+        if (m_item && m_item->id == id)
+            updateState();
+    });
+    connect(&context.popoverOpen(), &PopoverOpenState::valueChanged, this, [this] { updateState(); });
+    connect(&context, &ReminderRowContext::editorOpenChanged, this, [this](const QString &id) {
+        if (m_item && m_item->id == id)
+            updateState();
+    });
+    connect(&context, &ReminderRowContext::copiedNotice, this, [this](const QString &id) {
+        if (m_item && m_item->id == id && m_context.isHovered(id))
+            showCopiedNotice();
+    });
+}
+
+void ReminderItemView::setItem(const ReminderItem &item, bool showCalendarTitle)
+{
+    const bool changed = m_item && !(*m_item == item);
+    if (m_item && !changed && showCalendarTitle == m_showCalendarTitle) {
+        m_item = item; // the same reminder, maybe a newer object for it
+        return;
+    }
+    if (changed)
+        m_context.completion().rowRebuilt(item.id);
+    m_item = item;
+    m_showCalendarTitle = showCalendarTitle;
+    rebuild();
+}
+
+void ReminderItemView::invalidateDate()
+{
+    if (!m_item)
+        return;
+    m_context.completion().rowRebuilt(m_item->id);
+    rebuild();
+}
+
+void ReminderItemView::rebuild()
+{
+    const ReminderItem &item = *m_item;
+    m_model = makeRowModel(item, m_showCalendarTitle, Clock::shared().now(), m_context.settings());
+    layout()->setContentsMargins(m_model.isChild ? childIndent : 0, 0, 0, 2);
+    m_complete->setItem(item, m_model.listColor);
+
+    qDeleteAll(m_symbols->findChildren<QLabel *>(Qt::FindDirectChildrenOnly));
+    if (m_model.isFlagged)
+        m_symbols->layout()->addWidget(symbolLabel(systemName(NvlSymbol::flagFill), symbolSize, flagOrange, m_symbols));
+    if (m_model.prioritySymbol)
+        m_symbols->layout()->addWidget(
+            symbolLabel(systemName(*m_model.prioritySymbol), symbolSize, m_model.listColor, m_symbols));
+    m_symbols->setVisible(m_model.isFlagged || m_model.prioritySymbol);
+    setUserText(m_title, m_model.title);
+    m_ellipsis->setIcon(QIcon(tintedSymbol(NvlSymbol::ellipsis, 14, secondaryTextColor(palette()),
+                                           devicePixelRatioF())));
+
+    delete m_details;
+    m_details = new QWidget(m_column);
+    auto *details = new QVBoxLayout(m_details);
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setSpacing(4);
+    m_tagsSlot = nullptr;
+    m_dateLabel = nullptr;
+
+    if (m_model.notes) {
+        auto *notes = new ElidedLabel(*m_model.notes, 2, m_details);
+        notes->setObjectName(u"reminderNotes"_qs);
+        notes->setFont(footnoteFont(font()));
+        QPalette p = notes->palette();
+        p.setColor(QPalette::WindowText, secondaryTextColor(palette()));
+        notes->setPalette(p);
+        notes->setContentsMargins(0, 0, 22, 0);
+        details->addWidget(notes);
+    }
+    if (!m_model.tagNames.isEmpty()) {
+        m_tagsSlot = new QWidget(m_details);
+        m_tagsSlot->setObjectName(u"reminderTagsAndLinks"_qs);
+        auto *tags = new QHBoxLayout(m_tagsSlot);
+        tags->setContentsMargins(0, 0, 0, 0);
+        tags->setSpacing(4);
+        for (const QString &name : std::as_const(m_model.tagNames)) {
+            auto *pill = new TagPill(name, TagPill::Size::compact, m_tagsSlot);
+            pill->setTextFormat(Qt::PlainText);
+            tags->addWidget(pill);
+        }
+        tags->addStretch();
+        details->addWidget(m_tagsSlot);
+    }
+    const QColor secondary = secondaryTextColor(palette());
+    if (m_model.dateLine) {
+        const DateLine &date = *m_model.dateLine;
+        auto *line = new QWidget(m_details);
+        line->setObjectName(u"reminderDateLine"_qs);
+        auto *h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 8, 0);
+        h->setSpacing(3);
+        h->addWidget(symbolLabel(systemName(NvlSymbol::calendar), 11, secondary, line));
+        if (date.isUrgent)
+            h->addWidget(symbolLabel(systemName(NvlSymbol::alarm), 11, secondary, line));
+        m_dateLabel = secondaryLabel(date.description, line);
+        m_dateLabel->setObjectName(u"reminderDate"_qs);
+        if (date.isExpired) {
+            QPalette red = m_dateLabel->palette();
+            red.setColor(QPalette::WindowText, expiredRed);
+            m_dateLabel->setPalette(red);
+        }
+        h->addWidget(m_dateLabel);
+        if (date.hasRecurrenceRules) {
+            h->addSpacing(5);
+            h->addWidget(symbolLabel(systemName(NvlSymbol::recurrence), 11, secondary, line));
+            if (!date.recurrenceText.isEmpty())
+                h->addWidget(secondaryLabel(date.recurrenceText, line));
+        }
+        h->addStretch();
+        if (m_model.listName)
+            h->addWidget(secondaryLabel(*m_model.listName, line));
+        details->addWidget(line);
+    } else if (m_model.listName) {
+        auto *line = new QWidget(m_details);
+        auto *h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 8, 0);
+        h->addStretch();
+        h->addWidget(secondaryLabel(*m_model.listName, line));
+        details->addWidget(line);
+    }
+    m_details->setVisible(!details->isEmpty());
+    m_columnLayout->insertWidget(1, m_details);
+
+    setAccessibleName(m_model.accessibleName());
+    scheduleDueDateExpiration();
+    updateState();
+}
+
+void ReminderItemView::scheduleDueDateExpiration()
+{
+    if (!m_model.refreshAt) {
+        if (m_expiry)
+            m_expiry->stop();
+        return;
+    }
+    if (!m_expiry) {
+        m_expiry = new WallClockTimer(this);
+        connect(m_expiry, &WallClockTimer::timeout, this, &ReminderItemView::invalidateDate);
+    }
+    m_expiry->start(*m_model.refreshAt);
+}
+
+bool ReminderItemView::takesInput() const
+{
+    return m_item && !m_context.completion().isPending(m_item->id) && !m_context.popoverOpen().value();
+}
+
+void ReminderItemView::updateState()
+{
+    if (!m_item)
+        return;
+    const QString &id = m_item->id;
+    const bool pending = m_context.completion().isPending(id);
+    const bool dimmed = pending || m_item->reminder->isCompleted();
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_column->graphicsEffect());
+    if (dimmed && !effect) {
+        effect = new QGraphicsOpacityEffect(m_column);
+        effect->setOpacity(0.6);
+        m_column->setGraphicsEffect(effect);
+    } else if (!dimmed && effect) {
+        m_column->setGraphicsEffect(nullptr);
+    }
+    const bool editorOpen = m_context.isEditorOpen(id);
+    const bool menuShown = !m_copied->isVisible() && !pending
+                           && ((m_context.isHovered(id) && !m_context.popoverOpen().value()) || editorOpen);
+    m_ellipsis->setVisible(menuShown);
+    m_complete->update();
+}
+
+void ReminderItemView::showCopiedNotice()
+{
+    if (!m_copiedTimer) {
+        m_copiedTimer = new QTimer(this);
+        m_copiedTimer->setSingleShot(true);
+        m_copiedTimer->setInterval(1000);
+        connect(m_copiedTimer, &QTimer::timeout, this, [this] {
+            m_copied->hide();
+            updateState();
+        });
+    }
+    m_copied->show();
+    m_copiedTimer->start();
+    updateState();
+}
+
+void ReminderItemView::enterEvent(QEnterEvent *event)
+{
+    if (m_item)
+        m_context.rowHovered(*m_item, true);
+    updateState();
+    QWidget::enterEvent(event);
+}
+
+void ReminderItemView::leaveEvent(QEvent *event)
+{
+    if (m_item)
+        m_context.rowHovered(*m_item, false);
+    updateState();
+    QWidget::leaveEvent(event);
+}
+
+void ReminderItemView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && takesInput() && m_column->geometry().contains(event->position().toPoint()))
+        m_context.requestEdit(*m_item);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ReminderItemView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (takesInput())
+        m_context.requestMenu(*m_item, event->globalPos());
+}
+
+void ReminderItemView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && m_item)
+        rebuild();
+    QWidget::changeEvent(event);
+}

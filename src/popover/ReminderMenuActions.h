@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/calendarstore/EKCalendar.h"
+#include "platform/calendarstore/EKReminder.h"
+#include "popover/DueDateMenu.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class RemindersService;
+struct Alert;
+
+// The one-step changes of a row's menu, each written at once. A write that fails leaves the reminder in memory as
+// it is on disk (so no later save of it carries the failed change) and tells the user.
+class ReminderMenuActions
+{
+public:
+    // Tells the user that a write failed: a short message and the store's explanation.
+    using FailureReporter = std::function<void(const QString &message, const QString &detail)>;
+
+    // `service` defaults to the shared one, `reporter` to an alert.
+    explicit ReminderMenuActions(RemindersService *service = nullptr, FailureReporter reporter = {});
+
+    bool setPriority(const EKReminderPtr &reminder, int priority);
+    // Nothing is written when the reminder is in that list already. A subtask moved to another list becomes a
+    // top-level reminder there.
+    bool moveReminder(const EKReminderPtr &reminder, const EKCalendarPtr &calendar);
+    // Moves the due date onto the option's day, keeping the time of a timed reminder (from now, for a reminder
+    // without one, as an all-day reminder). Only the alarm at the old due moment moves; other alarms stay.
+    bool applyOption(const EKReminderPtr &reminder, DueDateMenu::ScheduleOption option, const QDateTime &now,
+                     const QList<Qt::DayOfWeek> &weekend);
+    // Removes the due date, its alarm and the repetition.
+    bool clearDueDate(const EKReminderPtr &reminder);
+
+    // Puts the reminder back to what was last read from its file, in `calendar` (its list before the change).
+    static void revertToSaved(EKReminder &reminder, const EKCalendarPtr &calendar);
+    static void alertReporter(const QString &message, const QString &detail);
+
+private:
+    bool save(const EKReminderPtr &reminder, const EKCalendarPtr &calendarBefore);
+
+    RemindersService &m_service;
+    FailureReporter m_reporter;
+};
+
+// Removing a reminder after the user confirmed it: first every subtask the store holds for it (completed ones
+// too, which the lists do not show), then the reminder itself. The first failure stops it and is reported.
+class ReminderRemoval
+{
+public:
+    explicit ReminderRemoval(RemindersService *service = nullptr, ReminderMenuActions::FailureReporter reporter = {});
+
+    // The confirmation: title, message (which names the subtasks when there are any), Delete and Cancel.
+    static Alert confirmation(const EKReminder &reminder, bool hasChildren);
+    // Answers on the main thread whether everything was removed.
+    void remove(const EKReminderPtr &reminder, std::function<void(bool removed)> done);
+
+private:
+    RemindersService &m_service;
+    ReminderMenuActions::FailureReporter m_reporter;
+};
+
+// Asks with the program's alert and removes on confirmation; `afterRemoval` runs only when the removal succeeded
+// (the editor closes then, and stays open on a failure).
+void removeReminderAlert(const EKReminderPtr &reminder, bool hasChildren, std::function<void()> afterRemoval = {});

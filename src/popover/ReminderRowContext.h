@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/ReminderItem.h"
+#include "popover/ReminderRowModel.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPoint>
+
+class CompletionController;
+class PopoverOpenState;
+
+// What every row of the popover shares: the completion state, the popover-open flag, the row settings, the state
+// kept by reminder id across rebuilds (hover, open editor), and the requests a row makes of the views around it.
+//
+// Seams for the row menus, copying and the editor:
+//   menuRequested(item, globalPos)  the ellipsis button or a right click asks for the row's menu
+//   editRequested(item)             a click on the row asks for its edit form; the editor calls setEditorOpen()
+//   hoverChanged(item, hovered)     the pointer entered or left a row (Ctrl+C copies the hovered one)
+//   copiedNotice(id)                call to show the row's "copied" notice for a second
+class ReminderRowContext : public QObject
+{
+    Q_OBJECT
+public:
+    ReminderRowContext(CompletionController &completion, PopoverOpenState &popoverOpen, QObject *parent = nullptr);
+
+    CompletionController &completion() const { return m_completion; }
+    PopoverOpenState &popoverOpen() const { return m_popoverOpen; }
+    RowSettings settings() const;
+
+    // Per-row state by reminder id; it outlives the row widgets.
+    bool isHovered(const QString &id) const { return m_hovered == id && !id.isEmpty(); }
+    QString hoveredId() const { return m_hovered; }
+    bool isEditorOpen(const QString &id) const { return m_editorOpen.value(id, false); }
+    void setEditorOpen(const QString &id, bool open);
+
+    // Called by the rows.
+    void rowHovered(const ReminderItem &item, bool hovered);
+    void requestMenu(const ReminderItem &item, const QPoint &globalPos) { Q_EMIT menuRequested(item, globalPos); }
+    void requestEdit(const ReminderItem &item) { Q_EMIT editRequested(item); }
+    void showCopiedNotice(const QString &id) { Q_EMIT copiedNotice(id); }
+
+Q_SIGNALS:
+    void menuRequested(const ReminderItem &item, const QPoint &globalPos);
+    void editRequested(const ReminderItem &item);
+    void hoverChanged(const ReminderItem &item, bool hovered);
+    void editorOpenChanged(const QString &id, bool open);
+    void copiedNotice(const QString &id);
+
+private:
+    CompletionController &m_completion;
+    PopoverOpenState &m_popoverOpen;
+    QString m_hovered;
+    QHash<QString, bool> m_editorOpen;
+};

@@ -1,0 +1,309 @@
+#include "EditorEnvironment.h"
+#include "NvlTest.h"
+#include "ReminderFixtures.h"
+#include "data/ReminderProperties.h"
+#include "data/RemindersService.h"
+#include "data/UserPreferences.h"
+#include "editor/ReminderEditModel.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+namespace {
+
+// The real service over a temporary store that counts its writes and can be told to fail them.
+class RecordingService : public RemindersService
+{
+public:
+    explicit RecordingService(const QString &root) : RemindersService(std::make_unique<EKEventStore>(root)) {}
+
+    bool saveReminder(const EKReminderPtr &reminder, QString *error) override
+    {
+        ++saves;
+        if (failWith.isEmpty())
+            return RemindersService::saveReminder(reminder, error);
+        if (error)
+            *error = failWith;
+        return false;
+    }
+    bool removeReminder(const EKReminderPtr &reminder, QString *error) override
+    {
+        ++removals;
+        if (failWith.isEmpty())
+            return RemindersService::removeReminder(reminder, error);
+        if (error)
+            *error = failWith;
+        return false;
+    }
+
+    int saves = 0;
+    int removals = 0;
+    QString failWith;
+};
+
+using Outcome = ReminderEditModel::SaveOutcome;
+using Field = ReminderEditModel::Field;
+
+} // namespace
+
+class ReminderEditModelTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_env.reset());
+        QVERIFY(m_dir.isValid());
+        m_root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, vtodo("stored", "PRIORITY:9\r\n"));
+        QDir().mkpath(m_root + u"/home"_qs);
+        m_service = std::make_unique<RecordingService>(m_root);
+        CalendarParser::updateShared(m_service->eventStore().calendars());
+        TagParser::shared().knownTags = {Tag::fromName(u"Phone"_qs)};
+    }
+
+    void shouldWriteANewReminderWithTagsFlagAndUrgencyInOneSave()
+    {
+        ReminderEditModel model(ReminderEditModel::Mode::create(), services());
+        QSignalSpy closed(&model, &ReminderEditModel::closeRequested);
+        model.reminder().setTitle(u"Call Ann tomorrow at 5pm !! !f !u @work #phone"_qs);
+
+        QCOMPARE(model.save(), Outcome::saved);
+
+        QCOMPARE(m_service->saves, 1);
+        QCOMPARE(closed.count(), 1);
+        const EKReminderPtr saved = reread(u"Call Ann"_qs);
+        QVERIFY(saved);
+        QCOMPARE(saved->calendar()->calendarIdentifier(), u"work"_qs);
+        QCOMPARE(saved->priority(), 5);
+        QCOMPARE(dueDate(*saved), std::optional(at(2025, 6, 12, 17)));
+        QCOMPARE(saved->alarms().size(), 1);
+        QCOMPARE(saved->tags(), QStringList{u"Phone"_qs});
+        QVERIFY(isFlagged(*saved));
+        QVERIFY(isUrgent(*saved));
+    }
+
+    void shouldKeepEverythingTypedWhenTheSaveFails_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("create") << false;
+        QTest::newRow("edit") << true;
+    }
+    void shouldKeepEverythingTypedWhenTheSaveFails()
+    {
+        QFETCH(bool, editing);
+        const EKReminderPtr stored = editing ? storedReminder() : nullptr;
+        ReminderEditModel model(editing ? ReminderEditModel::Mode::edit(stored, false)
+                                        : ReminderEditModel::Mode::create(),
+                                services());
+        model.reminder().setCalendar(m_service->eventStore().calendarWithIdentifier(u"home"_qs));
+        QSignalSpy closed(&model, &ReminderEditModel::closeRequested);
+        const QString typed = u"Renew passport friday #phone !f"_qs;
+        model.reminder().setTitle(typed);
+        m_service->failWith = u"The disk is full."_qs;
+
+        QCOMPARE(model.save(), Outcome::failed);
+
+        QCOMPARE(closed.count(), 0);
+        QVERIFY2(model.errorMessage().contains(u"The disk is full."), qPrintable(model.errorMessage()));
+        QCOMPARE(model.reminder().title(), typed);
+        QVERIFY(!model.reminder().isPreparingToSave());
+        QCOMPARE(model.reminder().highlightedTexts().constLast().range.length, 6);
+        if (editing) {
+            // The reminder the lists show is untouched, private fields included.
+            QCOMPARE(stored->title(), u"stored"_qs);
+            QVERIFY(!isFlagged(*stored));
+            QVERIFY(tags(*stored).isEmpty());
+            QCOMPARE(stored->calendar()->calendarIdentifier(), u"work"_qs);
+        }
+
+        m_service->failWith.clear();
+        QCOMPARE(model.save(), Outcome::saved);
+        QVERIFY(model.errorMessage().isEmpty());
+        QCOMPARE(reread(u"Renew passport"_qs)->tags(), QStringList{u"Phone"_qs});
+        if (editing) {
+            QCOMPARE(stored->title(), u"Renew passport"_qs);
+            QVERIFY(isFlagged(*stored));
+            QCOMPARE(stored->calendar()->calendarIdentifier(), u"home"_qs);
+        }
+    }
+
+    void shouldSaveAnEditWhereOnlyTheFlagChanged()
+    {
+        const EKReminderPtr stored = storedReminder();
+        ReminderEditModel model(ReminderEditModel::Mode::edit(stored, false), services());
+        model.reminder().setFlaggedByHand(true);
+
+        QCOMPARE(model.save(), Outcome::saved);
+
+        QCOMPARE(m_service->saves, 1);
+        QVERIFY(isFlagged(*reread(u"stored"_qs)));
+        QVERIFY(isFlagged(*stored));
+    }
+
+    void shouldCloseWithoutWritingWhenNothingChanged()
+    {
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), services());
+        QSignalSpy closed(&model, &ReminderEditModel::closeRequested);
+
+        QCOMPARE(model.save(), Outcome::closedWithoutWrite);
+
+        QCOMPARE(m_service->saves, 0);
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void shouldKeepTheListOfAReminderWithSubtasks()
+    {
+        const EKReminderPtr stored = storedReminder();
+        ReminderEditModel model(ReminderEditModel::Mode::edit(stored, true), services());
+        QVERIFY(!model.showsListRow());
+        model.reminder().setTitle(u"stored again @home"_qs);
+
+        QCOMPARE(model.save(), Outcome::saved);
+
+        const EKReminderPtr saved = reread(u"stored again"_qs);
+        QVERIFY(saved);
+        QCOMPARE(saved->calendar()->calendarIdentifier(), u"work"_qs);
+    }
+
+    void shouldRefuseToSaveWithoutTitleOrList()
+    {
+        ReminderEditModel model(ReminderEditModel::Mode::create(), services());
+        QSignalSpy canSave(&model, &ReminderEditModel::canSaveChanged);
+        model.reminder().setTitle(u"Buy milk"_qs);
+        QVERIFY(!model.canSave());
+        QVERIFY(!model.saveHint().isEmpty());
+        QCOMPARE(model.save(), Outcome::blocked);
+
+        model.reminder().setTitle(u"Buy milk @home"_qs);
+        QVERIFY(model.canSave());
+        QVERIFY(model.saveHint().isEmpty());
+        QCOMPARE(canSave.count(), 1);
+
+        model.reminder().setTitle(u"tomorrow @home #phone"_qs);
+        QVERIFY(!model.canSave());
+        QCOMPARE(model.save(), Outcome::blocked);
+        QCOMPARE(m_service->saves, 0);
+    }
+
+    void shouldStripControlCharactersBeforeTheStore()
+    {
+        ReminderEditModel model(ReminderEditModel::Mode::create(), services());
+        model.reminder().setTitle(u"Pay\u0007 rent\u001b[0m @home"_qs);
+        model.reminder().setNotes(u"line one\r\nline\ttwo\u0000\u007f"_qs);
+
+        QCOMPARE(model.save(), Outcome::saved);
+
+        const EKReminderPtr saved = reread(u"Pay rent[0m"_qs);
+        QVERIFY(saved);
+        QCOMPARE(saved->notes(), u"line one\nline\ttwo"_qs);
+    }
+
+    void shouldRememberTheListAndClosePopoverAfterCreating()
+    {
+        UserPreferences::shared().setClosePopoverAfterCreatingReminder(true);
+        int popoverClosed = 0;
+        ReminderEditModel::Services s = services();
+        s.closePopover = [&] { ++popoverClosed; };
+        ReminderEditModel model(ReminderEditModel::Mode::create(), s);
+        model.reminder().setTitle(u"Water plants @home"_qs);
+
+        QCOMPARE(model.save(), Outcome::saved);
+        QCOMPARE(popoverClosed, 1);
+    }
+
+    void shouldKeepTheFormOpenWhenRemovalFails()
+    {
+        const EKReminderPtr stored = storedReminder();
+        bool confirm = false;
+        ReminderEditModel::Services s = services();
+        s.confirmRemoval = [&](const EKReminderPtr &) { return confirm; };
+        ReminderEditModel model(ReminderEditModel::Mode::edit(stored, false), s);
+        QSignalSpy closed(&model, &ReminderEditModel::closeRequested);
+
+        QVERIFY(!model.remove());
+        QCOMPARE(m_service->removals, 0);
+
+        confirm = true;
+        m_service->failWith = u"Permission denied"_qs;
+        QVERIFY(!model.remove());
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(model.errorMessage().contains(u"Permission denied"));
+
+        m_service->failWith.clear();
+        QVERIFY(model.remove());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!reread(u"stored"_qs));
+    }
+
+    void shouldShowCopiedOnlyWhenSomethingWasCopied()
+    {
+        bool copies = false;
+        ReminderEditModel::Services s = services();
+        s.copyToPasteboard = [&](const EKReminderPtr &) { return copies; };
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), s);
+
+        model.copy();
+        QVERIFY(!model.isCopied());
+        copies = true;
+        model.copy();
+        QVERIFY(model.isCopied());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isCopied(), 3000);
+    }
+
+    void shouldMoveFocusAroundTheThreeInputs_data()
+    {
+        QTest::addColumn<Field>("from");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<Field>("to");
+        QTest::newRow("title forward") << Field::title << true << Field::notes;
+        QTest::newRow("tags forward wraps") << Field::tags << true << Field::title;
+        QTest::newRow("title backward wraps") << Field::title << false << Field::tags;
+        QTest::newRow("tags backward") << Field::tags << false << Field::notes;
+    }
+    void shouldMoveFocusAroundTheThreeInputs()
+    {
+        QFETCH(Field, from);
+        QFETCH(bool, forward);
+        QFETCH(Field, to);
+        ReminderEditModel model(ReminderEditModel::Mode::create(), services());
+        QSignalSpy focus(&model, &ReminderEditModel::focusRequested);
+        model.moveFocus(from, forward ? editorinput::FocusDirection::forward : editorinput::FocusDirection::backward);
+        QCOMPARE(focus.count(), 1);
+        QCOMPARE(focus.at(0).at(0).value<Field>(), to);
+    }
+
+private:
+    ReminderEditModel::Services services()
+    {
+        ReminderEditModel::Services s;
+        s.service = m_service.get();
+        return s;
+    }
+
+    EKReminderPtr storedReminder()
+    {
+        for (const EKReminderPtr &r : fetchAll(m_service->eventStore()))
+            if (r->calendarItemIdentifier() == u"stored")
+                return r;
+        return {};
+    }
+
+    // The reminder with this title as a fresh store reads it from its file.
+    EKReminderPtr reread(const QString &title)
+    {
+        EKEventStore store(m_root);
+        for (const EKReminderPtr &r : fetchAll(store))
+            if (r->title() == title)
+                return r;
+        return {};
+    }
+
+    EditorEnvironment m_env;
+    QTemporaryDir m_dir;
+    QString m_root;
+    std::unique_ptr<RecordingService> m_service;
+};
+
+NVL_TEST_MAIN(ReminderEditModelTest)
+#include "tst_remindereditmodel.moc"

@@ -1,0 +1,197 @@
+// Files other programs wrote: what they may legally hold, and what they may hold by mistake, is read as far as it
+// can be and never damaged by an edit.
+
+#include "NvlTest.h"
+#include "StoreTestSupport.h"
+
+#include <QRegularExpression>
+
+using namespace storetest;
+
+class CalendarStoreForeignTest : public QObject
+{
+    Q_OBJECT
+
+    // Fetches once expecting one warning matching `pattern`, then again expecting none.
+    static QList<EKReminderPtr> fetchWarnedOnce(EKEventStore &store, const QString &pattern)
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(pattern));
+        fetchAll(store);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^calendarstore: ")));
+        return fetchAll(store);
+    }
+
+private Q_SLOTS:
+    void shouldSkipAFileHoldingTwoRemindersAndLeaveIt()
+    {
+        QTemporaryDir dir;
+        const QByteArray two = todo("a").replace("END:VCALENDAR\r\n", "BEGIN:VTODO\r\nUID:b\r\nSUMMARY:second\r\n"
+                                                                     "END:VTODO\r\nEND:VCALENDAR\r\n");
+        writeFile(dir.path() + "/list/two.ics", two);
+        writeFile(dir.path() + "/list/good.ics", todo("good"));
+        EKEventStore store(dir.path());
+        const auto reminders = fetchWarnedOnce(store, "skipping .*/two.ics: the file holds more than one reminder");
+        QCOMPARE(reminders.size(), 1);
+        QCOMPARE(readFile(dir.path() + "/list/two.ics"), two);
+    }
+
+    // A save writes only into the item it read: the file must still hold that UID, and only that one.
+    void shouldNotWriteIntoAnotherItemUnderTheSameName_data()
+    {
+        QTest::addColumn<QByteArray>("meanwhile");
+        QTest::newRow("another UID") << todo("other", "DESCRIPTION:theirs");
+        QTest::newRow("a second reminder added")
+            << todo("r").replace("END:VCALENDAR\r\n", "BEGIN:VTODO\r\nUID:s\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    }
+
+    void shouldNotWriteIntoAnotherItemUnderTheSameName()
+    {
+        QFETCH(QByteArray, meanwhile);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        writeFile(path, todo("r"));
+        EKEventStore store(dir.path());
+        auto r = fetchAll(store).first();
+        writeFile(path, meanwhile);
+        r->setTitle("ours");
+        QString error;
+        QVERIFY(!store.saveReminder(r, true, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readFile(path), meanwhile);
+        QCOMPARE(QDir(dir.path() + "/list").entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    void shouldReadTheRestOfAReminderWithABadValue_data()
+    {
+        QTest::addColumn<QByteArray>("badLine");
+        QTest::addColumn<QString>("property");
+        QTest::newRow("due") << QByteArray("DUE:2025-03-20") << "DUE";
+        QTest::newRow("rule") << QByteArray("RRULE:FREQ=FORTNIGHTLY") << "RRULE";
+        QTest::newRow("start") << QByteArray("DTSTART:20250230T100000") << "DTSTART";
+        QTest::newRow("completed") << QByteArray("COMPLETED:yesterday") << "COMPLETED";
+    }
+
+    void shouldReadTheRestOfAReminderWithABadValue()
+    {
+        QFETCH(QByteArray, badLine);
+        QFETCH(QString, property);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        writeFile(path, todo("r", "DESCRIPTION:notes|PRIORITY:1|" + badLine));
+        EKEventStore store(dir.path());
+        const auto reminders = fetchWarnedOnce(store, "r.ics: ignoring what does not parse: " + property + "$");
+        QCOMPARE(reminders.size(), 1);
+        const EKReminderPtr r = reminders.first();
+        QCOMPARE(r->title(), "Task r");
+        QCOMPARE(r->notes(), "notes");
+        QCOMPARE(r->priority(), 1);
+        QVERIFY(!r->dueDateComponents() && !r->startDateComponents() && r->recurrenceRules().isEmpty());
+        r->setTitle("edited");
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        const QByteArray after = readFile(path);
+        QVERIFY(after.contains("SUMMARY:edited\r\n"));
+        QVERIFY(after.contains(QByteArray("\r\n" + badLine + "\r\n")));
+    }
+
+    void shouldReadAndEditALineFoldedInsideACharacter()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        // "Grüße" folded between the two bytes of "ü".
+        writeFile(path, todo("r").replace("SUMMARY:Task r\r\n", "SUMMARY:Gr\xC3\r\n \xBC\xC3\x9F" "e\r\n"));
+        EKEventStore store(dir.path());
+        const auto reminders = fetchAll(store);
+        QCOMPARE(reminders.size(), 1);
+        QCOMPARE(reminders.first()->title(), QString::fromUtf8("Grüße"));
+        reminders.first()->setNotes("noted");
+        QString error;
+        QVERIFY2(store.saveReminder(reminders.first(), true, &error), qPrintable(error));
+        QVERIFY(readFile(path).contains("SUMMARY:Gr\xC3\r\n \xBC\xC3\x9F" "e\r\nDESCRIPTION:noted\r\n"));
+    }
+
+    void shouldReadNamesInAnyLetterCase()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/lower/r.ics",
+                  "begin:vcalendar\r\nversion:2.0\r\nprodid:-//test//EN\r\nbegin:vtodo\r\nuid:low\r\n"
+                  "summary:lower case\r\ndue;value=date:20250320\r\nBegin:Valarm\r\naction:display\r\n"
+                  "trigger;related=end:-PT15M\r\nend:valarm\r\nend:vtodo\r\nend:vcalendar\r\n");
+        EKEventStore store(dir.path());
+        const auto calendars = store.calendars();
+        QCOMPARE(calendars.size(), 1);
+        QCOMPARE(calendars.first()->calendarIdentifier(), "lower");
+        const auto reminders = fetchAll(store);
+        QCOMPARE(reminders.size(), 1);
+        QCOMPARE(reminders.first()->title(), "lower case");
+        QCOMPARE(reminders.first()->dueDateComponents()->day, std::optional(20));
+        QCOMPARE(reminders.first()->alarms().first()->relativeOffset(), std::optional<qint64>(-900));
+    }
+
+    void shouldKeepWhatAnAlarmIsRelativeTo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        writeFile(path, todo("r", "DTSTART:20250320T080000Z|DUE:20250321T080000Z|BEGIN:VALARM|ACTION:DISPLAY|"
+                                  "TRIGGER;RELATED=START:-PT1H|END:VALARM|BEGIN:VALARM|ACTION:DISPLAY|"
+                                  "TRIGGER;RELATED=END:-PT15M|END:VALARM"));
+        EKEventStore store(dir.path());
+        const EKReminderPtr r = fetchAll(store).first();
+        const auto alarms = r->alarms();
+        QCOMPARE(alarms.size(), 2);
+        QVERIFY(alarms[0]->isRelativeToStart());
+        QVERIFY(!alarms[1]->isRelativeToStart());
+        alarms[0]->setRelativeOffset(-7200);
+        alarms[1]->setRelativeOffset(-600);
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        const QByteArray after = readFile(path);
+        QVERIFY(after.contains("TRIGGER;RELATED=START:-PT2H\r\n"));
+        QVERIFY(after.contains("TRIGGER;RELATED=END:-PT10M\r\n"));
+        EKEventStore reopened(dir.path());
+        QVERIFY(fetchAll(reopened).first()->alarms().first()->isRelativeToStart());
+    }
+
+    void shouldRemoveOneOfTwoIdenticalAlarms()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        const QByteArray alarm = "BEGIN:VALARM|ACTION:DISPLAY|TRIGGER:-PT5M|END:VALARM|";
+        writeFile(path, todo("r", alarm + alarm));
+        EKEventStore store(dir.path());
+        const EKReminderPtr r = fetchAll(store).first();
+        QCOMPARE(r->alarms().size(), 2);
+        r->removeAlarm(r->alarms().last());
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        QCOMPARE(readFile(path).count("BEGIN:VALARM"), 1);
+        EKEventStore reopened(dir.path());
+        QCOMPARE(fetchAll(reopened).first()->alarms().size(), 1);
+    }
+
+    void shouldWriteTextWithoutControlCharacters()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.path() + "/list");
+        EKEventStore store(dir.path());
+        const EKReminderPtr r = EKReminder::reminderWithEventStore(&store);
+        r->setCalendar(store.calendarWithIdentifier("list"));
+        r->setTitle(QString::fromLatin1("a\0b\x01" "c\rd\x08" "e\x0c" "f\tg\x1b" "h", 15));
+        r->setNotes("one\r\ntwo\nthree\x7f");
+        r->setTags({QString::fromLatin1("t\0ag", 4)});
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        const QByteArray file = readFile(dir.path() + "/list/" + r->fileName());
+        for (const char c : file)
+            QVERIFY2(uchar(c) >= 0x20 || c == '\r' || c == '\n' || c == '\t', qPrintable(QString::number(c)));
+        EKEventStore reopened(dir.path());
+        const EKReminderPtr read = fetchAll(reopened).first();
+        QCOMPARE(read->title(), "abcdef\tgh");
+        QCOMPARE(read->notes(), "one\ntwo\nthree\x7f");
+        QCOMPARE(read->tags(), QStringList{"tag"});
+        QCOMPARE(r->title(), read->title());
+    }
+};
+
+NVL_TEST_GUI_MAIN(CalendarStoreForeignTest)
+#include "tst_calendarstore_foreign.moc"

@@ -1,0 +1,171 @@
+// Hostile and unusual files in a store (a shared list may hold anything): none may hang, exhaust or fool the store.
+
+#include "NvlTest.h"
+#include "StoreTestSupport.h"
+
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+using namespace storetest;
+
+class CalendarStoreHostileTest : public QObject
+{
+    Q_OBJECT
+
+    static void makeFifo(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+
+    static void setAge(const QString &path, int seconds)
+    {
+        struct timeval times[2];
+        times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - seconds;
+        times[0].tv_usec = times[1].tv_usec = 0;
+        QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
+    }
+
+private Q_SLOTS:
+    void shouldSkipWhatIsNotARegularFileWithoutBlocking()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/root";
+        writeFile(root + "/list/good.ics", todo("good"));
+        makeFifo(root + "/list/fifo.ics");
+        makeFifo(root + "/list/displayname");
+        makeFifo(dir.path() + "/elsewhere/fifo");
+        QVERIFY(QFile::link(dir.path() + "/elsewhere/fifo", root + "/list/link.ics"));
+        QVERIFY(QDir().mkpath(root + "/list/folder.ics"));
+        EKEventStore store(root);
+        for (const char *name : {"fifo.ics", "link.ics", "displayname"})
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("skipping .*/list/%1: not a regular file").arg(name)));
+        QCOMPARE(fetchAll(store).size(), 1);
+        QTest::failOnWarning(QRegularExpression("^calendarstore: "));
+        QCOMPARE(fetchAll(store).size(), 1);
+        const auto calendars = store.calendars();
+        QVERIFY(!calendars.isEmpty());
+        QCOMPARE(calendars.first()->title(), "list");
+    }
+
+    // Observances that recur more often than daily are taken at their first onset, not expanded for minutes.
+    void shouldNotExpandTimeZoneObservancesFinerThanDaily_data()
+    {
+        QTest::addColumn<QByteArray>("frequency");
+        QTest::newRow("hourly") << QByteArray("HOURLY");
+        QTest::newRow("minutely") << QByteArray("MINUTELY");
+        QTest::newRow("secondly") << QByteArray("SECONDLY");
+    }
+
+    void shouldNotExpandTimeZoneObservancesFinerThanDaily()
+    {
+        QFETCH(QByteArray, frequency);
+        QTemporaryDir dir;
+        const QByteArray zone = "BEGIN:VTIMEZONE\r\nTZID:Hostile Zone\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
+                                "RRULE:FREQ=" + frequency + "\r\nTZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\n"
+                                "END:STANDARD\r\nEND:VTIMEZONE\r\n";
+        writeFile(dir.path() + "/list/r.ics", todo("r", "DUE;TZID=Hostile Zone:20250320T100000")
+                                                  .replace("BEGIN:VTODO", QByteArray(zone + "BEGIN:VTODO")));
+        EKEventStore store(dir.path());
+        const auto reminders = fetchAll(store);
+        QCOMPARE(reminders.size(), 1);
+        QCOMPARE(reminders.first()->dueDateComponents()->toDateTime().toUTC(),
+                 QDateTime(QDate(2025, 3, 20), QTime(7, 0), QTimeZone::utc()));
+    }
+
+    // A rule finer than daily with a filter that never matches would be searched until the year 2582.
+    void shouldCompleteAReminderWhoseRuleNeverMatches()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        writeFile(path, todo("r", "DTSTART:20250320T100000Z|DUE:20250320T100000Z|"
+                                  "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30"));
+        EKEventStore store(dir.path());
+        const EKReminderPtr r = fetchAll(store).first();
+        r->setCompleted(true);
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        QVERIFY(readFile(path).contains("STATUS:COMPLETED\r\n"));
+        QCOMPARE(QDir(dir.path() + "/list").entryList(QDir::Files).size(), 1);
+    }
+
+    void shouldPassOverThousandsOfExcludedDatesInOneWalk()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        QByteArray lines = "DTSTART;VALUE=DATE:20250101|DUE;VALUE=DATE:20250101|RRULE:FREQ=DAILY";
+        const QDate first(2025, 1, 1);
+        for (int day = 1; day <= 4000; ++day)
+            lines += "|EXDATE;VALUE=DATE:" + first.addDays(day).toString("yyyyMMdd").toLatin1();
+        writeFile(path, todo("r", lines));
+        EKEventStore store(dir.path());
+        const EKReminderPtr r = fetchAll(store).first();
+        r->setCompleted(true);
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        QCOMPARE(r->dueDateComponents()->toDateTime().date(), first.addDays(4001));
+        QVERIFY(!r->isCompleted());
+    }
+
+    void shouldRemoveOwnStaleTemporaryFilesWhenScanning()
+    {
+        QTemporaryDir dir;
+        const QString list = dir.path() + "/list/";
+        writeFile(list + "r.ics", todo("r"));
+        const QStringList stale = {".r.ics.3k2j1h5g6f7d.tmp", ".a-very-long-name-cut-at-sixty-four.kq1w2e3r4t5y.tmp"};
+        const QStringList kept = {".r.ics.9a8s7d6f5g4h.tmp" /* fresh: a save may be writing it */,
+                                  ".theirs.tmp", ".hidden.ics"};
+        for (const QString &name : stale + kept)
+            writeFile(list + name, "partial");
+        for (const QString &name : stale + QStringList{".theirs.tmp", ".hidden.ics"})
+            setAge(list + name, 2 * 3600);
+        EKEventStore store(dir.path());
+        QCOMPARE(fetchAll(store).size(), 1);
+        for (const QString &name : stale)
+            QVERIFY2(!QFile::exists(list + name), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFile::exists(list + name), qPrintable(name));
+    }
+
+    void shouldWarnOnceAboutANameThatIsNotUtf8()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/list/good.ics", todo("good"));
+        const QByteArray badName = QFile::encodeName(dir.path()) + "/list/caf\xe9.ics";
+        const int fd = ::open(badName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray bytes = todo("latin1");
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+        EKEventStore store(dir.path());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("skipping .*/list/caf.*\\.ics: the name is not UTF-8"));
+        QCOMPARE(fetchAll(store).size(), 1);
+        QTest::failOnWarning(QRegularExpression("^calendarstore: "));
+        QCOMPARE(fetchAll(store).size(), 1);
+        ::unlink(badName.constData());   // QTemporaryDir cannot remove it by name
+    }
+
+    // A list folder that is a link to a folder elsewhere is read and written through on purpose.
+    void shouldFollowAListFolderThatIsALink()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/elsewhere/shared/r.ics", todo("r"));
+        QDir().mkpath(dir.path() + "/root");
+        QVERIFY(QFile::link(dir.path() + "/elsewhere/shared", dir.path() + "/root/shared"));
+        EKEventStore store(dir.path() + "/root");
+        const auto reminders = fetchAll(store);
+        QCOMPARE(reminders.size(), 1);
+        reminders.first()->setTitle("through the link");
+        QString error;
+        QVERIFY2(store.saveReminder(reminders.first(), true, &error), qPrintable(error));
+        QVERIFY(readFile(dir.path() + "/elsewhere/shared/r.ics").contains("SUMMARY:through the link\r\n"));
+    }
+};
+
+NVL_TEST_GUI_MAIN(CalendarStoreHostileTest)
+#include "tst_calendarstore_hostile.moc"

@@ -1,0 +1,217 @@
+#include "NvlTest.h"
+#include "StoreFixture.h"
+#include "data/RemindersService.h"
+#include "popover/CompletionController.h"
+
+#include <QSet>
+
+namespace {
+
+// The store's service, with saves of chosen reminders failing as a full disk or a read-only file would.
+class FlakyService : public RemindersService
+{
+public:
+    using RemindersService::RemindersService;
+    QSet<QString> failing;
+    QStringList saved;
+
+    bool saveReminder(const EKReminderPtr &reminder, QString *error = nullptr) override
+    {
+        if (failing.contains(reminder->calendarItemIdentifier())) {
+            if (error)
+                *error = u"disk full"_qs;
+            return false;
+        }
+        saved << reminder->calendarItemIdentifier();
+        return RemindersService::saveReminder(reminder, error);
+    }
+};
+
+} // namespace
+
+class CompletionControllerTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_store = std::make_unique<StoreFixture>();
+        m_store->addList(u"work"_qs, "Work");
+        m_store->add(u"work"_qs, "parent");
+        m_store->add(u"work"_qs, "c1", "RELATED-TO:parent");
+        m_store->add(u"work"_qs, "c2", "RELATED-TO:parent|STATUS:COMPLETED|COMPLETED:20260101T000000Z");
+        m_store->add(u"work"_qs, "c3", "RELATED-TO:parent");
+        m_store->add(u"work"_qs, "done", "STATUS:COMPLETED|COMPLETED:20260101T000000Z");
+        m_service = std::make_unique<FlakyService>(std::make_unique<EKEventStore>(m_store->root()));
+        m_animation = true;
+        m_removed.clear();
+        m_reloads = 0;
+        m_controller = std::make_unique<CompletionController>(
+            *m_service, CompletionController::Hooks{[this] { return m_animation; },
+                                                    [this](const ReminderItem &item) { m_removed << item.id; },
+                                                    [this] { ++m_reloads; }});
+    }
+
+    void cleanup()
+    {
+        m_controller.reset();
+        m_service.reset();
+        m_store.reset();
+    }
+
+    void shouldCompleteAfterTheDelayWithTheOpenSubtasksInOrder()
+    {
+        const ReminderItem parent = item(u"parent"_qs);
+        m_controller->toggle(parent);
+        QVERIFY(m_controller->isPending(u"parent"_qs));
+        QVERIFY(m_controller->isFilled(u"parent"_qs));
+        QVERIFY(m_service->saved.isEmpty());
+
+        advance(CompletionController::delayMilliseconds - 1);
+        QVERIFY(m_service->saved.isEmpty());
+        advance(1);
+        QTRY_VERIFY(!m_controller->isPending(u"parent"_qs));
+        QCOMPARE(m_service->saved, (QStringList{u"parent"_qs, u"c1"_qs, u"c3"_qs}));
+        QVERIFY(fileOf(u"parent"_qs).contains("STATUS:COMPLETED"));
+        QVERIFY(fileOf(u"c3"_qs).contains("STATUS:COMPLETED"));
+        // The deferred path leaves the row to the store's reload.
+        QVERIFY(m_removed.isEmpty());
+        QVERIFY(m_controller->isFilled(u"parent"_qs));
+    }
+
+    void shouldUndoWithASecondClickWithinTheDelay()
+    {
+        const ReminderItem parent = item(u"parent"_qs);
+        m_controller->toggle(parent);
+        advance(200);
+        m_controller->toggle(parent);
+        QVERIFY(!m_controller->isPending(u"parent"_qs));
+        QVERIFY(!m_controller->isFilled(u"parent"_qs));
+        advance(1000);
+        QTest::qWait(20);
+        QVERIFY(m_service->saved.isEmpty());
+        QVERIFY(!fileOf(u"parent"_qs).contains("COMPLETED"));
+    }
+
+    void shouldCompleteAtOnceAndRemoveLocallyWithoutTheAnimation()
+    {
+        m_animation = false;
+        m_controller->toggle(item(u"parent"_qs));
+        QCOMPARE(m_service->saved, (QStringList{u"parent"_qs, u"c1"_qs, u"c3"_qs}));
+        QCOMPARE(m_removed, QStringList{u"parent"_qs});
+    }
+
+    void shouldReopenOnlyTheReminder()
+    {
+        m_controller->toggle(item(u"done"_qs));
+        QCOMPARE(m_service->saved, QStringList{u"done"_qs});
+        QVERIFY(!fileOf(u"done"_qs).contains("STATUS:COMPLETED"));
+    }
+
+    void shouldWriteAWaitingCompletionAtOnceWhenTheRowIsRebuiltOrThePopoverCloses_data()
+    {
+        QTest::addColumn<bool>("closeAll");
+        QTest::newRow("row rebuilt") << false;
+        QTest::newRow("popover closes or the program quits") << true;
+    }
+
+    void shouldWriteAWaitingCompletionAtOnceWhenTheRowIsRebuiltOrThePopoverCloses()
+    {
+        QFETCH(bool, closeAll);
+        m_controller->toggle(item(u"parent"_qs));
+        if (closeAll)
+            m_controller->finishAll();
+        else
+            m_controller->rowRebuilt(u"parent"_qs);
+        QCOMPARE(m_service->saved, (QStringList{u"parent"_qs, u"c1"_qs, u"c3"_qs}));
+        QVERIFY(!m_controller->isPending(u"parent"_qs));
+        // The delay passing later writes nothing more.
+        advance(1000);
+        QTest::qWait(20);
+        QCOMPARE(m_service->saved.size(), 3);
+    }
+
+    void shouldNotLookDoneWhenTheSaveFails_data()
+    {
+        QTest::addColumn<bool>("animation");
+        QTest::newRow("after the delay") << true;
+        QTest::newRow("at once") << false;
+    }
+
+    void shouldNotLookDoneWhenTheSaveFails()
+    {
+        QFETCH(bool, animation);
+        m_animation = animation;
+        m_service->failing = {u"parent"_qs};
+        QSignalSpy failed(m_controller.get(), &CompletionController::saveFailed);
+        const ReminderItem parent = item(u"parent"_qs);
+        m_controller->toggle(parent);
+        advance(CompletionController::delayMilliseconds);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(1).toString(), u"parent"_qs);
+        QCOMPARE(failed.first().at(2).toString(), u"disk full"_qs);
+        // Nothing of it or its subtasks is completed, in memory or on disk; no local removal; a reload is asked.
+        QVERIFY(!parent.reminder->isCompleted());
+        for (const ReminderItem &child : parent.childReminders)
+            QCOMPARE(child.reminder->isCompleted(), child.id == u"c2"_qs);
+        QVERIFY(m_service->saved.isEmpty());
+        QVERIFY(!m_controller->isPending(u"parent"_qs));
+        QVERIFY(!m_controller->isFilled(u"parent"_qs));
+        QVERIFY(m_removed.isEmpty());
+        QCOMPARE(m_reloads, 1);
+    }
+
+    void shouldGoOnWithTheOtherSubtasksWhenOneFails()
+    {
+        m_animation = false;
+        m_service->failing = {u"c1"_qs};
+        const ReminderItem parent = item(u"parent"_qs);
+        m_controller->toggle(parent);
+        QCOMPARE(m_service->saved, (QStringList{u"parent"_qs, u"c3"_qs}));
+        for (const ReminderItem &child : parent.childReminders)
+            QCOMPARE(child.reminder->isCompleted(), child.id != u"c1"_qs);
+    }
+
+    void shouldStayCompletedWhenReopeningFails()
+    {
+        m_service->failing = {u"done"_qs};
+        QSignalSpy failed(m_controller.get(), &CompletionController::saveFailed);
+        const ReminderItem done = item(u"done"_qs);
+        m_controller->toggle(done);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(done.reminder->isCompleted());
+        QCOMPARE(m_reloads, 1);
+    }
+
+private:
+    ReminderItem item(const QString &id)
+    {
+        const QList<ReminderItem> items = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));
+        for (const ReminderItem &candidate : items) {
+            if (candidate.id == id)
+                return candidate;
+        }
+        qFatal("no reminder %s", qPrintable(id));
+    }
+
+    QByteArray fileOf(const QString &id) const
+    {
+        return readReminderFile(m_store->root() + u"/work/"_qs + id + u".ics"_qs);
+    }
+
+    void advance(qint64 milliseconds)
+    {
+        m_store->clock().advance(milliseconds);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<FlakyService> m_service;
+    std::unique_ptr<CompletionController> m_controller;
+    bool m_animation = true;
+    QStringList m_removed;
+    int m_reloads = 0;
+};
+
+NVL_TEST_MAIN(CompletionControllerTest)
+#include "tst_completioncontroller.moc"

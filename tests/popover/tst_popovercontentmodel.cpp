@@ -1,0 +1,228 @@
+#include "NvlTest.h"
+#include "ReminderFixtures.h"
+#include "data/Localization.h"
+#include "popover/PopoverContentModel.h"
+
+namespace {
+
+// A store-less list with a title and a colour, for section headers.
+EKCalendarPtr makeCalendar(const QString &id, const QString &title, const QColor &color = QColor(Qt::blue))
+{
+    auto calendar = std::make_shared<EKCalendar>(id, std::weak_ptr<nvl::calendarstore::VdirIndex>());
+    calendar->update(title, color, std::nullopt);
+    return calendar;
+}
+
+ReminderItem item(const QString &uid, const EKCalendarPtr &calendar, const QList<ReminderItem> &children = {})
+{
+    nvl::calendarstore::ReminderRecord record;
+    record.uid = uid;
+    record.title = uid;
+    return ReminderItem(makeReminder(record, calendar), children);
+}
+
+ReminderItem child(const QString &uid, const EKCalendarPtr &calendar)
+{
+    nvl::calendarstore::ReminderRecord record;
+    record.uid = uid;
+    record.title = uid;
+    return ReminderItem(makeReminder(record, calendar), {}, true);
+}
+
+QList<ReminderItem> many(int count, const EKCalendarPtr &calendar)
+{
+    QList<ReminderItem> items;
+    for (int i = 0; i < count; ++i)
+        items << item(u"r%1"_qs.arg(i), calendar);
+    return items;
+}
+
+// Entries as short words: "h:<title>", "<id>" for rows ("  <id>" for subtasks, "<id>@" with the list name shown),
+// "e:<kind>", "loading", "more".
+QStringList describe(const QList<ListEntry> &entries)
+{
+    QStringList result;
+    for (const ListEntry &entry : entries) {
+        switch (entry.kind) {
+        case ListEntry::Kind::header:
+            result << u"h:"_qs + entry.header.title + (entry.header.showsFilterIcon ? u"+filter"_qs : QString());
+            break;
+        case ListEntry::Kind::row:
+            result << (entry.item->isChild ? u"  "_qs : QString()) + entry.item->id
+                          + (entry.showCalendarTitle ? u"@"_qs : QString());
+            break;
+        case ListEntry::Kind::empty:
+            result << u"e:"_qs + QString::number(int(entry.emptyList));
+            break;
+        case ListEntry::Kind::loading: result << u"loading"_qs; break;
+        case ListEntry::Kind::showMore: result << u"more"_qs; break;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+class PopoverContentModelTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void shouldChooseMainContentInOrder_data()
+    {
+        QTest::addColumn<bool>("hasCalendars");
+        QTest::addColumn<bool>("search");
+        QTest::addColumn<bool>("recent");
+        QTest::addColumn<bool>("filter");
+        QTest::addColumn<MainContent>("expected");
+        QTest::newRow("no lists beats search") << false << true << false << true << MainContent::noLists;
+        QTest::newRow("search") << true << true << false << false << MainContent::search;
+        QTest::newRow("recent without any filter") << true << false << true << false << MainContent::recent;
+        QTest::newRow("lists") << true << false << false << true << MainContent::lists;
+        QTest::newRow("nothing selected") << true << false << false << false << MainContent::noFilter;
+    }
+
+    void shouldChooseMainContentInOrder()
+    {
+        QFETCH(bool, hasCalendars);
+        QFETCH(bool, search);
+        QFETCH(bool, recent);
+        QFETCH(bool, filter);
+        QFETCH(MainContent, expected);
+        QCOMPARE(chooseMainContent(hasCalendars, search, recent, filter), expected);
+    }
+
+    void shouldBuildSections_data()
+    {
+        QTest::addColumn<PopoverListInputs>("inputs");
+        QTest::addColumn<QStringList>("expected");
+
+        const EKCalendarPtr work = makeCalendar(u"work"_qs, u"Work"_qs);
+        const EKCalendarPtr home = makeCalendar(u"home"_qs, u"Home"_qs);
+        const QString today = nvlLocalized(LocalizedKey::upcomingRemindersTodaySectionTitle);
+        const QString due = nvlLocalized(LocalizedKey::upcomingRemindersDueSectionTitle);
+        const QString recent = nvlLocalized(LocalizedKey::recentRemindersSectionTitle);
+        const QString noUpcoming = u"e:%1"_qs.arg(int(EmptyListType::noUpcomingReminders));
+        const QString allDone = u"e:%1"_qs.arg(int(EmptyListType::allItemsCompleted));
+
+        PopoverListInputs lists;
+        lists.sections = {CalendarReminderList{u"work"_qs, work, {item(u"a"_qs, work, {child(u"a1"_qs, work)})}},
+                          CalendarReminderList{u"home"_qs, home, {}},
+                          TagReminderList{Tag::fromName(u"Phone"_qs), {item(u"b"_qs, home)}}};
+        QTest::newRow("lists and a tag; subtasks follow; empty list says all done")
+            << lists << QStringList{u"h:Work"_qs, u"a"_qs, u"  a1"_qs, u"h:Home"_qs, allDone, u"h:# Phone"_qs, u"b"_qs};
+
+        PopoverListInputs upcoming = lists;
+        upcoming.sections = {lists.sections.first()};
+        upcoming.showUpcomingReminders = true;
+        upcoming.upcomingInterval = ReminderInterval::due;
+        upcoming.filterUpcomingByCalendar = true;
+        upcoming.showUpcomingReminderListName = true;
+        upcoming.upcomingReminders = {item(u"u"_qs, work)};
+        QTest::newRow("upcoming first, filtered, with list names")
+            << upcoming << QStringList{u"h:"_qs + due + u"+filter"_qs, u"u@"_qs, u"h:Work"_qs, u"a"_qs, u"  a1"_qs};
+
+        PopoverListInputs noneDue;
+        noneDue.showUpcomingReminders = true;
+        QTest::newRow("upcoming without reminders") << noneDue << QStringList{u"h:"_qs + today, noUpcoming};
+
+        PopoverListInputs orphan;
+        orphan.sections = {CalendarReminderList{u"work"_qs, work, {item(u"lost"_qs, nullptr, {child(u"c"_qs, work)}),
+                                                                   item(u"kept"_qs, work)}}};
+        QTest::newRow("a reminder without a list draws nothing, subtasks included")
+            << orphan << QStringList{u"h:Work"_qs, u"kept"_qs};
+
+        PopoverListInputs loadingRecent;
+        loadingRecent.content = MainContent::recent;
+        QTest::newRow("recent while loading") << loadingRecent << QStringList{u"h:"_qs + recent, u"loading"_qs};
+
+        PopoverListInputs noRecent = loadingRecent;
+        noRecent.recentReminders = QList<ReminderItem>();
+        QTest::newRow("no recent reminders")
+            << noRecent << QStringList{u"h:"_qs + recent, u"e:%1"_qs.arg(int(EmptyListType::noRecentReminders))};
+
+        PopoverListInputs noQuery;
+        noQuery.content = MainContent::search;
+        noQuery.searchResults = QList<ReminderItem>{item(u"x"_qs, work)};
+        QTest::newRow("empty query: the prompt, even with old results")
+            << noQuery << QStringList{u"e:%1"_qs.arg(int(EmptyListType::noSearchQuery))};
+
+        PopoverListInputs searching = noQuery;
+        searching.searchText = u"x"_qs;
+        searching.searchResults.reset();
+        QTest::newRow("query without results yet") << searching << QStringList{u"loading"_qs};
+
+        PopoverListInputs noMatch = searching;
+        noMatch.searchResults = QList<ReminderItem>();
+        QTest::newRow("no match") << noMatch << QStringList{u"e:%1"_qs.arg(int(EmptyListType::noSearchResults))};
+
+        PopoverListInputs fullPopover;
+        fullPopover.content = MainContent::noFilter;
+        fullPopover.sections = lists.sections;
+        QTest::newRow("the empty-filter view has no list") << fullPopover << QStringList();
+    }
+
+    void shouldBuildSections()
+    {
+        QFETCH(PopoverListInputs, inputs);
+        QFETCH(QStringList, expected);
+        QCOMPARE(describe(buildListEntries(inputs)), expected);
+    }
+
+    void shouldPageLongLists_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("displayCount");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("showMore");
+        QTest::newRow("49") << 49 << 50 << 49 << false;
+        QTest::newRow("exactly 50") << 50 << 50 << 50 << false;
+        QTest::newRow("51") << 51 << 50 << 50 << true;
+        QTest::newRow("51 after one click") << 51 << 100 << 51 << false;
+        QTest::newRow("120 after one click") << 120 << 100 << 100 << true;
+    }
+
+    void shouldPageLongLists()
+    {
+        QFETCH(int, count);
+        QFETCH(int, displayCount);
+        QFETCH(int, rows);
+        QFETCH(bool, showMore);
+        const QList<ReminderItem> items = many(count, makeCalendar(u"l"_qs, u"L"_qs));
+        for (const MainContent content : {MainContent::recent, MainContent::search}) {
+            PopoverListInputs inputs;
+            inputs.content = content;
+            inputs.searchText = u"r"_qs;
+            inputs.recentReminders = items;
+            inputs.searchResults = items;
+            inputs.displayCount = displayCount;
+            const QList<ListEntry> entries = buildListEntries(inputs);
+            const auto rowCount = std::count_if(entries.cbegin(), entries.cend(),
+                                                [](const ListEntry &e) { return e.kind == ListEntry::Kind::row; });
+            QCOMPARE(rowCount, rows);
+            QCOMPARE(entries.last().kind == ListEntry::Kind::showMore, showMore);
+            QVERIFY(entries.at(entries.size() - (showMore ? 2 : 1)).showCalendarTitle);
+        }
+    }
+
+    void shouldKeepEntryKeysAcrossRebuilds()
+    {
+        const EKCalendarPtr work = makeCalendar(u"work"_qs, u"Work"_qs);
+        PopoverListInputs inputs;
+        inputs.showUpcomingReminders = true;
+        inputs.upcomingReminders = {item(u"a"_qs, work)};
+        inputs.sections = {CalendarReminderList{u"work"_qs, work, {item(u"a"_qs, work)}}};
+        const QList<ListEntry> first = buildListEntries(inputs);
+        inputs.sections = {CalendarReminderList{u"work"_qs, work, {item(u"a"_qs, work)}}};
+        const QList<ListEntry> second = buildListEntries(inputs);
+        QStringList keys;
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            QCOMPARE(first.at(i).key(), second.at(i).key());
+            keys << first.at(i).key();
+        }
+        // The same reminder in the upcoming section and in its list is two rows.
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
+    }
+};
+
+NVL_TEST_MAIN(PopoverContentModelTest)
+#include "tst_popovercontentmodel.moc"

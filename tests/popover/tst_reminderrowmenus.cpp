@@ -1,0 +1,268 @@
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+#include "StoreFixture.h"
+
+#include "data/ReminderProperties.h"
+#include "data/RemindersService.h"
+#include "platform/desktop/AlertPresenter.h"
+#include "popover/DueDateMenu.h"
+#include "popover/ReminderMenuActions.h"
+
+#include <QDir>
+#include <QTimeZone>
+
+using DueDateMenu::ScheduleOption;
+using OptionalOption = std::optional<ScheduleOption>;
+
+namespace {
+
+const QList<Qt::DayOfWeek> saturdaySunday{Qt::Saturday, Qt::Sunday};
+
+// 2026: 9 March is a Monday, 14 and 15 March the weekend.
+QDateTime at(int day, int hour = 12, int minute = 0)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(hour, minute));
+}
+
+// Saves through the real store, or fails every write when told to.
+class SwitchableService : public RemindersService
+{
+public:
+    using RemindersService::RemindersService;
+    bool failSaves = false;
+    int failRemovalsAfter = -1;   // removals that succeed before the failing one; -1 never fails
+    bool saveReminder(const EKReminderPtr &reminder, QString *error) override
+    {
+        if (failSaves) {
+            if (error)
+                *error = u"disk full"_qs;
+            return false;
+        }
+        return RemindersService::saveReminder(reminder, error);
+    }
+    bool removeReminder(const EKReminderPtr &reminder, QString *error) override
+    {
+        if (failRemovalsAfter == 0) {
+            if (error)
+                *error = u"read-only"_qs;
+            return false;
+        }
+        if (failRemovalsAfter > 0)
+            --failRemovalsAfter;
+        return RemindersService::removeReminder(reminder, error);
+    }
+};
+
+} // namespace
+
+class ReminderRowMenusTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QVERIFY(m_settings.reset()); }
+
+    void shouldMoveTheDueDateOntoTheOptionsDay_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("base");
+        QTest::addColumn<ScheduleOption>("option");
+        QTest::addColumn<QDateTime>("expected");
+        const QDateTime wednesday = at(11, 15);
+        const QDateTime mondayNine = at(9, 9);
+        QTest::newRow("Wed: today keeps the time") << wednesday << mondayNine << ScheduleOption::today << at(11, 9);
+        QTest::newRow("Wed: tomorrow") << wednesday << mondayNine << ScheduleOption::tomorrow << at(12, 9);
+        QTest::newRow("Wed: this weekend is Saturday")
+            << wednesday << mondayNine << ScheduleOption::thisWeekend << at(14, 9);
+        QTest::newRow("Wed: next week") << wednesday << mondayNine << ScheduleOption::nextWeek << at(18, 9);
+        QTest::newRow("Sat: next week is Monday") << at(14) << mondayNine << ScheduleOption::nextWeek << at(16, 9);
+        QTest::newRow("Sun: next week is Monday") << at(15) << mondayNine << ScheduleOption::nextWeek << at(16, 9);
+        QTest::newRow("Sat: this weekend is this Saturday")
+            << at(14) << mondayNine << ScheduleOption::thisWeekend << at(14, 9);
+        QTest::newRow("Sun: this weekend is today, not next Saturday")
+            << at(15) << mondayNine << ScheduleOption::thisWeekend << at(15, 9);
+        QTest::newRow("Fri: this weekend is tomorrow") << at(13) << at(20, 8, 30) << ScheduleOption::thisWeekend
+                                                       << at(14, 8, 30);
+        QTest::newRow("a date in the future comes back") << wednesday << at(30, 7) << ScheduleOption::today
+                                                         << at(11, 7);
+    }
+    void shouldMoveTheDueDateOntoTheOptionsDay()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, base);
+        QFETCH(ScheduleOption, option);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(DueDateMenu::scheduledDate(option, base, now, saturdaySunday), expected);
+    }
+
+    void shouldCheckTheOptionOfTheDueDay_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<std::optional<QDateTime>>("due");
+        QTest::addColumn<OptionalOption>("expected");
+        const QDateTime wednesday = at(11, 15);
+        QTest::newRow("no due date") << wednesday << std::optional<QDateTime>() << OptionalOption();
+        QTest::newRow("due today") << wednesday << std::optional(at(11, 8)) << OptionalOption(ScheduleOption::today);
+        QTest::newRow("due tomorrow, all day")
+            << wednesday << std::optional(at(12, 0)) << OptionalOption(ScheduleOption::tomorrow);
+        QTest::newRow("due Saturday") << wednesday << std::optional(at(14)) << OptionalOption(ScheduleOption::thisWeekend);
+        QTest::newRow("due Sunday: the same weekend")
+            << wednesday << std::optional(at(15)) << OptionalOption(ScheduleOption::thisWeekend);
+        QTest::newRow("due next Wednesday") << wednesday << std::optional(at(18)) << OptionalOption(ScheduleOption::nextWeek);
+        QTest::newRow("overdue") << wednesday << std::optional(at(9)) << OptionalOption();
+        QTest::newRow("Fri, due Saturday: tomorrow comes first")
+            << at(13) << std::optional(at(14)) << OptionalOption(ScheduleOption::tomorrow);
+        QTest::newRow("Sat, due Saturday: today comes first")
+            << at(14) << std::optional(at(14, 18)) << OptionalOption(ScheduleOption::today);
+        QTest::newRow("Sun, due Monday: tomorrow") << at(15) << std::optional(at(16)) << OptionalOption(ScheduleOption::tomorrow);
+        QTest::newRow("Sun, due next Saturday: not this weekend") << at(15) << std::optional(at(21)) << OptionalOption();
+    }
+    void shouldCheckTheOptionOfTheDueDay()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(std::optional<QDateTime>, due);
+        QFETCH(OptionalOption, expected);
+        QCOMPARE(DueDateMenu::currentOption(due, now, saturdaySunday), expected);
+    }
+
+    void shouldFollowTheRegionsWeekend()
+    {
+        // A Friday and Saturday weekend: on Thursday "This weekend" is Friday, and Saturday belongs to it.
+        const QList<Qt::DayOfWeek> fridaySaturday{Qt::Friday, Qt::Saturday};
+        QCOMPARE(DueDateMenu::targetDay(ScheduleOption::thisWeekend, QDate(2026, 3, 12), fridaySaturday),
+                 QDate(2026, 3, 13));
+        QCOMPARE(DueDateMenu::currentOption(at(14), at(11), fridaySaturday), OptionalOption(ScheduleOption::thisWeekend));
+        // No weekend at all: today.
+        QCOMPARE(DueDateMenu::targetDay(ScheduleOption::thisWeekend, QDate(2026, 3, 12), {}), QDate(2026, 3, 12));
+    }
+
+    void shouldWriteTheMenusChoicesToTheFile()
+    {
+        StoreFixture fixture;
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home & Garden");
+        // Timed, with the alarm at the due moment and another one a different program set.
+        fixture.add(u"work"_qs, "timed",
+                    "DUE;TZID=Europe/Berlin:20260309T090000|BEGIN:VALARM|ACTION:DISPLAY|DESCRIPTION:due|"
+                    "TRIGGER;VALUE=DATE-TIME:20260309T080000Z|END:VALARM|BEGIN:VALARM|ACTION:AUDIO|"
+                    "TRIGGER;VALUE=DATE-TIME:20260308T170000Z|END:VALARM|RRULE:FREQ=WEEKLY");
+        fixture.add(u"work"_qs, "child", "RELATED-TO:timed|DUE;VALUE=DATE:20260312");
+        SwitchableService service(std::make_unique<EKEventStore>(fixture.root()));
+        ReminderMenuActions actions(&service, [](const QString &, const QString &) { QFAIL("no failure expected"); });
+        const QList<EKReminderPtr> all = fetchAll(service.eventStore());
+        const EKReminderPtr timed = byId(all, u"timed"_qs);
+        const EKReminderPtr child = byId(all, u"child"_qs);
+        const QDateTime now = fixture.clock().now();   // Tuesday 10 March, 12:00 in Berlin
+
+        QVERIFY(actions.setPriority(timed, 1));
+        QVERIFY(actions.applyOption(timed, ScheduleOption::tomorrow, now, saturdaySunday));
+        QByteArray file = readReminderFile(fixture.root() + u"/work/timed.ics"_qs);
+        QVERIFY2(file.contains("PRIORITY:1\r\n"), file.constData());
+        QVERIFY2(file.contains("DUE;TZID=Europe/Berlin:20260311T090000\r\n"), file.constData());
+        QVERIFY2(file.contains("20260311T080000Z"), file.constData());          // the due alarm moved
+        QVERIFY2(!file.contains("20260309T080000Z"), file.constData());
+        QVERIFY2(file.contains("TRIGGER;VALUE=DATE-TIME:20260308T170000Z"), file.constData()); // the other stays
+        QVERIFY2(file.contains("RRULE:FREQ=WEEKLY"), file.constData());
+
+        // An all-day reminder stays all-day and gets no alarm.
+        QVERIFY(actions.applyOption(child, ScheduleOption::today, now, saturdaySunday));
+        file = readReminderFile(fixture.root() + u"/work/child.ics"_qs);
+        QVERIFY2(file.contains("DUE;VALUE=DATE:20260310\r\n") && !file.contains("VALARM"), file.constData());
+
+        // A subtask moved to another list is a top-level reminder there.
+        const EKCalendarPtr home = service.eventStore().calendarWithIdentifier(u"home"_qs);
+        QVERIFY(actions.moveReminder(child, home));
+        QVERIFY(!QFile::exists(fixture.root() + u"/work/child.ics"_qs));
+        const QList<EKReminderPtr> afterMove = fetchAll(service.eventStore());
+        QCOMPARE(byId(afterMove, u"child"_qs)->calendar()->calendarIdentifier(), u"home"_qs);
+        QVERIFY(!byId(afterMove, u"child"_qs)->parentReminderIdentifier());
+
+        // No due date: the date, its alarm and the repetition go.
+        QVERIFY(actions.clearDueDate(timed));
+        file = readReminderFile(fixture.root() + u"/work/timed.ics"_qs);
+        QVERIFY2(!file.contains("\nDUE") && !file.contains("RRULE:FREQ=WEEKLY") && !file.contains("DESCRIPTION:due"),
+                 file.constData());
+        QVERIFY2(file.contains("TRIGGER;VALUE=DATE-TIME:20260308T170000Z"), file.constData());
+    }
+
+    void shouldKeepTheReminderAsOnDiskWhenAWriteFails()
+    {
+        StoreFixture fixture;
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home");
+        fixture.add(u"work"_qs, "r", "PRIORITY:5|DUE;VALUE=DATE:20260309");
+        SwitchableService service(std::make_unique<EKEventStore>(fixture.root()));
+        QStringList told;
+        ReminderMenuActions actions(&service, [&told](const QString &message, const QString &detail) {
+            told << message + u" / "_qs + detail;
+        });
+        const EKReminderPtr reminder = fetchAll(service.eventStore()).value(0);
+        const QByteArray before = readReminderFile(fixture.root() + u"/work/r.ics"_qs);
+        const QDateTime now = fixture.clock().now();
+
+        service.failSaves = true;
+        QVERIFY(!actions.setPriority(reminder, 1));
+        QVERIFY(!actions.applyOption(reminder, ScheduleOption::nextWeek, now, saturdaySunday));
+        QVERIFY(!actions.moveReminder(reminder, service.eventStore().calendarWithIdentifier(u"home"_qs)));
+        QCOMPARE(told.size(), 3);
+        QCOMPARE(told.first(), u"The reminder could not be saved. / disk full"_qs);
+        QCOMPARE(reminder->priority(), 5);
+        QCOMPARE(reminder->calendar()->calendarIdentifier(), u"work"_qs);
+        QCOMPARE(dueDate(*reminder), std::optional(QDateTime(QDate(2026, 3, 9), QTime(0, 0))));
+        QVERIFY(!reminder->hasChanges());
+
+        // A later, unrelated save writes only its own change.
+        service.failSaves = false;
+        reminder->setTitle(u"renamed"_qs);
+        QVERIFY(service.saveReminder(reminder, nullptr));
+        QByteArray after = readReminderFile(fixture.root() + u"/work/r.ics"_qs);
+        QVERIFY2(after.contains("PRIORITY:5") && after.contains("DUE;VALUE=DATE:20260309"), after.constData());
+        QVERIFY(before != after);
+    }
+
+    void shouldRemoveTheSubtasksWithTheReminder()
+    {
+        StoreFixture fixture;
+        fixture.addList(u"work"_qs, "Work");
+        fixture.add(u"work"_qs, "parent");
+        fixture.add(u"work"_qs, "open", "RELATED-TO;RELTYPE=PARENT:parent");
+        fixture.add(u"work"_qs, "done", "RELATED-TO:parent|STATUS:COMPLETED");
+        fixture.add(u"work"_qs, "other");
+        SwitchableService service(std::make_unique<EKEventStore>(fixture.root()));
+        QStringList told;
+        ReminderRemoval removal(&service, [&told](const QString &m, const QString &d) { told << m + u' ' + d; });
+
+        const Alert alert = ReminderRemoval::confirmation(*byId(fetchAll(service.eventStore()), u"parent"_qs), true);
+        QCOMPARE(alert.informativeText, u"“parent” and its subtasks will be deleted. This cannot be undone."_qs);
+        QCOMPARE(alert.buttons, (QStringList{u"Delete"_qs, u"Cancel"_qs}));
+
+        // The first removal fails: the parent stays and the user is told.
+        service.failRemovalsAfter = 0;
+        QCOMPARE(awaitAnswer<bool>([&](auto done) {
+                     removal.remove(byId(fetchAll(service.eventStore()), u"parent"_qs), done);
+                 }),
+                 false);
+        QCOMPARE(told, QStringList{u"The reminder could not be deleted. read-only"_qs});
+        QVERIFY(QFile::exists(fixture.root() + u"/work/parent.ics"_qs));
+
+        service.failRemovalsAfter = -1;
+        QVERIFY(awaitAnswer<bool>([&](auto done) {
+            removal.remove(byId(fetchAll(service.eventStore()), u"parent"_qs), done);
+        }));
+        QCOMPARE(QDir(fixture.root() + u"/work"_qs).entryList({u"*.ics"_qs}), QStringList{u"other.ics"_qs});
+    }
+
+private:
+    static EKReminderPtr byId(const QList<EKReminderPtr> &reminders, const QString &uid)
+    {
+        for (const EKReminderPtr &reminder : reminders)
+            if (reminder->calendarItemIdentifier() == uid)
+                return reminder;
+        qFatal("no such reminder");
+        return {};
+    }
+
+    SharedSettingsFixture m_settings;
+};
+
+NVL_TEST_GUI_MAIN(ReminderRowMenusTest)
+#include "tst_reminderrowmenus.moc"
