@@ -114,11 +114,7 @@ void SettingsView::changeEvent(QEvent *event)
 
 void SettingsView::retranslate()
 {
-    // The menu item's text names the window, without the ellipsis that says the item opens one.
-    QString title = nvlLocalized(LocalizedKey::appSettingsButton);
-    while (title.endsWith(u'\u2026') || title.endsWith(u'.'))
-        title.chop(1);
-    setWindowTitle(title);
+    setWindowTitle(nvlLocalized(LocalizedKey::appSettingsWindowTitle));
     const QColor ink = palette().color(QPalette::WindowText);
     for (const SettingsTab tab : allTabs) {
         m_tabs->setTabText(static_cast<int>(tab), nvlLocalized(titleKey(tab)));

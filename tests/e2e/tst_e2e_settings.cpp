@@ -101,7 +101,7 @@ private Q_SLOTS:
 
         const xcb_window_t window = openSettingsFromTrayMenu(icon);
         QVERIFY(window);
-        QVERIFY2(title(window).startsWith(u"Settings"_qs), qPrintable(title(window)));
+        QCOMPARE(title(window), u"Nuvolet Settings"_qs);
 
         // General tab: the tab bar has the focus; the first control is launch at login.
         const QString entry = m_user->configHome() + u"/autostart/org.nuvolet.Nuvolet.desktop"_qs;
@@ -113,7 +113,7 @@ private Q_SLOTS:
 
         // The language menu is four controls further on: the system's language, then English and German.
         QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Down"_qs, u"Down"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(title(window).startsWith(u"Einstellungen"_qs), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(title(window), u"Nuvolet-Einstellungen"_qs, 5000);
         QVERIFY(readFile(m_user->settingsFile()).contains("\"preferredLanguage\""));
         QTest::qWait(300);
         saveShot(window, u"settings-general-de"_qs);

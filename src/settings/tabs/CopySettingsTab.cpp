@@ -2,6 +2,7 @@
 
 #include "data/Localization.h"
 #include "data/UserPreferences.h"
+#include "popover/ReminderCopyFormatter.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ QToolButton *arrowButton(QWidget *parent, NvlSymbol symbol, const QString &name,
 
 } // namespace
 
-CopySettingsTab::CopySettingsTab(UserPreferences &preferences, SampleCopyText sampleCopyText, QWidget *parent)
+CopySettingsTab::CopySettingsTab(UserPreferences &preferences, QWidget *parent)
     : SettingsPage(parent)
     , m_preferences(preferences)
     , m_checklist(preferences)
@@ -64,12 +65,13 @@ CopySettingsTab::CopySettingsTab(UserPreferences &preferences, SampleCopyText sa
     preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
     previewRow->addContent(preview);
     QLabel *none = addNote(previewRow, u"copyNoPropertiesNote"_qs, text(LocalizedKey::copyNoPropertiesSelectedNote));
-    onRefresh([this, p, preview, none, sampleCopyText = std::move(sampleCopyText)] {
+    onRefresh([this, p, preview, none] {
         const bool any = m_checklist.hasEnabledOption();
         preview->setVisible(any);
         none->setVisible(!any);
         if (any)
-            preview->setText(sampleCopyText(p->copyPropertyOptions(), p->copyIncludePropertyNames()));
+            preview->setText(ReminderCopyFormatter::sampleCopyText(p->copyPropertyOptions(),
+                                                                   p->copyIncludePropertyNames()));
         rebuildRows();
     });
     form()->addStretch();
