@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/GlobalShortcutService.h"
 #include "app/SettingsWindow.h"
 #include "app/StyleKit.h"
 #include "data/RemindersData.h"
@@ -73,19 +72,7 @@ int main(int argc, char **argv)
         [](const QList<EKCalendarPtr> &calendars) { CalendarParser::updateShared(calendars); },
         [](const QList<Tag> &tags) { TagParser::shared().knownTags = tags; },
     });
-    installSettingsOpener([](SettingsView &view) {
-        placeSettingsPages(view, {
-            &ReminderCopyFormatter::sampleCopyText,
-            [] {
-                GlobalShortcutService &service = GlobalShortcutService::shared();
-                const QString name = GlobalShortcutService::openNuvoletShortcut().rawName;
-                if (service.shortcuts().status(name) != GlobalShortcuts::Status::Conflict)
-                    return QString();
-                const QKeySequence keys(service.shortcuts().shortcut(name).value_or(QKeyCombination()));
-                return u"%1 is taken by another program"_qs.arg(keys.toString(QKeySequence::NativeText));
-            },
-        });
-    });
+    installSettingsOpener(placeSettingsPages);
 
     AppDelegate::setContentFactory(&ContentView::make);
     AppDelegate delegate;
