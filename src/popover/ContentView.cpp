@@ -141,6 +141,12 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
                 },
             },
             this);
+        // The handle sits in the corner away from the status item.
+        m_resizeHandle->setCorner(m_popover->resizeCorner());
+        connect(m_popover, &Popover::resizeCornerChanged, this, [this](Qt::Corner corner) {
+            m_resizeHandle->setCorner(corner);
+            placeResizeHandle();
+        });
         connect(m_popover, &Popover::didClose, this, &ContentView::resetOnPopoverClose);
     }
     connect(qApp, &QCoreApplication::aboutToQuit, m_completion, &CompletionController::finishAll);
@@ -320,11 +326,19 @@ void ContentView::paintEvent(QPaintEvent *)
 void ContentView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_resizeHandle) {
-        const int side = PopoverResizeHandle::sideLength;
-        m_resizeHandle->setGeometry(width() - side - 4, height() - side - 4, side, side);
-        m_resizeHandle->raise();
-    }
+    placeResizeHandle();
+}
+
+void ContentView::placeResizeHandle()
+{
+    if (!m_resizeHandle)
+        return;
+    const Qt::Corner corner = m_resizeHandle->corner();
+    const bool left = corner == Qt::TopLeftCorner || corner == Qt::BottomLeftCorner;
+    const bool top = corner == Qt::TopLeftCorner || corner == Qt::TopRightCorner;
+    const int side = PopoverResizeHandle::sideLength;
+    m_resizeHandle->setGeometry(left ? 4 : width() - side - 4, top ? 4 : height() - side - 4, side, side);
+    m_resizeHandle->raise();
 }
 
 void ContentView::scheduleRebuild()

@@ -91,6 +91,7 @@ protected:
 
 private:
     void scheduleRebuild();
+    void placeResizeHandle();
     void applyColorScheme();
     void showFailure(const QString &title);
     // The copy action of the row under the pointer (Ctrl+C).
