@@ -11,6 +11,9 @@
 #include "platform/desktop/SingleInstance.h"
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "popover/AccessibleTreeDump.h"
+#include "editor/views/PopoverEditor.h"
+#include "popover/ContentView.h"
 #include "settings/tabs/SettingsPages.h"
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -50,6 +54,12 @@ int main(int argc, char **argv)
     switch (instance.claim()) {
     case SingleInstance::Claim::AlreadyRunning:
         std::printf("Nuvolet is already running; its popover opens there.\n");
+        // The running copy keeps the folder and the settings it started with.
+        if (options.isSet(storeOption) || options.isSet(settingsOption)) {
+            std::fprintf(stderr, "nuvolet: the running Nuvolet keeps its own reminders folder and settings; "
+                                 "--store and --settings apply only when it is not running. Quit it first to use "
+                                 "them.\n");
+        }
         return 0;
     case SingleInstance::Claim::Failed:
         std::fprintf(stderr, "nuvolet: cannot check for another running copy: %s\n", qPrintable(instance.errorString()));
@@ -84,6 +94,11 @@ int main(int argc, char **argv)
         });
     });
 
+    AppDelegate::setContentFactory([](AppDelegate &delegate) {
+        auto *content = static_cast<ContentView *>(ContentView::make(delegate));
+        installPopoverEditor(*content, &delegate.popover());
+        return static_cast<QWidget *>(content);
+    });
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     QObject::connect(&instance, &SingleInstance::anotherInstanceStarted, &delegate, [&delegate] {
@@ -91,6 +106,9 @@ int main(int argc, char **argv)
             delegate.togglePopover();
     });
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    std::unique_ptr<AccessibleTreeDump> accessibleDump;
+    if (const QString path = qEnvironmentVariable("NUVOLET_ACCESSIBILITY_DUMP"); !path.isEmpty())
+        accessibleDump = std::make_unique<AccessibleTreeDump>([&delegate] { return delegate.popover().window(); }, path);
 
     std::printf("Nuvolet %s is in the tray, with the reminders of %s\n", NUVOLET_VERSION,
                 qPrintable(RemindersService::shared().eventStore().rootPath()));
