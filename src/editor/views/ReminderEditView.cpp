@@ -82,7 +82,6 @@ void ReminderEditView::buildLayout()
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(8);
     layout->setContentsMargins(12, 10, 12, 12);
-    setMinimumWidth(300);
 
     auto *top = new QHBoxLayout;
     top->addStretch(1);
