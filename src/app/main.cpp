@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/GlobalShortcutService.h"
 #include "app/SettingsWindow.h"
 #include "app/StyleKit.h"
 #include "data/RemindersData.h"
@@ -14,6 +13,7 @@
 #include "popover/AccessibleTreeDump.h"
 #include "editor/views/PopoverEditor.h"
 #include "popover/ContentView.h"
+#include "popover/ReminderCopyFormatter.h"
 #include "settings/tabs/SettingsPages.h"
 
 #include <QApplication>
@@ -73,26 +73,7 @@ int main(int argc, char **argv)
         [](const QList<EKCalendarPtr> &calendars) { CalendarParser::updateShared(calendars); },
         [](const QList<Tag> &tags) { TagParser::shared().knownTags = tags; },
     });
-    installSettingsOpener([](SettingsView &view) {
-        placeSettingsPages(view, {
-            [](const QList<CopyPropertyOption> &layout, bool) {
-                QStringList lines;
-                for (const CopyPropertyOption &option : layout) {
-                    if (option.isEnabled)
-                        lines << localizedName(option.property);
-                }
-                return lines.join(u'\n');
-            },
-            [] {
-                GlobalShortcutService &service = GlobalShortcutService::shared();
-                const QString name = GlobalShortcutService::openNuvoletShortcut().rawName;
-                if (service.shortcuts().status(name) != GlobalShortcuts::Status::Conflict)
-                    return QString();
-                const QKeySequence keys(service.shortcuts().shortcut(name).value_or(QKeyCombination()));
-                return u"%1 is taken by another program"_qs.arg(keys.toString(QKeySequence::NativeText));
-            },
-        });
-    });
+    installSettingsOpener(placeSettingsPages);
 
     AppDelegate::setContentFactory([](AppDelegate &delegate) {
         auto *content = static_cast<ContentView *>(ContentView::make(delegate));

@@ -17,6 +17,7 @@
 #include "popover/ReminderCopyFormatter.h"
 #include "popover/EmptyStateViews.h"
 #include "popover/PopoverKeyRouter.h"
+#include "popover/PopoverRowActions.h"
 #include "popover/ReminderListView.h"
 #include "popover/ReminderRowContext.h"
 #include "popover/SearchBarView.h"
@@ -126,6 +127,8 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     m_failureTimer->setInterval(6000);
     connect(m_failureTimer, &QTimer::timeout, m_failure, &QWidget::hide);
     m_pages->addWidget(m_main);
+    // The copy shortcut's coordinator, the rows' menus and the filter panel.
+    m_rowActions = new PopoverRowActions(*this, service);
 
     if (m_popover) {
         Popover *window = m_popover;
@@ -168,6 +171,8 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     connect(&preferences, &UserPreferences::filterTagRemindersByCalendarChanged, this, rebuild);
     connect(&preferences, &UserPreferences::showUpcomingReminderListNameChanged, this, rebuild);
     connect(&preferences, &UserPreferences::showNotesInReminderItemChanged, m_list, &ReminderListView::refreshRows);
+    connect(&preferences, &UserPreferences::showExternalLinksInReminderItemChanged, m_list,
+            &ReminderListView::refreshRows);
     connect(&preferences, &UserPreferences::nvlColorSchemeChanged, this, &ContentView::applyColorScheme);
     connect(&preferences, &UserPreferences::preferTransparentBackgroundChanged, this, qOverload<>(&QWidget::update));
     connect(&preferences, &UserPreferences::reduceTransparencyChanged, this, qOverload<>(&QWidget::update));

@@ -14,6 +14,7 @@ class MenuBarSink;
 class NewReminderTypingCoordinator;
 class Popover;
 class PopoverOpenState;
+class PopoverRowActions;
 class PopoverResizeHandle;
 class QKeyEvent;
 class QLabel;
@@ -59,6 +60,7 @@ public:
     CompletionController &completion() const { return *m_completion; }
     CopyShortcutCoordinator &copyCoordinator() const { return *m_copyCoordinator; }
     ReminderRowContext &rowContext() const { return *m_rowContext; }
+    PopoverRowActions &rowActions() const { return *m_rowActions; }
     ToolbarView *toolbar() const { return m_toolbar; }
     SearchBarView *searchBar() const { return m_searchBar; }
     ReminderListView *listView() const { return m_list; }
@@ -102,6 +104,7 @@ private:
     CompletionController *m_completion;
     ReminderRowContext *m_rowContext;
     CopyShortcutCoordinator *m_copyCoordinator;
+    PopoverRowActions *m_rowActions = nullptr;
 
     QStackedLayout *m_pages;
     QWidget *m_main;
