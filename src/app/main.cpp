@@ -11,6 +11,7 @@
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "popover/AccessibleTreeDump.h"
+#include "editor/views/PopoverEditor.h"
 #include "popover/ContentView.h"
 #include "popover/ReminderCopyFormatter.h"
 #include "settings/tabs/SettingsPages.h"
@@ -74,7 +75,11 @@ int main(int argc, char **argv)
     });
     installSettingsOpener(placeSettingsPages);
 
-    AppDelegate::setContentFactory(&ContentView::make);
+    AppDelegate::setContentFactory([](AppDelegate &delegate) {
+        auto *content = static_cast<ContentView *>(ContentView::make(delegate));
+        installPopoverEditor(*content, &delegate.popover());
+        return static_cast<QWidget *>(content);
+    });
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     QObject::connect(&instance, &SingleInstance::anotherInstanceStarted, &delegate, [&delegate] {

@@ -15,6 +15,7 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
     const bool isDate = component == Component::date;
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
     layout->addWidget(editorstyle::rowIcon(isDate ? NvlSymbol::calendar : NvlSymbol::clock, this));
 
     // The formats come from the app locale's patterns when the row is made; a row already shown keeps them.
@@ -42,7 +43,7 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
     // Wide enough for the longest text of the format, with room for the calendar's arrow.
     const QString widest = isDate ? QDate(2000, 12, 28).toString(m_editor->displayFormat())
                                   : QTime(20, 58).toString(m_editor->displayFormat()) + u" PM"_qs;
-    m_editor->setMinimumWidth(QFontMetrics(font).horizontalAdvance(widest) + (isDate ? 30 : 12));
+    m_editor->setMinimumWidth(QFontMetrics(font).horizontalAdvance(widest) + (isDate ? 24 : 6));
     layout->addWidget(m_editor);
 
     m_clear = editorstyle::symbolButton(

@@ -106,7 +106,7 @@ void OptionButton::paintEvent(QPaintEvent *)
     painter.fillPath(path, backgroundColor());
 
     const QColor textColor = m_chosen && m_tint.isValid() ? m_tint : palette().color(QPalette::WindowText);
-    const int padding = 8;
+    const int padding = 5;
     int x = padding;
     if (!icon().isNull()) {
         const QPixmap pixmap = icon().pixmap(iconSize());
@@ -121,5 +121,5 @@ void OptionButton::paintEvent(QPaintEvent *)
 QSize OptionButton::sizeHint() const
 {
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 4;
-    return {8 + iconWidth + fontMetrics().horizontalAdvance(text()) + 8, 20};
+    return {5 + iconWidth + fontMetrics().horizontalAdvance(text()) + 5, 20};
 }

@@ -15,7 +15,7 @@ QHBoxLayout *rowLayout(QWidget *row, NvlSymbol icon)
 {
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(3);
     layout->addWidget(editorstyle::rowIcon(icon, row));
     return layout;
 }

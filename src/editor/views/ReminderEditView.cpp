@@ -81,8 +81,7 @@ void ReminderEditView::buildLayout()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(8);
-    layout->setContentsMargins(12, 10, 12, 12);
-    setMinimumWidth(300);
+    layout->setContentsMargins(10, 8, 10, 10);
 
     auto *top = new QHBoxLayout;
     top->addStretch(1);
