@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QScreen>
 #include <QUrl>
@@ -29,6 +30,7 @@
 namespace {
 
 AppDelegate *sharedDelegate = nullptr;
+AppDelegate::ContentFactory contentFactory;
 const QString applicationName = u"Nuvolet"_qs;
 
 bool hasAccess()
@@ -41,6 +43,11 @@ bool hasAccess()
 AppDelegate *AppDelegate::shared()
 {
     return sharedDelegate;
+}
+
+void AppDelegate::setContentFactory(ContentFactory factory)
+{
+    contentFactory = std::move(factory);
 }
 
 AppDelegate::AppDelegate(QObject *parent)
@@ -63,6 +70,14 @@ StatusItem &AppDelegate::statusBarItem()
                 [this] { handleStatusBarButtonAction(Qt::LeftButton); });
         connect(m_statusBarItem.get(), &StatusItem::rightClicked, this,
                 [this] { handleStatusBarButtonAction(Qt::RightButton); });
+        if (!m_statusBarItem->isInTray()) {
+            const auto shortcut = GlobalShortcutService::shared().shortcuts().shortcut(
+                GlobalShortcutService::openNuvoletShortcut().rawName);
+            qWarning("nuvolet: no system tray was found; the icon appears as soon as there is one. Until then the "
+                     "reminders open with the shortcut %s (once switched on in the keyboard settings) or by starting "
+                     "nuvolet again.",
+                     qPrintable(shortcut ? QKeySequence(*shortcut).toString(QKeySequence::NativeText) : u"Ctrl+Alt+R"_qs));
+        }
     }
     return *m_statusBarItem;
 }
@@ -100,8 +115,13 @@ void AppDelegate::configurePopover()
 
 QWidget *AppDelegate::makeContentViewController()
 {
-    auto *content = new PopoverContent(this);
-    m_remindersData = content->remindersData();
+    if (!contentFactory) {
+        auto *content = new PopoverContent(this);
+        m_remindersData = content->remindersData();
+        return content;
+    }
+    QWidget *content = contentFactory(*this);
+    m_remindersData = content->findChild<RemindersData *>(QString(), Qt::FindDirectChildrenOnly);
     return content;
 }
 
@@ -150,7 +170,11 @@ void AppDelegate::handleStatusBarButtonAction(Qt::MouseButton button)
         return;
     }
     std::unique_ptr<QMenu> menu(RightClickMenuHelper::shared().buildMenu());
-    MenuPresenter::shared().popup(menu.get(), QCursor::pos());
+    // Beside the icon like the popover, not over the icon and the panel.
+    const QRect anchor = statusBarItem().anchorRect();
+    QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    const QRect available = screen ? screen->availableGeometry() : screenVisibleFrame();
+    MenuPresenter::shared().popup(menu.get(), Popover::placement(menu->sizeHint(), anchor, available).topLeft());
 }
 
 void AppDelegate::togglePopover()

@@ -216,7 +216,17 @@ void applyApplicationStyle()
     UserPreferences &preferences = UserPreferences::shared();
     applyAppearance(preferences.nvlColorScheme());
     QObject::connect(&preferences, &UserPreferences::nvlColorSchemeChanged, qApp, &applyAppearance);
-    qApp->setStyleSheet(u"QAbstractItemView { background: transparent; }"
-                        "QAbstractScrollArea { background: transparent; }"
-                        "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { outline: none; }"_qs);
+    // Only the popover's own views: popups (a completion list, a combo box's list) are windows of their own, and a
+    // see-through window shows black on X11. A field keeps the same plain frame with and without the focus.
+    qApp->setStyleSheet(
+        u"#popoverWindow QAbstractItemView, #popoverWindow QAbstractScrollArea,"
+        " [nvlPopoverView=\"true\"] QAbstractItemView, [nvlPopoverView=\"true\"] QAbstractScrollArea"
+        " { background: transparent; }"
+        "#popoverWindow QLineEdit, [nvlPopoverView=\"true\"] QLineEdit"
+        " { border: 1px solid palette(mid); border-radius: 4px; padding: 1px 2px; }"_qs);
+}
+
+void markAsPopoverView(QWidget *window)
+{
+    window->setProperty("nvlPopoverView", true);
 }

@@ -10,6 +10,9 @@
 #include "platform/desktop/SingleInstance.h"
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "popover/AccessibleTreeDump.h"
+#include "popover/ContentView.h"
+#include "popover/ReminderCopyFormatter.h"
 #include "settings/tabs/SettingsPages.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -49,6 +53,12 @@ int main(int argc, char **argv)
     switch (instance.claim()) {
     case SingleInstance::Claim::AlreadyRunning:
         std::printf("Nuvolet is already running; its popover opens there.\n");
+        // The running copy keeps the folder and the settings it started with.
+        if (options.isSet(storeOption) || options.isSet(settingsOption)) {
+            std::fprintf(stderr, "nuvolet: the running Nuvolet keeps its own reminders folder and settings; "
+                                 "--store and --settings apply only when it is not running. Quit it first to use "
+                                 "them.\n");
+        }
         return 0;
     case SingleInstance::Claim::Failed:
         std::fprintf(stderr, "nuvolet: cannot check for another running copy: %s\n", qPrintable(instance.errorString()));
@@ -64,6 +74,7 @@ int main(int argc, char **argv)
     });
     installSettingsOpener(placeSettingsPages);
 
+    AppDelegate::setContentFactory(&ContentView::make);
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     QObject::connect(&instance, &SingleInstance::anotherInstanceStarted, &delegate, [&delegate] {
@@ -71,6 +82,9 @@ int main(int argc, char **argv)
             delegate.togglePopover();
     });
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    std::unique_ptr<AccessibleTreeDump> accessibleDump;
+    if (const QString path = qEnvironmentVariable("NUVOLET_ACCESSIBILITY_DUMP"); !path.isEmpty())
+        accessibleDump = std::make_unique<AccessibleTreeDump>([&delegate] { return delegate.popover().window(); }, path);
 
     std::printf("Nuvolet %s is in the tray, with the reminders of %s\n", NUVOLET_VERSION,
                 qPrintable(RemindersService::shared().eventStore().rootPath()));
