@@ -403,6 +403,23 @@ private Q_SLOTS:
         QCOMPARE(recorder->keySequence(), QKeySequence(GlobalShortcutService::openNuvoletShortcut().defaultShortcut));
     }
 
+    // A keyboard user must be able to leave the recorder: Tab moves on and records nothing.
+    void shouldLeaveTheRecorderWithTab()
+    {
+        m_shortcutService->setOpenNuvoletEnabled(true);
+        QWidget *page = makePage(u"keyboard"_qs);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        auto *recorder = page->findChild<ShortcutRecorder *>(u"shortcutRecorder"_qs);
+        recorder->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(recorder->hasFocus());
+
+        QTest::keyClick(recorder, Qt::Key_Tab);
+        QTRY_VERIFY(page->findChild<QPushButton *>(u"restoreDefaultShortcut"_qs)->hasFocus());
+        QCOMPARE(m_shortcuts->shortcut(GlobalShortcutService::openNuvoletShortcut().rawName),
+                 std::optional(GlobalShortcutService::openNuvoletShortcut().defaultShortcut));
+    }
+
     // The user must see why the shortcut does nothing when another program holds its key.
     void shouldShowThatAnotherProgramHoldsTheShortcut()
     {
