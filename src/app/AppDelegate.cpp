@@ -30,6 +30,7 @@
 namespace {
 
 AppDelegate *sharedDelegate = nullptr;
+AppDelegate::ContentFactory contentFactory;
 const QString applicationName = u"Nuvolet"_qs;
 
 bool hasAccess()
@@ -42,6 +43,11 @@ bool hasAccess()
 AppDelegate *AppDelegate::shared()
 {
     return sharedDelegate;
+}
+
+void AppDelegate::setContentFactory(ContentFactory factory)
+{
+    contentFactory = std::move(factory);
 }
 
 AppDelegate::AppDelegate(QObject *parent)
@@ -109,8 +115,13 @@ void AppDelegate::configurePopover()
 
 QWidget *AppDelegate::makeContentViewController()
 {
-    auto *content = new PopoverContent(this);
-    m_remindersData = content->remindersData();
+    if (!contentFactory) {
+        auto *content = new PopoverContent(this);
+        m_remindersData = content->remindersData();
+        return content;
+    }
+    QWidget *content = contentFactory(*this);
+    m_remindersData = content->findChild<RemindersData *>(QString(), Qt::FindDirectChildrenOnly);
     return content;
 }
 

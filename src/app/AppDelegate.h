@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSizeF>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,11 @@ class AppDelegate : public QObject, public MenuBarSink
 public:
     // Set when launch finishes and never cleared.
     static AppDelegate *shared();
+
+    // What makes the popover's content (with the reminder data it shows as a direct child), set by the program's
+    // wiring before launch finishes. Without one the popover holds only the reminder data and its resize handle.
+    using ContentFactory = std::function<QWidget *(AppDelegate &delegate)>;
+    static void setContentFactory(ContentFactory factory);
 
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/PreferenceEnums.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QObject>
@@ -96,3 +98,4 @@ private:
 void applyApplicationStyle();
 // For a window of the popover's own (a panel beside it): it takes the popover's look.
 void markAsPopoverView(QWidget *window);
+void applyAppearance(NvlColorScheme scheme);

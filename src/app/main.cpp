@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/GlobalShortcutService.h"
 #include "app/SettingsWindow.h"
 #include "app/StyleKit.h"
 #include "data/RemindersData.h"
@@ -11,6 +10,9 @@
 #include "platform/desktop/SingleInstance.h"
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "popover/AccessibleTreeDump.h"
+#include "popover/ContentView.h"
+#include "popover/ReminderCopyFormatter.h"
 #include "settings/tabs/SettingsPages.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -69,27 +72,9 @@ int main(int argc, char **argv)
         [](const QList<EKCalendarPtr> &calendars) { CalendarParser::updateShared(calendars); },
         [](const QList<Tag> &tags) { TagParser::shared().knownTags = tags; },
     });
-    installSettingsOpener([](SettingsView &view) {
-        placeSettingsPages(view, {
-            [](const QList<CopyPropertyOption> &layout, bool) {
-                QStringList lines;
-                for (const CopyPropertyOption &option : layout) {
-                    if (option.isEnabled)
-                        lines << localizedName(option.property);
-                }
-                return lines.join(u'\n');
-            },
-            [] {
-                GlobalShortcutService &service = GlobalShortcutService::shared();
-                const QString name = GlobalShortcutService::openNuvoletShortcut().rawName;
-                if (service.shortcuts().status(name) != GlobalShortcuts::Status::Conflict)
-                    return QString();
-                const QKeySequence keys(service.shortcuts().shortcut(name).value_or(QKeyCombination()));
-                return u"%1 is taken by another program"_qs.arg(keys.toString(QKeySequence::NativeText));
-            },
-        });
-    });
+    installSettingsOpener(placeSettingsPages);
 
+    AppDelegate::setContentFactory(&ContentView::make);
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     QObject::connect(&instance, &SingleInstance::anotherInstanceStarted, &delegate, [&delegate] {
@@ -97,6 +82,9 @@ int main(int argc, char **argv)
             delegate.togglePopover();
     });
     QObject::connect(&app, &QApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    std::unique_ptr<AccessibleTreeDump> accessibleDump;
+    if (const QString path = qEnvironmentVariable("NUVOLET_ACCESSIBILITY_DUMP"); !path.isEmpty())
+        accessibleDump = std::make_unique<AccessibleTreeDump>([&delegate] { return delegate.popover().window(); }, path);
 
     std::printf("Nuvolet %s is in the tray, with the reminders of %s\n", NUVOLET_VERSION,
                 qPrintable(RemindersService::shared().eventStore().rootPath()));

@@ -13,8 +13,11 @@
 #include "platform/foundation/DayChangeNotifier.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "popover/CompletionController.h"
+#include "popover/CopyShortcutCoordinator.h"
+#include "popover/ReminderCopyFormatter.h"
 #include "popover/EmptyStateViews.h"
 #include "popover/PopoverKeyRouter.h"
+#include "popover/PopoverRowActions.h"
 #include "popover/ReminderListView.h"
 #include "popover/ReminderRowContext.h"
 #include "popover/SearchBarView.h"
@@ -68,12 +71,25 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     , m_popoverOpen(new PopoverOpenState(this))
 {
     setObjectName(u"popoverContent"_qs);
-    // The copy shortcut's coordinator is made here too, beside the typing coordinator, and handed to the rows.
+    applyColorScheme();
     CompletionController::Hooks hooks;
     hooks.removeLocally = [this](const ReminderItem &item) { m_data->removeReminderItemLocally(item); };
     hooks.requestReload = [] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); };
-    m_completion = new CompletionController(service ? *service : RemindersService::shared(), hooks, this);
+    RemindersService &store = service ? *service : RemindersService::shared();
+    m_completion = new CompletionController(store, hooks, this);
     m_rowContext = new ReminderRowContext(*m_completion, *m_popoverOpen, this);
+    // Ctrl+C copies the row under the pointer: the rows register there as the pointer enters and leaves them.
+    m_copyCoordinator = new CopyShortcutCoordinator(this);
+    m_copyCoordinator->start();
+    connect(m_rowContext, &ReminderRowContext::hoverChanged, this, [this](const ReminderItem &item, bool hovered) {
+        if (!hovered) {
+            m_copyCoordinator->rowLeft(item.id);
+            return;
+        }
+        m_copyCoordinator->rowEntered(item.id, [this, item] {
+            return CopyShortcutCoordinator::CopyResult(copyReminder(item));
+        });
+    });
 
     m_pages = new QStackedLayout(this);
     m_pages->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +104,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     m_searchBar->hide();
     column->addWidget(m_searchBar);
     m_body = new QStackedWidget(m_main);
-    const QString root = RemindersService::shared().eventStore().rootPath();
+    const QString root = store.eventStore().rootPath();
     m_noLists = new NoReminderListsView(QDir(root).exists() ? QUrl::fromLocalFile(root) : QUrl(), m_body);
     m_noFilter = new NoFilterSelectedView(m_body);
     m_list = new ReminderListView(*m_rowContext, m_body);
@@ -111,6 +127,8 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     m_failureTimer->setInterval(6000);
     connect(m_failureTimer, &QTimer::timeout, m_failure, &QWidget::hide);
     m_pages->addWidget(m_main);
+    // The copy shortcut's coordinator, the rows' menus and the filter panel.
+    m_rowActions = new PopoverRowActions(*this, service);
 
     if (m_popover) {
         Popover *window = m_popover;
@@ -153,12 +171,13 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     connect(&preferences, &UserPreferences::filterTagRemindersByCalendarChanged, this, rebuild);
     connect(&preferences, &UserPreferences::showUpcomingReminderListNameChanged, this, rebuild);
     connect(&preferences, &UserPreferences::showNotesInReminderItemChanged, m_list, &ReminderListView::refreshRows);
+    connect(&preferences, &UserPreferences::showExternalLinksInReminderItemChanged, m_list,
+            &ReminderListView::refreshRows);
     connect(&preferences, &UserPreferences::nvlColorSchemeChanged, this, &ContentView::applyColorScheme);
     connect(&preferences, &UserPreferences::preferTransparentBackgroundChanged, this, qOverload<>(&QWidget::update));
     connect(&preferences, &UserPreferences::reduceTransparencyChanged, this, qOverload<>(&QWidget::update));
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(DayChangeNotifier::notificationName), this,
                                                     [this](const Notification &) { m_list->refreshRows(); });
-    applyColorScheme();
     rebuildNow();
 }
 
@@ -351,12 +370,25 @@ void ContentView::rebuildNow()
 
 void ContentView::applyColorScheme()
 {
+    // The program's style sheet keeps widgets from following a palette set on one of them, so the choice is made
+    // for the whole program, the desktop's palette kept for "system".
+    static const QPalette desktop = QApplication::palette();
     switch (UserPreferences::shared().nvlColorScheme()) {
-    case NvlColorScheme::system: setPalette(QPalette()); break;
-    case NvlColorScheme::light: setPalette(schemePalette(false)); break;
-    case NvlColorScheme::dark: setPalette(schemePalette(true)); break;
+    case NvlColorScheme::system: QApplication::setPalette(desktop); break;
+    case NvlColorScheme::light: QApplication::setPalette(schemePalette(false)); break;
+    case NvlColorScheme::dark: QApplication::setPalette(schemePalette(true)); break;
     }
     update();
+}
+
+int ContentView::copyReminder(const ReminderItem &item)
+{
+    using Result = CopyShortcutCoordinator::CopyResult;
+    if (m_completion->isPending(item.id) || m_rowContext->isEditorOpen(item.id) || m_popoverOpen->value())
+        return int(Result::notCopied);
+    const bool copied = ReminderCopyFormatter::copyToPasteboard(*item.reminder);
+    m_rowContext->showCopiedNotice(item.id);
+    return int(copied ? Result::copied : Result::nothingToCopy);
 }
 
 void ContentView::showFailure(const QString &title)

@@ -52,8 +52,11 @@ bool CopyShortcutCoordinator::isCopyChord(int key, Qt::KeyboardModifiers modifie
 
 bool CopyShortcutCoordinator::handleKeyDown(const QKeyEvent &event)
 {
-    if (!isCopyChord(event.key(), event.modifiers(), event.nativeModifiers()))
-        return false;
+    return isCopyChord(event.key(), event.modifiers(), event.nativeModifiers()) && copyHovered();
+}
+
+bool CopyShortcutCoordinator::copyHovered()
+{
     if (!m_hoveredReminderId || !m_copyAction)
         return false;
     if (m_focusHasSelection && m_focusHasSelection())

@@ -43,6 +43,9 @@ public:
 
     // True when the event was taken (the reminder was copied); false passes it on unchanged.
     bool handleKeyDown(const QKeyEvent &event);
+    // The copy chord arrived: copies the hovered row unless the focused field has its own selection; true when
+    // something was copied.
+    bool copyHovered();
 
     // The focused widget of the program is a text field or editor with selected text.
     static bool focusedWidgetHasSelection();

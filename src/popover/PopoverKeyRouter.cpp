@@ -47,7 +47,9 @@ PopoverKeyRouter::Action PopoverKeyRouter::route(const Context &context, const K
         return context.showingRecent ? Action::endRecent : Action::closePopover;
     }
     // The search field copies its own selection.
-    if (key.key == Qt::Key_C && (key.modifiers & Qt::ControlModifier) && !context.showingSearch)
+    const Qt::KeyboardModifiers chord =
+        key.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (key.key == Qt::Key_C && chord == Qt::ControlModifier && !context.showingSearch)
         return Action::copyShortcut;
     return Action::passOn;
 }

@@ -2,10 +2,12 @@
 
 #include "app/StyleKit.h"
 #include "data/Localization.h"
+#include "data/UserPreferences.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/WallClockTimer.h"
 #include "popover/CompletionController.h"
 #include "popover/PopoverDrawing.h"
+#include "popover/ReminderExternalLinksView.h"
 #include "popover/ReminderRowContext.h"
 
 #include <QContextMenuEvent>
@@ -187,6 +189,10 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
         if (m_item && m_item->id == id && m_context.isHovered(id))
             showCopiedNotice();
     });
+    connect(&context, &ReminderRowContext::nothingToCopyNotice, this, [this](const QString &id) {
+        if (m_item && m_item->id == id)
+            showCopiedNotice(false);
+    });
 }
 
 void ReminderItemView::setItem(const ReminderItem &item, bool showCalendarTitle)
@@ -247,18 +253,24 @@ void ReminderItemView::rebuild()
         notes->setContentsMargins(0, 0, 22, 0);
         details->addWidget(notes);
     }
-    if (!m_model.tagNames.isEmpty()) {
+    const EKReminderPtr &reminder = m_item->reminder;
+    const ReminderExternalLinks links =
+        UserPreferences::shared().showExternalLinksInReminderItem() && reminder
+            ? ReminderExternalLinks::collectLinks(reminder.get(), reminder->title(), reminder->notes())
+            : ReminderExternalLinks();
+    if (!m_model.tagNames.isEmpty() || !links.links.isEmpty()) {
         m_tagsSlot = new QWidget(m_details);
         m_tagsSlot->setObjectName(u"reminderTagsAndLinks"_qs);
-        auto *tags = new QHBoxLayout(m_tagsSlot);
-        tags->setContentsMargins(0, 0, 0, 0);
-        tags->setSpacing(4);
-        for (const QString &name : std::as_const(m_model.tagNames)) {
-            auto *pill = new TagPill(name, TagPill::Size::compact, m_tagsSlot);
-            pill->setTextFormat(Qt::PlainText);
-            tags->addWidget(pill);
+        auto *slot = new QVBoxLayout(m_tagsSlot);
+        slot->setContentsMargins(0, 0, 0, 0);
+        slot->setSpacing(4);
+        if (!m_model.tagNames.isEmpty())
+            slot->addWidget(new ReminderTagsView(m_model.tagNames, m_tagsSlot));
+        if (!links.links.isEmpty()) {
+            auto *linksView = new ReminderExternalLinksView(links, true, m_tagsSlot);
+            linksView->setContentsMargins(0, 0, 8, 0);
+            slot->addWidget(linksView);
         }
-        tags->addStretch();
         details->addWidget(m_tagsSlot);
     }
     const QColor secondary = secondaryTextColor(palette());
@@ -347,8 +359,13 @@ void ReminderItemView::updateState()
     m_complete->update();
 }
 
-void ReminderItemView::showCopiedNotice()
+void ReminderItemView::showCopiedNotice(bool copied)
 {
+    m_copied->setText(copied ? u"✓ "_qs + nvlLocalized(LocalizedKey::copiedToastMessage)
+                             : nvlLocalized(LocalizedKey::nothingToCopyToastMessage));
+    QPalette notice = m_copied->palette();
+    notice.setColor(QPalette::WindowText, copied ? QColor(0x34, 0xc7, 0x59) : secondaryTextColor(palette()));
+    m_copied->setPalette(notice);
     if (!m_copiedTimer) {
         m_copiedTimer = new QTimer(this);
         m_copiedTimer->setSingleShot(true);

@@ -58,7 +58,8 @@ public:
     ReminderCompleteButton *completeButton() const { return m_complete; }
     QLabel *dateLabel() const { return m_dateLabel; }
     QLabel *titleLabel() const { return m_title; }
-    void showCopiedNotice();
+    // "Copied", or with `copied` false that there was nothing to copy.
+    void showCopiedNotice(bool copied = true);
 
 protected:
     void enterEvent(QEnterEvent *event) override;

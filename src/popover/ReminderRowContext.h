@@ -18,6 +18,7 @@ class PopoverOpenState;
 //   editRequested(item)             a click on the row asks for its edit form; the editor calls setEditorOpen()
 //   hoverChanged(item, hovered)     the pointer entered or left a row (Ctrl+C copies the hovered one)
 //   copiedNotice(id)                call to show the row's "copied" notice for a second
+//   nothingToCopyNotice(id)         the same place tells that there was nothing to copy
 class ReminderRowContext : public QObject
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
     void requestMenu(const ReminderItem &item, const QPoint &globalPos) { Q_EMIT menuRequested(item, globalPos); }
     void requestEdit(const ReminderItem &item) { Q_EMIT editRequested(item); }
     void showCopiedNotice(const QString &id) { Q_EMIT copiedNotice(id); }
+    void showNothingToCopyNotice(const QString &id) { Q_EMIT nothingToCopyNotice(id); }
 
 Q_SIGNALS:
     void menuRequested(const ReminderItem &item, const QPoint &globalPos);
@@ -46,6 +48,7 @@ Q_SIGNALS:
     void hoverChanged(const ReminderItem &item, bool hovered);
     void editorOpenChanged(const QString &id, bool open);
     void copiedNotice(const QString &id);
+    void nothingToCopyNotice(const QString &id);
 
 private:
     CompletionController &m_completion;

@@ -5,7 +5,9 @@
 #include "data/ReminderProperties.h"
 #include "platform/foundation/SystemVersion.h"
 #include "popover/DueDateMenu.h"
+#include "popover/PopoverSymbols.h"
 #include "popover/ReminderMenuActions.h"
+#include "platform/desktop/MenuPresenter.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -141,6 +143,14 @@ QList<Entry> entries(const Context &context)
     return result;
 }
 
+void popup(const Context &context, const QPoint &globalPosition)
+{
+    QMenu menu;
+    menu.setObjectName(u"reminderRowMenu"_qs);
+    populate(&menu, entries(context));
+    MenuPresenter::shared().popup(&menu, globalPosition);
+}
+
 QString menuText(const QString &text)
 {
     QString escaped = text;
@@ -157,7 +167,7 @@ void populate(QMenu *menu, const QList<Entry> &entries)
         case Entry::Kind::submenu: {
             QMenu *child = menu->addMenu(menuText(entry.text));
             if (!entry.symbol.isEmpty())
-                child->setIcon(symbolIcon(entry.symbol));
+                child->setIcon(PopoverSymbols::tintedIcon(entry.symbol, menu->palette().color(QPalette::WindowText)));
             populate(child, entry.children);
             break;
         }
@@ -165,7 +175,7 @@ void populate(QMenu *menu, const QList<Entry> &entries)
         case Entry::Kind::toggle: {
             QAction *item = menu->addAction(menuText(entry.text));
             if (!entry.symbol.isEmpty())
-                item->setIcon(symbolIcon(entry.symbol));
+                item->setIcon(PopoverSymbols::tintedIcon(entry.symbol, menu->palette().color(QPalette::WindowText)));
             if (entry.dotColor.isValid())
                 item->setIcon(dotIcon(entry.dotColor));
             if (entry.kind == Entry::Kind::toggle) {

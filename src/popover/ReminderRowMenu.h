@@ -11,6 +11,7 @@
 #include <functional>
 
 class QMenu;
+class QPoint;
 class QWidget;
 class ReminderMenuActions;
 
@@ -47,6 +48,8 @@ QList<Entry> entries(const Context &context);
 
 // Fills `menu` with the entries (submenus become child menus of it).
 void populate(QMenu *menu, const QList<Entry> &entries);
+// Shows the row's menu at a point of the screen (through the program's menu presenter) and returns once it closed.
+void popup(const Context &context, const QPoint &globalPosition);
 // Menu text of user text: '&' doubled so it shows as itself and makes no shortcut.
 QString menuText(const QString &text);
 

@@ -7,6 +7,9 @@
 #include "data/PreferenceEnums.h"
 #include "data/RemindersData.h"
 
+#include "popover/PopoverDrawing.h"
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QShortcut>
 
@@ -56,12 +59,13 @@ ToolbarView::ToolbarView(RemindersData &store, QWidget *parent)
     connect(m_filter, &QToolButton::clicked, this, [this] { Q_EMIT filterButtonClicked(m_filter); });
     m_layout->addWidget(m_filter);
 
-    auto *update = new UpdateAvailableButton(UpdateController::shared(), this);
-    update->setAccessibleName(update->toolTip());
-    m_layout->addWidget(update);
-    auto *settings = new OpenSettingButton(this);
-    settings->setAccessibleName(settings->toolTip());
-    m_layout->addWidget(settings);
+    m_update = new UpdateAvailableButton(UpdateController::shared(), this);
+    m_update->setAccessibleName(m_update->toolTip());
+    m_layout->addWidget(m_update);
+    m_settings = new OpenSettingButton(this);
+    m_settings->setAccessibleName(m_settings->toolTip());
+    m_layout->addWidget(m_settings);
+    tintIcons();
 
     connect(&store, &RemindersData::showingSearchChanged, this, &ToolbarView::updateState);
     connect(&store, &RemindersData::showingRecentRemindersChanged, this, &ToolbarView::updateState);
@@ -86,6 +90,24 @@ void ToolbarView::setNewReminderButton(QWidget *button)
 void ToolbarView::setFilterPanelVisible(bool visible)
 {
     m_filter->setActive(visible);
+}
+
+void ToolbarView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        tintIcons();
+    QWidget::changeEvent(event);
+}
+
+void ToolbarView::tintIcons()
+{
+    const QColor color = palette().color(QPalette::WindowText);
+    const std::pair<ToolbarButton *, NvlSymbol> symbols[] = {
+        {m_search, NvlSymbol::magnifyingglass}, {m_recent, NvlSymbol::recentReminders},
+        {m_filter, NvlSymbol::filterCircle}, {m_update, NvlSymbol::arrowDownCircle},
+        {m_settings, NvlSymbol::gearshape}};
+    for (const auto &[button, symbol] : symbols)
+        button->setIcon(QIcon(tintedSymbol(symbol, 16, color, devicePixelRatioF())));
 }
 
 void ToolbarView::updateState()

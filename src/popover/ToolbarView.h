@@ -29,8 +29,13 @@ public:
 Q_SIGNALS:
     void filterButtonClicked(QWidget *anchor);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void updateState();
+    // The symbols take the palette's text colour.
+    void tintIcons();
 
     RemindersData &m_data;
     QHBoxLayout *m_layout;
@@ -38,4 +43,6 @@ private:
     ToolbarButton *m_search;
     ToolbarButton *m_recent;
     ToolbarButton *m_filter;
+    ToolbarButton *m_update;
+    ToolbarButton *m_settings;
 };

@@ -68,6 +68,9 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::appRemindersFolderDescription, oneString},
         {LocalizedKey::appAuthorizationErrorDescription, oneString},
         {LocalizedKey::completeReminderFailedMessage, oneString},
+        {LocalizedKey::editReminderSaveFailedMessage, oneString},
+        {LocalizedKey::editReminderRemoveFailedMessage, oneString},
+        {LocalizedKey::editReminderRemoveTagButton, oneString},
     };
 }
 

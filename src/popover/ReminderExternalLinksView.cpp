@@ -1,0 +1,215 @@
+#include "popover/ReminderExternalLinksView.h"
+
+#include "app/StyleKit.h"
+#include "data/TextUtilities.h"
+#include "platform/desktop/Workspace.h"
+#include "popover/PopoverSymbols.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace ExternalLinkOpening {
+
+bool isOpenable(const QUrl &url)
+{
+    if (!url.isValid() || url.isRelative())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return !url.host().isEmpty();
+    return scheme == u"mailto" || scheme == u"message" || scheme == u"mid";
+}
+
+bool open(const QUrl &url, QString *error)
+{
+    if (!isOpenable(url)) {
+        if (error)
+            *error = u"Links of this kind are not opened: %1"_qs.arg(url.toString());
+        return false;
+    }
+    return Workspace::openUrl(url, error);
+}
+
+} // namespace ExternalLinkOpening
+
+namespace {
+constexpr int chipHeight = 20;
+constexpr int chipPadding = 8;
+constexpr int chipIconSize = 12;
+
+QFont footnoteFont(const QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(std::max(7.0, font.pointSizeF() - 2));
+    return font;
+}
+} // namespace
+
+ExternalLinkChip::ExternalLinkChip(const QString &symbol, const QString &displayText, const QUrl &url,
+                                   QWidget *parent)
+    : QPushButton(parent), m_symbol(symbol), m_displayText(displayText), m_url(url)
+{
+    setFlat(true);
+    setCursor(ExternalLinkOpening::isOpenable(url) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFont(footnoteFont(this));
+    setFixedHeight(chipHeight);
+    setToolTip(url.toString());
+    setAccessibleName(displayText.isEmpty() ? url.toString() : displayText);
+    connect(this, &QPushButton::clicked, this, [this] {
+        QString error;
+        if (!ExternalLinkOpening::open(m_url, &error))
+            std::fprintf(stdout, "%s\n", qPrintable(error));
+    });
+}
+
+QSize ExternalLinkChip::sizeHint() const
+{
+    int width = 2 * chipPadding + chipIconSize;
+    if (!m_displayText.isEmpty())
+        width += 4 + QFontMetrics(font()).horizontalAdvance(m_displayText);
+    return {width, chipHeight};
+}
+
+void ExternalLinkChip::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    update();
+}
+
+void ExternalLinkChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor secondary = palette().color(QPalette::WindowText);
+    secondary.setAlphaF(0.6);
+    QColor background = palette().color(QPalette::WindowText);
+    background.setAlphaF(underMouse() ? 0.2 : 0.12);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(background);
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    const int y = (height() - chipIconSize) / 2;
+    painter.drawPixmap(chipPadding, y, chipIconSize, chipIconSize,
+                       PopoverSymbols::tinted(m_symbol, chipIconSize, secondary, devicePixelRatioF()));
+    if (m_displayText.isEmpty())
+        return;
+    const QRect textRect(chipPadding + chipIconSize + 4, 0, width() - 2 * chipPadding - chipIconSize - 4, height());
+    painter.setPen(secondary);
+    painter.setFont(font());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetrics(font()).elidedText(m_displayText, Qt::ElideRight, textRect.width()));
+}
+
+CopyLinkButton::CopyLinkButton(const QUrl &url, QWidget *parent)
+    : QToolButton(parent), m_url(url), m_reset(new QTimer(this))
+{
+    setAutoRaise(true);
+    setIconSize(QSize(10, 10));
+    setAccessibleName(url.toString());
+    m_reset->setSingleShot(true);
+    m_reset->setInterval(copiedMilliseconds);
+    connect(m_reset, &QTimer::timeout, this, [this] { setCopied(false); });
+    connect(this, &QToolButton::clicked, this, [this] {
+        QGuiApplication::clipboard()->setText(m_url.toString(QUrl::FullyEncoded));
+        setCopied(true);
+        m_reset->start();   // a second click restarts the wait
+    });
+    setCopied(false);
+}
+
+void CopyLinkButton::setCopied(bool copied)
+{
+    m_copied = copied;
+    QColor secondary = palette().color(QPalette::WindowText);
+    secondary.setAlphaF(0.6);
+    setIcon(PopoverSymbols::tintedIcon(copied ? u"checkmark"_qs : u"doc.on.doc"_qs, secondary));
+}
+
+ReminderExternalLinksView::ChipLook ReminderExternalLinksView::look(const ReminderExternalLinks::Link &link,
+                                                                      bool isCompact)
+{
+    using Source = ReminderExternalLinks::Source;
+    const QString full = link.url.toString(QUrl::FullyEncoded);
+    switch (link.source) {
+    case Source::attached: return {u"safari"_qs, isCompact ? displayText(link.url) : full};
+    case Source::mail: return {u"envelope"_qs, isCompact ? QString() : u"Mail"_qs};
+    case Source::text: return {u"link"_qs, isCompact ? displayText(link.url) : full};
+    }
+    return {u"link"_qs, full};
+}
+
+ReminderExternalLinksView::ReminderExternalLinksView(const ReminderExternalLinks &links, bool isCompact,
+                                                     QWidget *parent)
+    : QWidget(parent), m_compact(isCompact)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (isCompact) {
+        auto *scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        scroll->setFixedHeight(chipHeight);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto *line = new QWidget;
+        line->setAutoFillBackground(false);
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        for (const ReminderExternalLinks::Link &link : links.links) {
+            const ChipLook chip = look(link, true);
+            row->addWidget(new ExternalLinkChip(chip.symbol, chip.displayText, link.url, line));
+        }
+        row->addStretch();
+        scroll->setWidget(line);
+        outer->addWidget(scroll);
+        return;
+    }
+    outer->setSpacing(6);
+    for (const ReminderExternalLinks::Link &link : links.links) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(4);
+        const ChipLook chip = look(link, false);
+        auto *widget = new ExternalLinkChip(chip.symbol, chip.displayText, link.url, this);
+        // The chip is as wide as its text, and narrower (its text cut at the end) when the line has less room.
+        widget->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        widget->setMinimumWidth(2 * chipPadding + chipIconSize);
+        row->addWidget(widget);
+        row->addWidget(new CopyLinkButton(link.url, this));
+        row->addStretch();
+        outer->addLayout(row);
+    }
+}
+
+QList<ExternalLinkChip *> ReminderExternalLinksView::chips() const
+{
+    return findChildren<ExternalLinkChip *>();
+}
+
+ReminderTagsView::ReminderTagsView(const QStringList &tagNames, QWidget *parent)
+    : QWidget(parent), m_tagNames(tagNames)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto *symbol = new QLabel(this);
+    QColor secondary = palette().color(QPalette::WindowText);
+    secondary.setAlphaF(0.6);
+    symbol->setPixmap(PopoverSymbols::tinted(u"number"_qs, 9, secondary, devicePixelRatioF()));
+    row->addWidget(symbol);
+    for (const QString &name : tagNames) {
+        auto *pill = new TagPill(name, TagPill::Size::compact, this);
+        pill->setTextFormat(Qt::PlainText);
+        row->addWidget(pill);
+    }
+    row->addStretch();
+}

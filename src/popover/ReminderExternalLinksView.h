@@ -1,0 +1,92 @@
+#pragma once
+
+#include "data/ReminderExternalLinks.h"
+
+#include <QPushButton>
+#include <QStringList>
+#include <QToolButton>
+#include <QUrl>
+#include <QWidget>
+
+class QTimer;
+
+// Which links a chip opens: web pages, mail addresses and mail messages of the store's mail-link form. Anything
+// else (a local file, a program's own scheme) is shown but never opened: a synced list may carry links that
+// someone else wrote.
+namespace ExternalLinkOpening {
+
+bool isOpenable(const QUrl &url);
+// Opens an openable link through the desktop; false (and nothing opened) otherwise.
+bool open(const QUrl &url, QString *error = nullptr);
+
+} // namespace ExternalLinkOpening
+
+// One link as a grey chip: its icon and, when there is one, its text on one line cut at the end. A click opens it.
+class ExternalLinkChip : public QPushButton
+{
+    Q_OBJECT
+public:
+    ExternalLinkChip(const QString &symbol, const QString &displayText, const QUrl &url, QWidget *parent = nullptr);
+    QUrl url() const { return m_url; }
+    QString displayText() const { return m_displayText; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QString m_symbol;
+    QString m_displayText;
+    QUrl m_url;
+};
+
+// Puts a link on the clipboard and shows a checkmark for 1.5 s after the last click.
+class CopyLinkButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    static constexpr int copiedMilliseconds = 1500;
+    explicit CopyLinkButton(const QUrl &url, QWidget *parent = nullptr);
+    bool isCopied() const { return m_copied; }
+
+private:
+    void setCopied(bool copied);
+    QUrl m_url;
+    bool m_copied = false;
+    QTimer *m_reset;
+};
+
+// A reminder's links as chips: compact (one line that scrolls sideways, short texts, for the rows) or stacked (one
+// chip per line with the whole address and a copy button, for the editor).
+class ReminderExternalLinksView : public QWidget
+{
+    Q_OBJECT
+public:
+    ReminderExternalLinksView(const ReminderExternalLinks &links, bool isCompact, QWidget *parent = nullptr);
+    QList<ExternalLinkChip *> chips() const;
+    bool isCompact() const { return m_compact; }
+
+    // The chip's icon and text for a link in each form.
+    struct ChipLook
+    {
+        QString symbol;
+        QString displayText;   // empty: the icon alone
+    };
+    static ChipLook look(const ReminderExternalLinks::Link &link, bool isCompact);
+
+private:
+    bool m_compact;
+};
+
+// A reminder's tags as purple pills after a "#" symbol, pushed to the leading edge.
+class ReminderTagsView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ReminderTagsView(const QStringList &tagNames, QWidget *parent = nullptr);
+    QStringList tagNames() const { return m_tagNames; }
+
+private:
+    QStringList m_tagNames;
+};

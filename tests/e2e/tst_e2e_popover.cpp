@@ -1,0 +1,271 @@
+// The popover's content in the real program on a private X server with a tray: the rows a screen reader finds,
+// completing with a click, searching, and how it looks in a light and a dark palette.
+#include "E2eDesktop.h"
+#include "NvlTest.h"
+#include "XvfbServer.h"
+
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+using namespace e2e;
+
+namespace {
+
+XvfbServer *g_server = nullptr;
+
+// One node of the program's accessibility tree as it writes it: role, name, place on screen, and its parent.
+struct Node
+{
+    int depth = 0;
+    QString role;
+    QString name;
+    QRect place;
+    int parent = -1;
+};
+
+QList<Node> parseTree(const QByteArray &text)
+{
+    QList<Node> nodes;
+    QList<int> stack;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        Node node;
+        while (node.depth * 2 < line.size() && line.at(node.depth * 2) == ' ')
+            ++node.depth;
+        const QStringList parts = QString::fromUtf8(line.trimmed()).split(u" | "_qs);
+        if (parts.size() != 3)
+            continue;
+        node.role = parts.at(0);
+        node.name = parts.at(1);
+        const QStringList r = parts.at(2).split(u',');
+        node.place = QRect(r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(), r.value(3).toInt());
+        stack.resize(node.depth);
+        node.parent = stack.isEmpty() ? -1 : stack.last();
+        stack << int(nodes.size());
+        nodes << node;
+    }
+    return nodes;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class E2ePopoverTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!g_server->isRunning())
+            QSKIP("Xvfb is not installed");
+        for (const char *tool : {"trayer", "xdotool"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP(qPrintable(u"%1 is not installed"_qs.arg(QString::fromLatin1(tool))));
+        }
+        m_x = std::make_unique<X11>(g_server->display());
+        QVERIFY(m_x->isConnected());
+        dieWithParent(m_tray);
+        QProcessEnvironment trayEnvironment = displayEnvironment(g_server->display());
+        trayEnvironment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
+        m_tray.setProcessEnvironment(trayEnvironment);
+        m_tray.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs,
+                                    u"pixel"_qs, u"--width"_qs, u"80"_qs, u"--height"_qs, u"24"_qs});
+        QVERIFY(m_tray.waitForStarted());
+        QDir().mkpath(QStringLiteral(E2E_ARTIFACTS_DIR));
+    }
+
+    void cleanup()
+    {
+        if (m_program) {
+            m_program->kill();
+            m_program->waitForFinished();
+            m_program.reset();
+        }
+        m_user = std::make_unique<UserFolders>();
+    }
+
+    void cleanupTestCase()
+    {
+        m_tray.kill();
+        m_tray.waitForFinished();
+    }
+
+    void shouldShowCompleteAndSearchReminders_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("light") << u"light"_qs;
+        QTest::newRow("dark") << u"dark"_qs;
+    }
+
+    void shouldShowCompleteAndSearchReminders()
+    {
+        QFETCH(QString, scheme);
+        const QDate today = QDate::currentDate();
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addList(u"home"_qs, "Home");
+        m_user->addReminder(u"work"_qs, "report", {"PRIORITY:1", "CATEGORIES:Office"});
+        m_user->addReminder(u"work"_qs, "figures", {"RELATED-TO:report"});
+        m_user->addReminder(u"work"_qs, "call", {dueLine(today)});
+        m_user->addReminder(u"home"_qs, "plants", {dueLine(today.addDays(-2)), "DESCRIPTION:The fern needs less"});
+        writeSettings(scheme, {});
+        startProgram();
+        openPopover();
+
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        QVERIFY(hasRow(u"figures"_qs));
+        QVERIFY(hasRow(u"plants"_qs));
+        QVERIFY(has(u"Heading"_qs, u"Work"_qs));
+        QVERIFY(has(u"Heading"_qs, u"Home"_qs));
+        QCOMPARE(rowCount(u"call"_qs), 2); // in the upcoming section and in its list
+        screenshot(u"popover-lists-"_qs + scheme);
+
+        // The circle of the list's row of "call": the file is completed after the short delay, the row leaves.
+        const QList<Node> tree = parseTree(readDump());
+        int circle = -1;
+        for (qsizetype i = 0; i < tree.size(); ++i) {
+            const Node &node = tree.at(i);
+            if (node.role == u"Button" && node.parent >= 0 && tree.at(node.parent).role == u"ListItem"
+                && tree.at(node.parent).name.startsWith(u"call"_qs))
+                circle = int(i);
+        }
+        QVERIFY2(circle >= 0, readDump().constData());
+        QVERIFY(!tree.at(circle).name.isEmpty());
+        QVERIFY(clickAt(tree.at(circle).place.center()));
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(m_user->reminderPath(u"work"_qs, "call")).contains("STATUS:COMPLETED"),
+                                 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(u"call"_qs), 0, 10000);
+
+        // Ctrl+F, a word, the result row; Escape goes back to the lists.
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+f"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(has(u"EditableText"_qs, {}), 5000);
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"plants"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(hasRow(u"plants"_qs) && !hasRow(u"report"_qs), 10000);
+        screenshot(u"popover-search-"_qs + scheme);
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), 5000);
+        QVERIFY(popover() != 0);
+    }
+
+    void shouldShowTheEmptyView_data() { shouldShowCompleteAndSearchReminders_data(); }
+
+    void shouldShowTheEmptyView()
+    {
+        QFETCH(QString, scheme);
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addReminder(u"work"_qs, "report", {});
+        writeSettings(scheme, {"\"showUpcomingReminders\":{\"type\":\"bool\",\"value\":false}",
+                               "\"calendarIdentifiersFilter\":{\"type\":\"stringList\",\"value\":[]}"});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY_WITH_TIMEOUT(has(u"StaticText"_qs, u"Nothing selected"_qs) && popoverShowsEmptyView(), 10000);
+        QVERIFY(!hasRow(u"report"_qs));
+        screenshot(u"popover-empty-"_qs + scheme);
+        // Escape over the lists closes the popover.
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
+    }
+
+private:
+    void writeSettings(const QString &scheme, const QList<QByteArray> &more)
+    {
+        QByteArray values = "\"nvlColorScheme\":{\"type\":\"string\",\"value\":\"" + scheme.toUtf8() + "\"}";
+        for (const QByteArray &value : more)
+            values += ',' + value;
+        UserFolders::writeFile(m_user->settingsFile(), "{\"version\":1,\"values\":{" + values + "}}");
+    }
+
+    void startProgram()
+    {
+        m_program = std::make_unique<QProcess>();
+        dieWithParent(*m_program);
+        QProcessEnvironment env = m_user->environment(g_server->display());
+        env.insert(u"NUVOLET_ACCESSIBILITY_DUMP"_qs, dumpPath());
+        m_program->setProcessEnvironment(env);
+        m_program->setProcessChannelMode(QProcess::ForwardedChannels);
+        m_program->start(QStringLiteral(NUVOLET_PROGRAM),
+                         {u"--store"_qs, m_user->store(), u"--settings"_qs, m_user->settingsFile()});
+        QVERIFY(m_program->waitForStarted());
+    }
+
+    void openPopover()
+    {
+        const auto icon = [this] { return m_x->embeddedWindow(m_tray.processId(), m_program->processId()); };
+        QTRY_VERIFY_WITH_TIMEOUT(icon() != 0 && m_x->geometry(icon()).isValid(), 15000);
+        QTest::qWait(300);
+        QVERIFY(clickAt(m_x->geometry(icon()).center()));
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+    }
+
+    xcb_window_t popover() const
+    {
+        for (const xcb_window_t window : m_x->shownTopLevels(m_program->processId())) {
+            const QRect place = m_x->geometry(window);
+            if (place.width() >= 150 && place.height() >= 150)
+                return window;
+        }
+        return 0;
+    }
+
+    QString dumpPath() const { return m_user->path(u"accessibility.txt"_qs); }
+    QByteArray readDump() const { return readFile(dumpPath()); }
+
+    bool has(const QString &role, const QString &name) const
+    {
+        const QList<Node> tree = parseTree(readDump());
+        return std::any_of(tree.cbegin(), tree.cend(), [&](const Node &node) {
+            return node.role == role && (name.isEmpty() || node.name == name);
+        });
+    }
+
+    // Rows are read as title, date and list.
+    int rowCount(const QString &title) const
+    {
+        const QList<Node> tree = parseTree(readDump());
+        return int(std::count_if(tree.cbegin(), tree.cend(), [&](const Node &node) {
+            return node.role == u"ListItem" && (node.name == title || node.name.startsWith(title + u", "_qs));
+        }));
+    }
+    bool hasRow(const QString &title) const { return rowCount(title) > 0; }
+
+    bool popoverShowsEmptyView() const
+    {
+        const QList<Node> tree = parseTree(readDump());
+        return !tree.isEmpty() && std::none_of(tree.cbegin(), tree.cend(), [](const Node &node) {
+            return node.role == u"ListItem" || node.role == u"Heading";
+        });
+    }
+
+    void screenshot(const QString &name)
+    {
+        QTest::qWait(400); // let it paint
+        const QString path = QStringLiteral(E2E_ARTIFACTS_DIR) + u'/' + name + u".png"_qs;
+        QVERIFY(m_x->grab(m_x->geometry(popover())).save(path));
+        qInfo("Screenshot: %s", qPrintable(path));
+    }
+
+    std::unique_ptr<X11> m_x;
+    QProcess m_tray;
+    std::unique_ptr<UserFolders> m_user = std::make_unique<UserFolders>();
+    std::unique_ptr<QProcess> m_program;
+};
+
+int main(int argc, char **argv)
+{
+    nvltest::pinEnvironment();
+    XvfbServer server;
+    g_server = &server;
+    if (server.isRunning())
+        setenv("DISPLAY", server.display().constData(), 1); // for xdotool
+    QGuiApplication app(argc, argv);
+    E2ePopoverTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_e2e_popover.moc"

@@ -1,0 +1,92 @@
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+
+#include "app/StyleKit.h"
+#include "popover/ReminderExternalLinksView.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+using Link = ReminderExternalLinks::Link;
+using Source = ReminderExternalLinks::Source;
+
+class ExternalLinksViewTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QVERIFY(m_settings.reset()); }
+
+    void shouldOpenOnlyWebAndMailLinks_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("https") << u"https://example.org/a"_qs << true;
+        QTest::newRow("http, upper-case scheme") << u"HTTP://example.org"_qs << true;
+        QTest::newRow("mailto") << u"mailto:ann@example.org"_qs << true;
+        QTest::newRow("mail message") << u"message:%3C1234@example.org%3E"_qs << true;
+        QTest::newRow("mail message id") << u"mid:1234@example.org"_qs << true;
+        QTest::newRow("local file") << u"file:///usr/bin/xterm"_qs << false;
+        QTest::newRow("script") << u"javascript:alert(1)"_qs << false;
+        QTest::newRow("another program's scheme") << u"steam://run/1"_qs << false;
+        QTest::newRow("web link without a host") << u"https:///etc/passwd"_qs << false;
+        QTest::newRow("relative") << u"example.org"_qs << false;
+    }
+    void shouldOpenOnlyWebAndMailLinks()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, openable);
+        QCOMPARE(ExternalLinkOpening::isOpenable(QUrl(url)), openable);
+        if (!openable)
+            QVERIFY(!ExternalLinkOpening::open(QUrl(url)));
+    }
+
+    void shouldShowShortChipsInARowAndWholeAddressesInTheEditor()
+    {
+        ReminderExternalLinks links;
+        links.links = {{QUrl(u"https://www.example.org/a/very/long/path"_qs), Source::attached},
+                       {QUrl(u"message:%3C1@example.org%3E"_qs), Source::mail},
+                       {QUrl(u"http://other.example/x"_qs), Source::text}};
+        ReminderExternalLinksView compact(links, true);
+        QStringList texts;
+        for (const ExternalLinkChip *chip : compact.chips())
+            texts << chip->displayText();
+        QCOMPARE(texts, (QStringList{u"example.org"_qs, QString(), u"other.example"_qs}));
+
+        ReminderExternalLinksView stacked(links, false);
+        texts.clear();
+        for (const ExternalLinkChip *chip : stacked.chips())
+            texts << chip->displayText();
+        QCOMPARE(texts, (QStringList{u"https://www.example.org/a/very/long/path"_qs, u"Mail"_qs,
+                                     u"http://other.example/x"_qs}));
+        QCOMPARE(stacked.findChildren<CopyLinkButton *>().size(), 3);
+        QCOMPARE(compact.findChildren<CopyLinkButton *>().size(), 0);
+    }
+
+    void shouldCopyTheWholeLinkAndShowTheCheckmarkAfterTheLastClick()
+    {
+        CopyLinkButton button(QUrl(u"message:%3C1@example.org%3E"_qs));
+        button.click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"message:%3C1@example.org%3E"_qs);
+        QVERIFY(button.isCopied());
+        QTest::qWait(1000);
+        button.click();
+        QTest::qWait(1000);
+        QVERIFY(button.isCopied());   // 2 s after the first click, 1 s after the second
+        QTRY_VERIFY_WITH_TIMEOUT(!button.isCopied(), 2000);
+    }
+
+    void shouldShowTagsAsPlainTextPills()
+    {
+        ReminderTagsView view({u"<b>work</b>"_qs, u"home"_qs});
+        const QList<TagPill *> pills = view.findChildren<TagPill *>();
+        QCOMPARE(pills.size(), 2);
+        QCOMPARE(pills.first()->textFormat(), Qt::PlainText);
+        QCOMPARE(pills.first()->text(), u"<b>work</b>"_qs);
+    }
+
+private:
+    SharedSettingsFixture m_settings;
+};
+
+NVL_TEST_MAIN_WITH(QApplication, ExternalLinksViewTest)
+#include "tst_externallinksview.moc"

@@ -1,0 +1,110 @@
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+#include "StoreFixture.h"
+
+#include "data/RemindersData.h"
+#include "data/RemindersService.h"
+#include "platform/desktop/Popover.h"
+#include "popover/FilterPanel.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+
+class FilterPanelTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QVERIFY(m_settings.reset()); }
+
+    void shouldOpenUnderTheButtonAndChangeTheFilter()
+    {
+        StoreFixture fixture;
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home");
+        fixture.add(u"work"_qs, "r", "CATEGORIES:phone");
+        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
+        RemindersData data(nullptr, &service);
+        QVERIFY(QTest::qWaitFor([&] { return data.availableTags().size() == 1; }, 5000));
+
+        Popover popover;
+        FilterPanelController &controller = FilterPanelController::shared();
+        controller.setPopover(&popover);
+        QWidget window;
+        window.setGeometry(100, 100, 300, 200);
+        FilterReminderListButton button(data, controller, &window);
+        button.setGeometry(10, 10, 28, 28);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        button.click();
+        QVERIFY(controller.isVisible());
+        QVERIFY(button.isActive());
+        QCOMPARE(popover.behavior(), Popover::Behavior::ApplicationDefined);
+        auto *content = qobject_cast<FilterPanelContentView *>(controller.panel());
+        QVERIFY(content);
+        const QRect anchor(button.mapToGlobal(QPoint(0, 0)), button.size());
+        QCOMPARE(content->pos(), QPoint(anchor.x(), anchor.bottom() + 2));
+        QStringList titles;
+        for (const FilterPanelRow *row : content->rows())
+            titles << row->title() + (row->isSelected() ? u" ✓"_qs : QString());
+        QCOMPARE(titles, (QStringList{u"Upcoming"_qs, u"Home ✓"_qs, u"Work ✓"_qs, u"phone"_qs}));
+
+        // A choice applies at once, and the panel stays.
+        Q_EMIT content->rows().at(2)->triggered();
+        QCOMPARE(data.calendarIdentifiersFilter(), QStringList{u"home"_qs});
+        QTRY_VERIFY(!controller.panel()->findChildren<FilterPanelRow *>().isEmpty()
+                    && !qobject_cast<FilterPanelContentView *>(controller.panel())->rows().at(2)->isSelected());
+
+        // The submenu opens beside the panel and closes a moment after the pointer left.
+        controller.showUpcomingSubmenu();
+        QVERIFY(controller.submenuPanel());
+        QCOMPARE(controller.submenuPanel()->x(), content->frameGeometry().right() + 2);
+        QCOMPARE(controller.submenuPanel()->y(), content->y());
+        QCursor::setPos(0, 0);
+        controller.scheduleSubmenuClose();
+        QTRY_VERIFY(!controller.submenuPanel());
+
+        // Escape closes only the panel.
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        QVERIFY(!controller.isVisible());
+        QVERIFY(!button.isActive());
+        QCOMPARE(popover.behavior(), Popover::Behavior::Transient);
+
+        // A click elsewhere in the program closes it; the button's own click toggles it once.
+        button.click();
+        QVERIFY(controller.isVisible());
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(250, 150));
+        QVERIFY(!controller.isVisible());
+        button.click();
+        QVERIFY(controller.isVisible());
+        controller.close();
+        QVERIFY(!controller.isVisible());
+        controller.setPopover(nullptr);
+    }
+
+    void shouldCloseWithThePopover()
+    {
+        StoreFixture fixture;
+        fixture.addList(u"work"_qs, "Work");
+        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
+        RemindersData data(nullptr, &service);
+        Popover popover;
+        FilterPanelController &controller = FilterPanelController::shared();
+        controller.setPopover(&popover);
+        QWidget anchor;
+        anchor.show();
+        controller.show(&anchor, data);
+        QVERIFY(controller.isVisible());
+        Q_EMIT popover.didClose();
+        QVERIFY(!controller.isVisible());
+        QCOMPARE(popover.behavior(), Popover::Behavior::Transient);
+        controller.setPopover(nullptr);
+    }
+
+private:
+    SharedSettingsFixture m_settings;
+};
+
+NVL_TEST_MAIN_WITH(QApplication, FilterPanelTest)
+#include "tst_filterpanel.moc"
