@@ -175,10 +175,11 @@ private Q_SLOTS:
     {
         UserPreferences::shared().setPreferredLanguage(u"de"_qs);
         AppUpdaterController controller(std::make_unique<Updater>(QUrl(), u"1.0"_qs, &m_alerts));
+        const qsizetype before = m_alerts.shown.size();
         controller.checkForUpdates(); // no feed
-        QCOMPARE(m_alerts.shown.size(), 1);
-        QCOMPARE(m_alerts.shown.first().messageText, u"Nuvolet konnte nicht nach Updates suchen."_qs);
-        QCOMPARE(m_alerts.shown.first().informativeText,
+        QCOMPARE(m_alerts.shown.size(), before + 1);
+        QCOMPARE(m_alerts.shown.last().messageText, u"Nuvolet konnte nicht nach Updates suchen."_qs);
+        QCOMPARE(m_alerts.shown.last().informativeText,
                  u"Diese Ausgabe von Nuvolet wurde ohne Update-Feed erstellt."_qs);
         QCOMPARE(localizedUpdateText(Updater::Text::available, u"2.0"_qs), u"Eine neue Version ist verfügbar"_qs);
         QCOMPARE(localizedUpdateText(Updater::Text::later, {}), u"Später"_qs);
