@@ -883,5 +883,17 @@
         <extracomment>%@: the reminder's title</extracomment>
         <translation>„%@“ konnte nicht gesichert werden und bleibt, wie es war.</translation>
     </message>
+    <message>
+        <source>updateNoFeedError</source>
+        <translation>Diese Ausgabe von Nuvolet wurde ohne Update-Feed erstellt.</translation>
+    </message>
+    <message>
+        <source>updateFeedTooLargeError</source>
+        <translation>Der Update-Feed ist größer als erwartet.</translation>
+    </message>
+    <message>
+        <source>updateCheckFailedMessage</source>
+        <translation>Nuvolet konnte nicht nach Updates suchen.</translation>
+    </message>
 </context>
 </TS>

@@ -883,5 +883,17 @@
         <extracomment>%@: the reminder's title</extracomment>
         <translation>“%@” could not be saved and was left as it was.</translation>
     </message>
+    <message>
+        <source>updateNoFeedError</source>
+        <translation>This build of Nuvolet has no update feed.</translation>
+    </message>
+    <message>
+        <source>updateFeedTooLargeError</source>
+        <translation>The update feed is larger than expected.</translation>
+    </message>
+    <message>
+        <source>updateCheckFailedMessage</source>
+        <translation>Nuvolet could not check for updates.</translation>
+    </message>
 </context>
 </TS>

@@ -1,8 +1,25 @@
 #include "app/UpdateController.h"
 
+#include "data/Localization.h"
 #include "platform/desktop/ActivationPolicy.h"
 
 #include <QCoreApplication>
+
+QString localizedUpdateText(Updater::Text text, const QString &)
+{
+    switch (text) {
+    case Updater::Text::noFeed: return nvlLocalized(LocalizedKey::updateNoFeedError);
+    case Updater::Text::feedTooLarge: return nvlLocalized(LocalizedKey::updateFeedTooLargeError);
+    case Updater::Text::checkFailed: return nvlLocalized(LocalizedKey::updateCheckFailedMessage);
+    case Updater::Text::available: return nvlLocalized(LocalizedKey::updateAvailableAlertTitle);
+    case Updater::Text::availableDescription: return nvlLocalized(LocalizedKey::updateAvailableAlertMessage);
+    case Updater::Text::openDownloadPage: return nvlLocalized(LocalizedKey::openAppStoreButton);
+    case Updater::Text::later: return nvlLocalized(LocalizedKey::updateLaterButton);
+    case Updater::Text::upToDate: return nvlLocalized(LocalizedKey::upToDateAlertTitle);
+    case Updater::Text::upToDateDescription: return nvlLocalized(LocalizedKey::upToDateAlertMessage);
+    }
+    return {};
+}
 
 AppUpdaterController &AppUpdaterController::shared()
 {
@@ -15,6 +32,7 @@ AppUpdaterController::AppUpdaterController(std::unique_ptr<Updater> updater, QOb
     : QObject(parent)
     , m_updater(std::move(updater))
 {
+    m_updater->setLocalizer(&localizedUpdateText);
     connect(m_updater.get(), &Updater::validUpdateFound, this, [this] { setOutdated(true); });
     connect(m_updater.get(), &Updater::noUpdateFound, this, [this] { setOutdated(false); });
     connect(m_updater.get(), &Updater::willEndUserInteraction, this, &AppUpdaterController::endUserInteraction);

@@ -8,6 +8,9 @@
 
 // Owns the updater: the user's own check, the flag that a newer version was reported, and the regular
 // activation policy held while a check the user started is showing its dialogs.
+// The update alerts' texts in the interface's language.
+QString localizedUpdateText(Updater::Text text, const QString &argument);
+
 class AppUpdaterController : public QObject
 {
     Q_OBJECT

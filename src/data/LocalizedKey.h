@@ -218,6 +218,9 @@
     X(appRemindersFolderDescription) \
     X(appAuthorizationErrorDescription) \
     X(appSettingsWindowTitle) \
+    X(updateNoFeedError) \
+    X(updateFeedTooLargeError) \
+    X(updateCheckFailedMessage) \
     X(completeReminderAccessibilityLabel) \
     X(reopenReminderAccessibilityLabel) \
     X(completeReminderFailedMessage)

@@ -6,6 +6,7 @@
 #include "app/ToolbarButtons.h"
 #include "app/UpdateController.h"
 #include "data/Localization.h"
+#include "data/UserPreferences.h"
 #include "platform/desktop/ActivationPolicy.h"
 #include "platform/desktop/AlertPresenter.h"
 #include "platform/desktop/KeyGrabber.h"
@@ -167,6 +168,21 @@ private Q_SLOTS:
         QCOMPARE(policy.policy(), ActivationPolicy::Policy::Regular); // the settings window still holds it
         policy.releaseRegular();
         QCOMPARE(policy.policy(), ActivationPolicy::Policy::Accessory);
+    }
+
+    // The update alerts speak the interface's language like every other text.
+    void shouldShowTheUpdateAlertInTheInterfaceLanguage()
+    {
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        AppUpdaterController controller(std::make_unique<Updater>(QUrl(), u"1.0"_qs, &m_alerts));
+        const qsizetype before = m_alerts.shown.size();
+        controller.checkForUpdates(); // no feed
+        QCOMPARE(m_alerts.shown.size(), before + 1);
+        QCOMPARE(m_alerts.shown.last().messageText, u"Nuvolet konnte nicht nach Updates suchen."_qs);
+        QCOMPARE(m_alerts.shown.last().informativeText,
+                 u"Diese Ausgabe von Nuvolet wurde ohne Update-Feed erstellt."_qs);
+        QCOMPARE(localizedUpdateText(Updater::Text::available, u"2.0"_qs), u"Eine neue Version ist verfügbar"_qs);
+        QCOMPARE(localizedUpdateText(Updater::Text::later, {}), u"Später"_qs);
     }
 
     void shouldBuildTheRightClickMenu()

@@ -49,6 +49,24 @@ void Updater::checkInBackground()
         fetch();
 }
 
+QString Updater::text(Text which, const QString &argument) const
+{
+    if (m_localizer)
+        return m_localizer(which, argument);
+    switch (which) {
+    case Text::noFeed: return u"This build of Nuvolet has no update feed."_qs;
+    case Text::feedTooLarge: return u"The update feed is larger than expected."_qs;
+    case Text::checkFailed: return u"Nuvolet could not check for updates."_qs;
+    case Text::available: return u"Nuvolet %1 is available."_qs.arg(argument);
+    case Text::availableDescription: return u"You have version %1. The download page opens in your browser."_qs.arg(argument);
+    case Text::openDownloadPage: return u"Open Download Page"_qs;
+    case Text::later: return u"Later"_qs;
+    case Text::upToDate: return u"Nuvolet is up to date."_qs;
+    case Text::upToDateDescription: return u"Version %1 is the newest version."_qs.arg(argument);
+    }
+    return {};
+}
+
 void Updater::checkForUpdates()
 {
     // A check already under way now answers the user too.
@@ -57,7 +75,7 @@ void Updater::checkForUpdates()
     if (alreadyShowing)
         return;
     if (!canCheck()) {
-        report(std::nullopt, tr("This build of Nuvolet has no update feed."));
+        report(std::nullopt, text(Text::noFeed));
         return;
     }
     if (!isChecking())
@@ -87,7 +105,7 @@ void Updater::finish()
     m_reply = nullptr;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        const QString error = m_tooLarge ? tr("The update feed is larger than expected.") : reply->errorString();
+        const QString error = m_tooLarge ? text(Text::feedTooLarge) : reply->errorString();
         report(std::nullopt, error);
         return;
     }
@@ -116,15 +134,15 @@ void Updater::report(const std::optional<UpdateItem> &update, const QString &err
     alert.style = Alert::Style::Information;
     if (!error.isEmpty()) {
         alert.style = Alert::Style::Warning;
-        alert.messageText = tr("Nuvolet could not check for updates.");
+        alert.messageText = text(Text::checkFailed);
         alert.informativeText = error;
     } else if (update) {
-        alert.messageText = tr("Nuvolet %1 is available.").arg(update->versionText);
-        alert.informativeText = tr("You have version %1. The download page opens in your browser.").arg(m_currentVersion);
-        alert.buttons = QStringList{tr("Open Download Page"), tr("Later")};
+        alert.messageText = text(Text::available, update->versionText);
+        alert.informativeText = text(Text::availableDescription, m_currentVersion);
+        alert.buttons = QStringList{text(Text::openDownloadPage), text(Text::later)};
     } else {
-        alert.messageText = tr("Nuvolet is up to date.");
-        alert.informativeText = tr("Version %1 is the newest version.").arg(m_currentVersion);
+        alert.messageText = text(Text::upToDate);
+        alert.informativeText = text(Text::upToDateDescription, m_currentVersion);
     }
     const int answer = alerts().runModal(alert);
     if (update && error.isEmpty() && answer == AlertPresenter::firstButton)

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 class AlertPresenter;
 
 // Checks the update feed for a newer version. Checks in the background report only through the signals; a check the
@@ -18,6 +20,15 @@ class Updater : public QObject
 public:
     static constexpr int backgroundIntervalMs = 24 * 60 * 60 * 1000;
     static constexpr qint64 maximumFeedBytes = 1024 * 1024;
+
+    // The texts of the outcome alerts, looked up in the interface's language; `argument` fills the one placeholder
+    // of available, availableDescription and upToDateDescription. Without a localizer they are English.
+    enum class Text {
+        noFeed, feedTooLarge, checkFailed, available, availableDescription, openDownloadPage, later, upToDate,
+        upToDateDescription
+    };
+    using Localizer = std::function<QString(Text text, const QString &argument)>;
+    void setLocalizer(Localizer localizer) { m_localizer = std::move(localizer); }
 
     // The feed chosen when the program was built; empty when this build checks for no updates.
     static QUrl configuredFeedUrl();
@@ -45,6 +56,7 @@ private:
     void finish();
     void report(const std::optional<UpdateItem> &update, const QString &error);
     AlertPresenter &alerts() const;
+    QString text(Text text, const QString &argument = {}) const;
 
     QUrl m_feedUrl;
     QString m_currentVersion;
@@ -54,4 +66,5 @@ private:
     bool m_userInitiated = false;
     bool m_tooLarge = false;
     QTimer m_schedule;
+    Localizer m_localizer;
 };
