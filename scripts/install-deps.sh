@@ -9,6 +9,7 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev libxcb-xinput-dev
   xvfb trayer xdotool
   xclip # end-to-end tests read the clipboard from another X client
+  todoman # the end-to-end tests read the written reminders with another vdir program
   libqt6svg6 # the program's icons are SVG: without its plugins the tray icon and the menu symbols are blank
 )
 

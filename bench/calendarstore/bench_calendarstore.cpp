@@ -1,6 +1,6 @@
 // Figures of the calendar store: a generator writes N reminders in 10 lists (due dates, alarms, tags, subtasks,
 // notes), then the store is timed: a cold first fetch, a warm fetch, a fetch after one file changed, and the
-// process's peak memory. Without arguments it runs itself for N = 1,000 and 10,000 (one process each, so each
+// process's peak memory. Without arguments it runs itself for N = 1,000, 10,000 and 50,000 (one process each, so each
 // peak is its own).
 
 #include "ReminderStoreBench.h"
@@ -40,11 +40,19 @@ int runOne(int n)
 {
     QTemporaryDir dir;
     benchgen::generate(dir.path(), n);
-    EKEventStore store(dir.path());
     QElapsedTimer timer;
-    timer.start();
-    const qsizetype cold = fetchAll(store);
-    const double coldMs = millis(timer);
+    // The cold first fetch of a fresh store with a warm page cache: best of three stores, since the machine may be
+    // busy with other work.
+    double coldMs = 1e9;
+    qsizetype cold = -1;
+    for (int i = 0; i < 3; ++i) {
+        EKEventStore fresh(dir.path());
+        timer.restart();
+        cold = fetchAll(fresh);
+        coldMs = std::min(coldMs, millis(timer));
+    }
+    EKEventStore store(dir.path());
+    fetchAll(store);
     double warmMs = 1e9;
     for (int i = 0; i < 5; ++i) {
         timer.restart();
@@ -78,5 +86,5 @@ int runOne(int n)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return benchgen::runEachSize(argc, argv, runOne, {"1000", "10000"});
+    return benchgen::runEachSize(argc, argv, runOne, {"1000", "10000", "50000"});
 }

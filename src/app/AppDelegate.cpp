@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QScreen>
 #include <QUrl>
@@ -69,6 +70,14 @@ StatusItem &AppDelegate::statusBarItem()
                 [this] { handleStatusBarButtonAction(Qt::LeftButton); });
         connect(m_statusBarItem.get(), &StatusItem::rightClicked, this,
                 [this] { handleStatusBarButtonAction(Qt::RightButton); });
+        if (!m_statusBarItem->isInTray()) {
+            const auto shortcut = GlobalShortcutService::shared().shortcuts().shortcut(
+                GlobalShortcutService::openNuvoletShortcut().rawName);
+            qWarning("nuvolet: no system tray was found; the icon appears as soon as there is one. Until then the "
+                     "reminders open with the shortcut %s (once switched on in the keyboard settings) or by starting "
+                     "nuvolet again.",
+                     qPrintable(shortcut ? QKeySequence(*shortcut).toString(QKeySequence::NativeText) : u"Ctrl+Alt+R"_qs));
+        }
     }
     return *m_statusBarItem;
 }
@@ -161,7 +170,11 @@ void AppDelegate::handleStatusBarButtonAction(Qt::MouseButton button)
         return;
     }
     std::unique_ptr<QMenu> menu(RightClickMenuHelper::shared().buildMenu());
-    MenuPresenter::shared().popup(menu.get(), QCursor::pos());
+    // Beside the icon like the popover, not over the icon and the panel.
+    const QRect anchor = statusBarItem().anchorRect();
+    QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    const QRect available = screen ? screen->availableGeometry() : screenVisibleFrame();
+    MenuPresenter::shared().popup(menu.get(), Popover::placement(menu->sizeHint(), anchor, available).topLeft());
 }
 
 void AppDelegate::togglePopover()

@@ -22,8 +22,7 @@ LaunchAtLoginService::Status fromAutostart(XdgAutostart::Status status)
 
 void printLine(const QString &line)
 {
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", qPrintable(line));
 }
 
 } // namespace

@@ -33,6 +33,20 @@ QPainterPath PopoverResizeHandle::cornerArcGrabber(const QRectF &rect)
     return path;
 }
 
+void PopoverResizeHandle::setCorner(Qt::Corner corner)
+{
+    m_corner = corner;
+    update();
+}
+
+QSizeF PopoverResizeHandle::grownBy(const QSizeF &start, const QPointF &translation) const
+{
+    const bool left = m_corner == Qt::TopLeftCorner || m_corner == Qt::BottomLeftCorner;
+    const bool top = m_corner == Qt::TopLeftCorner || m_corner == Qt::TopRightCorner;
+    return m_target.clamp(QSizeF(start.width() + (left ? -translation.x() : translation.x()),
+                                 start.height() + (top ? -translation.y() : translation.y())));
+}
+
 void PopoverResizeHandle::setHovering(bool hovering)
 {
     const bool wasActive = isActive();
@@ -46,7 +60,8 @@ void PopoverResizeHandle::activeMayHaveChanged(bool wasActive)
     if (active != wasActive) {
         // One push per change to active, one pop per change back: the cursor stack stays balanced.
         if (active && !m_cursorPushed) {
-            QGuiApplication::setOverrideCursor(Qt::SizeFDiagCursor);
+            const bool falling = m_corner == Qt::BottomRightCorner || m_corner == Qt::TopLeftCorner;
+            QGuiApplication::setOverrideCursor(falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
             m_cursorPushed = true;
         } else if (!active && m_cursorPushed) {
             QGuiApplication::restoreOverrideCursor();
@@ -62,7 +77,7 @@ void PopoverResizeHandle::handleDragChanged(const QPointF &translation)
     if (!m_dragStartSize)
         m_dragStartSize = m_target.currentSize();
     const QSizeF start = *m_dragStartSize;
-    m_target.applySize(m_target.clamp(QSizeF(start.width() + translation.x(), start.height() + translation.y())));
+    m_target.applySize(grownBy(start, translation));
     activeMayHaveChanged(wasActive);
 }
 
@@ -70,7 +85,7 @@ void PopoverResizeHandle::handleDragEnded(const QPointF &translation)
 {
     const bool wasActive = isActive();
     const QSizeF start = m_dragStartSize.value_or(m_target.currentSize());
-    const QSizeF size = m_target.clamp(QSizeF(start.width() + translation.x(), start.height() + translation.y()));
+    const QSizeF size = grownBy(start, translation);
     m_target.applySize(size);
     UserPreferences::shared().setMainPopoverSize(size);
     m_dragStartSize.reset();
@@ -121,6 +136,11 @@ void PopoverResizeHandle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The arc is drawn for the bottom-right corner and mirrored into the others.
+    const bool left = m_corner == Qt::TopLeftCorner || m_corner == Qt::BottomLeftCorner;
+    const bool top = m_corner == Qt::TopLeftCorner || m_corner == Qt::TopRightCorner;
+    painter.translate(left ? width() : 0, top ? height() : 0);
+    painter.scale(left ? -1 : 1, top ? -1 : 1);
     const QPainterPath grabber = cornerArcGrabber(QRectF(rect()).adjusted(4, 4, -4, -4));
     const bool active = isActive();
     if (active) {

@@ -32,6 +32,11 @@ public:
     // A quarter arc bulging into the bottom-right corner of `rect`.
     static QPainterPath cornerArcGrabber(const QRectF &rect);
 
+    // The popover's corner the handle sits in (bottom-right unless the popover hangs at the screen's right or
+    // bottom edge): a drag away from the popover makes it bigger.
+    Qt::Corner corner() const { return m_corner; }
+    void setCorner(Qt::Corner corner);
+
     void handleDragChanged(const QPointF &translation);
     void handleDragEnded(const QPointF &translation);
 
@@ -48,7 +53,10 @@ private:
     void setHovering(bool hovering);
     void activeMayHaveChanged(bool wasActive);
 
+    QSizeF grownBy(const QSizeF &start, const QPointF &translation) const;
+
     Target m_target;
+    Qt::Corner m_corner = Qt::BottomRightCorner;
     bool m_hovering = false;
     bool m_cursorPushed = false;
     std::optional<QSizeF> m_dragStartSize;

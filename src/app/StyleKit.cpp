@@ -7,6 +7,7 @@
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QStyleOptionButton>
 
 namespace {
@@ -21,6 +22,49 @@ void fillRounded(QWidget *widget, const QColor &color, qreal radius)
     QPainterPath path;
     path.addRoundedRect(QRectF(widget->rect()), radius, radius);
     painter.fillPath(path, color);
+}
+
+// The palette the desktop gave the program, before any appearance of the user's.
+const QPalette &desktopPalette()
+{
+    static const QPalette palette = QApplication::palette();
+    return palette;
+}
+
+QPalette appearancePalette(NvlColorScheme scheme)
+{
+    switch (scheme) {
+    case NvlColorScheme::system: break;
+    case NvlColorScheme::light: return QApplication::style()->standardPalette();
+    case NvlColorScheme::dark: {
+        QPalette dark;
+        const QColor window(0x2b, 0x2b, 0x2e), base(0x1e, 0x1e, 0x20), text(0xec, 0xec, 0xee);
+        const QColor secondary(0x9a, 0x9a, 0xa0), accent(0x3d, 0x8b, 0xfd);
+        dark.setColor(QPalette::Window, window);
+        dark.setColor(QPalette::WindowText, text);
+        dark.setColor(QPalette::Base, base);
+        dark.setColor(QPalette::AlternateBase, window);
+        dark.setColor(QPalette::Text, text);
+        dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+        dark.setColor(QPalette::ButtonText, text);
+        dark.setColor(QPalette::BrightText, Qt::white);
+        dark.setColor(QPalette::Highlight, accent);
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        dark.setColor(QPalette::ToolTipBase, base);
+        dark.setColor(QPalette::ToolTipText, text);
+        dark.setColor(QPalette::PlaceholderText, secondary);
+        dark.setColor(QPalette::Light, QColor(0x55, 0x55, 0x5a));
+        dark.setColor(QPalette::Midlight, QColor(0x45, 0x45, 0x4a));
+        dark.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x33));
+        dark.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+        dark.setColor(QPalette::Shadow, Qt::black);
+        dark.setColor(QPalette::Link, accent);
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(QPalette::Disabled, role, QColor(0x6e, 0x6e, 0x73));
+        return dark;
+    }
+    }
+    return desktopPalette();
 }
 
 } // namespace
@@ -161,9 +205,28 @@ void PopoverOpenState::setValue(bool value)
     Q_EMIT valueChanged(value);
 }
 
+void applyAppearance(NvlColorScheme scheme)
+{
+    desktopPalette();
+    QApplication::setPalette(appearancePalette(scheme));
+}
+
 void applyApplicationStyle()
 {
-    qApp->setStyleSheet(u"QAbstractItemView { background: transparent; }"
-                        "QAbstractScrollArea { background: transparent; }"
-                        "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { outline: none; }"_qs);
+    UserPreferences &preferences = UserPreferences::shared();
+    applyAppearance(preferences.nvlColorScheme());
+    QObject::connect(&preferences, &UserPreferences::nvlColorSchemeChanged, qApp, &applyAppearance);
+    // Only the popover's own views: popups (a completion list, a combo box's list) are windows of their own, and a
+    // see-through window shows black on X11. A field keeps the same plain frame with and without the focus.
+    qApp->setStyleSheet(
+        u"#popoverWindow QAbstractItemView, #popoverWindow QAbstractScrollArea,"
+        " [nvlPopoverView=\"true\"] QAbstractItemView, [nvlPopoverView=\"true\"] QAbstractScrollArea"
+        " { background: transparent; }"
+        "#popoverWindow QLineEdit, [nvlPopoverView=\"true\"] QLineEdit"
+        " { border: 1px solid palette(mid); border-radius: 4px; padding: 1px 2px; }"_qs);
+}
+
+void markAsPopoverView(QWidget *window)
+{
+    window->setProperty("nvlPopoverView", true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/PreferenceEnums.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QObject>
@@ -91,5 +93,9 @@ private:
     bool m_value = false;
 };
 
-// The program-wide look: lists draw no background of their own, text fields no focus ring.
+// The look of the popover's views (the popover window and windows marked with markAsPopoverView): lists draw no
+// background of their own, text fields no focus ring. Other windows and every popup keep the desktop's look.
 void applyApplicationStyle();
+// For a window of the popover's own (a panel beside it): it takes the popover's look.
+void markAsPopoverView(QWidget *window);
+void applyAppearance(NvlColorScheme scheme);

@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/GlobalShortcutService.h"
 #include "app/SettingsWindow.h"
 #include "app/StyleKit.h"
 #include "data/RemindersData.h"
@@ -54,6 +53,12 @@ int main(int argc, char **argv)
     switch (instance.claim()) {
     case SingleInstance::Claim::AlreadyRunning:
         std::printf("Nuvolet is already running; its popover opens there.\n");
+        // The running copy keeps the folder and the settings it started with.
+        if (options.isSet(storeOption) || options.isSet(settingsOption)) {
+            std::fprintf(stderr, "nuvolet: the running Nuvolet keeps its own reminders folder and settings; "
+                                 "--store and --settings apply only when it is not running. Quit it first to use "
+                                 "them.\n");
+        }
         return 0;
     case SingleInstance::Claim::Failed:
         std::fprintf(stderr, "nuvolet: cannot check for another running copy: %s\n", qPrintable(instance.errorString()));
@@ -67,19 +72,7 @@ int main(int argc, char **argv)
         [](const QList<EKCalendarPtr> &calendars) { CalendarParser::updateShared(calendars); },
         [](const QList<Tag> &tags) { TagParser::shared().knownTags = tags; },
     });
-    installSettingsOpener([](SettingsView &view) {
-        placeSettingsPages(view, {
-            &ReminderCopyFormatter::sampleCopyText,
-            [] {
-                GlobalShortcutService &service = GlobalShortcutService::shared();
-                const QString name = GlobalShortcutService::openNuvoletShortcut().rawName;
-                if (service.shortcuts().status(name) != GlobalShortcuts::Status::Conflict)
-                    return QString();
-                const QKeySequence keys(service.shortcuts().shortcut(name).value_or(QKeyCombination()));
-                return u"%1 is taken by another program"_qs.arg(keys.toString(QKeySequence::NativeText));
-            },
-        });
-    });
+    installSettingsOpener(placeSettingsPages);
 
     AppDelegate::setContentFactory(&ContentView::make);
     AppDelegate delegate;

@@ -3,6 +3,9 @@
 #include "data/Localization.h"
 #include "platform/detect/LocalTime.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/LocalZone.h"
+
+#include <QHash>
 
 #include <unicode/datefmt.h>
 #include <unicode/reldatefmt.h>
@@ -63,6 +66,28 @@ std::unique_ptr<icu::DateFormat> timeFormat(const Locale &locale)
 }
 
 } // namespace
+
+QDateTime dueMoment(const DateComponents &components)
+{
+    struct Converted
+    {
+        DateComponents components;
+        const LocalZone *zone; // the system's zone it was read in, for components without a zone of their own
+        QDateTime moment;
+    };
+    // Found by where the components live, kept only while they still read the same: a reminder edited or freed in
+    // between gives other components at that place, and is converted anew.
+    static QHash<const DateComponents *, Converted> converted;
+    const LocalZone *zone = components.timeZone ? nullptr : &LocalZone::current();
+    const auto known = converted.constFind(&components);
+    if (known != converted.cend() && known->zone == zone && known->components == components)
+        return known->moment;
+    if (converted.size() > 1'000'000)
+        converted.clear();
+    const QDateTime moment = components.toDateTime();
+    converted.insert(&components, {components, zone, moment});
+    return moment;
+}
 
 DateComponents reminderDateComponents(const QDateTime &date, bool includeTime)
 {

@@ -11,6 +11,11 @@
 // How a due date is stored: the day, and with the time also the hour, minute, second and the system's time zone.
 DateComponents reminderDateComponents(const QDateTime &date, bool includeTime);
 
+// The moment of a reminder's due-date components, as DateComponents::toDateTime gives it, worked out once per
+// components and zone: a reload asks for each reminder's due date several times (the upcoming filter, the sorts, the
+// preview), and the store hands out the same components reload after reload. Main thread only.
+QDateTime dueMoment(const DateComponents &components);
+
 // The time a new reminder gets on the day of `date`: the next full hour, or 23:00 during the last hour of today.
 QDateTime defaultReminderTime(const QDateTime &date);
 

@@ -1,5 +1,6 @@
 #include "data/PreferenceEnums.h"
 
+#include "platform/foundation/TintedIcon.h"
 #include "data/Localization.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SystemVersion.h"
@@ -80,9 +81,9 @@ QIcon image(NvlIcon icon)
     for (const NvlIcon candidate : {icon, NvlIcon::note1}) {
         const QString name = rawValue(candidate);
         if (QFile::exists(iconPath(name)))
-            return QIcon(iconPath(name));
+            return paletteTintedIcon(QIcon(iconPath(name)));
         if (QFile::exists(symbolPath(name)))
-            return QIcon(symbolPath(name));
+            return paletteTintedIcon(QIcon(symbolPath(name)));
     }
     return {};
 }
@@ -168,7 +169,7 @@ QString systemName(NvlSymbol symbol)
 QIcon symbolIcon(const QString &name)
 {
     const QString path = symbolPath(name);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    return QFile::exists(path) ? paletteTintedIcon(QIcon(path)) : QIcon();
 }
 
 QIcon symbolIcon(NvlSymbol symbol)

@@ -4,7 +4,7 @@ ReminderItem::ReminderItem(EKReminderPtr r, const QList<ReminderItem> &childItem
     : id(r ? r->calendarItemIdentifier() : QString())
     , reminder(std::move(r))
     , lastModifiedDate(reminder ? reminder->lastModifiedDate() : std::nullopt)
-    , childReminders(sortItems(childItems))
+    , childReminders(childItems.isEmpty() ? childItems : sortItems(childItems))
     , isChild(child)
     , hasChildren(!childItems.isEmpty())
 {

@@ -95,7 +95,7 @@ std::optional<QDateTime> dueDate(const EKReminder &reminder)
     const auto &due = reminder.dueDateComponents();
     if (!due)
         return std::nullopt;
-    const QDateTime moment = due->toDateTime();
+    const QDateTime moment = dueMoment(*due);
     if (!moment.isValid())
         return std::nullopt;
     return moment;

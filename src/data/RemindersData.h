@@ -133,7 +133,8 @@ private:
     void loadLatest(Latest &loads, Load load, Assign assign, std::function<void()> then);
     void reloadUpcoming(std::function<void()> then = {});
     void reloadTagReminderLists(std::function<void()> then = {});
-    void reloadMenuBarCount(std::function<void()> then = {});
+    // With `shareUpcoming`, a counter over the query of the upcoming section counts that section's reminders.
+    void reloadMenuBarCount(bool shareUpcoming, std::function<void()> then = {});
     void reloadRecentReminders(std::function<void()> then = {});
     void fetchSearchableReminders();
     // Runs `step` on the next turn of the event loop unless the store is gone by then.
@@ -177,6 +178,17 @@ private:
     // The search text that last passed the debounce; none until the first change has.
     std::optional<QString> m_debouncedSearchText;
 
+    // What an upcoming fetch asked for: its interval and list filter.
+    struct UpcomingQuery
+    {
+        ReminderInterval interval;
+        std::optional<QStringList> filter;
+        friend bool operator==(const UpcomingQuery &, const UpcomingQuery &) = default;
+    };
+    // The counter's query when it counts upcoming reminders.
+    std::optional<UpcomingQuery> menuBarCountQuery() const;
+    // The query that upcomingReminders answers.
+    std::optional<UpcomingQuery> m_upcomingQuery;
     // Alive from the start of a full reload to its end.
     std::unique_ptr<ListOrderScope> m_listOrders;
     Latest m_reloads;

@@ -59,9 +59,9 @@ void RemindersData::subscribeToMenuBarSettings()
 {
     const UserPreferences *preferences = &UserPreferences::shared();
     connect(preferences, &UserPreferences::menuBarCounterTypeChanged, this,
-            [this] { later([this] { reloadMenuBarCount(); }); });
+            [this] { later([this] { reloadMenuBarCount(false); }); });
     connect(preferences, &UserPreferences::filterMenuBarContentByCalendarChanged, this, [this] {
-        later([this] { reloadMenuBarCount([this] { refreshMenuBarPreview({}); }); });
+        later([this] { reloadMenuBarCount(false, [this] { refreshMenuBarPreview({}); }); });
     });
     connect(preferences, &UserPreferences::menuBarReminderPreviewEnabledChanged, this,
             [this] { later([this] { refreshMenuBarPreview({}); }); });
@@ -163,7 +163,7 @@ void RemindersData::reloadMenuBar(quint64 reload)
         m_listOrders.reset();
         Q_EMIT updateFinished();
     };
-    reloadMenuBarCount([this, current, finish] {
+    reloadMenuBarCount(true, [this, current, finish] {
         if (!current())
             return;
         refreshMenuBarPreview([this, current, finish] {
@@ -193,9 +193,32 @@ void RemindersData::loadLatest(Latest &loads, Load load, Assign assign, std::fun
 
 void RemindersData::reloadUpcoming(std::function<void()> then)
 {
+    const UserPreferences &preferences = UserPreferences::shared();
+    const UpcomingQuery query{preferences.upcomingRemindersInterval(),
+                              filterWhen(preferences.filterUpcomingRemindersByCalendar())};
     loadLatest<QList<ReminderItem>>(
         m_upcomingLoads, [this](auto done) { loadUpcomingReminders(done); },
-        [this](const QList<ReminderItem> &items) { setUpcomingReminders(items); }, std::move(then));
+        [this, query](const QList<ReminderItem> &items) {
+            setUpcomingReminders(items);
+            m_upcomingQuery = query;
+        },
+        std::move(then));
+}
+
+std::optional<RemindersData::UpcomingQuery> RemindersData::menuBarCountQuery() const
+{
+    const UserPreferences &preferences = UserPreferences::shared();
+    const std::optional<QStringList> filter = filterWhen(preferences.filterMenuBarContentByCalendar());
+    switch (preferences.menuBarCounterType()) {
+    case NvlMenuBarCounterType::due:
+        return UpcomingQuery{ReminderInterval::due, filter};
+    case NvlMenuBarCounterType::today:
+        return UpcomingQuery{ReminderInterval::today, filter};
+    case NvlMenuBarCounterType::allReminders:
+    case NvlMenuBarCounterType::disabled:
+        break;
+    }
+    return std::nullopt;
 }
 
 void RemindersData::reloadTagReminderLists(std::function<void()> then)
@@ -205,10 +228,18 @@ void RemindersData::reloadTagReminderLists(std::function<void()> then)
         [this](const QList<TagReminderList> &lists) { setFilteredTagReminderLists(lists); }, std::move(then));
 }
 
-void RemindersData::reloadMenuBarCount(std::function<void()> then)
+void RemindersData::reloadMenuBarCount(bool shareUpcoming, std::function<void()> then)
 {
     loadLatest<int>(
-        m_countLoads, [this](auto done) { loadMenuBarCount(done); },
+        m_countLoads,
+        [this, shareUpcoming](auto done) {
+            // In a full reload the upcoming section was just fetched: a counter over the same reminders counts it.
+            const std::optional<UpcomingQuery> query = menuBarCountQuery();
+            if (shareUpcoming && query && query == m_upcomingQuery)
+                done(int(m_upcomingReminders.size()));
+            else
+                loadMenuBarCount(done);
+        },
         [this](int count) {
             if (m_menuBar) {
                 m_menuBar->setCurrentMenuBarCount(count);

@@ -9,6 +9,7 @@
 #include "editor/SmartTypingText.h"
 #include "platform/foundation/SystemVersion.h"
 
+#include <QPointer>
 #include <QTimer>
 
 ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *parent)
@@ -133,6 +134,14 @@ bool ReminderEditModel::remove()
 {
     if (!isEditMode())
         return false;
+    if (m_services.removeWithAlert) {
+        QPointer<ReminderEditModel> self(this);
+        m_services.removeWithAlert(m_mode.reminder, m_mode.reminderHasChildren, [self] {
+            if (self)
+                Q_EMIT self->closeRequested();
+        });
+        return true;
+    }
     if (m_services.confirmRemoval && !m_services.confirmRemoval(m_mode.reminder))
         return false;
     QString error;

@@ -42,6 +42,10 @@ public:
         std::function<bool(const EKReminderPtr &)> copyToPasteboard;
         // Asks the user to confirm the removal; true to go on.
         std::function<bool(const EKReminderPtr &)> confirmRemoval;
+        // Asks, removes and reports a failure itself, calling `afterRemoval` only once the reminder is gone. When
+        // set it stands in for `confirmRemoval` and the form's own removal.
+        std::function<void(const EKReminderPtr &, bool hasChildren, std::function<void()> afterRemoval)>
+            removeWithAlert;
     };
 
     enum class SaveOutcome {
@@ -69,7 +73,8 @@ public:
     QString saveHint() const;
     SaveOutcome save();
     void cancel();
-    // Removes the stored reminder after the user confirmed; a failure keeps the form open and says so.
+    // Removes the stored reminder after the user confirmed; a failure keeps the form open and says so. With
+    // `removeWithAlert` the answer is whether the removal was asked for.
     bool remove();
     // The stored reminder, without the form's unsaved changes. The copied state shows for 1.5 s after the last
     // click that copied something.

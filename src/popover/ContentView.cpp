@@ -13,6 +13,8 @@
 #include "platform/foundation/DayChangeNotifier.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "popover/CompletionController.h"
+#include "popover/CopyShortcutCoordinator.h"
+#include "popover/ReminderCopyFormatter.h"
 #include "popover/EmptyStateViews.h"
 #include "popover/PopoverKeyRouter.h"
 #include "popover/PopoverRowActions.h"
@@ -70,13 +72,24 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
 {
     setObjectName(u"popoverContent"_qs);
     applyColorScheme();
-    // The copy shortcut's coordinator is made here too, beside the typing coordinator, and handed to the rows.
     CompletionController::Hooks hooks;
     hooks.removeLocally = [this](const ReminderItem &item) { m_data->removeReminderItemLocally(item); };
     hooks.requestReload = [] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); };
     RemindersService &store = service ? *service : RemindersService::shared();
     m_completion = new CompletionController(store, hooks, this);
     m_rowContext = new ReminderRowContext(*m_completion, *m_popoverOpen, this);
+    // Ctrl+C copies the row under the pointer: the rows register there as the pointer enters and leaves them.
+    m_copyCoordinator = new CopyShortcutCoordinator(this);
+    m_copyCoordinator->start();
+    connect(m_rowContext, &ReminderRowContext::hoverChanged, this, [this](const ReminderItem &item, bool hovered) {
+        if (!hovered) {
+            m_copyCoordinator->rowLeft(item.id);
+            return;
+        }
+        m_copyCoordinator->rowEntered(item.id, [this, item] {
+            return CopyShortcutCoordinator::CopyResult(copyReminder(item));
+        });
+    });
 
     m_pages = new QStackedLayout(this);
     m_pages->setContentsMargins(0, 0, 0, 0);
@@ -366,6 +379,16 @@ void ContentView::applyColorScheme()
     case NvlColorScheme::dark: QApplication::setPalette(schemePalette(true)); break;
     }
     update();
+}
+
+int ContentView::copyReminder(const ReminderItem &item)
+{
+    using Result = CopyShortcutCoordinator::CopyResult;
+    if (m_completion->isPending(item.id) || m_rowContext->isEditorOpen(item.id) || m_popoverOpen->value())
+        return int(Result::notCopied);
+    const bool copied = ReminderCopyFormatter::copyToPasteboard(*item.reminder);
+    m_rowContext->showCopiedNotice(item.id);
+    return int(copied ? Result::copied : Result::nothingToCopy);
 }
 
 void ContentView::showFailure(const QString &title)

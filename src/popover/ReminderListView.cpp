@@ -88,8 +88,10 @@ void ReminderListView::setEntries(QList<ListEntry> entries)
     m_built = keep;
     for (QWidget *gone : std::as_const(old)) {
         // A row that leaves the list finishes its waiting completion now, while the store is there.
-        if (auto *row = qobject_cast<ReminderItemView *>(gone))
+        if (auto *row = qobject_cast<ReminderItemView *>(gone)) {
             m_context.completion().finishPending(row->item().id);
+            m_context.rowHovered(row->item(), false);
+        }
         gone->hide();
         gone->deleteLater();
     }

@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QMetaMethod>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,29 @@ bool sameEntries(const QList<PickerEntry> &a, const QList<PickerEntry> &b)
 }
 
 } // namespace
+
+QIcon tintedIcon(const QIcon &icon, const QColor &color, const QSize &size)
+{
+    QIcon tinted;
+    for (const qreal scale : {1.0, 2.0}) {
+        QPixmap pixmap = icon.pixmap(size, scale);
+        if (pixmap.isNull())
+            continue;
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+        painter.end();
+        tinted.addPixmap(pixmap);
+    }
+    return tinted;
+}
+
+void SettingsPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        scheduleRefresh(); // the symbols take the new colours
+    QWidget::changeEvent(event);
+}
 
 SettingsPage::SettingsPage(QWidget *parent)
     : QWidget(parent)

@@ -3,14 +3,17 @@
 #include "settings/SettingsModels.h"
 #include "settings/SettingsRows.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
 
+// The symbol drawn in one colour, as the palette asks (the symbols are black drawings).
+QIcon tintedIcon(const QIcon &icon, const QColor &color, const QSize &size = QSize(16, 16));
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-#include <QVBoxLayout>
 
 // A settings tab's page: rows of controls, each bound to a setting by a getter and a setter. The page builds its
 // controls once; refresh() sets every text, value and enabled state again from the settings, so a change made
@@ -26,6 +29,8 @@ public:
     void scheduleRefresh();
 
 protected:
+    void changeEvent(QEvent *event) override;
+
     using Text = std::function<QString()>;
     using Condition = std::function<bool()>;
 

@@ -22,7 +22,11 @@ SettingsSection::SettingsSection(const QString &label, QWidget *parent)
 
 void SettingsSection::addContent(QWidget *widget)
 {
-    m_content->addWidget(widget, 0, Qt::AlignLeft);
+    // Wrapped text and groups take the column's width, so they get the height their width needs; an alignment
+    // would keep them at their one-line size and cut them off.
+    const auto *label = qobject_cast<QLabel *>(widget);
+    const bool fillsWidth = (label && label->wordWrap()) || widget->layout();
+    m_content->addWidget(widget, 0, fillsWidth ? Qt::Alignment() : Qt::AlignLeft);
 }
 
 SettingsDivider::SettingsDivider(QWidget *parent)

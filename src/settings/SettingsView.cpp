@@ -3,9 +3,11 @@
 #include "data/Localization.h"
 #include "data/UserPreferences.h"
 #include "platform/desktop/ActivationPolicy.h"
+#include "settings/SettingsPage.h"
 
 #include <QApplication>
-#include <QStyle>
+#include <QShortcut>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,43 +40,6 @@ NvlSymbol symbol(SettingsTab tab)
     return NvlSymbol::gearshape;
 }
 
-// The window in the appearance the user chose; "system" keeps the desktop's own.
-QPalette appearancePalette(NvlColorScheme scheme)
-{
-    switch (scheme) {
-    case NvlColorScheme::system: break;
-    case NvlColorScheme::light: return QApplication::style()->standardPalette();
-    case NvlColorScheme::dark: {
-        QPalette dark;
-        const QColor window(0x2b, 0x2b, 0x2e), base(0x1e, 0x1e, 0x20), text(0xec, 0xec, 0xee);
-        const QColor secondary(0x9a, 0x9a, 0xa0), accent(0x3d, 0x8b, 0xfd);
-        dark.setColor(QPalette::Window, window);
-        dark.setColor(QPalette::WindowText, text);
-        dark.setColor(QPalette::Base, base);
-        dark.setColor(QPalette::AlternateBase, window);
-        dark.setColor(QPalette::Text, text);
-        dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
-        dark.setColor(QPalette::ButtonText, text);
-        dark.setColor(QPalette::BrightText, Qt::white);
-        dark.setColor(QPalette::Highlight, accent);
-        dark.setColor(QPalette::HighlightedText, Qt::white);
-        dark.setColor(QPalette::ToolTipBase, base);
-        dark.setColor(QPalette::ToolTipText, text);
-        dark.setColor(QPalette::PlaceholderText, secondary);
-        dark.setColor(QPalette::Light, QColor(0x55, 0x55, 0x5a));
-        dark.setColor(QPalette::Midlight, QColor(0x45, 0x45, 0x4a));
-        dark.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x33));
-        dark.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-        dark.setColor(QPalette::Shadow, Qt::black);
-        dark.setColor(QPalette::Link, accent);
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            dark.setColor(QPalette::Disabled, role, QColor(0x6e, 0x6e, 0x73));
-        return dark;
-    }
-    }
-    return QApplication::palette();
-}
-
 constexpr SettingsTab allTabs[] = {SettingsTab::general, SettingsTab::menuBar, SettingsTab::sections,
                                    SettingsTab::reminders, SettingsTab::copy, SettingsTab::keyboard,
                                    SettingsTab::about};
@@ -89,22 +54,35 @@ SettingsView::SettingsView(SettingsCoordinator &coordinator, QWidget *parent)
     setObjectName(u"settingsWindow"_qs);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    for (const SettingsTab tab : allTabs)
-        m_tabs->addTab(new QWidget, symbolIcon(symbol(tab)), QString());
+    for (std::size_t i = 0; i < std::size(allTabs); ++i)
+        m_tabs->addTab(new QWidget, QString());
+    m_tabs->setUsesScrollButtons(false); // every title shows, in every language: the window widens instead
     retranslate();
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the window; a menu button would take them as
+    // typed text otherwise.
+    const auto turn = [this](int step) {
+        const int count = m_tabs->count();
+        m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + count) % count);
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            [turn] { turn(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this), &QShortcut::activated, this,
+            [turn] { turn(-1); });
     m_tabs->setCurrentIndex(static_cast<int>(m_coordinator.selectedTab()));
     connect(&m_coordinator, &SettingsCoordinator::selectedTabChanged, this,
             [this](SettingsTab tab) { m_tabs->setCurrentIndex(static_cast<int>(tab)); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         // Placing a page moves the current index for a moment; only the user's choice is the selection.
-        if (!m_placingPage)
-            m_coordinator.setSelectedTab(static_cast<SettingsTab>(index));
+        if (m_placingPage)
+            return;
+        m_coordinator.setSelectedTab(static_cast<SettingsTab>(index));
+        // A keyboard user who switched pages from inside one goes on from the top of the new page.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus != m_tabs->tabBar() && isAncestorOf(focus) && m_tabs->currentWidget())
+            m_tabs->currentWidget()->setFocus(Qt::OtherFocusReason);
     });
     UserPreferences &preferences = UserPreferences::shared();
     connect(&preferences, &UserPreferences::preferredLanguageChanged, this, &SettingsView::retranslate);
-    setPalette(appearancePalette(preferences.nvlColorScheme()));
-    connect(&preferences, &UserPreferences::nvlColorSchemeChanged, this,
-            [this](NvlColorScheme scheme) { setPalette(appearancePalette(scheme)); });
     resize(660, 560);
 }
 
@@ -127,11 +105,21 @@ void SettingsView::setPage(SettingsTab tab, QWidget *page)
     delete old;
 }
 
+void SettingsView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
 void SettingsView::retranslate()
 {
-    setWindowTitle(nvlLocalized(LocalizedKey::appSettingsButton));
-    for (const SettingsTab tab : allTabs)
+    setWindowTitle(nvlLocalized(LocalizedKey::appSettingsWindowTitle));
+    const QColor ink = palette().color(QPalette::WindowText);
+    for (const SettingsTab tab : allTabs) {
         m_tabs->setTabText(static_cast<int>(tab), nvlLocalized(titleKey(tab)));
+        m_tabs->setTabIcon(static_cast<int>(tab), tintedIcon(symbolIcon(symbol(tab)), ink));
+    }
 }
 
 void SettingsView::showEvent(QShowEvent *event)

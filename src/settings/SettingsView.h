@@ -17,10 +17,11 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     // Replaces the page of a tab (the tabs' contents are built by their own classes).
     void setPage(SettingsTab tab, QWidget *page);
-    // Titles in the interface language; runs on every change of it.
+    // Titles in the interface language and symbols in the palette's colour; runs on every change of either.
     void retranslate();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

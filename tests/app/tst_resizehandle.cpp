@@ -2,9 +2,11 @@
 #include "SharedSettingsFixture.h"
 #include "app/PopoverResizeHandle.h"
 #include "app/StatusTitle.h"
+#include "platform/desktop/Popover.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QScreen>
 
 class ResizeHandleTest : public QObject
 {
@@ -52,6 +54,57 @@ private Q_SLOTS:
         QVERIFY(QGuiApplication::overrideCursor());
         handle.handleDragEnded(QPointF(10, 10));
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A drag of the handle away from the popover makes it bigger, and the edges at the tray stay where they are, so
+    // a popover at the screen's edge can still grow.
+    void shouldGrowTowardsTheFreeSideOfTheScreen_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QPointF>("drag");
+        QTest::addColumn<Qt::Corner>("corner");
+        QTest::addColumn<QSize>("size");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect topRight(screen.right() - 23, screen.top(), 24, 24);
+        const QRect bottomLeft(screen.left(), screen.bottom() - 23, 24, 24);
+        QTest::newRow("tray at the top right") << topRight << QPointF(-100, 50) << Qt::BottomLeftCorner
+                                               << QSize(380, 350);
+        QTest::newRow("tray at the bottom left") << bottomLeft << QPointF(100, -50) << Qt::TopRightCorner
+                                                 << QSize(380, 350);
+        QTest::newRow("far past the screen") << topRight << QPointF(-5000, 5000) << Qt::BottomLeftCorner
+                                             << clampedPopoverSize(QSizeF(5000, 5000), screen).toSize();
+    }
+    void shouldGrowTowardsTheFreeSideOfTheScreen()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QPointF, drag);
+        QFETCH(Qt::Corner, corner);
+        QFETCH(QSize, size);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        Popover popover;
+        popover.setContentSize(QSize(280, 300));
+        popover.show(anchor);
+        const QRect before = popover.window()->geometry();
+        PopoverResizeHandle handle({[&] { return QSizeF(popover.contentSize()); },
+                                    [&](const QSizeF &s) { popover.setContentSize(s.toSize()); },
+                                    [&](const QSizeF &s) { return clampedPopoverSize(s, screen); }});
+        QCOMPARE(popover.resizeCorner(), corner);
+        handle.setCorner(popover.resizeCorner());
+
+        handle.handleDragChanged(drag / 2);
+        handle.handleDragEnded(drag);
+        const QRect after = popover.window()->geometry();
+        QCOMPARE(after.size(), size);
+        QVERIFY2(screen.contains(after), qPrintable(u"%1,%2 %3x%4"_qs.arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height())));
+        // The edges at the tray stay put.
+        if (corner == Qt::BottomLeftCorner) {
+            QCOMPARE(after.right(), before.right());
+            QCOMPARE(after.top(), before.top());
+        } else {
+            QCOMPARE(after.left(), before.left());
+            QCOMPARE(after.bottom(), before.bottom());
+        }
+        popover.performClose();
     }
 
     void shouldDrawAQuarterArcIntoTheCorner()

@@ -2,6 +2,7 @@
 #include "SharedSettingsFixture.h"
 #include "app/NamedColors.h"
 #include "app/StyleKit.h"
+#include "data/PreferenceEnums.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -106,6 +107,33 @@ private Q_SLOTS:
         state.setValue(true);
         state.setValue(true);
         QCOMPARE(spy.count(), 1);
+    }
+
+    // Menu and window symbols are drawn in the palette's text colour, so they read on a dark palette too.
+    void shouldDrawSymbolsInThePaletteTextColour()
+    {
+        const QPalette before = QApplication::palette();
+        const auto darkest = [](const QImage &image) {
+            int lightness = 255;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).alpha() > 200)
+                        lightness = std::min(lightness, image.pixelColor(x, y).lightness());
+            return lightness;
+        };
+        QPalette dark = before;
+        dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+        QApplication::setPalette(dark);
+        const QIcon gear = symbolIcon(u"gearshape"_qs);
+        QVERIFY(!gear.isNull());
+        QVERIFY(darkest(gear.pixmap(32, 32).toImage()) > 200);
+        QVERIFY(darkest(image(NvlIcon::bell1).pixmap(32, 32).toImage()) > 200);
+
+        QPalette light = before;
+        light.setColor(QPalette::WindowText, QColor(0x10, 0x10, 0x10));
+        QApplication::setPalette(light);
+        QVERIFY(darkest(gear.pixmap(32, 32).toImage()) < 40); // the same icon follows a later change
+        QApplication::setPalette(before);
     }
 
 private:

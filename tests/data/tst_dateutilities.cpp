@@ -7,6 +7,8 @@
 #include "platform/locale/Locale.h"
 
 
+#include <QTimeZone>
+
 #include <memory>
 
 namespace {
@@ -222,6 +224,27 @@ private Q_SLOTS:
     }
 
     // Now is 2025-03-10 10:00 in Berlin.
+    // Kept conversions are reused only while the components read the same and the system's zone stayed.
+    void shouldConvertADueDateAnewWhenItOrTheZoneChanges()
+    {
+        DateComponents due;
+        due.year = 2026;
+        due.month = 7;
+        due.day = 1;
+        due.hour = 9;
+        const auto utcTime = [&due] { return dueMoment(due).toUTC().time(); };
+        QCOMPARE(utcTime(), QTime(7, 0));
+        {
+            const SystemZone system("America/New_York");
+            QCOMPARE(utcTime(), QTime(13, 0));
+        }
+        QCOMPARE(utcTime(), QTime(7, 0));
+        due.hour = 10;
+        QCOMPARE(utcTime(), QTime(8, 0));
+        due.timeZone = QTimeZone::utc();
+        QCOMPARE(utcTime(), QTime(10, 0));
+    }
+
     void shouldDescribeDatesForTheUser_data()
     {
         QTest::addColumn<QString>("language");

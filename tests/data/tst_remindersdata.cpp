@@ -43,6 +43,20 @@ QStringList tagSections(const RemindersData &data)
     return result;
 }
 
+// The real service over the fixture's store, counting the upcoming fetches by interval.
+class CountingService : public RemindersService
+{
+public:
+    using RemindersService::RemindersService;
+    void getUpcomingReminders(ReminderInterval interval, const std::optional<QStringList> &identifiers,
+                              Completion<QList<ReminderItem>> completion) override
+    {
+        ++upcomingFetches[interval];
+        RemindersService::getUpcomingReminders(interval, identifiers, std::move(completion));
+    }
+    QHash<ReminderInterval, int> upcomingFetches;
+};
+
 } // namespace
 
 class RemindersDataTest : public QObject
@@ -55,7 +69,7 @@ private Q_SLOTS:
         RemindersData::setSmartTypingFeed({});
         m_store = std::make_unique<StoreFixture>();
         fillStore(*m_store);
-        m_service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(m_store->root()));
+        m_service = std::make_unique<CountingService>(std::make_unique<EKEventStore>(m_store->root()));
         m_menuBar = FakeMenuBar();
     }
 
@@ -290,6 +304,36 @@ private Q_SLOTS:
         QCOMPARE(m_menuBar.calls.last(), u"title"_qs);
     }
 
+    // The upcoming section and a counter over the same reminders share one fetch per reload.
+    void shouldCountTheUpcomingSectionWithoutFetchingItAgain_data()
+    {
+        QTest::addColumn<NvlMenuBarCounterType>("type");
+        QTest::addColumn<bool>("counterFiltered");
+        QTest::addColumn<int>("todayFetches");
+        QTest::addColumn<int>("count");
+        QTest::newRow("same query") << NvlMenuBarCounterType::today << true << 1 << 2;
+        QTest::newRow("other lists") << NvlMenuBarCounterType::today << false << 2 << 2;
+        QTest::newRow("other interval") << NvlMenuBarCounterType::due << true << 1 << 1;
+    }
+    void shouldCountTheUpcomingSectionWithoutFetchingItAgain()
+    {
+        QFETCH(NvlMenuBarCounterType, type);
+        QFETCH(bool, counterFiltered);
+        QFETCH(int, todayFetches);
+        QFETCH(int, count);
+        UserPreferences &preferences = UserPreferences::shared();
+        preferences.setUpcomingRemindersInterval(ReminderInterval::today);
+        preferences.setFilterUpcomingRemindersByCalendar(true);
+        preferences.setMenuBarCounterType(type);
+        preferences.setFilterMenuBarContentByCalendar(counterFiltered);
+        make();
+        m_service->upcomingFetches.clear();
+        QVERIFY(waitForReload([this] { m_data->update(); }));
+        QCOMPARE(m_service->upcomingFetches.value(ReminderInterval::today), todayFetches);
+        QCOMPARE(m_data->upcomingReminders().size(), 2);
+        QCOMPARE(m_menuBar.count, count);
+    }
+
     void shouldPushThePreview()
     {
         UserPreferences::shared().setMenuBarReminderPreviewEnabled(true);
@@ -448,7 +492,7 @@ private:
 
     SharedSettingsFixture m_settings;
     std::unique_ptr<StoreFixture> m_store;
-    std::unique_ptr<RemindersService> m_service;
+    std::unique_ptr<CountingService> m_service;
     FakeMenuBar m_menuBar;
     std::unique_ptr<RemindersData> m_data;
 };

@@ -111,18 +111,18 @@ private Q_SLOTS:
         QVERIFY(keys({u"space"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(entry), 5000);
 
-        // The language menu is four controls further on: its entry after the system language is German.
-        QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Down"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(title(window), u"Einstellungen…"_qs, 5000);
+        // The language menu is four controls further on: the system's language, then English and German.
+        QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Down"_qs, u"Down"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(title(window), u"Nuvolet-Einstellungen"_qs, 5000);
         QVERIFY(readFile(m_user->settingsFile()).contains("\"preferredLanguage\""));
         QTest::qWait(300);
         saveShot(window, u"settings-general-de"_qs);
 
-        // Menu bar tab: the counter menu is the third control; its last entry shows no counter.
+        // Menu bar tab: the counter menu is the fourth control; its last entry shows no counter.
         QVERIFY(keys({u"ctrl+Tab"_qs}));
-        QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"End"_qs}));
+        QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"End"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(badgePixels(m_x->grab(m_x->geometry(icon))), 0, 10000);
-        QVERIFY(keys({u"Home"_qs}));
+        QVERIFY(keys({u"Home"_qs, u"Down"_qs})); // due by the end of today
         QTRY_VERIFY_WITH_TIMEOUT(badgePixels(m_x->grab(m_x->geometry(icon))) > 10, 10000);
     }
 
@@ -140,13 +140,14 @@ private Q_SLOTS:
         QVERIFY(keys({u"Tab"_qs, u"space"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(readFile(m_user->settingsFile()).contains("isOpenNuvoletEnabled"), 5000);
         QVERIFY(keys({u"Tab"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(readFile(m_user->settingsFile()).contains("Ctrl+Alt+K"), 5000);
-        QVERIFY(keys({u"Tab"_qs, u"Tab"_qs})); // out of the recorder, which holds the shortcuts while it records
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(m_user->settingsFile()).contains("carbonKeyCode\\\":40,"), 5000);
+        // The user turns to another window: the recorder, which holds the shortcuts while it records, lets go.
+        QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(m_x->root())}));
         QTest::qWait(300);
         saveShot(window, u"settings-keyboard-recorded"_qs);
 
         QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(popover() != 0, output().constData(), 10000);
         QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
     }
@@ -234,6 +235,7 @@ private:
         xcb_window_t window = 0;
         if (!QTest::qWaitFor([&] { return (window = settingsWindow()) != 0; }, 10000))
             return 0;
+        m_settingsWindow = window;
         QTest::qWait(500);
         xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)});
         QTest::qWait(300);
@@ -241,15 +243,16 @@ private:
     }
 
     // The height of one menu item: the distance between the tops of the icons of quit and about, found as the
-    // first dark rows from the bottom.
+    // first rows from the bottom that stand out from the menu's background.
     static int menuItemHeight(const QImage &menuShot)
     {
         QList<int> rowStarts;
         bool inRow = false;
-        for (int y = menuShot.height() - 1; y >= 0; --y) {
+        const int background = qGray(menuShot.pixel(menuShot.width() / 2, menuShot.height() - 3));
+        for (int y = menuShot.height() - 4; y >= 0; --y) {
             bool dark = false;
-            for (int x = 0; x < menuShot.width(); ++x) {
-                if (qGray(menuShot.pixel(x, y)) < 110) {
+            for (int x = 4; x < menuShot.width() - 4; ++x) {
+                if (std::abs(qGray(menuShot.pixel(x, y)) - background) > 100) {
                     dark = true;
                     break;
                 }
@@ -284,7 +287,7 @@ private:
     {
         for (const xcb_window_t window : m_x->shownTopLevels(pid())) {
             const QRect place = m_x->geometry(window);
-            if (place.width() >= 150 && place.height() >= 150 && title(window).isEmpty())
+            if (place.width() >= 150 && place.height() >= 150 && window != m_settingsWindow)
                 return window;
         }
         return 0;
@@ -317,6 +320,7 @@ private:
     std::unique_ptr<UserFolders> m_user = std::make_unique<UserFolders>();
     std::unique_ptr<QProcess> m_program;
     QByteArray m_output;
+    xcb_window_t m_settingsWindow = 0;
 };
 
 int main(int argc, char **argv)

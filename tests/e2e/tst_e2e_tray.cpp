@@ -33,6 +33,27 @@ int badgePixels(const QImage &image)
     return count;
 }
 
+int brightness(QRgb pixel)
+{
+    return (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000;
+}
+
+// Pixels of the icon that stand out from the panel around it (its bottom-left corner), by a clear step.
+int contrastingPixels(const QImage &image)
+{
+    if (image.isNull())
+        return 0;
+    const int panel = brightness(image.pixel(0, image.height() - 1));
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (std::abs(brightness(image.pixel(x, y)) - panel) > 110)
+                ++count;
+        }
+    }
+    return count;
+}
+
 // Something is drawn there, not just the tray's background.
 bool showsSomething(const QImage &image)
 {
@@ -75,16 +96,7 @@ private Q_SLOTS:
         }
         m_x = std::make_unique<X11>(g_server->display());
         QVERIFY(m_x->isConnected());
-        dieWithParent(m_tray);
-        QProcessEnvironment trayEnvironment = displayEnvironment(g_server->display());
-        trayEnvironment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs); // whatever locales are built
-        m_tray.setProcessEnvironment(trayEnvironment);
-        m_tray.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs,
-                                                u"right"_qs, u"--widthtype"_qs,
-                                                u"pixel"_qs, u"--width"_qs, u"80"_qs,
-                                                u"--height"_qs, u"24"_qs});
-        QVERIFY(m_tray.waitForStarted());
+        startTray({});
         QDir().mkpath(QStringLiteral(E2E_ARTIFACTS_DIR));
     }
 
@@ -132,6 +144,35 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(badgePixels(m_x->grab(m_x->geometry(icon))) > 10, 10000);
     }
 
+    // A symbolic icon in black vanishes on a dark panel: the icon takes the panel's colour into account.
+    void shouldDrawIconThatStandsOutOnLightAndDarkPanels_data()
+    {
+        QTest::addColumn<QString>("tint");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light panel") << u"0xececec"_qs << false;
+        QTest::newRow("dark panel") << u"0x202124"_qs << true;
+    }
+    void shouldDrawIconThatStandsOutOnLightAndDarkPanels()
+    {
+        QFETCH(QString, tint);
+        QFETCH(bool, dark);
+        startTray({u"--transparent"_qs, u"true"_qs, u"--alpha"_qs, u"0"_qs, u"--tint"_qs, tint});
+        const auto restoreTray = qScopeGuard([this] { startTray({}); });
+        m_user->addList(u"work"_qs, "Work");
+        startProgram();
+        const xcb_window_t icon = waitForIcon();
+        QVERIFY(icon);
+        const QRect place = m_x->geometry(icon);
+        const QRect panel = place.adjusted(-place.width(), -4, place.width(), 4) & kScreen;
+        QTRY_VERIFY_WITH_TIMEOUT(contrastingPixels(m_x->grab(place)) >= 20, 10000);
+        const QImage shown = m_x->grab(place);
+        // The panel really is what the row says, so the icon was tried against it.
+        QCOMPARE(brightness(shown.pixel(0, shown.height() - 1)) < 128, dark);
+        const QString shot = QStringLiteral(E2E_ARTIFACTS_DIR "/tray-%1.png").arg(dark ? u"dark"_qs : u"light"_qs);
+        QVERIFY(m_x->grab(panel).scaled(panel.size() * 4).save(shot));
+        qInfo("Screenshot of the tray icon on a %s panel: %s", dark ? "dark" : "light", qPrintable(shot));
+    }
+
     void shouldOpenPopoverUnderIconAndCloseOnClickElsewhere()
     {
         m_user->addList(u"work"_qs, "Work");
@@ -169,16 +210,37 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
     }
 
-    void shouldCreateStoreOnFirstClickWithoutAccess()
+    // No permission dialog answers the first click here: the click that creates the store opens the popover, and
+    // the counter follows the new store from then on.
+    void shouldCreateStoreAndOpenPopoverOnFirstClick()
     {
         startProgram(); // the store folder does not exist
         const xcb_window_t icon = waitForIcon();
         QVERIFY(icon);
         QVERIFY(clickAt(m_x->geometry(icon).center()));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_user->store() + u"/reminders/displayname"_qs), 10000);
-        QTest::qWait(500);
-        QVERIFY(clickAt(m_x->geometry(icon).center()));
         QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        m_user->addReminder(u"reminders"_qs, "overdue", {dueLine(QDate::currentDate().addDays(-2))});
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(m_x->grab(m_x->geometry(icon))) > 10, 10000);
+    }
+
+    // A second start hands over to the running program, which keeps its store: the option given is not dropped
+    // silently.
+    void shouldSayThatTheRunningProgramKeepsItsStore()
+    {
+        m_user->addList(u"work"_qs, "Work");
+        startProgram();
+        QVERIFY(waitForIcon());
+        QProcess second;
+        dieWithParent(second);
+        second.setProcessEnvironment(m_user->environment(g_server->display()));
+        second.start(QStringLiteral(NUVOLET_PROGRAM), {u"--store"_qs, m_user->path(u"other"_qs)});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        const QByteArray said = second.readAllStandardError();
+        QVERIFY2(said.contains("keeps its own reminders folder"), said.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000); // the running one opened instead
+        QVERIFY(!QFile::exists(m_user->path(u"other"_qs)));
     }
 
     void shouldTogglePopoverWithGlobalShortcut()
@@ -233,11 +295,16 @@ private Q_SLOTS:
         startProgram();
         const xcb_window_t icon = waitForIcon();
         QVERIFY(icon);
-        QVERIFY(clickAt(m_x->geometry(icon).center(), 3));
+        const QRect iconRect = m_x->geometry(icon);
+        QVERIFY(clickAt(iconRect.center(), 3));
         QTRY_VERIFY_WITH_TIMEOUT(!m_x->shownTopLevels(pid()).isEmpty(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_x->geometry(m_x->shownTopLevels(pid()).first()).height() > 60, 10000);
         // Quit is the menu's last item: a click on it does not depend on when the menu takes the keyboard.
         const QRect menu = m_x->geometry(m_x->shownTopLevels(pid()).first());
+        // The menu opens below the panel, beside the icon, like the popover.
+        QVERIFY2(menu.top() > iconRect.bottom() && kScreen.contains(menu), qPrintable(debugRect(menu)));
+        QVERIFY2(menu.left() <= iconRect.center().x() && iconRect.center().x() <= menu.right(),
+                 qPrintable(debugRect(menu)));
         QVERIFY(clickAt(QPoint(menu.center().x(), menu.bottom() - 10)));
         QVERIFY(m_program->waitForFinished(10000));
         QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
@@ -303,6 +370,24 @@ private Q_SLOTS:
     }
 
 private:
+    // The tray at the top right; `look` adds trayer's options for its background.
+    void startTray(const QStringList &look)
+    {
+        if (m_tray.state() != QProcess::NotRunning) {
+            m_tray.kill();
+            m_tray.waitForFinished();
+        }
+        dieWithParent(m_tray);
+        QProcessEnvironment trayEnvironment = displayEnvironment(g_server->display());
+        trayEnvironment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs); // whatever locales are built
+        m_tray.setProcessEnvironment(trayEnvironment);
+        m_tray.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_tray.start(u"trayer"_qs, QStringList{u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs,
+                                              u"pixel"_qs, u"--width"_qs, u"80"_qs, u"--height"_qs, u"24"_qs}
+                                       + look);
+        QVERIFY(m_tray.waitForStarted());
+    }
+
     void startProgram()
     {
         m_program = std::make_unique<QProcess>();

@@ -4,6 +4,7 @@
 #include "app/LaunchAtLoginService.h"
 #include "data/Localization.h"
 #include "platform/desktop/KeyGrabber.h"
+#include "popover/ReminderCopyFormatter.h"
 #include "platform/desktop/ShortcutRecorder.h"
 #include "editor/DateParser.h"
 #include "platform/foundation/Clock.h"
@@ -50,16 +51,6 @@ QString storedText(const QString &key)
         *value);
 }
 
-QString sampleText(const QList<CopyPropertyOption> &options, bool includeNames)
-{
-    QStringList lines;
-    for (const CopyPropertyOption &option : options) {
-        if (option.isEnabled)
-            lines << (includeNames ? localizedName(option.property) + u": x"_qs : rawValue(option.property));
-    }
-    return lines.join(u'\n');
-}
-
 // Chooses a menu entry as the user does.
 void choose(QComboBox *picker, const QVariant &value)
 {
@@ -91,7 +82,6 @@ private Q_SLOTS:
         m_grabber = grabber.get();
         m_shortcuts = std::make_unique<GlobalShortcuts>(UserDefaults::standard(), std::move(grabber));
         m_shortcutService = std::make_unique<GlobalShortcutService>(*m_shortcuts);
-        m_grabFailure.clear();
     }
 
     void cleanup()
@@ -379,7 +369,8 @@ private Q_SLOTS:
         QWidget *page = makePage(u"copy"_qs);
         auto *preview = page->findChild<QLabel *>(u"copyPreview"_qs);
         auto *none = page->findChild<QLabel *>(u"copyNoPropertiesNote"_qs);
-        QCOMPARE(preview->text(), u"title\nnotes\ndate\nurl"_qs);
+        QCOMPARE(preview->text(), ReminderCopyFormatter::sampleCopyText(preferences.copyPropertyOptions(), false));
+        QCOMPARE(preview->text().count(u'\n'), 3); // title, notes, date and link
         QVERIFY(none->isHidden());
 
         page->findChild<QCheckBox *>(u"copyIncludeNames"_qs)->click();
@@ -419,10 +410,10 @@ private Q_SLOTS:
         auto *failure = page->findChild<QLabel *>(u"shortcutGrabFailure"_qs);
         QVERIFY(failure->isHidden());
         m_grabber->takenElsewhere << GlobalShortcutService::openNuvoletShortcut().defaultShortcut;
-        m_grabFailure = u"Ctrl+Alt+R is taken by another program"_qs;
         m_shortcutService->setOpenNuvoletEnabled(true);
         QTRY_VERIFY(!failure->isHidden());
-        QCOMPARE(failure->text(), m_grabFailure);
+        QCOMPARE(failure->text(), m_shortcutService->grabFailure());
+        QVERIFY2(failure->text().contains(u"Ctrl+Alt+R"_qs), qPrintable(failure->text()));
     }
 
     void shouldListTheLegendWithUrgencyOnlyWhereItExists()
@@ -491,10 +482,9 @@ private:
         else if (tab == u"reminders"_qs)
             m_page = std::make_unique<ReminderSettingsTab>(preferences);
         else if (tab == u"copy"_qs)
-            m_page = std::make_unique<CopySettingsTab>(preferences, sampleText);
+            m_page = std::make_unique<CopySettingsTab>(preferences);
         else if (tab == u"keyboard"_qs)
-            m_page = std::make_unique<KeyboardSettingsTab>(*m_shortcutService, preferences,
-                                                           [this] { return m_grabFailure; });
+            m_page = std::make_unique<KeyboardSettingsTab>(*m_shortcutService, preferences);
         else
             m_page = std::make_unique<AboutSettingsTab>(preferences);
         return m_page.get();
@@ -506,7 +496,6 @@ private:
     FakeKeyGrabber *m_grabber = nullptr;
     std::unique_ptr<GlobalShortcuts> m_shortcuts;
     std::unique_ptr<GlobalShortcutService> m_shortcutService;
-    QString m_grabFailure;
     std::unique_ptr<QWidget> m_page;
 };
 

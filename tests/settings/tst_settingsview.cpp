@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(view.tabs()->tabText(int(SettingsTab::general)), nvlLocalized(LocalizedKey::generalSettingsTab));
         QVERIFY(view.tabs()->tabText(int(SettingsTab::general)) != u"General"_qs);
         QCOMPARE(view.tabs()->tabText(int(SettingsTab::about)), nvlLocalized(LocalizedKey::aboutSettingsTab));
-        QCOMPARE(view.windowTitle(), nvlLocalized(LocalizedKey::appSettingsButton));
+        QCOMPARE(view.windowTitle(), u"Nuvolet-Einstellungen"_qs);
         UserPreferences::shared().setPreferredLanguage(std::nullopt);
         QCOMPARE(view.tabs()->tabText(0), u"General"_qs);
     }

@@ -67,8 +67,15 @@ QStringList CompletionPopup::completions() const
 
 bool CompletionPopup::takesKey(const QKeyEvent *event)
 {
-    if (isShown() && isListKey(event->key()))
+    // A key sent to the input while the list shows (not through the list's own window) acts as the list would.
+    if (isShown() && isListKey(event->key())) {
+        const QModelIndex current = m_completer->popup()->currentIndex();
+        const bool choose = event->key() != Qt::Key_Escape && event->key() != Qt::Key_Backtab;
+        hide();
+        if (choose && current.isValid())
+            Q_EMIT chosen(current.data().toString());
         return true;
+    }
     if (m_listKey != 0 && event->key() == m_listKey) {
         m_listKey = 0;
         return true;

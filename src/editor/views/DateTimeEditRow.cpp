@@ -39,7 +39,10 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
     font.setPixelSize(12);
     font.setWeight(QFont::Light);
     m_editor->setFont(font);
-    m_editor->setMinimumWidth(72);
+    // Wide enough for the longest text of the format, with room for the calendar's arrow.
+    const QString widest = isDate ? QDate(2000, 12, 28).toString(m_editor->displayFormat())
+                                  : QTime(20, 58).toString(m_editor->displayFormat()) + u" PM"_qs;
+    m_editor->setMinimumWidth(QFontMetrics(font).horizontalAdvance(widest) + (isDate ? 30 : 12));
     layout->addWidget(m_editor);
 
     m_clear = editorstyle::symbolButton(
@@ -76,14 +79,16 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
 
 void DateTimeEditRow::setDate(const QDateTime &date)
 {
-    if (date == m_date)
+    // Shown and edited as the user's wall time, whatever zone the reminder was stored in.
+    const QDateTime local = date.toLocalTime();
+    if (local == m_date && local.timeSpec() == m_date.timeSpec())
         return;
-    m_date = date;
+    m_date = local;
     const QSignalBlocker blocker(m_editor);
     if (m_component == Component::date)
-        m_editor->setDate(date.date());
+        m_editor->setDate(local.date());
     else
-        m_editor->setTime(date.time());
+        m_editor->setTime(local.time());
 }
 
 void DateTimeEditRow::setHasComponent(bool has)

@@ -153,6 +153,19 @@ void HighlightingTextField::insertCompletion(const QString &completion)
     setTextCursor(cursor);
 }
 
+bool HighlightingTextField::event(QEvent *event)
+{
+    // Tab and Shift-Tab are the field's to decide, not the focus chain's.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
 void HighlightingTextField::keyPressEvent(QKeyEvent *event)
 {
     if (m_completions->takesKey(event)) {

@@ -47,6 +47,7 @@ Q_SIGNALS:
     void focusedIn();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;

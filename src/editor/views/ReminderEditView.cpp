@@ -3,7 +3,6 @@
 #include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "data/RemindersData.h"
-#include "data/UserPreferences.h"
 #include "editor/NewReminderTypingCoordinator.h"
 #include "editor/views/DateTimeEditRow.h"
 #include "editor/views/EditorStyle.h"
@@ -192,11 +191,6 @@ void ReminderEditView::buildLayout()
     connect(m_save, &QPushButton::clicked, this, [this] { m_model->save(); });
     bottom->addWidget(m_save);
     layout->addLayout(bottom);
-
-    QPalette p = palette();
-    p.setColor(QPalette::Window, nvlBackgroundColor(UserPreferences::shared(),
-                                                   p.color(QPalette::Window).lightness() < 128));
-    setPalette(p);
 }
 
 void ReminderEditView::connectModel()

@@ -76,6 +76,19 @@ void TagInput::choose(const QString &completion)
     m_lastLength = int(text().size());
 }
 
+bool TagInput::event(QEvent *event)
+{
+    // Tab and Shift-Tab are the field's to decide, not the focus chain's.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void TagInput::keyPressEvent(QKeyEvent *event)
 {
     if (m_completions->takesKey(event)) {
@@ -119,10 +132,10 @@ TagsEditView::TagsEditView(QWidget *parent)
     m_stripLayout->setSpacing(4);
     m_input->setObjectName(u"tagInput"_qs);
     m_stripLayout->addWidget(m_input, 1);
-    m_strip->setAutoFillBackground(false);
 
     m_scroll->setWidget(m_strip);
     m_scroll->setWidgetResizable(true);
+    m_strip->setAutoFillBackground(false); // the scroll area turned it on
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -28,6 +28,7 @@ Q_SIGNALS:
     void focusMoveRequested(editorinput::FocusDirection direction);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -236,7 +236,7 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
         struct Found
         {
             QList<EntrySnapshot> lists;
-            std::vector<const Entry *> matching;   // used when the predicate filters
+            std::vector<std::pair<qsizetype, const Entry *>> matching;   // (list, entry) when the predicate filters
         };
         std::optional<Found> found;
         if (statusOf(root, nullptr) == EKAuthorizationStatus::FullAccess) {
@@ -247,10 +247,10 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
             if (!ids || !ids->isEmpty())
                 found->lists = index->entries(ids);
             if (predicate.kind != EKPredicate::Kind::Reminders)
-                for (const EntrySnapshot &list : found->lists)
-                    for (const Entry &e : *list)
+                for (qsizetype i = 0; i < found->lists.size(); ++i)
+                    for (const Entry &e : *found->lists[i])
                         if (matches(predicate, *e.record))
-                            found->matching.push_back(&e);
+                            found->matching.emplace_back(i, &e);
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -266,15 +266,12 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
                 QList<EKReminderPtr> reminders;
                 QString lastId;
                 EKCalendarPtr calendar;
-                const auto add = [&](const Entry &e) {
+                const auto add = [&](const EntrySnapshot &list, const Entry &e) {
                     if (e.listId != lastId || !calendar) {
                         calendar = self->calendarFor(e.listId);
                         lastId = e.listId;
                     }
-                    auto reminder = std::make_shared<EKReminder>();
-                    reminder->load(e.record, calendar, e.listId, e.fileName, e.identity);
-                    reminder->setStore(self);
-                    reminders.append(std::move(reminder));
+                    reminders.append(std::make_shared<EKReminder>(list, e, calendar, self.data()));
                 };
                 if (all) {
                     qsizetype total = 0;
@@ -283,11 +280,11 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
                     reminders.reserve(total);
                     for (const EntrySnapshot &list : found->lists)
                         for (const Entry &e : *list)
-                            add(e);
+                            add(list, e);
                 } else {
                     reminders.reserve(qsizetype(found->matching.size()));
-                    for (const Entry *e : found->matching)
-                        add(*e);
+                    for (const auto &[list, e] : found->matching)
+                        add(found->lists[list], *e);
                 }
                 completion(reminders);
             },

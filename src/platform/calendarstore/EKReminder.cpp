@@ -22,6 +22,11 @@ EKReminder::EKReminder()
     m_read = empty;
 }
 
+EKReminder::EKReminder(const EntrySnapshot &snapshot, const Entry &entry, EKCalendarPtr calendar, EKEventStore *store)
+    : m_read(snapshot, entry.record.get()), m_source(&entry), m_calendar(std::move(calendar)), m_store(store)
+{
+}
+
 EKReminderPtr EKReminder::reminderWithEventStore(EKEventStore *store)
 {
     auto reminder = std::make_shared<EKReminder>();
@@ -87,7 +92,7 @@ bool EKReminder::hasChanges() const
     if (isNew())
         return true;
     const QString calendarId = m_calendar ? m_calendar->calendarIdentifier() : QString();
-    return calendarId != m_readCalendarId || ((m_edit || m_alarms) && !(record() == *m_read));
+    return calendarId != readCalendarIdentifier() || ((m_edit || m_alarms) && !(record() == *m_read));
 }
 
 EKReminderPtr EKReminder::detachedCopy() const
@@ -112,13 +117,18 @@ void EKReminder::adoptSavedState(const EKReminder &saved)
 void EKReminder::load(std::shared_ptr<const ReminderRecord> record, EKCalendarPtr calendar, const QString &calendarId,
                       const QString &fileName, const FileIdentity &identity)
 {
-    m_read = std::move(record);
+    auto snapshot = std::make_shared<const std::vector<Entry>>(1, Entry{calendarId, fileName, identity, record});
+    m_source = &snapshot->front();
+    m_read = std::shared_ptr<const ReminderRecord>(std::move(snapshot), record.get());
     m_edit.reset();
     m_alarms.reset();
     m_calendar = std::move(calendar);
-    m_readCalendarId = calendarId;
-    m_fileName = fileName;
-    m_identity = identity;
+}
+
+const FileIdentity &EKReminder::identity() const
+{
+    static const FileIdentity none;
+    return m_source ? m_source->identity : none;
 }
 
 ReminderRecord &EKReminder::mut()

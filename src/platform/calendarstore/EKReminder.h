@@ -90,6 +90,10 @@ public:
 
     // Internal, for the store.
     EKReminder();
+    // A fetched reminder: `entry` lives in `snapshot`, which the reminder keeps alive (one shared count per list
+    // rather than one per record, so that a fetch of thousands stays cheap).
+    EKReminder(const nvl::calendarstore::EntrySnapshot &snapshot, const nvl::calendarstore::Entry &entry,
+               EKCalendarPtr calendar, EKEventStore *store);
     nvl::calendarstore::ReminderRecord record() const;
     const nvl::calendarstore::ReminderRecord &readRecord() const { return *m_read; }
     void load(const nvl::calendarstore::ReminderRecord &record, EKCalendarPtr calendar, const QString &calendarId,
@@ -100,10 +104,10 @@ public:
     }
     void load(std::shared_ptr<const nvl::calendarstore::ReminderRecord> record, EKCalendarPtr calendar,
               const QString &calendarId, const QString &fileName, const nvl::calendarstore::FileIdentity &identity);
-    bool isNew() const { return m_fileName.isEmpty(); }
-    QString fileName() const { return m_fileName; }
-    QString readCalendarIdentifier() const { return m_readCalendarId; }
-    const nvl::calendarstore::FileIdentity &identity() const { return m_identity; }
+    bool isNew() const { return !m_source || m_source->fileName.isEmpty(); }
+    QString fileName() const { return m_source ? m_source->fileName : QString(); }
+    QString readCalendarIdentifier() const { return m_source ? m_source->listId : QString(); }
+    const nvl::calendarstore::FileIdentity &identity() const;
     EKEventStore *store() const;
     void setStore(EKEventStore *store);
 
@@ -113,12 +117,10 @@ private:
     nvl::calendarstore::ReminderRecord &mut();
     QList<EKAlarmPtr> &alarmObjects() const;
 
-    std::shared_ptr<const nvl::calendarstore::ReminderRecord> m_read;
+    std::shared_ptr<const nvl::calendarstore::ReminderRecord> m_read;   // shares the ownership of m_source
+    const nvl::calendarstore::Entry *m_source = nullptr;                // where it was read; none for a new one
     std::shared_ptr<nvl::calendarstore::ReminderRecord> m_edit;   // its alarms are kept in m_alarms
     mutable std::optional<QList<EKAlarmPtr>> m_alarms;
     EKCalendarPtr m_calendar;
-    QString m_readCalendarId;
-    QString m_fileName;
-    nvl::calendarstore::FileIdentity m_identity;
     QPointer<QObject> m_store;
 };

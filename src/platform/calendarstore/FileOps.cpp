@@ -99,20 +99,30 @@ FileKind kindOf(const QByteArray &path, FileIdentity *identity)
     return FileKind::Regular;
 }
 
-bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QString *error, qint64 limit)
+bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QString *error, qint64 limit,
+              FileKind *kind)
 {
+    FileKind ignored;
+    if (!kind)
+        kind = &ignored;
+    *kind = FileKind::Missing;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            *kind = FileKind::Other;
         *error = errorText(errno);
         return false;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *kind = FileKind::Other;
         *error = QStringLiteral("not a regular file");
         ::close(fd);
         return false;
     }
+    *kind = FileKind::Regular;
+    *identity = fromStat(st);
     if (st.st_size > limit) {
         *error = limit == maxFileSize ? QStringLiteral("larger than 1 MiB") : QStringLiteral("too large");
         ::close(fd);

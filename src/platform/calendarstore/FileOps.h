@@ -18,8 +18,9 @@ enum class FileKind { Missing, Regular, Other };
 FileKind kindOf(const QByteArray &nativePath, FileIdentity *identity);
 // Reads a whole file of at most `limit` bytes, with the identity it had while it was read. Only a regular file is
 // read: it is opened without blocking and checked on the open descriptor, so a FIFO or device never hangs us.
+// *kind says what was found (an existing file that cannot be opened counts as Other).
 bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QString *error,
-              qint64 limit = maxFileSize);
+              qint64 limit = maxFileSize, FileKind *kind = nullptr);
 
 // A file name for a UID: the UID itself when it is a safe name (letters, digits, "-", "_", ".", "@", not starting
 // with a dot), else empty (the caller makes one up).

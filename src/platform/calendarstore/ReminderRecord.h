@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace nvl::calendarstore {
 
@@ -56,5 +58,17 @@ struct ReminderRecord
     std::optional<qint64> sortOrder;
     friend bool operator==(const ReminderRecord &, const ReminderRecord &) = default;
 };
+
+// A file of a list as the index knows it.
+struct Entry
+{
+    QString listId;
+    QString fileName;
+    FileIdentity identity;
+    std::shared_ptr<const ReminderRecord> record;
+};
+// The readable items of one list, by file name: shared, and made again only when the list changed. Fetched reminders
+// point into it.
+using EntrySnapshot = std::shared_ptr<const std::vector<Entry>>;
 
 } // namespace nvl::calendarstore

@@ -272,24 +272,22 @@ void VdirIndex::warnOnceLocked(ListEntry &list, const QByteArray &name, const QS
     qWarning().noquote() << QStringLiteral("calendarstore: skipping %1: %2").arg(path, why);
 }
 
-std::shared_ptr<const ReminderRecord> VdirIndex::parseFile(const QString &path, const FileIdentity &identity)
+std::shared_ptr<const ReminderRecord> VdirIndex::parseFile(const QString &path, fileops::FileKind *kind,
+                                                           FileIdentity *identity, QString *error)
 {
     QByteArray bytes;
-    FileIdentity readIdentity;
-    QString error;
-    if (identity.size > fileops::maxFileSize)
-        error = QStringLiteral("larger than 1 MiB");
-    else if (fileops::readFile(path, &bytes, &readIdentity, &error)) {
+    if (fileops::readFile(path, &bytes, identity, error, fileops::maxFileSize, kind)) {
         QStringList unreadable;
-        if (const auto content = parseContent(bytes, &error))
-            if (auto record = readRecord(*content, &error, &unreadable)) {
+        if (const auto content = parseContent(bytes, error))
+            if (auto record = readRecord(*content, error, &unreadable)) {
                 if (!unreadable.isEmpty())
                     qWarning().noquote() << QStringLiteral("calendarstore: %1: ignoring what does not parse: %2")
                                                 .arg(path, unreadable.join(QStringLiteral(", ")));
                 return std::make_shared<const ReminderRecord>(std::move(*record));
             }
     }
-    qWarning().noquote() << QStringLiteral("calendarstore: skipping %1: %2").arg(path, error);
+    if (*kind == fileops::FileKind::Regular)
+        qWarning().noquote() << QStringLiteral("calendarstore: skipping %1: %2").arg(path, *error);
     return nullptr;
 }
 
@@ -299,8 +297,11 @@ QStringList VdirIndex::scanItemsLocked(const QString &dir, ListEntry &list)
 {
     QStringList out;
     DIR *d = ::opendir(dir.toLocal8Bit().constData());
-    if (!d)
+    if (!d) {
+        // The list stays, empty, and the user learns why its reminders are missing.
+        warnOnceLocked(list, QByteArrayLiteral("/"), dir, fileops::errorText(errno));
         return out;
+    }
     while (const dirent *e = ::readdir(d)) {
         const char *raw = e->d_name;
         if (raw[0] == '.') {
@@ -358,6 +359,7 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
         bool changed = false;
         FileIdentity identity;
         std::shared_ptr<const ReminderRecord> record;
+        QString error;
     };
     std::vector<Job> jobs;
     for (const auto &[id, list] : lists) {
@@ -380,20 +382,23 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
         list->allFilesDirty = false;
         list->dirtyFiles.clear();
         for (QString &name : candidates)
-            jobs.push_back({list, dir + u'/' + name, std::move(name), fileops::FileKind::Missing, false, {}, nullptr});
+            jobs.push_back({list, dir + u'/' + name, std::move(name), fileops::FileKind::Missing, false, {}, nullptr, {}});
     }
     // Checking and parsing run in one pool for all lists: a cold start reads thousands of files. The workers only
     // read the index; the results go in below.
     parallelFor(jobs.size(), [&jobs](size_t i) {
         Job &job = jobs[i];
-        job.kind = fileops::kindOf(job.path.toLocal8Bit(), &job.identity);
-        if (job.kind != fileops::FileKind::Regular)
-            return;
+        // A file read before is compared by identity first; a new one is read at once (its identity comes with it).
         const auto it = job.list->files.find(job.name);
-        if (it != job.list->files.end() && it->second.identity == job.identity)
-            return;
-        job.changed = true;
-        job.record = parseFile(job.path, job.identity);
+        if (it != job.list->files.end()) {
+            job.kind = fileops::kindOf(job.path.toLocal8Bit(), &job.identity);
+            if (job.kind == fileops::FileKind::Other)
+                job.error = QStringLiteral("not a regular file");
+            if (job.kind != fileops::FileKind::Regular || it->second.identity == job.identity)
+                return;
+        }
+        job.record = parseFile(job.path, &job.kind, &job.identity, &job.error);
+        job.changed = job.kind == fileops::FileKind::Regular;
     });
     for (Job &job : jobs) {
         ListEntry &list = *job.list;
@@ -401,7 +406,7 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
             if (list.files.erase(job.name))
                 list.snapshot.reset();
             if (job.kind == fileops::FileKind::Other)
-                warnOnceLocked(list, job.name.toUtf8(), job.path, QStringLiteral("not a regular file"));
+                warnOnceLocked(list, job.name.toUtf8(), job.path, job.error);
         } else if (job.changed) {
             list.files[job.name] = FileEntry{job.identity, std::move(job.record)};
             list.snapshot.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileOps.h"
 #include "ReminderRecord.h"
 
 #include <QColor>
@@ -24,15 +25,6 @@ struct ListInfo
     std::optional<qint64> order;
 };
 
-struct Entry
-{
-    QString listId;
-    QString fileName;
-    FileIdentity identity;
-    std::shared_ptr<const ReminderRecord> record;
-};
-// The readable items of one list, by file name: shared, and made again only when the list changed.
-using EntrySnapshot = std::shared_ptr<const std::vector<Entry>>;
 
 // What the store knows of the folder: each list's metadata and each file's parsed record, keyed by name with the
 // identity (inode, mtime, size) it had when read. inotify tells which names changed, so a refresh re-reads only
@@ -64,8 +56,10 @@ public:
                      const FileIdentity &identity);
     void noteRemoved(const QString &listId, const QString &fileName);
 
-    // Parses one file; a warning naming it when it is skipped.
-    static std::shared_ptr<const ReminderRecord> parseFile(const QString &path, const FileIdentity &identity);
+    // Reads and parses one file: *kind and *identity say what was found. A regular file that is skipped gets a
+    // warning naming it; for anything else *error says why.
+    static std::shared_ptr<const ReminderRecord> parseFile(const QString &path, fileops::FileKind *kind,
+                                                           FileIdentity *identity, QString *error);
 
 private:
     struct FileEntry

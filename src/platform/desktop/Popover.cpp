@@ -51,9 +51,35 @@ QSize Popover::contentSize() const
 
 void Popover::setContentSize(const QSize &size)
 {
-    m_window->resize(size);
-    if (m_shown)
-        m_window->move(placement(size, m_anchor, m_window->screen()->availableGeometry()).topLeft());
+    if (!m_shown) {
+        m_window->resize(size);
+        return;
+    }
+    // Re-centring under the anchor would move the edge under the pointer away from it: at the screen's edge a drag
+    // then gains almost nothing.
+    m_window->setGeometry(
+        resizedGeometry(m_window->geometry(), size, m_resizeCorner, m_window->screen()->availableGeometry()));
+}
+
+Qt::Corner Popover::resizeCorner(const QRect &placed, const QRect &anchor, const QRect &available)
+{
+    const bool left = anchor.center().x() > available.center().x();
+    const bool top = placed.top() < anchor.top();
+    if (top)
+        return left ? Qt::TopLeftCorner : Qt::TopRightCorner;
+    return left ? Qt::BottomLeftCorner : Qt::BottomRightCorner;
+}
+
+QRect Popover::resizedGeometry(const QRect &current, const QSize &size, Qt::Corner handle, const QRect &available)
+{
+    const int width = std::min(size.width(), available.width());
+    const int height = std::min(size.height(), available.height());
+    const bool handleLeft = handle == Qt::TopLeftCorner || handle == Qt::BottomLeftCorner;
+    const bool handleTop = handle == Qt::TopLeftCorner || handle == Qt::TopRightCorner;
+    const int x = handleLeft ? current.x() + current.width() - width : current.x();
+    const int y = handleTop ? current.y() + current.height() - height : current.y();
+    return {std::clamp(x, available.x(), available.x() + available.width() - width),
+            std::clamp(y, available.y(), available.y() + available.height() - height), width, height};
 }
 
 QRect Popover::placement(const QSize &size, const QRect &anchor, const QRect &available)
@@ -76,7 +102,13 @@ void Popover::show(const QRect &anchor)
         screen = QGuiApplication::primaryScreen();
     if (screen) {
         m_window->setScreen(screen);
-        m_window->setGeometry(placement(m_window->size(), anchor, screen->availableGeometry()));
+        const QRect placed = placement(m_window->size(), anchor, screen->availableGeometry());
+        m_window->setGeometry(placed);
+        const Qt::Corner corner = resizeCorner(placed, anchor, screen->availableGeometry());
+        if (corner != m_resizeCorner) {
+            m_resizeCorner = corner;
+            Q_EMIT resizeCornerChanged(corner);
+        }
     }
     if (!m_window->isVisible()) {
         m_window->winId();

@@ -51,10 +51,18 @@ public:
     // Where a window of `size` goes: centred under the anchor, above it when there is no room below, and kept inside
     // the screen's available area.
     static QRect placement(const QSize &size, const QRect &anchor, const QRect &available);
+    // The corner the resize handle belongs in: the one away from the status item, so that a drag has room on the
+    // screen (bottom-right under a tray at the top left, bottom-left under one at the top right, top-right above
+    // one at the bottom left).
+    static Qt::Corner resizeCorner(const QRect &placed, const QRect &anchor, const QRect &available);
+    // `current` resized to `size` with the edges away from `handle` kept in place, inside `available`.
+    static QRect resizedGeometry(const QRect &current, const QSize &size, Qt::Corner handle, const QRect &available);
+    Qt::Corner resizeCorner() const { return m_resizeCorner; }
 
 Q_SIGNALS:
     void didShow();
     void didClose();
+    void resizeCornerChanged(Qt::Corner corner);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -68,6 +76,7 @@ private:
     QPointer<QWidget> m_content;
     Behavior m_behavior = Behavior::Transient;
     QRect m_anchor;
+    Qt::Corner m_resizeCorner = Qt::BottomRightCorner;
     bool m_shown = false;
     QDateTime m_closedAt;
     GlobalClickMonitor *m_clickMonitor = nullptr;

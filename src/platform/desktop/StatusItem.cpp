@@ -1,5 +1,8 @@
 #include "platform/desktop/StatusItem.h"
 
+#include "platform/desktop/TrayAppearance.h"
+#include "platform/foundation/TintedIcon.h"
+
 #include <QCursor>
 #include <QFont>
 #include <QPainter>
@@ -8,6 +11,8 @@
 
 namespace {
 const QColor kBadgeColor(0xd9, 0x30, 0x25);
+const QColor kFallbackColor(0x1e, 0x1e, 0x1e);
+const QColor kHaloColor(0xf2, 0xf2, 0xf2);
 }
 
 StatusItem::StatusItem(QObject *parent, TrayProbe trayAvailable)
@@ -23,6 +28,9 @@ StatusItem::StatusItem(QObject *parent, TrayProbe trayAvailable)
         else if (reason == QSystemTrayIcon::Context)
             Q_EMIT rightClicked();
     });
+    m_foregroundProbe = [](const QRect &place) { return TrayAppearance::foreground(place); };
+    m_foregroundTimer.setInterval(foregroundRefreshMs);
+    connect(&m_foregroundTimer, &QTimer::timeout, this, &StatusItem::refreshForeground);
     m_retry.setInterval(retryIntervalMs);
     connect(&m_retry, &QTimer::timeout, this, &StatusItem::tryShow);
     refreshIcon();
@@ -41,6 +49,26 @@ void StatusItem::tryShow()
     m_tray->show();
     m_inTray = true;
     Q_EMIT inTrayChanged(true);
+    // The tray places the icon a moment after it took it; the panel is looked at once it shows.
+    for (const int delay : {300, 1500})
+        QTimer::singleShot(delay, this, &StatusItem::refreshForeground);
+    m_foregroundTimer.start();
+}
+
+void StatusItem::setForegroundProbe(ForegroundProbe probe)
+{
+    m_foregroundProbe = std::move(probe);
+    refreshForeground();
+}
+
+void StatusItem::refreshForeground()
+{
+    const std::optional<QColor> found = m_foregroundProbe ? m_foregroundProbe(geometry()) : std::nullopt;
+    // A panel that cannot be looked at any more keeps the colour found before.
+    if (!found || found == m_foreground)
+        return;
+    m_foreground = found;
+    refreshIcon();
 }
 
 void StatusItem::setIcon(const QIcon &icon)
@@ -72,7 +100,7 @@ QString StatusItem::toolTip() const
 
 void StatusItem::refreshIcon()
 {
-    m_tray->setIcon(composeIcon(m_icon, m_count));
+    m_tray->setIcon(composeIcon(m_icon, m_count, m_foreground));
 }
 
 QRect StatusItem::geometry() const
@@ -93,7 +121,7 @@ QString StatusItem::badgeText(qint64 count)
     return count > 99 ? u"99+"_qs : QString::number(count);
 }
 
-QIcon StatusItem::composeIcon(const QIcon &base, qint64 count)
+QIcon StatusItem::composeIcon(const QIcon &base, qint64 count, const std::optional<QColor> &foreground)
 {
     const QString text = badgeText(count);
     QIcon icon;
@@ -102,8 +130,17 @@ QIcon StatusItem::composeIcon(const QIcon &base, qint64 count)
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (!base.isNull())
-            base.paint(&painter, pixmap.rect());
+        if (!base.isNull()) {
+            const QSize size(side, side);
+            if (foreground) {
+                painter.drawImage(0, 0, tintedImage(base, size, *foreground));
+            } else {
+                const QImage halo = tintedImage(base, size, kHaloColor);
+                for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+                    painter.drawImage(offset, halo);
+                painter.drawImage(0, 0, tintedImage(base, size, kFallbackColor));
+            }
+        }
         if (!text.isEmpty()) {
             // Alone, the badge fills the icon; on an icon it covers the top-right part.
             const qreal height = base.isNull() ? side : side * 0.6;

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QSystemTrayIcon;
 
@@ -18,12 +19,22 @@ class StatusItem : public QObject
 public:
     static constexpr int retryIntervalMs = 2000;
     using TrayProbe = std::function<bool()>;
+    // The colour for the icon on the panel at the given place; nothing when it cannot be told.
+    using ForegroundProbe = std::function<std::optional<QColor>(const QRect &iconGeometry)>;
+    // The panel is looked at again this often, so a change of the desktop's theme reaches the icon.
+    static constexpr int foregroundRefreshMs = 10000;
 
     // `trayAvailable` tells whether a tray exists (tests); the default asks the desktop.
     explicit StatusItem(QObject *parent = nullptr, TrayProbe trayAvailable = {});
     ~StatusItem() override;
 
-    // A null icon shows the badge alone (the icon hidden while the title has content).
+    // Tests: how the panel's colour is found (the default reads the tray and the screen).
+    void setForegroundProbe(ForegroundProbe probe);
+    std::optional<QColor> foreground() const { return m_foreground; }
+    // Looks at the panel again and redraws the icon when its colour changed.
+    void refreshForeground();
+
+    // The icon is symbolic: drawn in the panel's foreground colour. A null icon shows the badge alone (the icon hidden while the title has content).
     void setIcon(const QIcon &icon);
     QIcon icon() const { return m_icon; }
     // A count of 0 or below shows no badge.
@@ -41,8 +52,9 @@ public:
     // Where the popover hangs from: the icon's place, else the pointer as a 1×1 rectangle.
     QRect anchorRect() const;
 
-    // The icon as shown: `base` with the badge of `count`.
-    static QIcon composeIcon(const QIcon &base, qint64 count);
+    // The icon as shown: `base` tinted with `foreground`, with the badge of `count`. Without a foreground the icon is
+    // dark with a light halo, which shows on light and dark panels alike.
+    static QIcon composeIcon(const QIcon &base, qint64 count, const std::optional<QColor> &foreground = std::nullopt);
     static QString badgeText(qint64 count);
 
 Q_SIGNALS:
@@ -55,6 +67,9 @@ private:
     void refreshIcon();
 
     TrayProbe m_trayAvailable;
+    ForegroundProbe m_foregroundProbe;
+    std::optional<QColor> m_foreground;
+    QTimer m_foregroundTimer;
     QSystemTrayIcon *m_tray = nullptr;
     QTimer m_retry;
     QIcon m_icon;

@@ -243,8 +243,9 @@ std::optional<Reading> parseEndOf(const Scanner &s, int i)
         j = on->end;
     else if (auto at = s.phrase(j, Role::At))
         j = at->end;
-    if (auto article = s.phrase(j, Role::Article))
-        j = article->end;
+    const auto leadingArticle = s.phrase(j, Role::Article);
+    if (leadingArticle)
+        j = leadingArticle->end;
     const auto end = s.phrase(j, Role::End);
     if (!end)
         return std::nullopt;
@@ -254,6 +255,8 @@ std::optional<Reading> parseEndOf(const Scanner &s, int i)
     if (unit < 0) {
         if (auto of = s.phrase(j, Role::Of))
             j = of->end;
+        else if (leadingArticle || s.phrase(i - 1, Role::Article)) // "the end next week": done next week
+            return std::nullopt;
         if (auto n = s.phrase(j, Role::Next)) {
             j = n->end;
             next = true;

@@ -25,14 +25,21 @@ int hourAt(const Scanner &s, int k, int &end)
 // "quarter to 7" keeps 7 as written (6:45) and "quarter to 1" moves to the afternoon like "at 1" (12:45).
 std::optional<Reading> fractionTime(const Scanner &s, int first, int k, int minute, int minutesBefore)
 {
-    int end = k;
-    const int h = hourAt(s, k, end);
-    if (h < 0 || h > 23)
-        return std::nullopt;
     Reading r;
     r.first = first;
     r.minute = minute;
     r.minutesBefore = minutesBefore;
+    if (auto named = s.phrase(k, Role::NamedTime)) { // "quarter to midnight", "half past noon"
+        r.hour = named->phrase->hour;
+        r.minute += named->phrase->value;
+        r.hourFixed = true;
+        r.last = named->end;
+        return r;
+    }
+    int end = k;
+    const int h = hourAt(s, k, end);
+    if (h < 0 || h > 23)
+        return std::nullopt;
     r.hour = h;
     r.hourFixed = h == 0 || h >= 13;
     if (auto m = s.phrase(end, Role::Meridiem); m && h >= 1 && h <= 12) {
@@ -93,11 +100,14 @@ std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, 
         end += 2;
     Reading r;
     r.minute = minute;
-    if (auto m = s.phrase(end, Role::Meridiem); m && h >= 1 && h <= 12 && h2 >= 1 && h2 <= 12) {
+    auto m = s.phrase(end, Role::Meridiem);
+    if (m && s.phrase(end, Role::On) && s.number(m->end, 2) >= 0)
+        m.reset(); // the German "am" before a day: "10-12 am 15."
+    if (m && h >= 1 && h <= 12 && h2 >= 1 && h2 <= 12) {
         const int endHour = h2 % 12 + m->phrase->value;
         r.hour = h % 12 + m->phrase->value;
-        if (r.hour > endHour) // "11-1pm" starts before noon, "11-1am" the evening before
-            r.hour = (r.hour + 12) % 24;
+        if (r.hour > endHour) // "11-1pm" starts before noon, "11-1am" the evening before; "10-12am" is meant
+            r.hour = h2 == 12 ? h % 12 : (r.hour + 12) % 24; // as a morning, like "10-12pm"
         r.hourFixed = true;
         r.last = m->end;
     } else if (auto suffix = s.phrase(end, Role::HourSuffix)) {
@@ -207,7 +217,7 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
     }
     const int afterMinutes = form == Dot ? k + 2 : k;
     if (form != Dot && s.symbol(afterMinutes, u'-') && s.glued(afterMinutes)) {
-        if (auto range = rangeOfHours(s, h, minute, afterMinutes + 1, at)) {
+        if (auto range = rangeOfHours(s, h, minute, afterMinutes + 1, at && form == Bare)) {
             range->first = i;
             return range;
         }

@@ -170,9 +170,20 @@ bool UserDefaults::save()
 {
     if (m_keepBrokenFile) {
         // Never overwrite a file we could not read: set it aside for the user to recover.
-        const QString aside = m_path + u".broken"_qs;
-        QFile::remove(aside);
-        if (QFile::rename(m_path, aside))
+        // A copy kept by an earlier start is never replaced: the next free name is taken (rename refuses to
+        // overwrite), and without one nothing is written.
+        QString aside;
+        for (int n = 0; n < 1000 && aside.isEmpty(); ++n) {
+            const QString name = m_path + u".broken"_qs + (n > 0 ? u'.' + QString::number(n) : QString());
+            if (!QFileInfo::exists(name) && QFile::rename(m_path, name))
+                aside = name;
+        }
+        if (aside.isEmpty() && QFileInfo::exists(m_path)) {
+            m_lastError = u"the unreadable file cannot be set aside"_qs;
+            qWarning("Cannot write settings file %s: %s", qPrintable(m_path), qPrintable(m_lastError));
+            return false;
+        }
+        if (!aside.isEmpty())
             qWarning("Settings file %s was unreadable and is kept as %s", qPrintable(m_path), qPrintable(aside));
         m_keepBrokenFile = false;
     }

@@ -5,8 +5,10 @@
 #include "data/UserPreferences.h"
 #include "platform/desktop/Workspace.h"
 #include "settings/SettingsModels.h"
+#include "settings/SettingsPage.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,9 +51,7 @@ AboutSettingsTab::AboutSettingsTab(UserPreferences &preferences, QWidget *parent
 
     auto *icon = new QLabel(this);
     icon->setObjectName(u"aboutIcon"_qs);
-    icon->setPixmap(QApplication::windowIcon().pixmap(140, 140));
-    if (icon->pixmap().isNull())
-        icon->setPixmap(image(NvlIcon::note1).pixmap(140, 140));
+    m_icon = icon;
     icon->setFixedSize(140, 140);
     icon->setAlignment(Qt::AlignCenter);
     auto *iconBox = new QVBoxLayout;
@@ -82,6 +82,7 @@ AboutSettingsTab::AboutSettingsTab(UserPreferences &preferences, QWidget *parent
     text->addWidget(m_description);
     text->addSpacing(16);
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
     m_projectPage->setObjectName(u"openProjectPage"_qs);
     m_checkForUpdates->setObjectName(u"checkForUpdates"_qs);
     buttons->addWidget(m_projectPage);
@@ -119,8 +120,21 @@ void AboutSettingsTab::checkForUpdates()
     UpdateController::shared().updaterController().checkForUpdates();
 }
 
+void AboutSettingsTab::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        refresh();
+    QWidget::changeEvent(event);
+}
+
 void AboutSettingsTab::refresh()
 {
+    // The program's own icon, else its tray drawing in the text's colour.
+    const QIcon windowIcon = QApplication::windowIcon();
+    m_icon->setPixmap(windowIcon.isNull()
+                          ? tintedIcon(image(NvlIcon::note1), palette().color(QPalette::WindowText), QSize(140, 140))
+                                .pixmap(140, 140)
+                          : windowIcon.pixmap(140, 140));
     m_version->setText(nvlLocalized(LocalizedKey::appVersionDescription, {versionLabel()}));
     m_description->setText(nvlLocalized(LocalizedKey::nuvoletAppAboutDescription, {productName, licenseName()}));
     m_projectPage->setText(nvlLocalized(LocalizedKey::seeMoreOnGitHubButton));

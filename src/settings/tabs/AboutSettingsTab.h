@@ -18,9 +18,13 @@ public:
     static void openProjectPage();
     static void checkForUpdates();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void refresh();
 
+    QLabel *m_icon = nullptr;
     QLabel *m_version;
     QLabel *m_description;
     QPushButton *m_projectPage;

@@ -2,6 +2,7 @@
 
 #include "data/Localization.h"
 #include "data/UserPreferences.h"
+#include "popover/ReminderCopyFormatter.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ QToolButton *arrowButton(QWidget *parent, NvlSymbol symbol, const QString &name,
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(symbolIcon(symbol));
+    button->setIcon(tintedIcon(symbolIcon(symbol), parent->palette().color(QPalette::WindowText), QSize(12, 12)));
     button->setIconSize(QSize(12, 12));
     button->setFixedSize(28, 28);
     button->setEnabled(!disabled);
@@ -33,7 +34,7 @@ QToolButton *arrowButton(QWidget *parent, NvlSymbol symbol, const QString &name,
 
 } // namespace
 
-CopySettingsTab::CopySettingsTab(UserPreferences &preferences, SampleCopyText sampleCopyText, QWidget *parent)
+CopySettingsTab::CopySettingsTab(UserPreferences &preferences, QWidget *parent)
     : SettingsPage(parent)
     , m_preferences(preferences)
     , m_checklist(preferences)
@@ -47,7 +48,7 @@ CopySettingsTab::CopySettingsTab(UserPreferences &preferences, SampleCopyText sa
     m_list->setMinimumWidth(250);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
-    properties->addContent(m_list);
+    properties->contentLayout()->addWidget(m_list, 0, Qt::AlignLeft);
     addNote(properties, u"copyPropertiesNote"_qs, text(LocalizedKey::copyPropertiesSettingsNote))
         ->setContentsMargins(0, 0, 0, 6);
     addToggle(properties, u"copyIncludeNames"_qs, text(LocalizedKey::copyIncludePropertyNamesOption),
@@ -64,12 +65,13 @@ CopySettingsTab::CopySettingsTab(UserPreferences &preferences, SampleCopyText sa
     preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
     previewRow->addContent(preview);
     QLabel *none = addNote(previewRow, u"copyNoPropertiesNote"_qs, text(LocalizedKey::copyNoPropertiesSelectedNote));
-    onRefresh([this, p, preview, none, sampleCopyText = std::move(sampleCopyText)] {
+    onRefresh([this, p, preview, none] {
         const bool any = m_checklist.hasEnabledOption();
         preview->setVisible(any);
         none->setVisible(!any);
         if (any)
-            preview->setText(sampleCopyText(p->copyPropertyOptions(), p->copyIncludePropertyNames()));
+            preview->setText(ReminderCopyFormatter::sampleCopyText(p->copyPropertyOptions(),
+                                                                   p->copyIncludePropertyNames()));
         rebuildRows();
     });
     form()->addStretch();
@@ -111,7 +113,8 @@ QWidget *CopySettingsTab::makeRow(int position, const CopyPropertyOption &option
     auto *check = new QToolButton(row);
     check->setObjectName(u"check"_qs);
     check->setAutoRaise(true);
-    check->setIcon(symbolIcon(option.isEnabled ? NvlSymbol::checkmarkCircleFill : NvlSymbol::circle));
+    check->setIcon(option.isEnabled ? tintedIcon(symbolIcon(NvlSymbol::checkmarkCircleFill), palette().color(QPalette::Highlight))
+                                    : tintedIcon(symbolIcon(NvlSymbol::circle), palette().color(QPalette::PlaceholderText)));
     check->setAccessibleName(name);
     check->setAccessibleDescription(nvlLocalized(option.isEnabled ? LocalizedKey::copyPropertyEnabledAccessibilityValue
                                                                   : LocalizedKey::copyPropertyDisabledAccessibilityValue));

@@ -2,8 +2,6 @@
 
 #include "settings/SettingsPage.h"
 
-#include <functional>
-
 class QVBoxLayout;
 class UserPreferences;
 
@@ -13,10 +11,7 @@ class CopySettingsTab : public SettingsPage
 {
     Q_OBJECT
 public:
-    // The text copying a sample reminder gives with a layout.
-    using SampleCopyText = std::function<QString(const QList<CopyPropertyOption> &options, bool includeNames)>;
-
-    CopySettingsTab(UserPreferences &preferences, SampleCopyText sampleCopyText, QWidget *parent = nullptr);
+    explicit CopySettingsTab(UserPreferences &preferences, QWidget *parent = nullptr);
 
     const CopyChecklist &checklist() const { return m_checklist; }
 

@@ -44,7 +44,7 @@ QLabel *pill(const QString &token, const QColor &color, QWidget *parent)
 } // namespace
 
 KeyboardSettingsTab::KeyboardSettingsTab(GlobalShortcutService &shortcutService, UserPreferences &preferences,
-                                         GrabFailure grabFailure, QWidget *parent)
+                                         QWidget *parent)
     : SettingsPage(parent)
     , m_service(shortcutService)
     , m_legend(new QVBoxLayout)
@@ -68,13 +68,15 @@ KeyboardSettingsTab::KeyboardSettingsTab(GlobalShortcutService &shortcutService,
     connect(restore, &QPushButton::clicked, this, &KeyboardSettingsTab::restoreDefaultShortcut);
     recorderLayout->addWidget(recorder);
     recorderLayout->addWidget(restore);
+    recorderLayout->addStretch();
     shortcut->addContent(recorderLine);
     onRefresh([service, recorderLine, restore] {
         restore->setText(nvlLocalized(LocalizedKey::keyboardShortcutRestoreDefaultButton));
         recorderLine->setEnabled(service->isOpenNuvoletEnabled());
     });
-    QLabel *failure = addNote(shortcut, u"shortcutGrabFailure"_qs, grabFailure);
-    showWhen(failure, [grabFailure] { return !grabFailure().isEmpty(); });
+    // A shortcut that does nothing must say why: another program holds its key.
+    QLabel *failure = addNote(shortcut, u"shortcutGrabFailure"_qs, [service] { return service->grabFailure(); });
+    showWhen(failure, [service] { return !service->grabFailure().isEmpty(); });
     addDivider();
 
     SettingsSection *typing = addSection(text(LocalizedKey::keyboardSmartTypingSettingsLabel));

@@ -2,8 +2,6 @@
 
 #include "settings/SettingsPage.h"
 
-#include <functional>
-
 class GlobalShortcutService;
 class QVBoxLayout;
 class UserPreferences;
@@ -14,10 +12,7 @@ class KeyboardSettingsTab : public SettingsPage
 {
     Q_OBJECT
 public:
-    // Why the shortcut could not be taken, or empty.
-    using GrabFailure = std::function<QString()>;
-
-    KeyboardSettingsTab(GlobalShortcutService &shortcutService, UserPreferences &preferences, GrabFailure grabFailure,
+    KeyboardSettingsTab(GlobalShortcutService &shortcutService, UserPreferences &preferences,
                         QWidget *parent = nullptr);
 
     void restoreDefaultShortcut();

@@ -40,7 +40,11 @@ MenuBarSettingsTab::MenuBarSettingsTab(UserPreferences &preferences, QWidget *pa
     SettingsSection *icon = addSection(text(LocalizedKey::menuBarIconSettingsLabel));
     addPicker(
         icon, u"menuBarIcon"_qs,
-        [] { return enumEntries<NvlIcon>([](NvlIcon i) { return displayName(i); }, [](NvlIcon i) { return image(i); }); },
+        [this] {
+            const QColor ink = palette().color(QPalette::WindowText);
+            return enumEntries<NvlIcon>([](NvlIcon i) { return displayName(i); },
+                                        [ink](NvlIcon i) { return tintedIcon(image(i), ink); });
+        },
         [p] { return int(p->reminderMenuBarIcon()); },
         [p](const QVariant &v) { p->setReminderMenuBarIcon(NvlIcon(v.toInt())); });
     addToggle(icon, u"hideMenuBarIcon"_qs, text(LocalizedKey::hideMenuBarIconWhenContentIsShownOption),
@@ -94,6 +98,7 @@ MenuBarSettingsTab::MenuBarSettingsTab(UserPreferences &preferences, QWidget *pa
         previewIsOn);
     aheadLine->layout()->addWidget(aheadLabel);
     aheadLine->layout()->addWidget(ahead);
+    static_cast<QHBoxLayout *>(aheadLine->layout())->addStretch();
     preview->addContent(aheadLine);
     onRefresh([aheadLabel] { aheadLabel->setText(nvlLocalized(LocalizedKey::menuBarPreviewTimeAheadLabel)); });
 
@@ -118,6 +123,7 @@ MenuBarSettingsTab::MenuBarSettingsTab(UserPreferences &preferences, QWidget *pa
     lengthLine->layout()->addWidget(lengthLabel);
     lengthLine->layout()->addWidget(slider);
     lengthLine->layout()->addWidget(value);
+    static_cast<QHBoxLayout *>(lengthLine->layout())->addStretch();
     preview->addContent(lengthLine);
     connect(slider, &QSlider::valueChanged, this,
             [p](int position) { p->setMenuBarReminderPreviewMaxLength(PreviewLengthSlider::length(position)); });

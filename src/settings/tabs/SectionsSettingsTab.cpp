@@ -56,19 +56,25 @@ SectionsSettingsTab::SectionsSettingsTab(UserPreferences &preferences, QWidget *
     addToggle(upcoming, u"showUpcomingListName"_qs, text(LocalizedKey::showUpcomingReminderListNameOption),
               [p] { return p->showUpcomingReminderListName(); },
               [p](bool on) { p->setShowUpcomingReminderListName(on); });
-    addToggle(upcoming, u"filterUpcoming"_qs, text(LocalizedKey::filterUpcomingRemindersByCalendarOption),
-              [p] { return p->filterUpcomingRemindersByCalendar(); },
-              [p](bool on) { p->setFilterUpcomingRemindersByCalendar(on); })
-        ->setIcon(symbolIcon(NvlSymbol::filterCircle));
+    QCheckBox *filterUpcoming =
+        addToggle(upcoming, u"filterUpcoming"_qs, text(LocalizedKey::filterUpcomingRemindersByCalendarOption),
+                  [p] { return p->filterUpcomingRemindersByCalendar(); },
+                  [p](bool on) { p->setFilterUpcomingRemindersByCalendar(on); });
     addDivider();
 
     SettingsSection *tags = addSection(text(LocalizedKey::tagRemindersSettingsLabel));
     addToggle(tags, u"showTagsBeforeLists"_qs, text(LocalizedKey::showTagsBeforeCalendarsOption),
               [p] { return p->showTagsBeforeCalendars(); }, [p](bool on) { p->setShowTagsBeforeCalendars(on); });
-    addToggle(tags, u"filterTagReminders"_qs, text(LocalizedKey::filterTagRemindersByCalendarOption),
-              [p] { return p->filterTagRemindersByCalendar(); },
-              [p](bool on) { p->setFilterTagRemindersByCalendar(on); })
-        ->setIcon(symbolIcon(NvlSymbol::filterCircle));
+    QCheckBox *filterTags =
+        addToggle(tags, u"filterTagReminders"_qs, text(LocalizedKey::filterTagRemindersByCalendarOption),
+                  [p] { return p->filterTagRemindersByCalendar(); },
+                  [p](bool on) { p->setFilterTagRemindersByCalendar(on); });
+    // Beside the toggles that follow the list filter, the filter button's own symbol.
+    onRefresh([this, filterUpcoming, filterTags] {
+        const QIcon symbol = tintedIcon(symbolIcon(NvlSymbol::filterCircle), palette().color(QPalette::WindowText));
+        filterUpcoming->setIcon(symbol);
+        filterTags->setIcon(symbol);
+    });
     addDivider();
 
     SettingsSection *sorting = addSection(text(LocalizedKey::reminderSortingSettingsLabel));

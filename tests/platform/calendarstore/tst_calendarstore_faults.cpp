@@ -191,6 +191,41 @@ private Q_SLOTS:
         QCOMPARE(WEXITSTATUS(status), 2);
         QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+
+    // A list folder the user may not read keeps its list, empty, and a warning names the folder.
+    void shouldWarnAboutAListFolderThatCannotBeRead()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/store";
+        QDir().mkpath(root + "/work");
+        QDir().mkpath(root + "/home");
+        QVERIFY(QFile::setPermissions(root + "/work", QFileDevice::Permissions()));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Root may read anything: the store is read by an unprivileged user that owns all but the list.
+            if (::geteuid() == 0) {
+                const QByteArray paths[] = {dir.path().toLocal8Bit(), root.toLocal8Bit(), (root + "/home").toLocal8Bit()};
+                for (const QByteArray &path : paths)
+                    if (::chown(path.constData(), 65534, 65534) != 0)
+                        ::_exit(100);
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(100);
+            }
+            static bool warned = false;
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+                warned = warned || (text.contains(QStringLiteral("/store/work")) && text.startsWith(QStringLiteral("calendarstore: skipping")));
+            });
+            EKEventStore store(root);
+            fetchAll(store);
+            ::_exit(warned ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QFile::setPermissions(root + "/work", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
 };
 
 NVL_TEST_GUI_MAIN(CalendarStoreFaultsTest)

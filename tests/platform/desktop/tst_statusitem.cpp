@@ -1,5 +1,6 @@
 #include "NvlTest.h"
 #include "platform/desktop/StatusItem.h"
+#include "platform/desktop/TrayAppearance.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -29,10 +30,10 @@ private Q_SLOTS:
 
     void shouldDrawBadgeOverTopRightOfIcon()
     {
-        QPixmap green(64, 64);
-        green.fill(Qt::green);
-        const QImage plain = StatusItem::composeIcon(QIcon(green), 0).pixmap(32, 32).toImage();
-        const QImage badged = StatusItem::composeIcon(QIcon(green), 3).pixmap(32, 32).toImage();
+        QPixmap square(64, 64);
+        square.fill(Qt::black);
+        const QImage plain = StatusItem::composeIcon(QIcon(square), 0, QColor(Qt::green)).pixmap(32, 32).toImage();
+        const QImage badged = StatusItem::composeIcon(QIcon(square), 3, QColor(Qt::green)).pixmap(32, 32).toImage();
         QCOMPARE(plain.pixelColor(28, 4), QColor(Qt::green));
         QVERIFY(badged.pixelColor(26, 6).red() > 150 && badged.pixelColor(26, 6).green() < 100);
         QCOMPARE(badged.pixelColor(3, 28), QColor(Qt::green));
@@ -41,6 +42,67 @@ private Q_SLOTS:
         const QImage alone = StatusItem::composeIcon(QIcon(), 7).pixmap(32, 32).toImage();
         QVERIFY(alone.pixelColor(3, 16).alpha() > 200);
         QCOMPARE(StatusItem::composeIcon(QIcon(), 0).pixmap(32, 32).toImage().pixelColor(16, 16).alpha(), 0);
+    }
+
+    // The icon files are black shapes; the tray shows them in the panel's colour, or dark with a light halo when
+    // that colour is unknown.
+    void shouldTintIconForPanel()
+    {
+        QPixmap dot(32, 32);
+        dot.fill(Qt::transparent);
+        QPainter(&dot).fillRect(QRect(12, 12, 8, 8), Qt::black);
+        const QImage light = StatusItem::composeIcon(QIcon(dot), 0, QColor(0xf2f2f2)).pixmap(32, 32).toImage();
+        QCOMPARE(light.pixelColor(16, 16), QColor(0xf2f2f2));
+        QCOMPARE(light.pixelColor(2, 2).alpha(), 0);
+
+        const QImage unknown = StatusItem::composeIcon(QIcon(dot), 0).pixmap(32, 32).toImage();
+        QVERIFY(unknown.pixelColor(16, 16).lightness() < 60);
+        QVERIFY(unknown.pixelColor(11, 16).lightness() > 200); // the halo around it
+        QCOMPARE(unknown.pixelColor(2, 2).alpha(), 0);
+    }
+
+    void shouldChooseIconColourAgainstPanel_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("lightIcon");
+        QTest::newRow("white") << QColor(Qt::white) << false;
+        QTest::newRow("light grey") << QColor(0xd6d6d6) << false;
+        QTest::newRow("black") << QColor(Qt::black) << true;
+        QTest::newRow("dark grey") << QColor(0x303030) << true;
+        QTest::newRow("saturated blue") << QColor(0x1a3ecf) << true;
+        QTest::newRow("yellow") << QColor(0xf5d000) << false;
+    }
+    void shouldChooseIconColourAgainstPanel()
+    {
+        QFETCH(QColor, background);
+        QFETCH(bool, lightIcon);
+        QCOMPARE(TrayAppearance::foregroundOn(background).lightness() > 128, lightIcon);
+        // The screen's pixels around the icon tell the background; the badge corner is left out.
+        QImage shown(22, 22, QImage::Format_RGB32);
+        shown.fill(background);
+        shown.setPixelColor(21, 0, Qt::red);
+        QCOMPARE(TrayAppearance::backgroundAround(shown), std::optional<QColor>(background));
+        QCOMPARE(TrayAppearance::backgroundAround(QImage()), std::nullopt);
+    }
+
+    void shouldRedrawIconWhenPanelColourChanges()
+    {
+        StatusItem item(nullptr, [] { return true; });
+        auto *tray = item.findChild<QSystemTrayIcon *>();
+        QPixmap square(32, 32);
+        square.fill(Qt::black);
+        item.setIcon(QIcon(square));
+        std::optional<QColor> panelForeground = QColor(Qt::white);
+        item.setForegroundProbe([&](const QRect &) { return panelForeground; });
+        QCOMPARE(tray->icon().pixmap(22, 22).toImage().pixelColor(11, 11), QColor(Qt::white));
+
+        panelForeground = QColor(Qt::black);
+        item.refreshForeground();
+        QCOMPARE(tray->icon().pixmap(22, 22).toImage().pixelColor(11, 11), QColor(Qt::black));
+        // A panel that can no longer be looked at keeps the last colour.
+        panelForeground.reset();
+        item.refreshForeground();
+        QCOMPARE(item.foreground(), std::optional<QColor>(Qt::black));
     }
 
     void shouldWaitForTrayThenShow()

@@ -180,6 +180,7 @@ private Q_SLOTS:
         row("possessive", u"prepare friday's meeting"_qs, 8, 6, "2025-06-13 12:00 +02:00", false, true);
         row("a range of times", u"workshop 2pm-4pm"_qs, 9, 3, "2025-06-11 14:00 +02:00", true, false);
         row("a range of clock times", u"10:00-12:00 exam"_qs, 0, 5, "2025-06-11 10:00 +02:00", true, false);
+        row("at a range of clock times", u"at 10:00-12:00 exam"_qs, 0, 8, "2025-06-11 10:00 +02:00", true, false);
         // the first phrase is taken, the leftmost and then the longest
         row("two phrases", u"call the bank friday and tuesday"_qs, 14, 6, "2025-06-13 12:00 +02:00", false, true);
         row("time before date", u"5pm call, then friday"_qs, 0, 3, "2025-06-11 17:00 +02:00", true, false);
@@ -220,6 +221,7 @@ private Q_SLOTS:
         row("quarter to 7 keeps the named hour", u"at quarter to 7"_qs, 0, 15, "2025-06-11 06:45 +02:00", true,
             false);
         row("quarter to 1", u"quarter to 1"_qs, 0, 12, "2025-06-11 12:45 +02:00", true, false);
+        row("quarter to midnight", u"quarter to midnight"_qs, 0, 19, "2025-06-11 23:45 +02:00", true, false);
         row("tomorrow at quarter past nine pm", u"tomorrow at quarter past nine pm"_qs, 0, 32,
             "2025-06-12 21:15 +02:00", true, true);
         row("tonight at half past 8", u"tonight at half past 8"_qs, 0, 22, "2025-06-11 20:30 +02:00", true, true);
@@ -227,6 +229,7 @@ private Q_SLOTS:
         row("9-10am", u"dentist 9-10am"_qs, 8, 6, "2025-06-11 09:00 +02:00", true, false);
         row("2-4 pm", u"2-4 pm workshop"_qs, 0, 6, "2025-06-11 14:00 +02:00", true, false);
         row("11-1pm", u"11-1pm"_qs, 0, 6, "2025-06-11 11:00 +02:00", true, false);
+        row("10-12am is a morning", u"10-12am"_qs, 0, 7, "2025-06-11 10:00 +02:00", true, false);
         row("at 9-10", u"at 9-10 with Ann"_qs, 0, 7, "2025-06-11 09:00 +02:00", true, false);
         row("9:30-11am friday", u"9:30-11am friday"_qs, 0, 16, "2025-06-13 09:30 +02:00", true, true);
         // ISO date-times
@@ -282,6 +285,8 @@ private Q_SLOTS:
         none("a quarter alone", u"first quarter to date"_qs);
         none("31/31", u"31/31"_qs);
         none("at a range then a word", u"sell at 10-12 percent"_qs);
+        row("the end, then next week", u"write the end next week"_qs, 14, 9, "2025-06-16 12:00 +02:00", false,
+            true);
     }
     void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
 
@@ -346,6 +351,7 @@ private Q_SLOTS:
         row("viertel nach 9 Uhr", u"viertel nach 9 Uhr"_qs, 0, 18, "2025-06-11 09:15 +02:00", true, false);
         row("dreiviertel 8", u"um dreiviertel 8"_qs, 0, 16, "2025-06-11 07:45 +02:00", true, false);
         row("9-10 Uhr", u"9-10 Uhr"_qs, 0, 8, "2025-06-11 09:00 +02:00", true, false);
+        row("a range, then am before a day", u"10-12 am 15."_qs, 6, 6, "2025-06-15 12:00 +02:00", false, true);
         none("halb before a word", u"halb 8 Kilo"_qs);
         none("um 5 Äpfel", u"um 5 Äpfel"_qs);
     }

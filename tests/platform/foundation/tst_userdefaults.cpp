@@ -79,20 +79,25 @@ private Q_SLOTS:
 
     void shouldSetABrokenFileAsideInsteadOfOverwritingIt()
     {
+        // Each start that finds a broken file keeps it; an earlier kept copy is never replaced.
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-        QFile file(m_path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{ not json");
-        file.close();
-
-        UserDefaults defaults(m_path);
-        QVERIFY(!defaults.contains(u"anything"_qs));
-        defaults.set(u"k"_qs, true);
-
-        QFile aside(m_path + u".broken"_qs);
-        QVERIFY(aside.open(QIODevice::ReadOnly));
-        QCOMPARE(aside.readAll(), QByteArray("{ not json"));
-        QVERIFY(UserDefaults(m_path).contains(u"k"_qs));
+        const QList<QByteArray> broken{"{ not json", "{ broken again", "[]"};
+        for (const QByteArray &content : broken) {
+            QFile file(m_path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            UserDefaults defaults(m_path);
+            QVERIFY(!defaults.contains(u"anything"_qs));
+            defaults.set(u"k"_qs, true);
+            QVERIFY(UserDefaults(m_path).contains(u"k"_qs));
+        }
+        const QStringList kept{m_path + u".broken"_qs, m_path + u".broken.1"_qs, m_path + u".broken.2"_qs};
+        for (int i = 0; i < kept.size(); ++i) {
+            QFile aside(kept.at(i));
+            QVERIFY2(aside.open(QIODevice::ReadOnly), qPrintable(kept.at(i)));
+            QCOMPARE(aside.readAll(), broken.at(i));
+        }
     }
 
     void shouldNotHangOnAFifoInPlaceOfTheFile()

@@ -1,0 +1,27 @@
+# Installs the build into a temporary prefix and checks that the desktop finds the program there: both programs,
+# the menu entry and its icon.
+set(prefix "${BUILD_DIR}/install-check")
+file(REMOVE_RECURSE "${prefix}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(path bin/nuvolet bin/nuvolet-launcher share/applications/org.nuvolet.Nuvolet.desktop
+             share/icons/hicolor/scalable/apps/org.nuvolet.Nuvolet.svg)
+  if(NOT EXISTS "${prefix}/${path}")
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+file(READ "${prefix}/share/applications/org.nuvolet.Nuvolet.desktop" entry)
+foreach(line "[Desktop Entry]\n" "\nType=Application\n" "\nExec=nuvolet\n" "\nIcon=org.nuvolet.Nuvolet\n")
+  string(FIND "${entry}" "${line}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the desktop entry lacks \"${line}\"")
+  endif()
+endforeach()
+file(READ "${prefix}/share/icons/hicolor/scalable/apps/org.nuvolet.Nuvolet.svg" icon)
+if(NOT icon MATCHES "^<svg ")
+  message(FATAL_ERROR "the icon is not an SVG image")
+endif()
+file(REMOVE_RECURSE "${prefix}")

@@ -1,0 +1,121 @@
+// The program-wide look on a real X server: popups are windows of their own, drawn by the window system.
+#include "NvlTest.h"
+#include "XvfbServer.h"
+#include "app/StyleKit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+XvfbServer *g_server = nullptr;
+
+// The field's frame: its two outermost rings of pixels.
+QList<QRgb> frame(const QImage &image)
+{
+    QList<QRgb> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2)
+                pixels.append(image.pixel(x, y));
+    return pixels;
+}
+} // namespace
+
+class PopupStyleTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!g_server->isRunning())
+            QSKIP("Xvfb is not installed");
+        applyApplicationStyle();
+    }
+
+    // Popups are windows of their own: the popover's see-through lists must not reach them, or they show black.
+    void shouldDrawPopupListsOnTheirOwnBackground_data()
+    {
+        QTest::addColumn<bool>("comboBox");
+        QTest::newRow("completion list") << false;
+        QTest::newRow("combo box list") << true;
+    }
+    void shouldDrawPopupListsOnTheirOwnBackground()
+    {
+        QFETCH(bool, comboBox);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        QLineEdit field;
+        QCompleter completer(QStringList{u"alpha"_qs, u"alpine"_qs, u"also"_qs});
+        QComboBox combo;
+        combo.addItems({u"Work"_qs, u"Home"_qs, u"Errands"_qs});
+        layout->addWidget(&field);
+        layout->addWidget(&combo);
+        field.setCompleter(&completer);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window); // no window manager here hands out the focus
+        QWidget *popup = nullptr;
+        if (comboBox) {
+            combo.showPopup();
+            popup = combo.view()->window();
+        } else {
+            field.setFocus();
+            QTest::keyClicks(&field, u"al"_qs);
+            popup = completer.popup();
+        }
+        QTRY_VERIFY(popup->isVisible());
+        QTest::qWait(50);
+        const QImage shown = popup->screen()->grabWindow(popup->winId()).toImage();
+        QVERIFY(!shown.isNull());
+        // The empty part of the list, right of its short texts, shows the list's base colour.
+        const QColor base = QApplication::palette().color(QPalette::Base);
+        const QColor pixel = shown.pixelColor(shown.width() - 6, shown.height() / 2);
+        QVERIFY2(std::abs(pixel.lightness() - base.lightness()) < 24,
+                 qPrintable(pixel.name() + u" for "_qs + base.name()));
+    }
+
+    // Inside the popover a focused field draws no focus ring.
+    void shouldDrawNoFocusRingInThePopover()
+    {
+        QWidget window;
+        window.setObjectName(u"popoverWindow"_qs);
+        auto *layout = new QVBoxLayout(&window);
+        QLineEdit field;
+        QLineEdit other;
+        layout->addWidget(&field);
+        layout->addWidget(&other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window); // no window manager here hands out the focus
+        other.setFocus();
+        QTRY_VERIFY(other.hasFocus());
+        QTest::qWait(50);
+        const QImage unfocused = field.grab().toImage();
+        field.setFocus();
+        QTRY_VERIFY(field.hasFocus());
+        QTest::qWait(50);
+        QCOMPARE(frame(field.grab().toImage()), frame(unfocused));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    nvltest::pinEnvironment();
+    XvfbServer server;
+    g_server = &server;
+    if (server.isRunning()) {
+        setenv("DISPLAY", server.display().constData(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    QApplication app(argc, argv);
+    PopupStyleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_popupstyle.moc"

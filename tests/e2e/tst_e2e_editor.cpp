@@ -1,0 +1,235 @@
+// Creating and editing reminders in the real program: xdotool types into the popover as a user would, the test
+// reads the files written, asks todoman (another vdir program) for the reminder, and keeps screenshots of the
+// forms.
+#include "E2eDesktop.h"
+#include "NvlTest.h"
+#include "XvfbServer.h"
+
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+using namespace e2e;
+
+namespace {
+
+XvfbServer *g_server = nullptr;
+
+QString artifact(const QString &name)
+{
+    return QStringLiteral(E2E_ARTIFACTS_DIR) + u'/' + name;
+}
+
+} // namespace
+
+class E2eEditorTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!g_server->isRunning())
+            QSKIP("Xvfb is not installed");
+        for (const char *tool : {"trayer", "xdotool"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP(qPrintable(u"%1 is not installed"_qs.arg(QString::fromLatin1(tool))));
+        }
+        m_x = std::make_unique<X11>(g_server->display());
+        QVERIFY(m_x->isConnected());
+        dieWithParent(m_tray);
+        QProcessEnvironment trayEnvironment = displayEnvironment(g_server->display());
+        trayEnvironment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
+        m_tray.setProcessEnvironment(trayEnvironment);
+        m_tray.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs,
+                                    u"pixel"_qs, u"--width"_qs, u"80"_qs, u"--height"_qs, u"24"_qs});
+        QVERIFY(m_tray.waitForStarted());
+        QDir().mkpath(QStringLiteral(E2E_ARTIFACTS_DIR));
+    }
+
+    void cleanup()
+    {
+        if (m_program) {
+            m_program->kill();
+            m_program->waitForFinished();
+            m_program.reset();
+        }
+        m_user = std::make_unique<UserFolders>();
+    }
+
+    void cleanupTestCase()
+    {
+        m_tray.kill();
+        m_tray.waitForFinished();
+    }
+
+    void shouldCreateTypedReminderAndEditItsDateByHand()
+    {
+        m_user->addList(u"work"_qs, "work");
+        m_user->addList(u"home"_qs, "home");
+        startProgram(u"en_US.UTF-8"_qs, {});
+        openPopover();
+
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Call Ann tomorrow at 5pm !! @work #phone"_qs}));
+        QTest::qWait(500);
+        QVERIFY(m_x->grab(m_x->geometry(popover())).save(artifact(u"editor-create-typing.png"_qs)));
+        QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
+
+        QString path;
+        QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"work"_qs)).isEmpty(), 10000);
+        const QByteArray ics = readFile(path);
+        const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs).toLatin1();
+        QVERIFY2(ics.contains("SUMMARY:Call Ann\r\n"), ics.constData());
+        QVERIFY2(ics.contains("DUE;TZID=") && ics.contains(QByteArray(tomorrow + "T170000")), ics.constData());
+        QVERIFY2(ics.contains("PRIORITY:5\r\n"), ics.constData());
+        QVERIFY2(ics.contains("CATEGORIES:phone\r\n"), ics.constData());
+        QVERIFY2(ics.contains("BEGIN:VALARM"), ics.constData());
+        checkTodoman(u"Call Ann"_qs, QDate::currentDate().addDays(1));
+
+        // The form closed; the row opens the editor, where the day is changed by hand.
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 5000);
+        QVERIFY(clickFirstRow());
+        QTest::qWait(800);
+        QVERIFY(m_x->grab(m_x->geometry(popover())).save(artifact(u"editor-edit-form.png"_qs)));
+        const QDate newDay = QDate::currentDate().addDays(3);
+        QVERIFY(setDueDayByHand(newDay));
+        QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
+        const QByteArray day = newDay.toString(u"yyyyMMdd"_qs).toLatin1();
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(onlyReminderIn(u"work"_qs)).contains(QByteArray(day + "T170000")), 10000);
+        QVERIFY(readFile(onlyReminderIn(u"work"_qs)).contains("CATEGORIES:phone\r\n"));
+    }
+
+    void shouldCreateFromTypingWithGermanInterface()
+    {
+        m_user->addList(u"arbeit"_qs, "Arbeit");
+        startProgram(u"de_DE.UTF-8"_qs, R"({"version":1,"values":{"preferredLanguage":{"type":"string","value":"de"}}})");
+        openPopover();
+
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Anruf morgen um 17 Uhr"_qs}));
+        QTest::qWait(500);
+        QVERIFY(m_x->grab(m_x->geometry(popover())).save(artifact(u"editor-create-german.png"_qs)));
+        QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
+
+        QString path;
+        QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"arbeit"_qs)).isEmpty(), 10000);
+        const QByteArray ics = readFile(path);
+        const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs).toLatin1();
+        QVERIFY2(ics.contains("SUMMARY:Anruf\r\n"), ics.constData());
+        QVERIFY2(ics.contains(QByteArray(tomorrow + "T170000")), ics.constData());
+    }
+
+private:
+    void startProgram(const QString &locale, const QByteArray &settings)
+    {
+        if (!settings.isEmpty())
+            UserFolders::writeFile(m_user->settingsFile(), settings);
+        m_program = std::make_unique<QProcess>();
+        dieWithParent(*m_program);
+        QProcessEnvironment env = m_user->environment(g_server->display());
+        env.insert(u"LC_ALL"_qs, locale);
+        env.insert(u"LANG"_qs, locale);
+        env.insert(u"TZ"_qs, u"Europe/Berlin"_qs);
+        m_program->setProcessEnvironment(env);
+        m_program->setProcessChannelMode(QProcess::MergedChannels);
+        m_program->start(QStringLiteral(NUVOLET_PROGRAM),
+                         {u"--store"_qs, m_user->store(), u"--settings"_qs, m_user->settingsFile()});
+        QVERIFY(m_program->waitForStarted());
+    }
+
+    void openPopover()
+    {
+        const auto icon = [this] { return m_x->embeddedWindow(m_tray.processId(), m_program->processId()); };
+        QVERIFY2(QTest::qWaitFor([&] { return icon() != 0 && m_x->geometry(icon()).isValid(); }, 15000),
+                 m_program->readAll().constData());
+        QTest::qWait(300);
+        QVERIFY(clickAt(m_x->geometry(icon()).center()));
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        QTest::qWait(800); // the lists load
+    }
+
+    xcb_window_t popover() const
+    {
+        for (const xcb_window_t window : m_x->shownTopLevels(m_program->processId())) {
+            const QRect place = m_x->geometry(window);
+            if (place.width() >= 150 && place.height() >= 150)
+                return window;
+        }
+        return 0;
+    }
+
+    // The first reminder row lies under the toolbar and the first section's heading.
+    bool clickFirstRow()
+    {
+        const QRect place = m_x->geometry(popover());
+        return clickAt(place.topLeft() + QPoint(90, 98));
+    }
+
+    // Clicks into the day editor and types the day in the locale's own order (month/day/year here).
+    bool setDueDayByHand(QDate day)
+    {
+        const QRect place = m_x->geometry(popover());
+        return clickAt(place.topLeft() + m_dateEditorOffset)
+               && xdotool({u"key"_qs, u"ctrl+a"_qs})
+               && xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, day.toString(u"M/d/yyyy"_qs)});
+    }
+
+    QString onlyReminderIn(const QString &list) const
+    {
+        const QStringList files = QDir(m_user->store() + u'/' + list).entryList({u"*.ics"_qs}, QDir::Files);
+        return files.size() == 1 ? m_user->store() + u'/' + list + u'/' + files.first() : QString();
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void checkTodoman(const QString &summary, QDate due)
+    {
+        // Debian installs the program as "todoman", other systems as "todo".
+        QString program = QStandardPaths::findExecutable(u"todoman"_qs);
+        if (program.isEmpty())
+            program = QStandardPaths::findExecutable(u"todo"_qs);
+        if (program.isEmpty())
+            QSKIP("todoman is not installed");
+        const QString config = m_user->path(u"todoman.py"_qs);
+        UserFolders::writeFile(config, "path = \"" + m_user->store().toUtf8() + "/*\"\n"
+                                       "date_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n");
+        QProcess todo;
+        QProcessEnvironment env = m_user->environment(g_server->display());
+        env.insert(u"TODOMAN_CONFIG"_qs, config);
+        env.insert(u"TZ"_qs, u"Europe/Berlin"_qs);
+        env.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
+        todo.setProcessEnvironment(env);
+        todo.start(program, {u"--config"_qs, config, u"list"_qs});
+        QVERIFY(todo.waitForFinished(30000));
+        const QByteArray out = todo.readAllStandardOutput();
+        QVERIFY2(todo.exitCode() == 0, todo.readAllStandardError().constData());
+        QVERIFY2(out.contains(summary.toUtf8()), out.constData());
+        QVERIFY2(out.contains(due.toString(u"yyyy-MM-dd"_qs).toUtf8()), out.constData());
+    }
+
+    std::unique_ptr<X11> m_x;
+    QProcess m_tray;
+    std::unique_ptr<UserFolders> m_user = std::make_unique<UserFolders>();
+    std::unique_ptr<QProcess> m_program;
+    QPoint m_dateEditorOffset{60, 190};
+};
+
+int main(int argc, char **argv)
+{
+    nvltest::pinEnvironment();
+    XvfbServer server;
+    g_server = &server;
+    if (server.isRunning())
+        setenv("DISPLAY", server.display().constData(), 1); // for xdotool
+    QGuiApplication app(argc, argv);
+    E2eEditorTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_e2e_editor.moc"

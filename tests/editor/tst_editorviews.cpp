@@ -1,0 +1,398 @@
+#include "EditorEnvironment.h"
+#include "NvlTest.h"
+#include "ReminderFixtures.h"
+#include "app/StyleKit.h"
+#include "data/ReminderProperties.h"
+#include "data/RemindersData.h"
+#include "data/RemindersService.h"
+#include "editor/DateTimeFormats.h"
+#include "editor/NewReminderTypingCoordinator.h"
+#include "editor/views/CreateReminderButton.h"
+#include "editor/views/DateTimeEditRow.h"
+#include "editor/views/EditorStyle.h"
+#include "editor/views/HighlightingTextField.h"
+#include "editor/views/ListRecurrenceEditViews.h"
+#include "editor/views/PriorityFlagEditViews.h"
+#include "editor/views/ReminderEditView.h"
+#include "editor/views/TagsEditView.h"
+#include "editor/views/PopoverEditor.h"
+#include "platform/locale/Locale.h"
+#include "popover/ContentView.h"
+#include "popover/ReminderRowContext.h"
+#include "popover/ToolbarView.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QInputMethodEvent>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+class CountingService : public RemindersService
+{
+public:
+    explicit CountingService(const QString &root) : RemindersService(std::make_unique<EKEventStore>(root)) {}
+    bool saveReminder(const EKReminderPtr &reminder, QString *error) override
+    {
+        ++saves;
+        return RemindersService::saveReminder(reminder, error);
+    }
+    int saves = 0;
+};
+
+QKeyEvent keyFor(QChar c)
+{
+    return QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+}
+
+} // namespace
+
+class EditorViewsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_env.reset());
+        QVERIFY(m_dir.isValid());
+        m_root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
+                          vtodo("stored", "RRULE:FREQ=DAILY;INTERVAL=2\r\nDUE:20250620T090000Z\r\n"));
+        QDir().mkpath(m_root + u"/home"_qs);
+        m_service = std::make_unique<CountingService>(m_root);
+        CalendarParser::updateShared(m_service->eventStore().calendars());
+        TagParser::shared().knownTags = {Tag::fromName(u"phone"_qs)};
+    }
+
+    void shouldColourAndSaveWhatIsTypedIntoTheTitleOnce()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        QSignalSpy closed(&form, &ReminderEditView::closed);
+        showActive(form);
+        QVERIFY(form.titleField()->hasFocus());
+
+        QTest::keyClicks(form.titleField(), u"Call Ann tomorrow at 5pm !! @work #phone"_qs);
+        QVERIFY(form.titleField()->isCompletionShown() == false);
+        QCOMPARE(form.model().reminder().priority(), 5);
+        QVERIFY(form.model().reminder().hasTime());
+        const QList<HighlightedText> highlights = form.titleField()->highlights();
+        QCOMPARE(highlights.at(0).range, (TextRange{9, 15}));
+        QCOMPARE(highlights.constLast().range, (TextRange{34, 6}));
+        QVERIFY(form.saveButton()->isEnabled());
+        const auto *priority = form.findChild<OptionButton *>(u"priority5"_qs);
+        QVERIFY(priority && priority->isChosen());
+
+        QTest::keyClick(form.titleField(), Qt::Key_Return);
+
+        QCOMPARE(m_service->saves, 1);
+        QCOMPARE(closed.count(), 1);
+        EKEventStore reread(m_root);
+        const auto all = fetchAll(reread);
+        const auto saved = std::find_if(all.cbegin(), all.cend(), [](const auto &r) { return r->title() == u"Call Ann"; });
+        QVERIFY(saved != all.cend());
+        QCOMPARE((*saved)->tags(), QStringList{u"phone"_qs});
+        QCOMPARE((*saved)->calendar()->calendarIdentifier(), u"work"_qs);
+    }
+
+    void shouldLetTheCompletionListTakeReturnAndEscape()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        QSignalSpy closed(&form, &ReminderEditView::closed);
+        showActive(form);
+
+        QTest::keyClicks(form.titleField(), u"Buy milk @wo"_qs);
+        QTRY_VERIFY(form.titleField()->isCompletionShown());
+        QCOMPARE(form.titleField()->shownCompletions(), QStringList{u"work"_qs});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!form.titleField()->isCompletionShown());
+        QCOMPARE(form.titleField()->text(), u"Buy milk @work"_qs);
+        QCOMPARE(m_service->saves, 0);
+
+        QTest::keyClicks(form.titleField(), u" #ph"_qs);
+        QTRY_VERIFY(form.titleField()->isCompletionShown());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!form.titleField()->isCompletionShown());
+        QCOMPARE(closed.count(), 0);
+
+        QTest::keyClick(form.titleField(), Qt::Key_Return);
+        QCOMPARE(m_service->saves, 1);
+    }
+
+    void shouldTakeInputMethodCommitsAsTypedText()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        showActive(form);
+        QInputMethodEvent composing(u"ü"_qs, {});
+        QApplication::sendEvent(form.titleField(), &composing);
+        QCOMPARE(form.model().reminder().title(), QString());
+        QInputMethodEvent commit;
+        commit.setCommitString(u"Übung morgen"_qs);
+        QApplication::sendEvent(form.titleField(), &commit);
+        QCOMPARE(form.model().reminder().title(), u"Übung morgen"_qs);
+        QVERIFY(form.model().reminder().hasDueDate() || form.model().reminder().title().size() == 12);
+    }
+
+    void shouldCommitTagsFromTheTagsInput()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        showActive(form);
+        TagInput *input = form.tagsView()->input();
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus());
+
+        QTest::keyClicks(input, u"home, work,"_qs);
+        QCOMPARE(form.tagsView()->tagNames(), (QStringList{u"home"_qs, u"work"_qs}));
+        QVERIFY(input->text().isEmpty());
+
+        QTest::keyClick(input, Qt::Key_Backspace);
+        QCOMPARE(form.tagsView()->tagNames(), QStringList{u"home"_qs});
+
+        QTest::keyClicks(input, u"ph"_qs);
+        QTRY_VERIFY(input->isCompletionShown());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(input->text(), u"phone"_qs);
+        QTest::keyClick(input, Qt::Key_Tab);
+        QCOMPARE(form.tagsView()->tagNames(), (QStringList{u"home"_qs, u"phone"_qs}));
+        QVERIFY(input->hasFocus());
+
+        QTest::keyClick(input, Qt::Key_Tab);
+        QTRY_VERIFY(form.titleField()->hasFocus());
+    }
+
+    void shouldEditTheDateByHandKeepingTheOtherHalf()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        auto *dateRow = form.findChildren<DateTimeEditRow *>().at(0);
+        auto *timeRow = form.findChildren<DateTimeEditRow *>().at(1);
+        QVERIFY(dateRow->editor()->isVisible());
+        timeRow->editor()->setTime(QTime(18, 45));
+        QCOMPARE(form.model().reminder().date(), at(2025, 6, 20, 18, 45));
+        dateRow->editor()->setDate(QDate(2025, 6, 22));
+        QCOMPARE(form.model().reminder().date(), at(2025, 6, 22, 18, 45));
+
+        QTest::mouseClick(timeRow->clearButton(), Qt::LeftButton);
+        QVERIFY(!form.model().reminder().hasTime());
+        QVERIFY(timeRow->addButton()->isVisible());
+        QCOMPARE(form.model().reminder().date().date(), QDate(2025, 6, 22));
+
+        // The stored rule repeats every two days: the custom row shows, and clearing it chooses none.
+        auto *recurrence = form.findChild<RecurrenceEditView *>();
+        QVERIFY(recurrence->customRow()->isVisible());
+        QTest::mouseClick(recurrence->clearCustomButton(), Qt::LeftButton);
+        QCOMPARE(form.model().reminder().recurrence(), NvlRecurrenceOption::none);
+        QVERIFY(recurrence->menu()->isVisible());
+        QCOMPARE(recurrence->menu()->count(), 5);
+
+        QTest::keyClick(form.titleField(), Qt::Key_Return);
+        QCOMPARE(m_service->saves, 1);
+        EKEventStore reread(m_root);
+        const EKReminderPtr saved = fetchAll(reread).at(0);
+        QCOMPARE(dueDate(*saved), std::optional(at(2025, 6, 22, 0)));
+        QVERIFY(!hasTime(*saved));
+        QVERIFY(saved->recurrenceRules().isEmpty());
+    }
+
+    void shouldChooseFlagPriorityAndListByHand()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        showActive(form);
+        QTest::mouseClick(form.findChild<OptionButton *>(u"priority1"_qs), Qt::LeftButton);
+        QCOMPARE(form.model().reminder().priority(), 1);
+        auto *flag = form.findChild<FlagUrgentEditView *>()->flagButton();
+        QTest::mouseClick(flag, Qt::LeftButton);
+        QVERIFY(form.model().reminder().isFlagged());
+        QVERIFY(flag->isChosen());
+
+        auto *list = form.findChild<ListEditView *>();
+        list->setCalendars(m_service->eventStore().calendars());
+        QCOMPARE(list->menu()->count(), 2);
+        QCOMPARE(list->menu()->currentIndex(), -1);
+        QVERIFY(!form.saveButton()->isEnabled());
+        QTest::keyClicks(form.titleField(), u"Plan trip"_qs);
+        QVERIFY(!form.saveButton()->isEnabled());
+        QVERIFY(form.findChild<QLabel *>(u"formMessage"_qs)->isVisible());
+
+        const int home = list->menu()->findText(u"home"_qs);
+        list->menu()->setCurrentIndex(home);
+        Q_EMIT list->menu()->activated(home);
+        QCOMPARE(form.model().reminder().calendar()->calendarIdentifier(), u"home"_qs);
+        QVERIFY(form.saveButton()->isEnabled());
+    }
+
+    void shouldHideTheListRowOfAReminderWithSubtasks()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), true), services());
+        QVERIFY(!form.findChild<ListEditView *>());
+        QVERIFY(form.findChild<QToolButton *>(u"removeButton"_qs));
+    }
+
+    void shouldOpenOneFormForAHandOffAndReplayTheKeys()
+    {
+        NewReminderTypingCoordinator typing;
+        QWidget host;
+        host.resize(320, 520);
+        CreateReminderButton button(&typing, services(),
+                                    {[&](QWidget *form) {
+                                         form->setParent(&host);
+                                         form->setGeometry(host.rect());
+                                         form->show();
+                                     },
+                                     {}},
+                                    &host);
+        showActive(host);
+
+        for (const QChar c : u"Buy"_qs)
+            typing.enqueue(keyFor(c));
+        QVERIFY(button.form());
+        ReminderEditView *form = button.form();
+        QTRY_COMPARE(form->titleField()->text(), u"Buy"_qs);
+        QVERIFY(!typing.isHandoffActive());
+        QTest::keyClicks(form->titleField(), u" eggs"_qs);
+        QCOMPARE(form->model().reminder().title(), u"Buy eggs"_qs);
+
+        typing.enqueue(keyFor(u'x'));
+        QCOMPARE(button.form(), form);
+
+        QTest::keyClick(form->titleField(), Qt::Key_Escape);
+        QTRY_VERIFY(!button.form());
+        QVERIFY(!typing.isHandoffActive());
+        QCOMPARE(typing.pendingKeyEventCount(), 0);
+        QCOMPARE(m_service->saves, 0);
+    }
+
+    void shouldDrawTheTypedWordsInTheirColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void shouldDrawTheTypedWordsInTheirColours()
+    {
+        QFETCH(bool, dark);
+        QPalette palette = QApplication::style()->standardPalette();
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+            palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+            palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+            palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+            palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+            palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+        }
+        QApplication::setPalette(palette);
+        const auto restore = qScopeGuard([] { QApplication::setPalette(QApplication::style()->standardPalette()); });
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        form.resize(320, 520);
+        showActive(form);
+        QTest::keyClicks(form.titleField(), u"Call Ann tomorrow at 5pm !! @work #phone"_qs);
+        QTest::qWait(50);
+
+        const QImage shot = form.grab().toImage();
+        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+        QVERIFY(shot.save(QStringLiteral(ARTIFACTS_DIR) + (dark ? u"/form-create-dark.png"_qs : u"/form-create-light.png"_qs)));
+        const QImage title = form.titleField()->grab().toImage();
+        int blue = 0, red = 0;
+        for (int y = 0; y < title.height(); ++y) {
+            for (int x = 0; x < title.width(); ++x) {
+                const QColor c = title.pixelColor(x, y);
+                blue += c.blue() > 180 && c.red() < 120;
+                red += c.red() > 180 && c.green() < 110 && c.blue() < 110;
+            }
+        }
+        QVERIFY2(blue > 20 && red > 5, qPrintable(u"blue %1 red %2"_qs.arg(blue).arg(red)));
+    }
+
+    void shouldOpenTheFormsAsPagesOfThePopover()
+    {
+        ContentView content(nullptr, nullptr, m_service.get());
+        content.resize(320, 560);
+        installPopoverEditor(content, nullptr);
+        QVERIFY(qobject_cast<CreateReminderButton *>(content.toolbar()->newReminderButton()));
+        showActive(content);
+        QTRY_VERIFY(!content.remindersData().availableCalendars().isEmpty());
+
+        // Typing over the lists opens the create form, and the keys reach its title.
+        for (const QChar c : u"Tea"_qs) {
+            QKeyEvent key = keyFor(c);
+            QVERIFY(content.handleTypeToCreate(&key));
+        }
+        QVERIFY(content.hasOverlayPage());
+        auto *form = content.findChild<ReminderEditView *>();
+        QVERIFY(form);
+        QTRY_COMPARE(form->titleField()->text(), u"Tea"_qs);
+        QTest::keyClick(form->titleField(), Qt::Key_Escape);
+        QTRY_VERIFY(!content.hasOverlayPage());
+
+        // A row asks for its editor: the edit form shows over the lists while the row knows it is open.
+        const EKReminderPtr reminder = stored();
+        content.rowContext().requestEdit(ReminderItem(reminder));
+        QVERIFY(content.hasOverlayPage());
+        QVERIFY(content.rowContext().isEditorOpen(reminder->calendarItemIdentifier()));
+        ReminderEditView *edit = nullptr;
+        for (ReminderEditView *found : content.findChildren<ReminderEditView *>())
+            if (found->model().isEditMode())
+                edit = found;
+        QVERIFY(edit);
+        QTest::keyClick(edit->titleField(), Qt::Key_Escape);
+        QTRY_VERIFY(!content.hasOverlayPage());
+        QVERIFY(!content.rowContext().isEditorOpen(reminder->calendarItemIdentifier()));
+    }
+
+    void shouldBuildEditorFormatsFromTheLocalesPatterns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("english date") << u"M/d/y"_qs << u"M/d/yyyy"_qs;
+        QTest::newRow("german date") << u"d.M.yy"_qs << u"d.M.yy"_qs;
+        QTest::newRow("12-hour") << u"h:mm\u202fa"_qs << u"h:mm\u202fAP"_qs;
+        QTest::newRow("24-hour") << u"HH:mm"_qs << u"HH:mm"_qs;
+        QTest::newRow("quoted text") << u"HH 'Uhr' mm"_qs << u"HH 'Uhr' mm"_qs;
+        QTest::newRow("weekday and era dropped") << u"EEEE, d MMMM y G"_qs << u"dddd, d MMMM yyyy"_qs;
+    }
+    void shouldBuildEditorFormatsFromTheLocalesPatterns()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, format);
+        QCOMPARE(datetimeformats::qtDisplayFormat(pattern), format);
+    }
+
+    void shouldFollowTheLocalesHourCycle()
+    {
+        QCOMPARE(datetimeformats::timeEditFormat(Locale(u"en_US"_qs).withHourCycle(true)), u"HH:mm"_qs);
+        QVERIFY(datetimeformats::timeEditFormat(Locale(u"de_DE"_qs).withHourCycle(false)).contains(u"AP"));
+        QCOMPARE(datetimeformats::dateEditFormat(Locale(u"de_DE"_qs)), u"d.M.yyyy"_qs);
+    }
+
+private:
+    ReminderEditModel::Services services()
+    {
+        ReminderEditModel::Services s;
+        s.service = m_service.get();
+        return s;
+    }
+
+    EKReminderPtr stored()
+    {
+        const auto all = fetchAll(m_service->eventStore());
+        return all.isEmpty() ? nullptr : all.first();
+    }
+
+    static void showActive(QWidget &widget)
+    {
+        widget.show();
+        widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&widget));
+    }
+
+    EditorEnvironment m_env;
+    QTemporaryDir m_dir;
+    QString m_root;
+    std::unique_ptr<CountingService> m_service;
+};
+
+NVL_TEST_MAIN_WITH(QApplication, EditorViewsTest)
+#include "tst_editorviews.moc"
