@@ -8,6 +8,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRect>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -181,6 +182,38 @@ inline QProcessEnvironment displayEnvironment(const QByteArray &display)
     env.insert(u"DISPLAY"_qs, QString::fromLatin1(display));
     env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
     return env;
+}
+
+// The first of `tools` that is not installed, or an empty text when all are.
+inline QString missingTool(std::initializer_list<const char *> tools)
+{
+    for (const char *tool : tools) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QString::fromLatin1(tool);
+    }
+    return {};
+}
+
+// A panel with a system tray, 80 by 24 pixels, at the top right of the private display.
+inline bool startTopRightTray(QProcess &tray, const QByteArray &display)
+{
+    dieWithParent(tray);
+    QProcessEnvironment environment = displayEnvironment(display);
+    environment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
+    tray.setProcessEnvironment(environment);
+    tray.setProcessChannelMode(QProcess::ForwardedChannels);
+    tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs, u"pixel"_qs,
+                              u"--width"_qs, u"80"_qs, u"--height"_qs, u"24"_qs});
+    return tray.waitForStarted();
+}
+
+inline void stopProgram(std::unique_ptr<QProcess> &program)
+{
+    if (!program)
+        return;
+    program->kill();
+    program->waitForFinished();
+    program.reset();
 }
 
 // A user of their own: a home, a private runtime folder, a store of reminder lists and a settings file, all in a

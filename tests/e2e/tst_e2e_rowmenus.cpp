@@ -25,30 +25,17 @@ private Q_SLOTS:
     {
         if (!g_server->isRunning())
             QSKIP("Xvfb is not installed");
-        for (const char *tool : {"trayer", "xdotool", "xclip"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(u"%1 is not installed"_qs.arg(QString::fromLatin1(tool))));
-        }
+        if (const QString tool = missingTool({"trayer", "xdotool", "xclip"}); !tool.isEmpty())
+            QSKIP(qPrintable(u"%1 is not installed"_qs.arg(tool)));
         m_x = std::make_unique<X11>(g_server->display());
         QVERIFY(m_x->isConnected());
-        dieWithParent(m_tray);
-        QProcessEnvironment trayEnvironment = displayEnvironment(g_server->display());
-        trayEnvironment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
-        m_tray.setProcessEnvironment(trayEnvironment);
-        m_tray.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs,
-                                    u"pixel"_qs, u"--width"_qs, u"80"_qs, u"--height"_qs, u"24"_qs});
-        QVERIFY(m_tray.waitForStarted());
+        QVERIFY(startTopRightTray(m_tray, g_server->display()));
         QDir().mkpath(QStringLiteral(E2E_ARTIFACTS_DIR));
     }
 
     void cleanup()
     {
-        if (m_program) {
-            m_program->kill();
-            m_program->waitForFinished();
-            m_program.reset();
-        }
+        stopProgram(m_program);
         m_user = std::make_unique<UserFolders>();
     }
 
