@@ -1,7 +1,7 @@
 // Prints the cost of one keystroke in the create form's title field: the key event, the field's edit, the
 // smart-typing rules over the whole title, the colouring, the completion list and the rows below that follow the
-// working copy, with the layout and painting that follow before the next key. The form is real, as large as the
-// popover's default size, and shown on the offscreen platform; titles grow to 20, 80 and 150 characters, with the
+// working copy, with the layout and painting that follow before the next key. The form is real, of the popover's
+// default size, and shown on the offscreen platform; titles grow to 20, 80 and 150 characters, with the
 // recognised words of a typical title. Every round types into a new form, as every new reminder does, so the first
 // showing of the completion list counts. Never a test.
 //
@@ -47,7 +47,8 @@ void setUpParsers()
 std::vector<double> typeInto(const QString &text)
 {
     ReminderEditView form(ReminderEditModel::Mode::create(), {});
-    form.resize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
+    // The popover keeps its size while the user types; a form that needed more would be a fault of its layout.
+    form.setFixedSize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
     form.show();
     form.activateWindow();
     QApplication::processEvents();

@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGraphicsOpacityEffect>
 #include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -161,6 +162,49 @@ private Q_SLOTS:
 
         QTest::keyClick(input, Qt::Key_Tab);
         QTRY_VERIFY(form.titleField()->hasFocus());
+    }
+
+    void shouldKeepThePillOfATypedTagInStepWithTheWord()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        showActive(form);
+        QTest::keyClicks(form.tagsView()->input(), u"home,"_qs);
+        form.titleField()->setFocus();
+        QTRY_VERIFY(form.titleField()->hasFocus());
+
+        // The pill after "home" follows the word while it grows; its remove button names the tag it shows now.
+        QTest::keyClicks(form.titleField(), u"Call #ph"_qs);
+        QCOMPARE(form.tagsView()->tagNames(), (QStringList{u"home"_qs, u"ph"_qs}));
+        QTest::keyClicks(form.titleField(), u"one"_qs);
+        QCOMPARE(form.tagsView()->tagNames(), (QStringList{u"home"_qs, u"phone"_qs}));
+        QVERIFY(!form.findChild<QToolButton *>(u"removeTag:ph"_qs));
+        auto *remove = form.findChild<QToolButton *>(u"removeTag:phone"_qs);
+        QVERIFY(remove);
+        QVERIFY2(remove->accessibleName().contains(u"phone"_qs), qPrintable(remove->accessibleName()));
+
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(form.tagsView()->tagNames(), QStringList{u"home"_qs});
+        QVERIFY(!form.findChild<QToolButton *>(u"removeTag:phone"_qs));
+        QTest::mouseClick(form.findChild<QToolButton *>(u"removeTag:home"_qs), Qt::LeftButton);
+        QVERIFY(form.model().reminder().tags().isEmpty());
+    }
+
+    void shouldFadeTheRecurrenceMenuOnlyWithoutADueDate()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        showActive(form);
+        QComboBox *menu = form.findChild<RecurrenceEditView *>()->menu();
+        QTest::keyClicks(form.titleField(), u"Tea tomorrow"_qs);
+        QVERIFY(menu->isEnabled());
+        QVERIFY(!menu->graphicsEffect());
+
+        QTest::mouseClick(form.findChild<QToolButton *>(u"clearDateButton"_qs), Qt::LeftButton);
+        QVERIFY(!menu->isEnabled());
+        auto *faded = qobject_cast<QGraphicsOpacityEffect *>(menu->graphicsEffect());
+        QVERIFY(faded);
+        QCOMPARE(faded->opacity(), 0.5);
+        QTest::keyClick(form.titleField(), Qt::Key_X);
+        QCOMPARE(menu->graphicsEffect(), faded); // the title's keys leave it as it is
     }
 
     void shouldEditTheDateByHandKeepingTheOtherHalf()

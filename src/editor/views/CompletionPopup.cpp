@@ -36,6 +36,16 @@ CompletionPopup::CompletionPopup(QWidget *input)
     connect(m_completer, qOverload<const QString &>(&QCompleter::activated), this, &CompletionPopup::chosen);
 }
 
+void CompletionPopup::prepare()
+{
+    QAbstractItemView *list = m_completer->popup();
+    if (list->testAttribute(Qt::WA_WState_Created))
+        return;
+    list->ensurePolished();
+    list->verticalScrollBar()->ensurePolished();
+    list->winId();
+}
+
 void CompletionPopup::show(const QStringList &completions, const QRect &caret)
 {
     if (completions.isEmpty()) {

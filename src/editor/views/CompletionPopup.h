@@ -18,6 +18,8 @@ class CompletionPopup : public QObject
 public:
     explicit CompletionPopup(QWidget *input);
 
+    // Makes the list's window ahead of its first showing, which would otherwise fall on a keystroke.
+    void prepare();
     void show(const QStringList &completions, const QRect &caret);
     void hide();
     bool isShown() const;

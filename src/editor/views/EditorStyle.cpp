@@ -1,5 +1,6 @@
 #include "editor/views/EditorStyle.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionToolButton>
@@ -15,6 +16,12 @@ QColor secondaryColor(const QWidget *widget)
 
 QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size)
 {
+    // Loading a symbol parses its SVG file: rows that re-tint on every change of the working copy would do that on
+    // every keystroke.
+    static QHash<quint64, QIcon> made;
+    const quint64 key = quint64(symbol) << 48 | quint64(size & 0xffff) << 32 | color.rgba();
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
     const qreal scale = 2;
     QPixmap pixmap = symbolIcon(symbol).pixmap(QSize(size, size) * scale);
     pixmap.setDevicePixelRatio(scale);
@@ -22,7 +29,7 @@ QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size)
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), color);
     painter.end();
-    return QIcon(pixmap);
+    return made[key] = QIcon(pixmap);
 }
 
 QLabel *rowIcon(NvlSymbol symbol, QWidget *parent)
@@ -122,4 +129,18 @@ QSize OptionButton::sizeHint() const
 {
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 4;
     return {5 + iconWidth + fontMetrics().horizontalAdvance(text()) + 5, 20};
+}
+
+DividerLine::DividerLine(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Plain);
+}
+
+void DividerLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect frame = frameRect();
+    painter.fillRect(QRect(frame.left(), frame.top() + frame.height() / 2, frame.width(), lineWidth()),
+                     palette().color(QPalette::WindowText));
 }

@@ -3,6 +3,7 @@
 #include "data/PreferenceEnums.h"
 
 #include <QColor>
+#include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QToolButton>
@@ -11,7 +12,7 @@
 namespace editorstyle {
 
 QColor secondaryColor(const QWidget *widget);
-// The symbol drawn in one colour.
+// The symbol drawn in one colour; made once per symbol, colour and size.
 QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size = 12);
 QLabel *rowIcon(NvlSymbol symbol, QWidget *parent);
 // A borderless button showing a symbol in the secondary colour.
@@ -40,4 +41,17 @@ protected:
 private:
     QColor m_tint;
     bool m_chosen = false;
+};
+
+// A thin horizontal line between the form's groups. The frame's own line goes through the painter's line stroker,
+// which spreads a see-through colour over worker threads and so costs a hundred times a plain fill; this one fills
+// the same pixel row.
+class DividerLine : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit DividerLine(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

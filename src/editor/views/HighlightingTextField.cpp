@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
+#include <QTimer>
 
 // Colours the owner's ranges; a highlighter leaves the undo stack alone.
 class TextHighlighter : public QSyntaxHighlighter
@@ -137,7 +138,12 @@ void HighlightingTextField::offerCompletions()
 {
     if (!m_completionSource || !hasFocus())
         return;
-    m_completions->show(m_completionSource(toPlainText(), textCursor().position()), cursorRect());
+    const QStringList completions = m_completionSource(toPlainText(), textCursor().position());
+    // The caret's place lays the text out again: only a list that shows needs it.
+    if (completions.isEmpty())
+        m_completions->hide();
+    else
+        m_completions->show(completions, cursorRect());
 }
 
 void HighlightingTextField::insertCompletion(const QString &completion)
@@ -207,6 +213,8 @@ void HighlightingTextField::keyPressEvent(QKeyEvent *event)
 void HighlightingTextField::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
+    if (m_completionSource)
+        QTimer::singleShot(0, m_completions, &CompletionPopup::prepare);
     Q_EMIT focusedIn();
 }
 

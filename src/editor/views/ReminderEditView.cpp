@@ -24,9 +24,7 @@ namespace {
 
 QFrame *divider(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    auto *line = new DividerLine(parent);
     QPalette p = line->palette();
     p.setColor(QPalette::WindowText, editorstyle::secondaryColor(parent).lighter(150));
     line->setPalette(p);
