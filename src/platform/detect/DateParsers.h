@@ -53,7 +53,13 @@ public:
     int number(int i, int maxDigits) const; // -1 unless token i is a number of 1..maxDigits digits
     bool symbol(int i, char16_t c) const { return usable(i) && m_tokens[i].symbol == c; }
     bool letter(int i, char16_t lower) const; // token i is the one-letter word `lower` (any case)
-    std::optional<Match> phrase(int i, datelang::Role role) const; // the longest phrase of that role at i
+    // The longest phrase of that role at i. Most questions are answered by the roles the token's word starts.
+    std::optional<Match> phrase(int i, datelang::Role role) const
+    {
+        if (i < 0 || i >= size() || !(m_tokens[i].roles & Vocabulary::bit(role)))
+            return std::nullopt;
+        return longestPhrase(i, role);
+    }
     bool knownWord(int i) const { return usable(i) && m_tokens[i].wordId >= 0; }
     // An "@" standing alone, which reads as "at" before a time ("@ 3pm"); "@work" is a list, never a date.
     bool atSign(int i) const;
@@ -72,6 +78,8 @@ public:
     DateOrder order() const { return m_order; }
 
 private:
+    std::optional<Match> longestPhrase(int i, datelang::Role role) const;
+
     QStringView m_text;
     const Tokens &m_tokens;
     const Vocabulary &m_vocabulary;

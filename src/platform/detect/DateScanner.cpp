@@ -47,10 +47,8 @@ bool Scanner::letter(int i, char16_t lower) const
     return m_text[m_tokens[i].begin].toLower().unicode() == lower;
 }
 
-std::optional<Scanner::Match> Scanner::phrase(int i, Role role) const
+std::optional<Scanner::Match> Scanner::longestPhrase(int i, Role role) const
 {
-    if (!usable(i) || !(m_vocabulary.rolesStartingWith(m_tokens[i].wordId) & Vocabulary::bit(role)))
-        return std::nullopt;
     std::optional<Match> best;
     for (const CompiledPhrase &phrase : m_vocabulary.phrasesStartingWith(m_tokens[i].wordId)) {
         if (phrase.role != role)
@@ -112,7 +110,7 @@ bool Scanner::weakMayEndBefore(int i) const
     const Token &t = m_tokens[i];
     if (t.blocked || t.kind != TokenKind::Word)
         return true;
-    return (m_vocabulary.rolesStartingWith(t.wordId) & rolesLettingWeakReadingStand) != 0;
+    return (t.roles & rolesLettingWeakReadingStand) != 0;
 }
 
 } // namespace datedetect

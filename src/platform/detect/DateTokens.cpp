@@ -6,14 +6,6 @@
 namespace datedetect {
 namespace {
 
-char16_t fold(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
-    return c.toCaseFolded().unicode();
-}
-
 bool isApostrophe(QChar c)
 {
     return c == u'\'' || c == u'\u2019';
@@ -69,11 +61,16 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
     }
 }
 
+char16_t Vocabulary::foldOther(char16_t c)
+{
+    return QChar(c).toCaseFolded().unicode();
+}
+
 size_t Vocabulary::hash(QStringView word)
 {
-    size_t h = 2166136261u;
+    size_t h = hashSeed;
     for (QChar c : word)
-        h = (h ^ fold(c)) * 16777619u;
+        h = hashStep(h, fold(c.unicode()));
     return h;
 }
 
@@ -82,15 +79,16 @@ int Vocabulary::addWord(QStringView word)
     QString folded;
     folded.reserve(word.size());
     for (QChar c : word)
-        folded.append(QChar(fold(c)));
+        folded.append(QChar(fold(c.unicode())));
     const int existing = wordId(folded);
     if (existing >= 0)
         return existing;
     Q_ASSERT(m_wordCount < int(m_slots.size()) / 2);
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash(folded) & mask;; i = (i + 1) & mask) {
+    const size_t h = hash(folded);
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
         if (m_slots[i].folded.isEmpty()) {
-            m_slots[i] = {folded, m_wordCount};
+            m_slots[i] = {folded, h, m_wordCount};
             m_longestWord = std::max(m_longestWord, folded.size());
             return m_wordCount++;
         }
@@ -101,16 +99,23 @@ int Vocabulary::wordId(QStringView word) const
 {
     if (word.isEmpty() || word.size() > m_longestWord)
         return -1;
+    return wordId(word, hash(word));
+}
+
+int Vocabulary::wordId(QStringView word, size_t hash) const
+{
+    if (word.isEmpty() || word.size() > m_longestWord)
+        return -1;
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash(word) & mask;; i = (i + 1) & mask) {
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot &slot = m_slots[i];
         if (slot.folded.isEmpty())
             return -1;
-        if (slot.folded.size() != word.size())
+        if (slot.hash != hash || slot.folded.size() != word.size())
             continue;
         bool same = true;
         for (qsizetype k = 0; k < word.size() && same; ++k)
-            same = slot.folded.at(k).unicode() == fold(word.at(k));
+            same = slot.folded.at(k).unicode() == fold(word.at(k).unicode());
         if (same)
             return slot.id;
     }
@@ -147,11 +152,15 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
         token.begin = i;
         space = false;
         if (isLetter(c)) {
+            // The hash of the folded word is worked out on the way, so a word of no table costs one probe.
+            size_t hash = Vocabulary::hashStep(Vocabulary::hashSeed, Vocabulary::fold(c.unicode()));
             qsizetype j = i + 1;
-            while (j < n && (isLetter(text[j]) || (isApostrophe(text[j]) && j + 1 < n && isLetter(text[j + 1]))))
+            while (j < n && (isLetter(text[j]) || (isApostrophe(text[j]) && j + 1 < n && isLetter(text[j + 1])))) {
+                hash = Vocabulary::hashStep(hash, Vocabulary::fold(text[j].unicode()));
                 ++j;
+            }
             token.kind = TokenKind::Word;
-            token.wordId = blocked ? -1 : vocabulary.wordId(text.sliced(i, j - i));
+            token.wordId = blocked ? -1 : vocabulary.wordId(text.sliced(i, j - i), hash);
             // A possessive ("tomorrow's") is the word, then the apostrophe and the "s" as tokens of their own.
             if (token.wordId < 0 && !blocked && j - i > 2 && isApostrophe(text[j - 2])
                 && (text[j - 1] == u's' || text[j - 1] == u'S')) {
@@ -161,6 +170,7 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
                     j -= 2;
                 }
             }
+            token.roles = vocabulary.rolesStartingWith(token.wordId);
             i = j;
         } else if (isDigit(c)) {
             qsizetype j = i;

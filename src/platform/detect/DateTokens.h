@@ -30,6 +30,10 @@ public:
     explicit Vocabulary(std::span<const datelang::Language *const> languages);
 
     int wordId(QStringView word) const; // -1 when the word is in no table
+    // The same, with the word's hash already worked out (hashStep over its folded units, from hashSeed) by a caller
+    // that reads the word one unit at a time anyway.
+    int wordId(QStringView word, size_t hash) const;
+    qsizetype longestWord() const { return m_longestWord; }
     std::span<const CompiledPhrase> phrasesStartingWith(int wordId) const;
     // The roles of the phrases that start with the word, one bit per role: most questions end here.
     quint32 rolesStartingWith(int wordId) const
@@ -38,13 +42,25 @@ public:
     }
     static constexpr quint32 bit(datelang::Role role) { return quint32(1) << unsigned(role); }
 
+    // Case folding of one UTF-16 unit, as words are compared; ASCII without a table look-up.
+    static char16_t fold(char16_t c)
+    {
+        if (c < 0x80)
+            return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        return foldOther(c);
+    }
+    static constexpr size_t hashSeed = 2166136261u;
+    static constexpr size_t hashStep(size_t hash, char16_t folded) { return (hash ^ folded) * 16777619u; }
+
 private:
     int addWord(QStringView word);
     static size_t hash(QStringView word);
+    static char16_t foldOther(char16_t c);
 
     struct Slot
     {
         QString folded; // empty: free
+        size_t hash = 0;
         int id = -1;
     };
     std::vector<Slot> m_slots; // open addressing, size a power of two
@@ -63,6 +79,7 @@ struct Token
     bool blocked = false;    // part of a word that starts with '#', '@' or '/': never part of a date
     char16_t symbol = 0;     // Symbol: its character (0 for a character outside the Basic Multilingual Plane)
     int wordId = -1;         // Word: its id in the vocabulary
+    quint32 roles = 0;       // Word: the roles of the phrases it starts (Vocabulary::rolesStartingWith); 0 if blocked
     int number = -1;         // Number: its value (-1 when it has more than nine digits)
     int digits = 0;          // Number: how many digits were written
     qsizetype begin = 0;     // range in the text, in UTF-16 units
