@@ -3,33 +3,42 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 namespace datedetect {
 namespace {
 
-bool isApostrophe(QChar c)
+bool isApostrophe(char16_t c)
 {
     return c == u'\'' || c == u'\u2019';
 }
 
-bool isLetter(QChar c)
+// White space only separates (the no-break and narrow no-break spaces among it); letters include combining marks;
+// digits are ASCII ones.
+enum class CharClass : unsigned char { Other, Space, Letter, Digit };
+
+constexpr auto asciiClasses = [] {
+    std::array<CharClass, 0x80> classes{};
+    for (char16_t c = 0x09; c <= 0x0D; ++c)
+        classes[c] = CharClass::Space;
+    classes[u' '] = CharClass::Space;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        classes[c] = classes[c - 32] = CharClass::Letter;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        classes[c] = CharClass::Digit;
+    return classes;
+}();
+
+CharClass classOfOther(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-    return c.isLetter() || c.isMark();
+    if (c.isSpace())
+        return CharClass::Space;
+    return c.isLetter() || c.isMark() ? CharClass::Letter : CharClass::Other;
 }
 
-bool isDigit(QChar c)
+CharClass classOf(char16_t c)
 {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return u == u' ' || (u >= 0x09 && u <= 0x0D);
-    return c.isSpace(); // U+00A0 and U+202F among them
+    return c < 0x80 ? asciiClasses[c] : classOfOther(QChar(c));
 }
 
 } // namespace
@@ -53,10 +62,13 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
             if (std::size_t(first) >= m_phrasesByFirstWord.size()) {
                 m_phrasesByFirstWord.resize(first + 1);
                 m_rolesByFirstWord.resize(first + 1);
+                m_rolesOfWordAlone.resize(first + 1);
             }
             m_phrasesByFirstWord[first].push_back(compiled);
             static_assert(int(datelang::Role::BeforeHour) < 32, "one bit per role");
             m_rolesByFirstWord[first] |= bit(phrase.role);
+            if (compiled.wordCount == 1)
+                m_rolesOfWordAlone[first] |= bit(phrase.role);
         }
     }
 }
@@ -133,11 +145,13 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
     tokens.clear();
     bool space = true;
     bool blocked = false;
+    const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = text[i];
-        if (isSpace(c)) {
+        const char16_t c = units[i];
+        const CharClass kind = classOf(c);
+        if (kind == CharClass::Space) {
             space = true;
             ++i;
             continue;
@@ -145,25 +159,28 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
         // The first character of a white-space separated word decides whether it is a "#@/" word; an "@" standing
         // alone is no such word ("@ 3pm").
         if (space)
-            blocked = c == u'#' || c == u'/' || (c == u'@' && i + 1 < n && !isSpace(text[i + 1]));
-        Token token;
+            blocked = c == u'#' || c == u'/' || (c == u'@' && i + 1 < n && classOf(units[i + 1]) != CharClass::Space);
+        Token &token = tokens.emplace_back();
         token.spaceBefore = space;
         token.blocked = blocked;
         token.begin = i;
         space = false;
-        if (isLetter(c)) {
+        if (kind == CharClass::Letter) {
             // The hash of the folded word is worked out on the way, so a word of no table costs one probe.
-            size_t hash = Vocabulary::hashStep(Vocabulary::hashSeed, Vocabulary::fold(c.unicode()));
+            size_t hash = Vocabulary::hashStep(Vocabulary::hashSeed, Vocabulary::fold(c));
             qsizetype j = i + 1;
-            while (j < n && (isLetter(text[j]) || (isApostrophe(text[j]) && j + 1 < n && isLetter(text[j + 1])))) {
-                hash = Vocabulary::hashStep(hash, Vocabulary::fold(text[j].unicode()));
-                ++j;
+            for (; j < n; ++j) {
+                const char16_t u = units[j];
+                if (classOf(u) != CharClass::Letter
+                    && !(isApostrophe(u) && j + 1 < n && classOf(units[j + 1]) == CharClass::Letter))
+                    break;
+                hash = Vocabulary::hashStep(hash, Vocabulary::fold(u));
             }
             token.kind = TokenKind::Word;
             token.wordId = blocked ? -1 : vocabulary.wordId(text.sliced(i, j - i), hash);
             // A possessive ("tomorrow's") is the word, then the apostrophe and the "s" as tokens of their own.
-            if (token.wordId < 0 && !blocked && j - i > 2 && isApostrophe(text[j - 2])
-                && (text[j - 1] == u's' || text[j - 1] == u'S')) {
+            if (token.wordId < 0 && !blocked && j - i > 2 && isApostrophe(units[j - 2])
+                && (units[j - 1] == u's' || units[j - 1] == u'S')) {
                 const int stem = vocabulary.wordId(text.sliced(i, j - 2 - i));
                 if (stem >= 0) {
                     token.wordId = stem;
@@ -171,14 +188,14 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
                 }
             }
             token.roles = vocabulary.rolesStartingWith(token.wordId);
+            token.rolesAlone = vocabulary.rolesOfWordAlone(token.wordId);
             i = j;
-        } else if (isDigit(c)) {
+        } else if (kind == CharClass::Digit) {
             qsizetype j = i;
             int value = 0;
-            while (j < n && isDigit(text[j])) {
+            for (; j < n && classOf(units[j]) == CharClass::Digit; ++j) {
                 if (j - i < 9)
-                    value = value * 10 + (text[j].unicode() - u'0');
-                ++j;
+                    value = value * 10 + (units[j] - u'0');
             }
             token.kind = TokenKind::Number;
             token.digits = int(j - i);
@@ -186,16 +203,15 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
             i = j;
         } else {
             token.kind = TokenKind::Symbol;
-            if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
                 token.symbol = 0;
                 i += 2;
             } else {
-                token.symbol = c.unicode();
+                token.symbol = c;
                 ++i;
             }
         }
         token.end = i;
-        tokens.append(token);
     }
 }
 

@@ -40,6 +40,11 @@ public:
     {
         return wordId >= 0 && std::size_t(wordId) < m_rolesByFirstWord.size() ? m_rolesByFirstWord[wordId] : 0;
     }
+    // The same for the phrases of this one word alone: all a word can start when no known word follows it.
+    quint32 rolesOfWordAlone(int wordId) const
+    {
+        return wordId >= 0 && std::size_t(wordId) < m_rolesOfWordAlone.size() ? m_rolesOfWordAlone[wordId] : 0;
+    }
     static constexpr quint32 bit(datelang::Role role) { return quint32(1) << unsigned(role); }
 
     // Case folding of one UTF-16 unit, as words are compared; ASCII without a table look-up.
@@ -66,6 +71,7 @@ private:
     std::vector<Slot> m_slots; // open addressing, size a power of two
     std::vector<std::vector<CompiledPhrase>> m_phrasesByFirstWord;
     std::vector<quint32> m_rolesByFirstWord;
+    std::vector<quint32> m_rolesOfWordAlone;
     int m_wordCount = 0;
     qsizetype m_longestWord = 0;
 };
@@ -80,6 +86,7 @@ struct Token
     char16_t symbol = 0;     // Symbol: its character (0 for a character outside the Basic Multilingual Plane)
     int wordId = -1;         // Word: its id in the vocabulary
     quint32 roles = 0;       // Word: the roles of the phrases it starts (Vocabulary::rolesStartingWith); 0 if blocked
+    quint32 rolesAlone = 0;  // Word: the same for its one-word phrases (Vocabulary::rolesOfWordAlone)
     int number = -1;         // Number: its value (-1 when it has more than nine digits)
     int digits = 0;          // Number: how many digits were written
     qsizetype begin = 0;     // range in the text, in UTF-16 units
