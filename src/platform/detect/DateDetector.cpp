@@ -7,7 +7,6 @@
 
 #include <QMutex>
 
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -268,9 +267,18 @@ std::optional<DetectedDate> DateDetector::firstDate(const QString &text, const Q
         Readings readings;
         for (const Reading &piece : piecesAt(s, i, false, false))
             extend(s, piece, 1, readings);
-        std::stable_sort(readings.begin(), readings.end(),
-                         [](const Reading &a, const Reading &b) { return a.last > b.last; });
-        for (const Reading &r : readings) {
+        // The longest reading first; equally long ones in the order they were read (an insertion sort of their
+        // indices: a handful of readings, and no buffer to allocate as a library sort would).
+        QVarLengthArray<int, 16> longestFirst;
+        for (int k = 0; k < int(readings.size()); ++k) {
+            qsizetype at = longestFirst.size();
+            longestFirst.append(k);
+            for (; at > 0 && readings[longestFirst[at - 1]].last < readings[k].last; --at)
+                longestFirst[at] = longestFirst[at - 1];
+            longestFirst[at] = k;
+        }
+        for (int k : longestFirst) {
+            const Reading &r = readings[k];
             if (r.needsSupport || !s.endsCleanly(r.last))
                 continue;
             if (auto result = resolve(r, tokens, reference))

@@ -41,11 +41,22 @@ CharClass classOf(char16_t c)
     return c < 0x80 ? asciiClasses[c] : classOfOther(QChar(c));
 }
 
+// The unit at j folded, when it goes on with a word (a letter, or an apostrophe between letters); else 0.
+char16_t foldedWordUnit(const char16_t *units, qsizetype j, qsizetype n)
+{
+    const char16_t u = units[j];
+    if (classOf(u) == CharClass::Letter)
+        return u < 0x80 ? char16_t(u | 0x20) : Vocabulary::fold(u);
+    if (isApostrophe(u) && j + 1 < n && classOf(units[j + 1]) == CharClass::Letter)
+        return u;
+    return 0;
+}
+
 } // namespace
 
 Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
 {
-    m_slots.resize(1024);
+    m_slots.resize(2048);
     for (const datelang::Language *language : languages) {
         for (const datelang::Phrase &phrase : language->phrases) {
             CompiledPhrase compiled;
@@ -95,12 +106,13 @@ int Vocabulary::addWord(QStringView word)
     const int existing = wordId(folded);
     if (existing >= 0)
         return existing;
-    Q_ASSERT(m_wordCount < int(m_slots.size()) / 2);
+    Q_ASSERT(m_wordCount < int(m_slots.size()) / 8);
     const size_t mask = m_slots.size() - 1;
     const size_t h = hash(folded);
     for (size_t i = h & mask;; i = (i + 1) & mask) {
-        if (m_slots[i].folded.isEmpty()) {
-            m_slots[i] = {folded, h, m_wordCount};
+        if (m_slots[i].id < 0) {
+            m_slots[i] = {quint32(h), m_wordCount};
+            m_words.push_back(folded);
             m_longestWord = std::max(m_longestWord, folded.size());
             return m_wordCount++;
         }
@@ -121,13 +133,16 @@ int Vocabulary::wordId(QStringView word, size_t hash) const
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot &slot = m_slots[i];
-        if (slot.folded.isEmpty())
+        if (slot.id < 0)
             return -1;
-        if (slot.hash != hash || slot.folded.size() != word.size())
+        if (slot.hash != quint32(hash))
+            continue;
+        const QString &folded = m_words[slot.id];
+        if (folded.size() != word.size())
             continue;
         bool same = true;
         for (qsizetype k = 0; k < word.size() && same; ++k)
-            same = slot.folded.at(k).unicode() == fold(word.at(k).unicode());
+            same = folded.at(k).unicode() == fold(word.at(k).unicode());
         if (same)
             return slot.id;
     }
@@ -169,13 +184,8 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
             // The hash of the folded word is worked out on the way, so a word of no table costs one probe.
             size_t hash = Vocabulary::hashStep(Vocabulary::hashSeed, Vocabulary::fold(c));
             qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                const char16_t u = units[j];
-                if (classOf(u) != CharClass::Letter
-                    && !(isApostrophe(u) && j + 1 < n && classOf(units[j + 1]) == CharClass::Letter))
-                    break;
-                hash = Vocabulary::hashStep(hash, Vocabulary::fold(u));
-            }
+            for (char16_t folded; j < n && (folded = foldedWordUnit(units, j, n)); ++j)
+                hash = Vocabulary::hashStep(hash, folded);
             token.kind = TokenKind::Word;
             token.wordId = blocked ? -1 : vocabulary.wordId(text.sliced(i, j - i), hash);
             // A possessive ("tomorrow's") is the word, then the apostrophe and the "s" as tokens of their own.

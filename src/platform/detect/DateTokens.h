@@ -62,13 +62,15 @@ private:
     static size_t hash(QStringView word);
     static char16_t foldOther(char16_t c);
 
+    // Open addressing over a sparse table (a power of two, at most an eighth full), so a word of no table mostly meets
+    // a free slot at once; a slot holds what tells words apart without a look at their text.
     struct Slot
     {
-        QString folded; // empty: free
-        size_t hash = 0;
-        int id = -1;
+        quint32 hash = 0;
+        int id = -1; // -1: free
     };
-    std::vector<Slot> m_slots; // open addressing, size a power of two
+    std::vector<Slot> m_slots;
+    std::vector<QString> m_words; // folded, by id
     std::vector<std::vector<CompiledPhrase>> m_phrasesByFirstWord;
     std::vector<quint32> m_rolesByFirstWord;
     std::vector<quint32> m_rolesOfWordAlone;
