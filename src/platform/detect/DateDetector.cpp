@@ -3,13 +3,8 @@
 #include "DateParsers.h"
 #include "DateTokens.h"
 #include "LocalTime.h"
-#include "platform/locale/Locale.h"
-
-#include <QMutex>
 
 #include <initializer_list>
-#include <string>
-#include <vector>
 
 using namespace datedetect;
 
@@ -190,46 +185,6 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
     return result;
 }
 
-DateOrder orderOfPattern(const QString &pattern)
-{
-    qsizetype day = -1, month = -1, year = -1;
-    bool quoted = false;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == u'\'')
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == u'd' && day < 0)
-            day = i;
-        else if ((c == u'M' || c == u'L') && month < 0)
-            month = i;
-        else if (c == u'y' && year < 0)
-            year = i;
-    }
-    if (year >= 0 && month >= 0 && year < month)
-        return DateOrder::YearMonthDay;
-    if (day >= 0 && month >= 0 && day < month)
-        return DateOrder::DayMonthYear;
-    return DateOrder::MonthDayYear;
-}
-
-// ICU's pattern generator is slow to make, so each locale's order is looked up once.
-DateOrder numericOrder(const Locale &locale)
-{
-    static QMutex mutex;
-    static std::vector<std::pair<std::string, DateOrder>> known;
-    const char *name = locale.icu().getName();
-    QMutexLocker lock(&mutex);
-    for (const auto &[knownName, order] : known) {
-        if (knownName == name)
-            return order;
-    }
-    const DateOrder order = orderOfPattern(locale.bestPattern(QStringLiteral("yMd")));
-    known.emplace_back(name, order);
-    return order;
-}
-
 } // namespace
 
 struct DateDetector::Private
@@ -260,7 +215,7 @@ std::optional<DetectedDate> DateDetector::firstDate(const QString &text, const Q
         return std::nullopt;
     Tokens tokens;
     tokenize(text, d->vocabulary, tokens);
-    const Scanner s(text, tokens, d->vocabulary, reference.date(), numericOrder(locale));
+    const Scanner s(text, tokens, d->vocabulary, reference.date(), locale);
     for (int i = 0; i < s.size(); ++i) {
         if (!offeredAt(s, i))
             continue; // no phrase starts here

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class Locale;
+
 namespace datedetect {
 
 enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
@@ -37,8 +39,8 @@ struct Reading
 class Scanner
 {
 public:
-    Scanner(QStringView text, const Tokens &tokens, const Vocabulary &vocabulary, QDate today, DateOrder order)
-        : m_text(text), m_tokens(tokens), m_vocabulary(vocabulary), m_today(today), m_order(order) {}
+    Scanner(QStringView text, const Tokens &tokens, const Vocabulary &vocabulary, QDate today, const Locale &locale)
+        : m_text(text), m_tokens(tokens), m_vocabulary(vocabulary), m_today(today), m_locale(locale) {}
 
     struct Match
     {
@@ -75,7 +77,8 @@ public:
     bool weakMayEndBefore(int i) const;
 
     QDate today() const { return m_today; }
-    DateOrder order() const { return m_order; }
+    // The locale's numeric date order, looked up when a numeric date first asks for it: most titles have none.
+    DateOrder order() const;
 
 private:
     std::optional<Match> longestPhrase(int i, datelang::Role role) const;
@@ -84,7 +87,8 @@ private:
     const Tokens &m_tokens;
     const Vocabulary &m_vocabulary;
     QDate m_today;
-    DateOrder m_order;
+    const Locale &m_locale;
+    mutable std::optional<DateOrder> m_order;
 };
 
 // Independent small parsers: each reads the longest phrase of its kind that starts at token i.

@@ -1,5 +1,13 @@
 #include "DateParsers.h"
 
+#include "platform/locale/Locale.h"
+
+#include <QMutex>
+
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace datedetect {
 
 using datelang::Role;
@@ -28,7 +36,54 @@ constexpr quint32 rolesLettingWeakReadingStand = [] {
     return mask;
 }();
 
+DateOrder orderOfPattern(const QString &pattern)
+{
+    qsizetype day = -1, month = -1, year = -1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == u'd' && day < 0)
+            day = i;
+        else if ((c == u'M' || c == u'L') && month < 0)
+            month = i;
+        else if (c == u'y' && year < 0)
+            year = i;
+    }
+    if (year >= 0 && month >= 0 && year < month)
+        return DateOrder::YearMonthDay;
+    if (day >= 0 && month >= 0 && day < month)
+        return DateOrder::DayMonthYear;
+    return DateOrder::MonthDayYear;
+}
+
+// ICU's pattern generator is slow to make, so each locale's order is looked up once.
+DateOrder numericOrder(const Locale &locale)
+{
+    static QMutex mutex;
+    static std::vector<std::pair<std::string, DateOrder>> known;
+    const char *name = locale.icu().getName();
+    QMutexLocker lock(&mutex);
+    for (const auto &[knownName, order] : known) {
+        if (knownName == name)
+            return order;
+    }
+    const DateOrder order = orderOfPattern(locale.bestPattern(QStringLiteral("yMd")));
+    known.emplace_back(name, order);
+    return order;
+}
+
 } // namespace
+
+DateOrder Scanner::order() const
+{
+    if (!m_order)
+        m_order = numericOrder(m_locale);
+    return *m_order;
+}
 
 int Scanner::number(int i, int maxDigits) const
 {
