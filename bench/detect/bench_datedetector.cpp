@@ -37,6 +37,17 @@ int main(int argc, char **argv)
         }
     }
 
+    // While a title is typed the same moment is usually found again; here every call finds another one, so nothing
+    // placed by the call before can be handed out again.
+    const QString at5 = title(80, QStringLiteral("tomorrow at 5pm"));
+    const QString at6 = title(80, QStringLiteral("tomorrow at 6pm"));
+    bool toggle = false;
+    const double changing = medianNanoseconds([&] {
+        toggle = !toggle;
+        sink = detector.firstDate(toggle ? at5 : at6, reference, locale).has_value();
+    });
+    std::printf("%-8d %-26s %9.2f us\n", int(at5.size()), "5pm and 6pm by turns", changing / 1000.0);
+
     std::printf("\ndetectedLinks, median of %d batches of 50 calls\n", 301);
     for (int length : {80, 300}) {
         const QString text = title(length, QStringLiteral("https://example.com/a"));
