@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
+#include <QList>
 
 #include <cstdio>
 
@@ -37,16 +38,17 @@ int main(int argc, char **argv)
         }
     }
 
-    // While a title is typed the same moment is usually found again; here every call finds another one, so nothing
-    // placed by the call before can be handed out again.
-    const QString at5 = title(80, QStringLiteral("tomorrow at 5pm"));
-    const QString at6 = title(80, QStringLiteral("tomorrow at 6pm"));
-    bool toggle = false;
+    // While a title is typed the same few moments are found again and again, and the recogniser hands out the last
+    // few it made; here every call finds another moment than the eleven calls before it.
+    QList<QString> atHours;
+    for (int hour = 1; hour <= 12; ++hour)
+        atHours.append(title(80, QStringLiteral("tomorrow at %1pm").arg(hour)));
+    qsizetype next = 0;
     const double changing = medianNanoseconds([&] {
-        toggle = !toggle;
-        sink = detector.firstDate(toggle ? at5 : at6, reference, locale).has_value();
+        sink = detector.firstDate(atHours[next], reference, locale).has_value();
+        next = (next + 1) % atHours.size();
     });
-    std::printf("%-8d %-26s %9.2f us\n", int(at5.size()), "5pm and 6pm by turns", changing / 1000.0);
+    std::printf("%-8d %-26s %9.2f us\n", int(atHours[0].size()), "1pm to 12pm by turns", changing / 1000.0);
 
     std::printf("\ndetectedLinks, median of %d batches of 50 calls\n", 301);
     for (int length : {80, 300}) {

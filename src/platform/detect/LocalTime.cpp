@@ -2,25 +2,34 @@
 
 #include "platform/foundation/LocalZone.h"
 
+#include <array>
+
 namespace wallclock {
 namespace {
 
 // A date-time in a zone costs Qt a look-up of the zone's rules each time it is made. While a title is typed, the
-// recogniser places the same wall time on every keystroke: the last one made on this thread is handed out again.
-// Zone objects live as long as the process, so their address names the zone.
+// recogniser places the same few wall times again and again ("tomorrow" at noon, then at 17:00 once "at 5" is typed,
+// back to noon at "at 5p"): the last few made on this thread are handed out again. Zone objects live as long as the
+// process, so their address names the zone.
 QDateTime inZone(const LocalZone &zone, QDate date, QTime time)
 {
-    struct Last
+    struct Placed
     {
         const LocalZone *zone = nullptr;
         qint64 msecs = 0;
         QDateTime moment;
     };
-    thread_local Last last;
+    thread_local std::array<Placed, 4> recent;
+    thread_local std::size_t oldest = 0;
     const qint64 msecs = zone.msecsAt(date, time);
-    if (last.zone != &zone || last.msecs != msecs)
-        last = {&zone, msecs, QDateTime::fromMSecsSinceEpoch(msecs, zone.timeZone())};
-    return last.moment;
+    for (const Placed &placed : recent) {
+        if (placed.zone == &zone && placed.msecs == msecs)
+            return placed.moment;
+    }
+    Placed &placed = recent[oldest];
+    oldest = (oldest + 1) % recent.size();
+    placed = {&zone, msecs, QDateTime::fromMSecsSinceEpoch(msecs, zone.timeZone())};
+    return placed.moment;
 }
 
 } // namespace
