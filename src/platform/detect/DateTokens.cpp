@@ -106,7 +106,7 @@ int Vocabulary::addWord(QStringView word)
     const int existing = wordId(folded);
     if (existing >= 0)
         return existing;
-    Q_ASSERT(m_wordCount < int(m_slots.size()) / 8);
+    Q_ASSERT(m_wordCount < int(m_slots.size()) / 4);
     const size_t mask = m_slots.size() - 1;
     const size_t h = hash(folded);
     for (size_t i = h & mask;; i = (i + 1) & mask) {

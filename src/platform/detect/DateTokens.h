@@ -33,7 +33,6 @@ public:
     // The same, with the word's hash already worked out (hashStep over its folded units, from hashSeed) by a caller
     // that reads the word one unit at a time anyway.
     int wordId(QStringView word, size_t hash) const;
-    qsizetype longestWord() const { return m_longestWord; }
     std::span<const CompiledPhrase> phrasesStartingWith(int wordId) const;
     // The roles of the phrases that start with the word, one bit per role: most questions end here.
     quint32 rolesStartingWith(int wordId) const
@@ -62,7 +61,7 @@ private:
     static size_t hash(QStringView word);
     static char16_t foldOther(char16_t c);
 
-    // Open addressing over a sparse table (a power of two, at most an eighth full), so a word of no table mostly meets
+    // Open addressing over a sparse table (a power of two, at most a quarter full), so a word of no table mostly meets
     // a free slot at once; a slot holds what tells words apart without a look at their text.
     struct Slot
     {
