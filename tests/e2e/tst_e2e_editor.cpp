@@ -54,7 +54,7 @@ private Q_SLOTS:
         m_tray.waitForFinished();
     }
 
-    void shouldCreateTypedReminderAndOpenItsEditor()
+    void shouldCreateTypedReminderAndChangeItsDayByHand()
     {
         m_user->addList(u"work"_qs, "work");
         m_user->addList(u"home"_qs, "home");
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"150"_qs, QString::number(day)}));
         QTest::qWait(500);
         QVERIFY(m_x->grab(shown()).save(artifact(u"editor-edit-date-typed.png"_qs)));
-        QVERIFY(clickAt(place(u"Save \u23ce"_qs).center()));
+        QVERIFY(xdotool({u"key"_qs, u"Return"_qs})); // the form saves on Return
 
         const QByteArray changed = QDate(due.year(), due.month(), day).toString(u"yyyyMMdd"_qs).toLatin1() + "T170000";
         QTRY_VERIFY2_WITH_TIMEOUT(readFile(path).contains(changed), readFile(path).constData(), 10000);
