@@ -61,7 +61,10 @@ private Q_SLOTS:
         startProgram(u"en_US.UTF-8"_qs, {});
         openPopover();
 
-        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Call Ann tomorrow at 5pm !! @work #phone"_qs}));
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Call Ann tomorrow at 5pm !! @wo"_qs}));
+        QTest::qWait(500);
+        QVERIFY(m_x->grab(shown()).save(artifact(u"editor-create-completion.png"_qs)));
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"rk #phone"_qs}));
         QTest::qWait(500);
         QVERIFY(m_x->grab(shown()).save(artifact(u"editor-create-typing.png"_qs)));
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));

@@ -28,6 +28,7 @@
 #include <QDateTimeEdit>
 #include <QGraphicsOpacityEffect>
 #include <QInputMethodEvent>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -121,6 +122,62 @@ private Q_SLOTS:
 
         QTest::keyClick(form.titleField(), Qt::Key_Return);
         QCOMPARE(m_service->saves, 1);
+    }
+
+    void shouldMoveThroughTheCompletionsWithTheArrowsAndChooseOneByClick()
+    {
+        TagParser::shared().knownTags = {Tag::fromName(u"phone"_qs), Tag::fromName(u"photo"_qs),
+                                         Tag::fromName(u"photos"_qs)};
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        form.resize(320, 520);
+        showActive(form);
+        HighlightingTextField *title = form.titleField();
+        QTest::keyClicks(title, u"Call #ph"_qs);
+        QTRY_VERIFY(title->isCompletionShown());
+        const QStringList offered = title->shownCompletions();
+        QCOMPARE(offered.size(), 3);
+        auto *list = form.findChild<QListView *>(u"completionList"_qs);
+        QVERIFY(list && list->isVisible());
+        QVERIFY(list->geometry().top() >= title->geometry().bottom() - 2); // under the title, inside the form
+        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+        QVERIFY(form.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/form-completion.png"_qs));
+
+        // Down from the first row; past the last one no row is current, and Up from there comes back to the last.
+        QTest::keyClick(title, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QTest::keyClick(title, Qt::Key_Down);
+        QTest::keyClick(title, Qt::Key_Down);
+        QVERIFY(!list->currentIndex().isValid());
+        QTest::keyClick(title, Qt::Key_Up);
+        QCOMPARE(list->currentIndex().row(), 2);
+        QTest::keyClick(title, Qt::Key_Up);
+        QTest::keyClick(title, Qt::Key_Return);
+        QCOMPARE(title->text(), u"Call #"_qs + offered.at(1));
+        QVERIFY(!title->isCompletionShown());
+
+        // Return with no current row only closes the list.
+        QTest::keyClicks(title, u" #ph"_qs);
+        QTRY_VERIFY(title->isCompletionShown());
+        QTest::keyClick(title, Qt::Key_Up);
+        QTest::keyClick(title, Qt::Key_Return);
+        QVERIFY(!title->isCompletionShown());
+        QCOMPARE(title->text(), u"Call #"_qs + offered.at(1) + u" #ph"_qs);
+        QCOMPARE(m_service->saves, 0);
+
+        QTest::keyClick(title, Qt::Key_O);
+        QTRY_VERIFY(title->isCompletionShown());
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        const QString clicked = last.data().toString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+        QCOMPARE(title->text(), u"Call #"_qs + offered.at(1) + u" #"_qs + clicked);
+        QVERIFY(!title->isCompletionShown());
+
+        // The list goes when the title loses the focus.
+        QTest::keyClicks(title, u" #ph"_qs);
+        QTRY_VERIFY(title->isCompletionShown());
+        form.notesField()->setFocus();
+        QTRY_VERIFY(form.notesField()->hasFocus());
+        QVERIFY(!title->isCompletionShown());
     }
 
     void shouldTakeInputMethodCommitsAsTypedText()

@@ -138,12 +138,7 @@ void HighlightingTextField::offerCompletions()
 {
     if (!m_completionSource || !hasFocus())
         return;
-    const QStringList completions = m_completionSource(toPlainText(), textCursor().position());
-    // The caret's place lays the text out again: only a list that shows needs it.
-    if (completions.isEmpty())
-        m_completions->hide();
-    else
-        m_completions->show(completions, cursorRect());
+    m_completions->show(m_completionSource(toPlainText(), textCursor().position()));
 }
 
 void HighlightingTextField::insertCompletion(const QString &completion)

@@ -54,8 +54,7 @@ void TagInput::handleTextEdited(const QString &text)
     }
     const editorinput::PartialWord partial = editorinput::partialWordBefore(text, cursorPosition());
     m_completions->show(partial.word.isEmpty() ? QStringList()
-                                               : TagParser::shared().autoCompleteSuggestions(partial.word),
-                        cursorRect());
+                                               : TagParser::shared().autoCompleteSuggestions(partial.word));
 }
 
 void TagInput::commit()
