@@ -179,6 +179,13 @@ void TagsEditView::setTagNames(const QStringList &names)
     scrollToEnd();
 }
 
+void TagsEditView::resizeEvent(QResizeEvent *event)
+{
+    // A narrower form (the popover made smaller, a scroll bar shown) must not push the input out of view.
+    QWidget::resizeEvent(event);
+    scrollToEnd();
+}
+
 void TagsEditView::scrollToEnd()
 {
     QTimer::singleShot(0, m_scroll, [scroll = m_scroll] {

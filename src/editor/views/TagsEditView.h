@@ -59,6 +59,9 @@ Q_SIGNALS:
     void submitted();
     void focusMoveRequested(editorinput::FocusDirection direction);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void scrollToEnd();
 
