@@ -16,6 +16,7 @@
 #include "editor/views/ReminderEditView.h"
 #include "editor/views/TagsEditView.h"
 #include "editor/views/PopoverEditor.h"
+#include "app/PopoverResizeHandle.h"
 #include "app/StatusTitle.h"
 #include "data/UserPreferences.h"
 #include "platform/locale/Locale.h"
@@ -453,7 +454,11 @@ private Q_SLOTS:
         const QString name = u"/form-%1-%2-%3.png"_qs.arg(edit ? u"edit"_qs : u"create"_qs).arg(width).arg(dark ? u"dark"_qs : u"light"_qs);
         QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + name));
 
-        // Every control lies whole inside the popover, once scrolled to where the popover is low.
+        // Every control lies whole inside the popover, once scrolled to where the popover is low, and clear of the
+        // corners where the popover's resize handle may sit.
+        const int handle = PopoverResizeHandle::sideLength + 4;
+        const QList<QRect> handleCorners{QRect(0, content.height() - handle, handle, handle),
+                                         QRect(content.width() - handle, content.height() - handle, handle, handle)};
         QStringList checked;
         for (QWidget *control : form->findChildren<QWidget *>()) {
             if (!isControl(control) || !control->isVisibleTo(form) || qobject_cast<QAbstractSpinBox *>(control->parentWidget()))
@@ -464,6 +469,8 @@ private Q_SLOTS:
             QVERIFY2(unclippedPart(control, &content) == whole,
                      qPrintable(u"%1 (%2) is cut off: %3 of %4"_qs.arg(control->objectName(), control->accessibleName())
                                     .arg(QDebug::toString(unclippedPart(control, &content)), QDebug::toString(whole))));
+            for (const QRect &corner : handleCorners)
+                QVERIFY2(!whole.intersects(corner), qPrintable(control->objectName() + u" is under the resize handle"_qs));
             checked.append(control->objectName());
         }
         if (edit) {

@@ -1,5 +1,6 @@
 #include "editor/views/ReminderEditView.h"
 
+#include "app/PopoverResizeHandle.h"
 #include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "data/RemindersData.h"
@@ -24,6 +25,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int formMargin = 10;
 
 QFrame *divider(QWidget *parent)
 {
@@ -88,7 +91,7 @@ void ReminderEditView::buildLayout()
     // every row wraps or cuts its text rather than widen the form beyond the popover.
     auto *outer = new QVBoxLayout(this);
     outer->setSpacing(8);
-    outer->setContentsMargins(10, 8, 10, 10);
+    outer->setContentsMargins(formMargin, 8, formMargin, formMargin);
     auto *body = new QWidget;
     auto *layout = new QVBoxLayout(body);
     layout->setSpacing(8);
@@ -196,6 +199,9 @@ void ReminderEditView::buildLayout()
 
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(12);
+    // The popover's resize handle sits in one of the bottom corners: the buttons stay clear of both.
+    const int handleRoom = PopoverResizeHandle::sideLength + 6 - formMargin;
+    bottom->setContentsMargins(handleRoom, 0, handleRoom, 0);
     if (m_model->isEditMode()) {
         m_remove = editorstyle::symbolButton(NvlSymbol::trash, nvlLocalized(LocalizedKey::removeReminderButton), this);
         m_remove->setObjectName(u"removeButton"_qs);
