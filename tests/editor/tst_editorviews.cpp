@@ -410,6 +410,12 @@ private Q_SLOTS:
                                         "URL:https://example.org/another/long/address/of/the/agenda\r\n"
                                         "CATEGORIES:phone,errands\r\nPRIORITY:5\r\nDUE:20250620T090000Z\r\n"
                                         "RRULE:FREQ=WEEKLY;INTERVAL=2\r\n"));
+        // A list name longer than the popover is wide.
+        QFile displayName(m_root + u"/home/displayname"_qs);
+        QVERIFY(displayName.open(QIODevice::WriteOnly));
+        displayName.write("Household errands, the garden shed and everything else that waits at home");
+        displayName.close();
+        m_service = std::make_unique<CountingService>(m_root);
         UserPreferences::shared().setNvlColorScheme(dark ? NvlColorScheme::dark : NvlColorScheme::light);
         const auto restore = qScopeGuard([] {
             UserPreferences::shared().setNvlColorScheme(NvlColorScheme::system);
