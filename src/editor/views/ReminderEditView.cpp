@@ -143,9 +143,8 @@ void ReminderEditView::buildLayout()
     layout->addWidget(m_notes);
     layout->addWidget(divider(body));
 
-    // Date and time side by side in two equal columns, or one above the other when two do not fit.
+    // Date and time side by side in two columns, or one above the other when they do not fit.
     auto *dates = new WrappingLayout(WrappingLayout::Mode::columns);
-    dates->setObjectName(u"dateTimeRows"_qs);
     dates->setSpacing(8);
     m_dateRow = new DateTimeEditRow(DateTimeEditRow::Component::date, body);
     m_timeRow = new DateTimeEditRow(DateTimeEditRow::Component::time, body);

@@ -4,8 +4,9 @@
 
 #include <QLayout>
 
-// A row of the form that goes onto further lines when it is narrow: pieces at their own widths (flow), or in
-// equal columns that become one piece per line when two do not fit (columns). Pieces are centred on their line.
+// A row of the form that goes onto further lines when it is narrow: pieces at their own widths (flow), or in two
+// columns sharing the row that become one piece per line when they do not fit side by side (columns). Pieces are
+// centred on their line.
 class WrappingLayout : public QLayout
 {
 public:
