@@ -74,6 +74,12 @@ QRect unclippedPart(const QWidget *widget, const QWidget *top)
     return part;
 }
 
+// The narrowest the popover can be made.
+int popoverMinimumWidth()
+{
+    return int(clampedPopoverSize(QSizeF(0, 0), QRectF(0, 0, 1920, 1080)).width());
+}
+
 // What the popover looks like where nothing is drawn over its background.
 QColor popoverBackground(const QWidget &content)
 {
@@ -390,7 +396,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dark");
         const int defaultWidth = int(UserPreferences::defaultPopoverWidth);
-        const int minimumWidth = int(clampedPopoverSize(QSizeF(0, 0), QRectF(0, 0, 1920, 1080)).width());
+        const int minimumWidth = popoverMinimumWidth();
         QTest::newRow("create, default width, light") << false << defaultWidth << false;
         QTest::newRow("create, default width, dark") << false << defaultWidth << true;
         QTest::newRow("edit, default width, light") << true << defaultWidth << false;
@@ -456,6 +462,16 @@ private Q_SLOTS:
         if (!edit && width == int(UserPreferences::defaultPopoverWidth))
             QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
         QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+        // Rows go onto further lines only when narrow, and back onto one when the popover is widened.
+        const QList<DateTimeEditRow *> halves = form->findChildren<DateTimeEditRow *>();
+        if (width == popoverMinimumWidth())
+            QVERIFY(halves.at(1)->y() > halves.at(0)->y());
+        if (width > int(UserPreferences::defaultPopoverWidth)) {
+            QCOMPARE(halves.at(1)->y(), halves.at(0)->y());
+            for (int i = 1; i < 4; ++i)
+                QCOMPARE(form->findChild<PriorityEditView *>()->optionButton(i)->y(),
+                         form->findChild<PriorityEditView *>()->optionButton(0)->y());
+        }
         QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
         const QString name = u"/form-%1-%2-%3.png"_qs.arg(edit ? u"edit"_qs : u"create"_qs).arg(width).arg(dark ? u"dark"_qs : u"light"_qs);
         QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + name));
