@@ -1,5 +1,6 @@
 #include "editor/views/WrappingLayout.h"
 
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -68,11 +69,13 @@ int WrappingLayout::arrange(const QRect &rect, bool apply) const
         y += height + m_lineSpacing;
     }
     if (apply) {
+        const Qt::LayoutDirection direction = parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
         for (qsizetype i = 0; i < items.size(); ++i) {
             const rowwrapping::Slot &slot = slots[i];
             const int height = std::min(items[i]->sizeHint().height(), lineHeights[slot.line]);
             const int top = lineTops[slot.line] + (lineHeights[slot.line] - height) / 2;
-            items[i]->setGeometry(QRect(area.left() + slot.x, top, slot.width, height));
+            const QRect place(area.left() + slot.x, top, slot.width, height);
+            items[i]->setGeometry(QStyle::visualRect(direction, area, place));
         }
     }
     const int used = lineHeights.isEmpty() ? 0 : y - m_lineSpacing - area.top();
@@ -92,7 +95,7 @@ int WrappingLayout::heightForWidth(int width) const
 QSize WrappingLayout::minimumSize() const
 {
     // As narrow as the widest piece on a line of its own; the height at a given width is heightForWidth's.
-    QSize size;
+    QSize size(0, 0);
     for (const QLayoutItem *item : visibleItems())
         size = size.expandedTo(item->minimumSize());
     const QMargins margins = contentsMargins();
