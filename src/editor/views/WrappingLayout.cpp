@@ -66,7 +66,7 @@ int WrappingLayout::arrange(const QRect &rect, bool apply) const
     int y = area.top();
     for (const int height : lineHeights) {
         lineTops.append(y);
-        y += height + m_lineSpacing;
+        y += height + lineSpacing;
     }
     if (apply) {
         const Qt::LayoutDirection direction = parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
@@ -78,13 +78,8 @@ int WrappingLayout::arrange(const QRect &rect, bool apply) const
             items[i]->setGeometry(QStyle::visualRect(direction, area, place));
         }
     }
-    const int used = lineHeights.isEmpty() ? 0 : y - m_lineSpacing - area.top();
+    const int used = lineHeights.isEmpty() ? 0 : y - lineSpacing - area.top();
     return used + contentsMargins().top() + contentsMargins().bottom();
-}
-
-int WrappingLayout::lineCountForWidth(int width) const
-{
-    return rowwrapping::lineCount(slotsFor(visibleItems(), width - contentsMargins().left() - contentsMargins().right()));
 }
 
 int WrappingLayout::heightForWidth(int width) const

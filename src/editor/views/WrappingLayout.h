@@ -15,9 +15,8 @@ public:
     explicit WrappingLayout(Mode mode, QWidget *parent = nullptr);
     ~WrappingLayout() override;
 
-    void setLineSpacing(int spacing) { m_lineSpacing = spacing; invalidate(); }
-    // The number of lines the pieces take at the given width of the layout.
-    int lineCountForWidth(int width) const;
+    // Between the lines of a wrapped row.
+    static constexpr int lineSpacing = 4;
 
     void addItem(QLayoutItem *item) override;
     int count() const override { return int(m_items.size()); }
@@ -38,6 +37,5 @@ private:
     int horizontalSpacing() const;
 
     Mode m_mode;
-    int m_lineSpacing = 4;
     QList<QLayoutItem *> m_items;
 };
