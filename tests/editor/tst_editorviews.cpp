@@ -433,6 +433,9 @@ private Q_SLOTS:
         installPopoverEditor(content, nullptr);
         showActive(content);
         QTRY_VERIFY(!content.remindersData().availableCalendars().isEmpty());
+        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+        if (width == popoverMinimumWidth())   // the toolbar with the new-reminder button, at the narrowest
+            QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/popover-%1.png"_qs.arg(width)));
 
         ReminderEditView *form = nullptr;
         if (edit) {
@@ -452,8 +455,8 @@ private Q_SLOTS:
         QTRY_VERIFY(form->isVisible());
         QTest::qWait(20);
         // The form takes the popover's size and never asks for more width.
-        QCOMPARE(form->size(), content.size());
-        QCOMPARE(content.height(), popover.height());
+        QCOMPARE(content.size(), popover);
+        QCOMPARE(form->size(), popover);
         QVERIFY2(form->minimumSizeHint().width() <= width,
                  qPrintable(u"the form needs %1 px"_qs.arg(form->minimumSizeHint().width())));
         QScrollArea *scroll = form->scrollArea();
