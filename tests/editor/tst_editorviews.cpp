@@ -395,21 +395,27 @@ private Q_SLOTS:
         QTest::addColumn<bool>("edit");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("language");
         const int defaultWidth = int(UserPreferences::defaultPopoverWidth);
         const int minimumWidth = popoverMinimumWidth();
-        QTest::newRow("create, default width, light") << false << defaultWidth << false;
-        QTest::newRow("create, default width, dark") << false << defaultWidth << true;
-        QTest::newRow("edit, default width, light") << true << defaultWidth << false;
-        QTest::newRow("edit, default width, dark") << true << defaultWidth << true;
-        QTest::newRow("create, minimum width") << false << minimumWidth << false;
-        QTest::newRow("edit, minimum width") << true << minimumWidth << true;
-        QTest::newRow("create, widened") << false << 460 << false;
+        QTest::newRow("create, default width, light") << false << defaultWidth << false << QString();
+        QTest::newRow("create, default width, dark") << false << defaultWidth << true << QString();
+        QTest::newRow("edit, default width, light") << true << defaultWidth << false << QString();
+        QTest::newRow("edit, default width, dark") << true << defaultWidth << true << QString();
+        QTest::newRow("create, minimum width") << false << minimumWidth << false << QString();
+        QTest::newRow("edit, minimum width") << true << minimumWidth << true << QString();
+        // The German texts are the longer ones.
+        QTest::newRow("edit, minimum width, German") << true << minimumWidth << false << u"de"_qs;
+        QTest::newRow("create, widened") << false << 460 << false << QString();
     }
     void shouldFitEveryControlIntoThePopover()
     {
         QFETCH(bool, edit);
         QFETCH(int, width);
         QFETCH(bool, dark);
+        QFETCH(QString, language);
+        if (!language.isEmpty())
+            UserPreferences::shared().setPreferredLanguage(language);
         // A reminder with all a row can show: a time, a recurrence the menu cannot show, tags and long links.
         writeReminderFile(m_root, u"work"_qs, u"full.ics"_qs,
                           vtodo("full", "DESCRIPTION:see https://example.org/a/rather/long/path/to/the/minutes-of-the-meeting.html\r\n"
@@ -434,7 +440,7 @@ private Q_SLOTS:
         showActive(content);
         QTRY_VERIFY(!content.remindersData().availableCalendars().isEmpty());
         QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
-        if (width == popoverMinimumWidth())   // the toolbar with the new-reminder button, at the narrowest
+        if (width == popoverMinimumWidth() && !edit)   // the toolbar with the new-reminder button, at the narrowest
             QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/popover-%1.png"_qs.arg(width)));
 
         ReminderEditView *form = nullptr;
@@ -476,7 +482,8 @@ private Q_SLOTS:
                          form->findChild<PriorityEditView *>()->optionButton(0)->y());
         }
         QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
-        const QString name = u"/form-%1-%2-%3.png"_qs.arg(edit ? u"edit"_qs : u"create"_qs).arg(width).arg(dark ? u"dark"_qs : u"light"_qs);
+        const QString name = u"/form-%1-%2-%3%4.png"_qs.arg(edit ? u"edit"_qs : u"create"_qs).arg(width)
+                                 .arg(dark ? u"dark"_qs : u"light"_qs, language.isEmpty() ? QString() : u'-' + language);
         QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + name));
 
         // Every control lies whole inside the popover, once scrolled to where the popover is low, and clear of the
@@ -485,8 +492,12 @@ private Q_SLOTS:
         const QList<QRect> handleCorners{QRect(0, content.height() - handle, handle, handle),
                                          QRect(content.width() - handle, content.height() - handle, handle, handle)};
         QStringList checked;
+        TagInput *tagInput = form->tagsView()->input();
         for (QWidget *control : form->findChildren<QWidget *>()) {
             if (!isControl(control) || !control->isVisibleTo(form) || qobject_cast<QAbstractSpinBox *>(control->parentWidget()))
+                continue;
+            // The tags before the input may scroll out of their strip, which keeps its end in view.
+            if (form->tagsView()->isAncestorOf(control) && control != tagInput)
                 continue;
             if (scroll->widget()->isAncestorOf(control))
                 scroll->ensureWidgetVisible(control, 0, 0);
@@ -502,6 +513,8 @@ private Q_SLOTS:
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + name.chopped(4) + u"-end.png"_qs));
         }
+        // The tags input shows its whole placeholder; the tags before it scroll out of view instead.
+        QVERIFY(tagInput->width() >= tagInput->fontMetrics().horizontalAdvance(tagInput->placeholderText()));
         for (const QString &expected : {u"cancelButton"_qs, u"saveButton"_qs, u"dueDateEdit"_qs, u"dueTimeEdit"_qs,
                                     u"titleField"_qs, u"tagInput"_qs, u"priority1"_qs, u"flagToggle"_qs})
             QVERIFY2(checked.contains(expected), qPrintable(expected));

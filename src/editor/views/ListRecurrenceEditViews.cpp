@@ -29,7 +29,8 @@ QIcon colorDot(const QColor &color)
 }
 
 // A small menu as wide as its longest item while the row has room, and narrower, its text cut at the end, when
-// it has not: a long list name never widens the form.
+// it has not: a long list name never widens the form. (The combo box's own fit-to-contents mode would also resize
+// it behind the layout's back whenever its items change.)
 class CompactMenu : public QComboBox
 {
 public:
@@ -38,18 +39,20 @@ public:
         QFont f = font();
         f.setPixelSize(12);
         setFont(f);
-        setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        const auto itemsChanged = [this] { updateGeometry(); };
+        connect(model(), &QAbstractItemModel::rowsInserted, this, itemsChanged);
+        connect(model(), &QAbstractItemModel::rowsRemoved, this, itemsChanged);
+        connect(model(), &QAbstractItemModel::dataChanged, this, itemsChanged);
+        connect(model(), &QAbstractItemModel::modelReset, this, itemsChanged);
     }
+
+    QSize sizeHint() const override { return sizeForTextWidth(widestItemText()); }
 
     QSize minimumSizeHint() const override
     {
-        int widest = 0;
-        for (int i = 0; i < count(); ++i)
-            widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
-        const int shortest = fontMetrics().horizontalAdvance(u"Mmm…"_qs);
-        const QSize full = sizeHint();
-        return {full.width() - std::max(0, widest - shortest), full.height()};
+        return sizeForTextWidth(std::min(widestItemText(), fontMetrics().horizontalAdvance(u"Mmm\u2026"_qs)));
     }
 
 protected:
@@ -64,6 +67,35 @@ protected:
         const int iconWidth = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
         option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - iconWidth - 2);
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+private:
+    int widestItemText() const
+    {
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+        return widest;
+    }
+
+    bool hasIcons() const
+    {
+        for (int i = 0; i < count(); ++i)
+            if (!itemIcon(i).isNull())
+                return true;
+        return false;
+    }
+
+    // The combo box's own measure: the text (and icon) with the style's frame and arrow around it.
+    QSize sizeForTextWidth(int textWidth) const
+    {
+        const bool icons = hasIcons();
+        QSize content(textWidth + (icons ? iconSize().width() + 4 : 0), std::max(fontMetrics().height(), 14) + 2);
+        if (icons)
+            content.setHeight(std::max(content.height(), iconSize().height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this);
     }
 };
 

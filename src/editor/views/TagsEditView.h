@@ -18,6 +18,8 @@ class TagInput : public QLineEdit
     Q_OBJECT
 public:
     explicit TagInput(QWidget *parent = nullptr);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
     bool isCompletionShown() const;
     QStringList shownCompletions() const;
 
