@@ -481,7 +481,6 @@ private Q_SLOTS:
                 QCOMPARE(form->findChild<PriorityEditView *>()->optionButton(i)->y(),
                          form->findChild<PriorityEditView *>()->optionButton(0)->y());
         }
-        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
         const QString name = u"/form-%1-%2-%3%4.png"_qs.arg(edit ? u"edit"_qs : u"create"_qs).arg(width)
                                  .arg(dark ? u"dark"_qs : u"light"_qs, language.isEmpty() ? QString() : u'-' + language);
         QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + name));
