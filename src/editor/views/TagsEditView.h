@@ -20,6 +20,8 @@ class TagInput : public QLineEdit
     Q_OBJECT
 public:
     explicit TagInput(QWidget *parent = nullptr);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
     bool isCompletionShown() const;
     QStringList shownCompletions() const;
 
@@ -60,6 +62,9 @@ Q_SIGNALS:
     void lastTagRemovalRequested();
     void submitted();
     void focusMoveRequested(editorinput::FocusDirection direction);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Pill
