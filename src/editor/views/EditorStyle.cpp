@@ -1,8 +1,10 @@
 #include "editor/views/EditorStyle.h"
 
+#include <QAbstractScrollArea>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -74,6 +76,16 @@ QToolButton *textButton(const QString &text, QWidget *parent)
     button->setPalette(palette);
     button->setStyleSheet(u"QToolButton { border: none; padding: 0px; background: transparent; }"_qs);
     return button;
+}
+
+void useThinScrollBar(QAbstractScrollArea *area)
+{
+    area->verticalScrollBar()->setStyleSheet(
+        u"QScrollBar:vertical { width: 10px; background: transparent; border: none; margin: 0; }"
+        " QScrollBar::handle:vertical { background: palette(mid); border-radius: 3px; min-height: 24px; margin: 2px; }"
+        " QScrollBar::handle:vertical:hover { background: palette(dark); }"
+        " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"_qs);
 }
 
 } // namespace editorstyle

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+class QAbstractScrollArea;
 class QStyleOptionToolButton;
 
 // The look the form's rows share: a secondary-coloured symbol of 12 px in a column 20 px wide, small flat buttons.
@@ -22,6 +23,10 @@ QToolButton *symbolButton(NvlSymbol symbol, const QString &accessibleName, QWidg
 void setUpSymbolButton(QToolButton *button, NvlSymbol symbol, const QString &accessibleName);
 // A small flat text button (the add buttons of the date rows).
 QToolButton *textButton(const QString &text, QWidget *parent);
+// A thin flat vertical scroll bar for the form and its fields. The style's own bar fills its groove and handle with
+// gradients, which the painter spreads over worker threads: close to a millisecond for the form's bar, repainted
+// whenever a typed word adds or removes a row.
+void useThinScrollBar(QAbstractScrollArea *area);
 
 } // namespace editorstyle
 

@@ -1,6 +1,7 @@
 #include "editor/views/HighlightingTextField.h"
 
 #include "editor/views/CompletionPopup.h"
+#include "editor/views/EditorStyle.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -48,6 +49,7 @@ HighlightingTextField::HighlightingTextField(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    editorstyle::useThinScrollBar(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(2);
     viewport()->setAutoFillBackground(false);

@@ -103,6 +103,7 @@ void ReminderEditView::buildLayout()
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    editorstyle::useThinScrollBar(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
 
     auto *top = new QHBoxLayout;
