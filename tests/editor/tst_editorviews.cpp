@@ -220,7 +220,12 @@ private Q_SLOTS:
         QCOMPARE(title->text(), u"Call #"_qs + offered.at(1) + u" #"_qs + clicked);
         QVERIFY(!title->isCompletionShown());
 
-        // The list goes when the title loses the focus.
+        // The list goes on a press elsewhere, and when the title loses the focus.
+        QTest::keyClicks(title, u" #ph"_qs);
+        QTRY_VERIFY(title->isCompletionShown());
+        QTest::mouseClick(form.findChild<FlagUrgentEditView *>()->flagButton(), Qt::LeftButton);
+        QVERIFY(!title->isCompletionShown());
+        QVERIFY(title->hasFocus());
         QTest::keyClicks(title, u" #ph"_qs);
         QTRY_VERIFY(title->isCompletionShown());
         form.notesField()->setFocus();

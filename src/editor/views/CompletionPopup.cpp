@@ -1,5 +1,6 @@
 #include "editor/views/CompletionPopup.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
 #include <QStringListModel>
@@ -72,10 +73,13 @@ void CompletionPopup::show(const QStringList &completions)
     view->setGeometry(below.x(), top, std::min(m_input->width(), host->width() - below.x()), height);
     view->raise();
     view->show();
+    // A press anywhere else closes the list, as it closed the pop-up window.
+    qApp->installEventFilter(this);
 }
 
 void CompletionPopup::hide()
 {
+    qApp->removeEventFilter(this);
     if (m_list)
         m_list->hide();
 }
@@ -148,9 +152,21 @@ bool CompletionPopup::takesKey(const QKeyEvent *event)
     }
 }
 
-bool CompletionPopup::eventFilter(QObject *, QEvent *event)
+bool CompletionPopup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)
-        hide();
+    switch (event->type()) {
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        if (watched == m_input)
+            hide();
+        break;
+    case QEvent::MouseButtonPress:
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && m_list && !m_list->isAncestorOf(widget)
+                                                                && widget != m_list)
+            hide();
+        break;
+    default:
+        break;
+    }
     return false;
 }

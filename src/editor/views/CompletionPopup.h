@@ -13,7 +13,7 @@ class QWidget;
 // round trips on every keystroke that brings the list back. The keys stay with the input, which asks `takesKey`
 // first: while the list shows, Return, Enter and Tab choose its current row, Escape and Shift-Tab close it, and the
 // arrow and page keys move through it, so a key that chose a completion never also saves the form or moves the
-// focus. A click on a row chooses it; the input losing the focus closes the list.
+// focus. A click on a row chooses it; a press anywhere else or the input losing the focus closes the list.
 class CompletionPopup : public QObject
 {
     Q_OBJECT
