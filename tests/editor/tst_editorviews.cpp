@@ -577,6 +577,9 @@ private Q_SLOTS:
         if (!edit && width == int(UserPreferences::defaultPopoverWidth))
             QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
         QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+        // A note of three lines once wrapped shows whole: the field grows with its wrapped lines, not its paragraphs.
+        if (edit)
+            QTRY_COMPARE(form->findChild<QPlainTextEdit *>(u"notesField"_qs)->verticalScrollBar()->maximum(), 0);
         // Rows go onto further lines only when narrow, and back onto one when the popover is widened.
         const QList<DateTimeEditRow *> halves = form->findChildren<DateTimeEditRow *>();
         if (width == popoverMinimumWidth())

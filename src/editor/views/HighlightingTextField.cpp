@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTimer>
@@ -63,6 +64,9 @@ HighlightingTextField::HighlightingTextField(QWidget *parent)
     connect(document(), &QTextDocument::contentsChange, this, &HighlightingTextField::handleContentsChange);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &HighlightingTextField::updateHeight);
+    // A paragraph is broken into lines only once it is drawn at the field's width; the line count found then comes
+    // back through the scroll bar's range, not as a change of the document's size.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &HighlightingTextField::updateHeight);
     updateHeight();
 }
 
