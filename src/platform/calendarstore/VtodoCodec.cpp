@@ -102,8 +102,12 @@ std::optional<ReadTime> readTime(const ParsedContent &c, const ContentLine &line
         return std::nullopt;
     if (value->isDate)
         return out;
-    if (value->isUtc)
-        out.zone = QTimeZone::utc();
+    if (value->isUtc) {
+        // One zone object for every UTC time: QTimeZone::utc() makes a new one per call, and each look-up of a
+        // reminder's zone would then compare it with the last one by name.
+        static const QTimeZone utc = QTimeZone::utc();
+        out.zone = utc;
+    }
     else if (const auto tzid = line.param("TZID"))
         out.zone = resolveZone(c, *tzid, *value);
     return out;
