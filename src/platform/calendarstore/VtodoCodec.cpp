@@ -134,6 +134,10 @@ QDateTime momentOf(const ReadTime &t)
 {
     const QDate date(t.value.year, t.value.month, t.value.day);
     const QTime time(t.value.hour, t.value.minute, qMin(t.value.second, 59));
+    // A UTC moment as a UTC date-time, not one in the UTC zone: the same instant, but held in the value itself, so
+    // the thousands that a reload copies, compares and sorts need no shared data of their own.
+    if (t.value.isUtc)
+        return QDateTime(date, time, Qt::UTC);
     if (t.zone)
         return QDateTime(date, time, *t.zone);
     return QDateTime(date, time);
