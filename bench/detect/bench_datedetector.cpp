@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
+#include <QList>
 
 #include <cstdio>
 
@@ -36,6 +37,18 @@ int main(int argc, char **argv)
                         phrase.isEmpty() ? "without a phrase" : "with \"tomorrow at 5pm\"", ns / 1000.0);
         }
     }
+
+    // While a title is typed the same few moments are found again and again, and the recogniser hands out the last
+    // few it made; here every call finds another moment than the eleven calls before it.
+    QList<QString> atHours;
+    for (int hour = 1; hour <= 12; ++hour)
+        atHours.append(title(80, QStringLiteral("tomorrow at %1pm").arg(hour)));
+    qsizetype next = 0;
+    const double changing = medianNanoseconds([&] {
+        sink = detector.firstDate(atHours[next], reference, locale).has_value();
+        next = (next + 1) % atHours.size();
+    });
+    std::printf("%-8d %-26s %9.2f us\n", int(atHours[0].size()), "1pm to 12pm by turns", changing / 1000.0);
 
     std::printf("\ndetectedLinks, median of %d batches of 50 calls\n", 301);
     for (int length : {80, 300}) {

@@ -3,13 +3,8 @@
 #include "DateParsers.h"
 #include "DateTokens.h"
 #include "LocalTime.h"
-#include "platform/locale/Locale.h"
 
-#include <QMutex>
-
-#include <algorithm>
-#include <string>
-#include <vector>
+#include <initializer_list>
 
 using namespace datedetect;
 
@@ -26,28 +21,88 @@ namespace {
 // 4. readings that cannot stand alone ("Do" without support) and readings glued to what follows are dropped;
 // 5. the longest reading that resolves to a valid moment wins; among equally long ones, the first parser's.
 // Parsers are tried in this order, so a tie goes to the earlier one.
-constexpr Parser startParsers[] = {
-    parseRelativeDay, parseWeekday, parsePeriod, parseEndOf, parseMonthDate, parseOrdinalDay,
-    parseNumericDate, parseDuration, parseClockTime,
+//
+// Each parser comes with what its phrase may begin with: a word that starts a phrase of one of its roles, a number,
+// a lone "@". A token that offers none of them is passed over without calling the parser, so a parser that learns
+// to begin otherwise says so here.
+using R = datelang::Role;
+constexpr quint32 numberToken = quint32(1) << 30;
+constexpr quint32 atSignToken = quint32(1) << 31;
+static_assert(int(R::BeforeHour) < 30, "role bits stay clear of the token bits");
+
+constexpr quint32 beginnings(std::initializer_list<R> roles, quint32 tokens = 0)
+{
+    quint32 mask = tokens;
+    for (R role : roles)
+        mask |= Vocabulary::bit(role);
+    return mask;
+}
+
+struct StartParser
+{
+    Parser parse;
+    quint32 beginsWith;
 };
+
+constexpr StartParser startParsers[] = {
+    {parseRelativeDay, beginnings({R::RelativeDay, R::This})},
+    {parseWeekday, beginnings({R::On, R::This, R::Next, R::Last, R::Weekday})},
+    {parsePeriod, beginnings({R::On, R::This, R::Next})},
+    {parseEndOf, beginnings({R::On, R::At, R::Article, R::End})},
+    {parseMonthDate, beginnings({R::On, R::Month, R::Article}, numberToken)},
+    {parseOrdinalDay, beginnings({R::On, R::Article})},
+    {parseNumericDate, beginnings({R::On}, numberToken)},
+    {parseDuration, beginnings({R::In, R::Half, R::Count}, numberToken)},
+    {parseClockTime, beginnings({R::At, R::NamedTime, R::ClockFraction, R::BeforeHour}, numberToken | atSignToken)},
+};
+constexpr quint32 partOfDayBeginsWith = beginnings({R::PartOfDay});
+// Words that only lead into a phrase ("on", "at", "the", "next", "two"): whatever a parser reads after one of them
+// alone is a known word or a number.
+constexpr quint32 leadingRoles =
+    beginnings({R::On, R::At, R::In, R::Article, R::This, R::Next, R::Last, R::Half, R::Count});
+
 constexpr int maxMergedPieces = 4;
 constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector
 constexpr int latestAfternoonHour = 6;     // a bare "at 1" to "at 6" is meant in the afternoon
 
 using Readings = QVarLengthArray<Reading, 16>;
 
+// What token i offers the parsers to begin with (StartParser::beginsWith).
+quint32 offeredAt(const Scanner &s, int i)
+{
+    if (!s.usable(i))
+        return 0;
+    const Token &t = s.token(i);
+    switch (t.kind) {
+    case TokenKind::Number:
+        return numberToken;
+    case TokenKind::Symbol:
+        return s.atSign(i) ? atSignToken : 0;
+    case TokenKind::Word:
+        break;
+    }
+    if (s.knownWord(i + 1))
+        return t.roles;
+    // Only a phrase of this word alone can start here, and a leading word can only lead into a number.
+    const bool numberFollows = s.usable(i + 1) && s.token(i + 1).kind == TokenKind::Number;
+    return numberFollows ? t.rolesAlone : t.rolesAlone & ~leadingRoles;
+}
+
 Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
 {
     Readings pieces;
-    if (!s.startsCleanly(i))
+    const quint32 offered = offeredAt(s, i);
+    if (!offered || !s.startsCleanly(i))
         return pieces;
     auto add = [&](const std::optional<Reading> &r) {
         if (r && (!r->weak || s.weakMayEndBefore(r->last) || (afterDate && !r->date && r->hasTime())))
             pieces.append(*r);
     };
-    for (Parser parser : startParsers)
-        add(parser(s, i));
-    if (withPartOfDay)
+    for (const StartParser &parser : startParsers) {
+        if (parser.beginsWith & offered)
+            add(parser.parse(s, i));
+    }
+    if (withPartOfDay && (offered & partOfDayBeginsWith))
         add(parsePartOfDay(s, i));
     return pieces;
 }
@@ -130,46 +185,6 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
     return result;
 }
 
-DateOrder orderOfPattern(const QString &pattern)
-{
-    qsizetype day = -1, month = -1, year = -1;
-    bool quoted = false;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == u'\'')
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == u'd' && day < 0)
-            day = i;
-        else if ((c == u'M' || c == u'L') && month < 0)
-            month = i;
-        else if (c == u'y' && year < 0)
-            year = i;
-    }
-    if (year >= 0 && month >= 0 && year < month)
-        return DateOrder::YearMonthDay;
-    if (day >= 0 && month >= 0 && day < month)
-        return DateOrder::DayMonthYear;
-    return DateOrder::MonthDayYear;
-}
-
-// ICU's pattern generator is slow to make, so each locale's order is looked up once.
-DateOrder numericOrder(const Locale &locale)
-{
-    static QMutex mutex;
-    static std::vector<std::pair<std::string, DateOrder>> known;
-    const char *name = locale.icu().getName();
-    QMutexLocker lock(&mutex);
-    for (const auto &[knownName, order] : known) {
-        if (knownName == name)
-            return order;
-    }
-    const DateOrder order = orderOfPattern(locale.bestPattern(QStringLiteral("yMd")));
-    known.emplace_back(name, order);
-    return order;
-}
-
 } // namespace
 
 struct DateDetector::Private
@@ -200,17 +215,25 @@ std::optional<DetectedDate> DateDetector::firstDate(const QString &text, const Q
         return std::nullopt;
     Tokens tokens;
     tokenize(text, d->vocabulary, tokens);
-    const Scanner s(text, tokens, d->vocabulary, reference.date(), numericOrder(locale));
+    const Scanner s(text, tokens, d->vocabulary, reference.date(), locale);
     for (int i = 0; i < s.size(); ++i) {
-        const Token &t = tokens[i];
-        if ((t.kind == TokenKind::Symbol && !s.atSign(i)) || (t.kind == TokenKind::Word && t.wordId < 0))
+        if (!offeredAt(s, i))
             continue; // no phrase starts here
         Readings readings;
         for (const Reading &piece : piecesAt(s, i, false, false))
             extend(s, piece, 1, readings);
-        std::stable_sort(readings.begin(), readings.end(),
-                         [](const Reading &a, const Reading &b) { return a.last > b.last; });
-        for (const Reading &r : readings) {
+        // The longest reading first; equally long ones in the order they were read (an insertion sort of their
+        // indices: a handful of readings, and no buffer to allocate as a library sort would).
+        QVarLengthArray<int, 16> longestFirst;
+        for (int k = 0; k < int(readings.size()); ++k) {
+            qsizetype at = longestFirst.size();
+            longestFirst.append(k);
+            for (; at > 0 && readings[longestFirst[at - 1]].last < readings[k].last; --at)
+                longestFirst[at] = longestFirst[at - 1];
+            longestFirst[at] = k;
+        }
+        for (int k : longestFirst) {
+            const Reading &r = readings[k];
             if (r.needsSupport || !s.endsCleanly(r.last))
                 continue;
             if (auto result = resolve(r, tokens, reference))

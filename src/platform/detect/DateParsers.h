@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class Locale;
+
 namespace datedetect {
 
 enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
@@ -37,8 +39,8 @@ struct Reading
 class Scanner
 {
 public:
-    Scanner(QStringView text, const Tokens &tokens, const Vocabulary &vocabulary, QDate today, DateOrder order)
-        : m_text(text), m_tokens(tokens), m_vocabulary(vocabulary), m_today(today), m_order(order) {}
+    Scanner(QStringView text, const Tokens &tokens, const Vocabulary &vocabulary, QDate today, const Locale &locale)
+        : m_text(text), m_tokens(tokens), m_vocabulary(vocabulary), m_today(today), m_locale(locale) {}
 
     struct Match
     {
@@ -53,7 +55,13 @@ public:
     int number(int i, int maxDigits) const; // -1 unless token i is a number of 1..maxDigits digits
     bool symbol(int i, char16_t c) const { return usable(i) && m_tokens[i].symbol == c; }
     bool letter(int i, char16_t lower) const; // token i is the one-letter word `lower` (any case)
-    std::optional<Match> phrase(int i, datelang::Role role) const; // the longest phrase of that role at i
+    // The longest phrase of that role at i. Most questions are answered by the roles the token's word starts.
+    std::optional<Match> phrase(int i, datelang::Role role) const
+    {
+        if (i < 0 || i >= size() || !(m_tokens[i].roles & Vocabulary::bit(role)))
+            return std::nullopt;
+        return longestPhrase(i, role);
+    }
     bool knownWord(int i) const { return usable(i) && m_tokens[i].wordId >= 0; }
     // An "@" standing alone, which reads as "at" before a time ("@ 3pm"); "@work" is a list, never a date.
     bool atSign(int i) const;
@@ -69,14 +77,18 @@ public:
     bool weakMayEndBefore(int i) const;
 
     QDate today() const { return m_today; }
-    DateOrder order() const { return m_order; }
+    // The locale's numeric date order, looked up when a numeric date first asks for it: most titles have none.
+    DateOrder order() const;
 
 private:
+    std::optional<Match> longestPhrase(int i, datelang::Role role) const;
+
     QStringView m_text;
     const Tokens &m_tokens;
     const Vocabulary &m_vocabulary;
     QDate m_today;
-    DateOrder m_order;
+    const Locale &m_locale;
+    mutable std::optional<DateOrder> m_order;
 };
 
 // Independent small parsers: each reads the longest phrase of its kind that starts at token i.

@@ -1,5 +1,13 @@
 #include "DateParsers.h"
 
+#include "platform/locale/Locale.h"
+
+#include <QMutex>
+
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace datedetect {
 
 using datelang::Role;
@@ -28,7 +36,54 @@ constexpr quint32 rolesLettingWeakReadingStand = [] {
     return mask;
 }();
 
+DateOrder orderOfPattern(const QString &pattern)
+{
+    qsizetype day = -1, month = -1, year = -1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == u'd' && day < 0)
+            day = i;
+        else if ((c == u'M' || c == u'L') && month < 0)
+            month = i;
+        else if (c == u'y' && year < 0)
+            year = i;
+    }
+    if (year >= 0 && month >= 0 && year < month)
+        return DateOrder::YearMonthDay;
+    if (day >= 0 && month >= 0 && day < month)
+        return DateOrder::DayMonthYear;
+    return DateOrder::MonthDayYear;
+}
+
+// ICU's pattern generator is slow to make, so each locale's order is looked up once.
+DateOrder numericOrder(const Locale &locale)
+{
+    static QMutex mutex;
+    static std::vector<std::pair<std::string, DateOrder>> known;
+    const char *name = locale.icu().getName();
+    QMutexLocker lock(&mutex);
+    for (const auto &[knownName, order] : known) {
+        if (knownName == name)
+            return order;
+    }
+    const DateOrder order = orderOfPattern(locale.bestPattern(QStringLiteral("yMd")));
+    known.emplace_back(name, order);
+    return order;
+}
+
 } // namespace
+
+DateOrder Scanner::order() const
+{
+    if (!m_order)
+        m_order = numericOrder(m_locale);
+    return *m_order;
+}
 
 int Scanner::number(int i, int maxDigits) const
 {
@@ -47,10 +102,8 @@ bool Scanner::letter(int i, char16_t lower) const
     return m_text[m_tokens[i].begin].toLower().unicode() == lower;
 }
 
-std::optional<Scanner::Match> Scanner::phrase(int i, Role role) const
+std::optional<Scanner::Match> Scanner::longestPhrase(int i, Role role) const
 {
-    if (!usable(i) || !(m_vocabulary.rolesStartingWith(m_tokens[i].wordId) & Vocabulary::bit(role)))
-        return std::nullopt;
     std::optional<Match> best;
     for (const CompiledPhrase &phrase : m_vocabulary.phrasesStartingWith(m_tokens[i].wordId)) {
         if (phrase.role != role)
@@ -112,7 +165,7 @@ bool Scanner::weakMayEndBefore(int i) const
     const Token &t = m_tokens[i];
     if (t.blocked || t.kind != TokenKind::Word)
         return true;
-    return (m_vocabulary.rolesStartingWith(t.wordId) & rolesLettingWeakReadingStand) != 0;
+    return (t.roles & rolesLettingWeakReadingStand) != 0;
 }
 
 } // namespace datedetect

@@ -3,48 +3,60 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 namespace datedetect {
 namespace {
 
-char16_t fold(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
-    return c.toCaseFolded().unicode();
-}
-
-bool isApostrophe(QChar c)
+bool isApostrophe(char16_t c)
 {
     return c == u'\'' || c == u'\u2019';
 }
 
-bool isLetter(QChar c)
+// White space only separates (the no-break and narrow no-break spaces among it); letters include combining marks;
+// digits are ASCII ones.
+enum class CharClass : unsigned char { Other, Space, Letter, Digit };
+
+constexpr auto asciiClasses = [] {
+    std::array<CharClass, 0x80> classes{};
+    for (char16_t c = 0x09; c <= 0x0D; ++c)
+        classes[c] = CharClass::Space;
+    classes[u' '] = CharClass::Space;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        classes[c] = classes[c - 32] = CharClass::Letter;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        classes[c] = CharClass::Digit;
+    return classes;
+}();
+
+CharClass classOfOther(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
-    return c.isLetter() || c.isMark();
+    if (c.isSpace())
+        return CharClass::Space;
+    return c.isLetter() || c.isMark() ? CharClass::Letter : CharClass::Other;
 }
 
-bool isDigit(QChar c)
+CharClass classOf(char16_t c)
 {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
+    return c < 0x80 ? asciiClasses[c] : classOfOther(QChar(c));
 }
 
-bool isSpace(QChar c)
+// The unit at j folded, when it goes on with a word (a letter, or an apostrophe between letters); else 0.
+char16_t foldedWordUnit(const char16_t *units, qsizetype j, qsizetype n)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return u == u' ' || (u >= 0x09 && u <= 0x0D);
-    return c.isSpace(); // U+00A0 and U+202F among them
+    const char16_t u = units[j];
+    if (classOf(u) == CharClass::Letter)
+        return u < 0x80 ? char16_t(u | 0x20) : Vocabulary::fold(u);
+    if (isApostrophe(u) && j + 1 < n && classOf(units[j + 1]) == CharClass::Letter)
+        return u;
+    return 0;
 }
 
 } // namespace
 
 Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
 {
-    m_slots.resize(1024);
+    m_slots.resize(2048);
     for (const datelang::Language *language : languages) {
         for (const datelang::Phrase &phrase : language->phrases) {
             CompiledPhrase compiled;
@@ -61,19 +73,27 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
             if (std::size_t(first) >= m_phrasesByFirstWord.size()) {
                 m_phrasesByFirstWord.resize(first + 1);
                 m_rolesByFirstWord.resize(first + 1);
+                m_rolesOfWordAlone.resize(first + 1);
             }
             m_phrasesByFirstWord[first].push_back(compiled);
             static_assert(int(datelang::Role::BeforeHour) < 32, "one bit per role");
             m_rolesByFirstWord[first] |= bit(phrase.role);
+            if (compiled.wordCount == 1)
+                m_rolesOfWordAlone[first] |= bit(phrase.role);
         }
     }
 }
 
+char16_t Vocabulary::foldOther(char16_t c)
+{
+    return QChar(c).toCaseFolded().unicode();
+}
+
 size_t Vocabulary::hash(QStringView word)
 {
-    size_t h = 2166136261u;
+    size_t h = hashSeed;
     for (QChar c : word)
-        h = (h ^ fold(c)) * 16777619u;
+        h = hashStep(h, fold(c.unicode()));
     return h;
 }
 
@@ -82,15 +102,17 @@ int Vocabulary::addWord(QStringView word)
     QString folded;
     folded.reserve(word.size());
     for (QChar c : word)
-        folded.append(QChar(fold(c)));
+        folded.append(QChar(fold(c.unicode())));
     const int existing = wordId(folded);
     if (existing >= 0)
         return existing;
-    Q_ASSERT(m_wordCount < int(m_slots.size()) / 2);
+    Q_ASSERT(m_wordCount < int(m_slots.size()) / 4);
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash(folded) & mask;; i = (i + 1) & mask) {
-        if (m_slots[i].folded.isEmpty()) {
-            m_slots[i] = {folded, m_wordCount};
+    const size_t h = hash(folded);
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        if (m_slots[i].id < 0) {
+            m_slots[i] = {quint32(h), m_wordCount};
+            m_words.push_back(folded);
             m_longestWord = std::max(m_longestWord, folded.size());
             return m_wordCount++;
         }
@@ -101,16 +123,26 @@ int Vocabulary::wordId(QStringView word) const
 {
     if (word.isEmpty() || word.size() > m_longestWord)
         return -1;
+    return wordId(word, hash(word));
+}
+
+int Vocabulary::wordId(QStringView word, size_t hash) const
+{
+    if (word.isEmpty() || word.size() > m_longestWord)
+        return -1;
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash(word) & mask;; i = (i + 1) & mask) {
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot &slot = m_slots[i];
-        if (slot.folded.isEmpty())
+        if (slot.id < 0)
             return -1;
-        if (slot.folded.size() != word.size())
+        if (slot.hash != quint32(hash))
+            continue;
+        const QString &folded = m_words[slot.id];
+        if (folded.size() != word.size())
             continue;
         bool same = true;
         for (qsizetype k = 0; k < word.size() && same; ++k)
-            same = slot.folded.at(k).unicode() == fold(word.at(k));
+            same = folded.at(k).unicode() == fold(word.at(k).unicode());
         if (same)
             return slot.id;
     }
@@ -128,11 +160,13 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
     tokens.clear();
     bool space = true;
     bool blocked = false;
+    const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = text[i];
-        if (isSpace(c)) {
+        const char16_t c = units[i];
+        const CharClass kind = classOf(c);
+        if (kind == CharClass::Space) {
             space = true;
             ++i;
             continue;
@@ -140,35 +174,38 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
         // The first character of a white-space separated word decides whether it is a "#@/" word; an "@" standing
         // alone is no such word ("@ 3pm").
         if (space)
-            blocked = c == u'#' || c == u'/' || (c == u'@' && i + 1 < n && !isSpace(text[i + 1]));
-        Token token;
+            blocked = c == u'#' || c == u'/' || (c == u'@' && i + 1 < n && classOf(units[i + 1]) != CharClass::Space);
+        Token &token = tokens.emplace_back();
         token.spaceBefore = space;
         token.blocked = blocked;
         token.begin = i;
         space = false;
-        if (isLetter(c)) {
+        if (kind == CharClass::Letter) {
+            // The hash of the folded word is worked out on the way, so a word of no table costs one probe.
+            size_t hash = Vocabulary::hashStep(Vocabulary::hashSeed, Vocabulary::fold(c));
             qsizetype j = i + 1;
-            while (j < n && (isLetter(text[j]) || (isApostrophe(text[j]) && j + 1 < n && isLetter(text[j + 1]))))
-                ++j;
+            for (char16_t folded; j < n && (folded = foldedWordUnit(units, j, n)); ++j)
+                hash = Vocabulary::hashStep(hash, folded);
             token.kind = TokenKind::Word;
-            token.wordId = blocked ? -1 : vocabulary.wordId(text.sliced(i, j - i));
+            token.wordId = blocked ? -1 : vocabulary.wordId(text.sliced(i, j - i), hash);
             // A possessive ("tomorrow's") is the word, then the apostrophe and the "s" as tokens of their own.
-            if (token.wordId < 0 && !blocked && j - i > 2 && isApostrophe(text[j - 2])
-                && (text[j - 1] == u's' || text[j - 1] == u'S')) {
+            if (token.wordId < 0 && !blocked && j - i > 2 && isApostrophe(units[j - 2])
+                && (units[j - 1] == u's' || units[j - 1] == u'S')) {
                 const int stem = vocabulary.wordId(text.sliced(i, j - 2 - i));
                 if (stem >= 0) {
                     token.wordId = stem;
                     j -= 2;
                 }
             }
+            token.roles = vocabulary.rolesStartingWith(token.wordId);
+            token.rolesAlone = vocabulary.rolesOfWordAlone(token.wordId);
             i = j;
-        } else if (isDigit(c)) {
+        } else if (kind == CharClass::Digit) {
             qsizetype j = i;
             int value = 0;
-            while (j < n && isDigit(text[j])) {
+            for (; j < n && classOf(units[j]) == CharClass::Digit; ++j) {
                 if (j - i < 9)
-                    value = value * 10 + (text[j].unicode() - u'0');
-                ++j;
+                    value = value * 10 + (units[j] - u'0');
             }
             token.kind = TokenKind::Number;
             token.digits = int(j - i);
@@ -176,16 +213,15 @@ void tokenize(QStringView text, const Vocabulary &vocabulary, Tokens &tokens)
             i = j;
         } else {
             token.kind = TokenKind::Symbol;
-            if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
                 token.symbol = 0;
                 i += 2;
             } else {
-                token.symbol = c.unicode();
+                token.symbol = c;
                 ++i;
             }
         }
         token.end = i;
-        tokens.append(token);
     }
 }
 

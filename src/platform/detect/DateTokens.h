@@ -30,26 +30,49 @@ public:
     explicit Vocabulary(std::span<const datelang::Language *const> languages);
 
     int wordId(QStringView word) const; // -1 when the word is in no table
+    // The same, with the word's hash already worked out (hashStep over its folded units, from hashSeed) by a caller
+    // that reads the word one unit at a time anyway.
+    int wordId(QStringView word, size_t hash) const;
     std::span<const CompiledPhrase> phrasesStartingWith(int wordId) const;
     // The roles of the phrases that start with the word, one bit per role: most questions end here.
     quint32 rolesStartingWith(int wordId) const
     {
         return wordId >= 0 && std::size_t(wordId) < m_rolesByFirstWord.size() ? m_rolesByFirstWord[wordId] : 0;
     }
+    // The same for the phrases of this one word alone: all a word can start when no known word follows it.
+    quint32 rolesOfWordAlone(int wordId) const
+    {
+        return wordId >= 0 && std::size_t(wordId) < m_rolesOfWordAlone.size() ? m_rolesOfWordAlone[wordId] : 0;
+    }
     static constexpr quint32 bit(datelang::Role role) { return quint32(1) << unsigned(role); }
+
+    // Case folding of one UTF-16 unit, as words are compared; ASCII without a table look-up.
+    static char16_t fold(char16_t c)
+    {
+        if (c < 0x80)
+            return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        return foldOther(c);
+    }
+    static constexpr size_t hashSeed = 2166136261u;
+    static constexpr size_t hashStep(size_t hash, char16_t folded) { return (hash ^ folded) * 16777619u; }
 
 private:
     int addWord(QStringView word);
     static size_t hash(QStringView word);
+    static char16_t foldOther(char16_t c);
 
+    // Open addressing over a sparse table (a power of two, at most a quarter full), so a word of no table mostly meets
+    // a free slot at once; a slot holds what tells words apart without a look at their text.
     struct Slot
     {
-        QString folded; // empty: free
-        int id = -1;
+        quint32 hash = 0;
+        int id = -1; // -1: free
     };
-    std::vector<Slot> m_slots; // open addressing, size a power of two
+    std::vector<Slot> m_slots;
+    std::vector<QString> m_words; // folded, by id
     std::vector<std::vector<CompiledPhrase>> m_phrasesByFirstWord;
     std::vector<quint32> m_rolesByFirstWord;
+    std::vector<quint32> m_rolesOfWordAlone;
     int m_wordCount = 0;
     qsizetype m_longestWord = 0;
 };
@@ -63,6 +86,8 @@ struct Token
     bool blocked = false;    // part of a word that starts with '#', '@' or '/': never part of a date
     char16_t symbol = 0;     // Symbol: its character (0 for a character outside the Basic Multilingual Plane)
     int wordId = -1;         // Word: its id in the vocabulary
+    quint32 roles = 0;       // Word: the roles of the phrases it starts (Vocabulary::rolesStartingWith); 0 if blocked
+    quint32 rolesAlone = 0;  // Word: the same for its one-word phrases (Vocabulary::rolesOfWordAlone)
     int number = -1;         // Number: its value (-1 when it has more than nine digits)
     int digits = 0;          // Number: how many digits were written
     qsizetype begin = 0;     // range in the text, in UTF-16 units

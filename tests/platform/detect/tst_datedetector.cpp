@@ -290,6 +290,32 @@ private Q_SLOTS:
     }
     void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
 
+    // Phrases that begin with a word that alone is no date ("on", "at", "in", "the", "this", "a", "am", "um"), some of
+    // them phrases of several words, next to such words before ordinary ones.
+    void shouldReadPhrasesThatALeadingWordBegins_data()
+    {
+        addColumns();
+        row("at night after a date", u"tomorrow at night"_qs, 0, 17, "2025-06-12 20:00 +02:00", true, true);
+        row("in the morning after a date", u"tomorrow in the morning"_qs, 0, 23, "2025-06-12 09:00 +02:00", true,
+            true);
+        row("in the evening after a weekday", u"friday in the evening"_qs, 0, 21, "2025-06-13 18:00 +02:00", true,
+            true);
+        row("in a couple of days", u"in a couple of days"_qs, 0, 19, "2025-06-13 12:00 +02:00", false, true);
+        row("in a few days", u"in a few days"_qs, 0, 13, "2025-06-14 12:00 +02:00", false, true);
+        row("a couple of days from now", u"a couple of days from now"_qs, 0, 25, "2025-06-13 12:00 +02:00", false,
+            true);
+        row("this coming friday", u"this coming friday"_qs, 0, 18, "2025-06-13 12:00 +02:00", false, true);
+        row("a quarter past 5", u"book a quarter past 5"_qs, 5, 16, "2025-06-11 17:15 +02:00", true, false);
+        row("on and a number", u"on 6/8"_qs, 0, 6, "2025-06-08 12:00 +02:00", false, true);
+        row("am 5. Mai", u"am 5. Mai"_qs, 0, 9, "2025-05-05 12:00 +02:00", false, true);
+        row("um halb 8", u"um halb 8"_qs, 0, 9, "2025-06-11 07:30 +02:00", true, false);
+        none("in the end", u"in the end"_qs);
+        none("at the office", u"at the office"_qs);
+        none("on, then a word", u"notes on project"_qs);
+        none("a leading word last", u"meet at"_qs);
+    }
+    void shouldReadPhrasesThatALeadingWordBegins() { check(u"en_US"_qs, reference()); }
+
     void shouldReadGermanPhrases_data()
     {
         addColumns();

@@ -61,6 +61,22 @@ private Q_SLOTS:
         QCOMPARE(moment.time(), QTime(9, 0));
     }
 
+    void shouldKeepEachZoneForTheSameInstant()
+    {
+        // 15:00 in Berlin and 9:00 in New York are one instant; each call keeps its own zone and wall time.
+        const QDateTime berlin(QDate(2025, 1, 1), QTime(0, 0), QTimeZone("Europe/Berlin"));
+        const QDateTime newYork(QDate(2025, 1, 1), QTime(0, 0), QTimeZone("America/New_York"));
+        for (int round = 0; round < 2; ++round) {
+            const QDateTime inBerlin = wallclock::at({2025, 6, 1}, {15, 0}, berlin);
+            const QDateTime inNewYork = wallclock::at({2025, 6, 1}, {9, 0}, newYork);
+            QCOMPARE(inBerlin, inNewYork);
+            QCOMPARE(inBerlin.timeZone().id(), QByteArray("Europe/Berlin"));
+            QCOMPARE(inBerlin.time(), QTime(15, 0));
+            QCOMPARE(inNewYork.timeZone().id(), QByteArray("America/New_York"));
+            QCOMPARE(inNewYork.time(), QTime(9, 0));
+        }
+    }
+
     void shouldGiveNothingForAnInvalidDate()
     {
         QVERIFY(!wallclock::at(QDate(), QTime(9, 0), QDateTime::currentDateTime()).isValid());
