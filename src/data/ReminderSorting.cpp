@@ -43,8 +43,7 @@ QDateTime ageKey(const ReminderItem &item)
 qint64 dueMomentKey(const ReminderItem &item)
 {
     static const qint64 past = distantPast().toMSecsSinceEpoch();
-    const std::optional<DateComponents> &due = item.reminder->dueDateComponents();
-    return (due ? due->toMSecsSinceEpoch() : std::nullopt).value_or(past);
+    return item.reminder->dueMSecsSinceEpoch().value_or(past);
 }
 
 // A stable sort by a key worked out once per item: keys can be costly, and a sort asks for them at every comparison.

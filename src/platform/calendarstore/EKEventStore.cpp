@@ -71,17 +71,17 @@ struct DueRange
     std::optional<qint64> end;
 };
 
-bool matches(const EKPredicate &predicate, const DueRange &range, const ReminderRecord &record)
+bool matches(const EKPredicate &predicate, const DueRange &range, const Entry &entry)
 {
     if (predicate.kind == EKPredicate::Kind::Reminders)
         return true;
-    if (record.completed)
+    if (entry.completed)
         return false;
     if (!range.start && !range.end)
         return true;
-    if (!record.due || !record.due->hasDate())
+    if (!entry.dueHasDay)
         return false;
-    const qint64 due = record.due->toMSecsSinceEpoch().value_or(invalidMoment);
+    const qint64 due = entry.dueMSecsSinceEpoch().value_or(invalidMoment);
     return (!range.start || due >= *range.start) && (!range.end || due <= *range.end);
 }
 
@@ -271,7 +271,7 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
             if (predicate.kind != EKPredicate::Kind::Reminders)
                 for (qsizetype i = 0; i < found->lists.size(); ++i)
                     for (const Entry &e : *found->lists[i])
-                        if (matches(predicate, range, *e.record))
+                        if (matches(predicate, range, e))
                             found->matching.emplace_back(i, &e);
         }
         QMetaObject::invokeMethod(

@@ -113,6 +113,27 @@ QColor parseColor(const QByteArray &text)
 
 } // namespace
 
+Entry::Entry(QString list, QString file, FileIdentity fileIdentity, std::shared_ptr<const ReminderRecord> read)
+    : listId(std::move(list)), fileName(std::move(file)), identity(fileIdentity), record(std::move(read))
+{
+    if (!record)
+        return;
+    completed = record->completed;
+    if (const std::optional<DateComponents> &due = record->due) {
+        dueHasDay = due->hasDate();
+        dueMSecs = due->toMSecsSinceEpoch();
+        if (!due->timeZone)
+            dueZone = &LocalZone::current();
+    }
+}
+
+std::optional<qint64> Entry::dueMSecsSinceEpoch() const
+{
+    if (dueZone && dueZone != &LocalZone::current())
+        return record->due->toMSecsSinceEpoch();
+    return dueMSecs;
+}
+
 bool isItemFileName(const QString &name)
 {
     return !name.startsWith(u'.') && name.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive) && name.size() > 4;
