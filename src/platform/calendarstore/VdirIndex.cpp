@@ -520,18 +520,30 @@ QList<EntrySnapshot> VdirIndex::entries(const std::optional<QSet<QString>> &list
 
 std::optional<QStringList> VdirIndex::ordering(const QString &listId)
 {
-    QList<std::pair<qint64, QString>> ordered;
-    for (const EntrySnapshot &list : entries(QSet<QString>{listId}))
-        for (const Entry &e : *list)
-            if (e.record->sortOrder)
-                ordered.append({*e.record->sortOrder, e.record->uid});
-    if (ordered.isEmpty())
+    const QList<EntrySnapshot> lists = entries(QSet<QString>{listId});
+    if (lists.isEmpty())
         return std::nullopt;
-    std::stable_sort(ordered.begin(), ordered.end());
-    QStringList out;
-    out.reserve(ordered.size());
-    for (const auto &o : ordered)
-        out.append(o.second);
+    const EntrySnapshot &snapshot = lists.first();
+    {
+        std::lock_guard lock(m_mutex);
+        const auto known = m_orderings.constFind(listId);
+        if (known != m_orderings.cend() && known->snapshot.lock() == snapshot)
+            return known->uids;
+    }
+    QList<std::pair<qint64, QString>> ordered;
+    for (const Entry &e : *snapshot)
+        if (e.record->sortOrder)
+            ordered.append({*e.record->sortOrder, e.record->uid});
+    std::optional<QStringList> out;
+    if (!ordered.isEmpty()) {
+        std::stable_sort(ordered.begin(), ordered.end());
+        out.emplace();
+        out->reserve(ordered.size());
+        for (const auto &o : std::as_const(ordered))
+            out->append(o.second);
+    }
+    std::lock_guard lock(m_mutex);
+    m_orderings.insert(listId, {snapshot, out});
     return out;
 }
 
