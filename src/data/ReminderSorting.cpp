@@ -67,16 +67,30 @@ QList<ReminderItem> sortedByKey(QList<ReminderItem> items, Key key, Less less = 
 // One list's manual order as positions by reminder identifier; none when the list gives no order.
 using Positions = std::optional<QHash<QString, qint64>>;
 
-Positions readPositions(const EKCalendar &calendar)
+std::shared_ptr<const Positions> readPositions(const EKCalendar &calendar)
 {
+    // The store hands out the same order until the list changes: its positions are then those of the last reload.
+    // Main thread only, like every sort.
+    struct Known
+    {
+        QStringList ordering;
+        std::shared_ptr<const Positions> positions;
+    };
+    static QHash<QString, Known> known;
     const auto ordering = reminderIdentifiersOrdering(calendar);
-    if (!ordering)
-        return std::nullopt;
+    if (!ordering) {
+        known.remove(calendar.calendarIdentifier());
+        return std::make_shared<const Positions>();
+    }
+    Known &last = known[calendar.calendarIdentifier()];
+    if (last.positions && last.ordering.isSharedWith(*ordering))
+        return last.positions;
     QHash<QString, qint64> positions;
     positions.reserve(ordering->size());
     for (qsizetype i = 0; i < ordering->size(); ++i)
         positions.insert(ordering->at(i), i);
-    return positions;
+    last = {*ordering, std::make_shared<const Positions>(std::move(positions))};
+    return last.positions;
 }
 
 } // namespace
@@ -98,10 +112,10 @@ std::shared_ptr<const Positions> positionsOf(const EKCalendar &calendar)
 {
     const std::shared_ptr<ListOrderScope::Readings> readings = activeReadings().lock();
     if (!readings)
-        return std::make_shared<const Positions>(readPositions(calendar));
+        return readPositions(calendar);
     std::shared_ptr<const Positions> &known = readings->byList[calendar.calendarIdentifier()];
     if (!known)
-        known = std::make_shared<const Positions>(readPositions(calendar));
+        known = readPositions(calendar);
     return known;
 }
 
