@@ -16,8 +16,12 @@
 #include "editor/views/ReminderEditView.h"
 #include "editor/views/TagsEditView.h"
 #include "editor/views/PopoverEditor.h"
+#include "app/PopoverResizeHandle.h"
+#include "app/StatusTitle.h"
+#include "data/UserPreferences.h"
 #include "platform/locale/Locale.h"
 #include "popover/ContentView.h"
+#include "popover/ReminderExternalLinksView.h"
 #include "popover/ReminderRowContext.h"
 #include "popover/ToolbarView.h"
 
@@ -27,6 +31,10 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QInputMethodEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -47,6 +55,46 @@ public:
 QKeyEvent keyFor(QChar c)
 {
     return QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+}
+
+// The controls a user clicks or types into.
+bool isControl(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
+        || qobject_cast<const QLineEdit *>(widget);
+}
+
+// The part of `widget` that no ancestor up to `top` cuts off, in the coordinates of `top`.
+QRect unclippedPart(const QWidget *widget, const QWidget *top)
+{
+    QRect part = widget->rect();
+    for (const QWidget *w = widget; w != top; w = w->parentWidget())
+        part = part.translated(w->pos()) & w->parentWidget()->rect();
+    return part;
+}
+
+// The narrowest the popover can be made.
+int popoverMinimumWidth()
+{
+    return int(clampedPopoverSize(QSizeF(0, 0), QRectF(0, 0, 1920, 1080)).width());
+}
+
+// What the popover looks like where nothing is drawn over its background.
+QColor popoverBackground(const QWidget &content)
+{
+    const UserPreferences &preferences = UserPreferences::shared();
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(content.palette().color(QPalette::Window));
+    QPainter painter(&pixel);
+    painter.fillRect(pixel.rect(), nvlBackgroundColor(preferences, preferences.nvlColorScheme() == NvlColorScheme::dark));
+    painter.end();
+    return pixel.pixelColor(0, 0);
+}
+
+bool closeColors(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
 }
 
 } // namespace
@@ -340,6 +388,189 @@ private Q_SLOTS:
         QTest::keyClick(edit->titleField(), Qt::Key_Escape);
         QTRY_VERIFY(!content.hasOverlayPage());
         QVERIFY(!content.rowContext().isEditorOpen(reminder->calendarItemIdentifier()));
+    }
+
+    void shouldFitEveryControlIntoThePopover_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("language");
+        const int defaultWidth = int(UserPreferences::defaultPopoverWidth);
+        const int minimumWidth = popoverMinimumWidth();
+        QTest::newRow("create, default width, light") << false << defaultWidth << false << QString();
+        QTest::newRow("create, default width, dark") << false << defaultWidth << true << QString();
+        QTest::newRow("edit, default width, light") << true << defaultWidth << false << QString();
+        QTest::newRow("edit, default width, dark") << true << defaultWidth << true << QString();
+        QTest::newRow("create, minimum width") << false << minimumWidth << false << QString();
+        QTest::newRow("edit, minimum width") << true << minimumWidth << true << QString();
+        // The German texts are the longer ones.
+        QTest::newRow("edit, minimum width, German") << true << minimumWidth << false << u"de"_qs;
+        QTest::newRow("create, widened") << false << 460 << false << QString();
+    }
+    void shouldFitEveryControlIntoThePopover()
+    {
+        QFETCH(bool, edit);
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(QString, language);
+        if (!language.isEmpty())
+            UserPreferences::shared().setPreferredLanguage(language);
+        // A reminder with all a row can show: a time, a recurrence the menu cannot show, tags and long links.
+        writeReminderFile(m_root, u"work"_qs, u"full.ics"_qs,
+                          vtodo("full", "DESCRIPTION:see https://example.org/a/rather/long/path/to/the/minutes-of-the-meeting.html\r\n"
+                                        "URL:https://example.org/another/long/address/of/the/agenda\r\n"
+                                        "CATEGORIES:phone,errands\r\nPRIORITY:5\r\nDUE:20250620T090000Z\r\n"
+                                        "RRULE:FREQ=WEEKLY;INTERVAL=2\r\n"));
+        // A list name longer than the popover is wide.
+        QFile displayName(m_root + u"/home/displayname"_qs);
+        QVERIFY(displayName.open(QIODevice::WriteOnly));
+        displayName.write("Household errands, the garden shed and everything else that waits at home");
+        displayName.close();
+        m_service = std::make_unique<CountingService>(m_root);
+        UserPreferences::shared().setNvlColorScheme(dark ? NvlColorScheme::dark : NvlColorScheme::light);
+        const auto restore = qScopeGuard([] {
+            UserPreferences::shared().setNvlColorScheme(NvlColorScheme::system);
+            QApplication::setPalette(QApplication::style()->standardPalette());
+        });
+        ContentView content(nullptr, nullptr, m_service.get());
+        const QSize popover(width, int(UserPreferences::defaultPopoverHeight));
+        content.resize(popover);
+        installPopoverEditor(content, nullptr);
+        showActive(content);
+        QTRY_VERIFY(!content.remindersData().availableCalendars().isEmpty());
+        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+        if (width == popoverMinimumWidth() && !edit)   // the toolbar with the new-reminder button, at the narrowest
+            QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/popover-%1.png"_qs.arg(width)));
+
+        ReminderEditView *form = nullptr;
+        if (edit) {
+            const auto all = fetchAll(m_service->eventStore());
+            const auto full = std::find_if(all.cbegin(), all.cend(), [](const auto &r) { return r->title() == u"full"; });
+            QVERIFY(full != all.cend());
+            content.rowContext().requestEdit(ReminderItem(*full));
+            form = content.findChild<ReminderEditView *>();
+            QVERIFY(form);
+        } else {
+            QTest::mouseClick(content.toolbar()->newReminderButton(), Qt::LeftButton);
+            form = content.findChild<ReminderEditView *>();
+            QVERIFY(form);
+            QTRY_VERIFY(form->titleField()->hasFocus());
+            QTest::keyClicks(form->titleField(), u"Call Ann about the quarterly report tomorrow at 5pm !! @work #phone"_qs);
+        }
+        QTRY_VERIFY(form->isVisible());
+        QTest::qWait(20);
+        // The form takes the popover's size and never asks for more width.
+        QCOMPARE(content.size(), popover);
+        QCOMPARE(form->size(), popover);
+        QVERIFY2(form->minimumSizeHint().width() <= width,
+                 qPrintable(u"the form needs %1 px"_qs.arg(form->minimumSizeHint().width())));
+        QScrollArea *scroll = form->scrollArea();
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        // A new reminder's form shows whole in the popover of the default size; longer ones scroll up and down.
+        if (!edit && width == int(UserPreferences::defaultPopoverWidth))
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+        // Rows go onto further lines only when narrow, and back onto one when the popover is widened.
+        const QList<DateTimeEditRow *> halves = form->findChildren<DateTimeEditRow *>();
+        if (width == popoverMinimumWidth())
+            QVERIFY(halves.at(1)->y() > halves.at(0)->y());
+        if (width > int(UserPreferences::defaultPopoverWidth)) {
+            QCOMPARE(halves.at(1)->y(), halves.at(0)->y());
+            for (int i = 1; i < 4; ++i)
+                QCOMPARE(form->findChild<PriorityEditView *>()->optionButton(i)->y(),
+                         form->findChild<PriorityEditView *>()->optionButton(0)->y());
+        }
+        const QString name = u"/form-%1-%2-%3%4.png"_qs.arg(edit ? u"edit"_qs : u"create"_qs).arg(width)
+                                 .arg(dark ? u"dark"_qs : u"light"_qs, language.isEmpty() ? QString() : u'-' + language);
+        QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + name));
+
+        // Every control lies whole inside the popover, once scrolled to where the popover is low, and clear of the
+        // corners where the popover's resize handle may sit.
+        const int handle = PopoverResizeHandle::sideLength + 4;
+        const QList<QRect> handleCorners{QRect(0, content.height() - handle, handle, handle),
+                                         QRect(content.width() - handle, content.height() - handle, handle, handle)};
+        QStringList checked;
+        TagInput *tagInput = form->tagsView()->input();
+        for (QWidget *control : form->findChildren<QWidget *>()) {
+            if (!isControl(control) || !control->isVisibleTo(form) || qobject_cast<QAbstractSpinBox *>(control->parentWidget()))
+                continue;
+            // The tags before the input may scroll out of their strip, which keeps its end in view.
+            if (form->tagsView()->isAncestorOf(control) && control != tagInput)
+                continue;
+            if (scroll->widget()->isAncestorOf(control))
+                scroll->ensureWidgetVisible(control, 0, 0);
+            const QRect whole(control->mapTo(&content, QPoint(0, 0)), control->size());
+            QVERIFY2(unclippedPart(control, &content) == whole,
+                     qPrintable(u"%1 (%2) is cut off: %3 of %4"_qs.arg(control->objectName(), control->accessibleName())
+                                    .arg(QDebug::toString(unclippedPart(control, &content)), QDebug::toString(whole))));
+            for (const QRect &corner : handleCorners)
+                QVERIFY2(!whole.intersects(corner), qPrintable(control->objectName() + u" is under the resize handle"_qs));
+            checked.append(control->objectName());
+        }
+        if (edit) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + name.chopped(4) + u"-end.png"_qs));
+        }
+        // The tags input shows its whole placeholder; the tags before it scroll out of view instead.
+        QVERIFY(tagInput->width() >= tagInput->fontMetrics().horizontalAdvance(tagInput->placeholderText()));
+        for (const QString &expected : {u"cancelButton"_qs, u"saveButton"_qs, u"dueDateEdit"_qs, u"dueTimeEdit"_qs,
+                                    u"titleField"_qs, u"tagInput"_qs, u"priority1"_qs, u"flagToggle"_qs})
+            QVERIFY2(checked.contains(expected), qPrintable(expected));
+        if (edit)
+            QVERIFY(checked.contains(u"copyButton"_qs) && checked.contains(u"removeButton"_qs));
+    }
+
+    void shouldShowThePopoversBackgroundBehindTheForm_data()
+    {
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("opaque") << false;
+        QTest::newRow("transparent") << true;
+    }
+    void shouldShowThePopoversBackgroundBehindTheForm()
+    {
+        QFETCH(bool, transparent);
+        UserPreferences::shared().setPreferTransparentBackground(transparent);
+        ContentView content(nullptr, nullptr, m_service.get());
+        content.resize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
+        installPopoverEditor(content, nullptr);
+        showActive(content);
+        QTest::mouseClick(content.toolbar()->newReminderButton(), Qt::LeftButton);
+        auto *form = content.findChild<ReminderEditView *>();
+        QVERIFY(form);
+        QTRY_VERIFY(form->isVisible());
+
+        // Beside the cancel button, and in the empty space above the save button.
+        const QImage shot = content.grab().toImage();
+        const QPoint top = form->cancelButton()->mapTo(&content, QPoint(-20, 2));
+        const QPoint bottom = form->saveButton()->mapTo(&content, QPoint(-20, -4));
+        const QColor expected = popoverBackground(content);
+        for (const QPoint &at : {top, bottom})
+            QVERIFY2(closeColors(shot.pixelColor(at), expected),
+                     qPrintable(u"%1 instead of %2"_qs.arg(shot.pixelColor(at).name(), expected.name())));
+    }
+
+    void shouldListTheLinksAsTheRowsStackedChips()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        showActive(form);
+        QVERIFY(!form.linksView());
+
+        QTest::keyClicks(form.titleField(), u"Read https://example.org/<b>bold</b>"_qs);
+        QPointer<ReminderExternalLinksView> links = form.linksView();
+        QVERIFY(links);
+        QVERIFY(!links->isCompact());
+        QCOMPARE(links->chips().size(), 1);
+        // The link is plain text: nothing of it is read as markup.
+        QVERIFY(links->chips().at(0)->displayText().contains(u"%3Cb%3Ebold"_qs));
+        QVERIFY(links->findChildren<QLabel *>().isEmpty());
+
+        // Typing on that leaves the links alone keeps the chips; a second link adds one.
+        QTest::keyClicks(form.titleField(), u" later"_qs);
+        QCOMPARE(form.linksView(), links.data());
+        QTest::keyClicks(form.titleField(), u" and mailto:ann@example.org"_qs);
+        QVERIFY(!links);
+        QCOMPARE(form.linksView()->chips().size(), 2);
     }
 
     void shouldBuildEditorFormatsFromTheLocalesPatterns_data()

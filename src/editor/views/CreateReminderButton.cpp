@@ -5,6 +5,7 @@
 #include "editor/views/ReminderEditView.h"
 
 #include <QShortcut>
+#include <QStyleOptionButton>
 
 CreateReminderButton::CreateReminderButton(NewReminderTypingCoordinator *typing, ReminderEditModel::Services services,
                                            Host host, QWidget *parent)
@@ -21,12 +22,26 @@ CreateReminderButton::CreateReminderButton(NewReminderTypingCoordinator *typing,
     setAccessibleName(toolTip());
     setFlat(true);
     setAutoDefault(false);
+    // May be narrower than its size hint (see minimumSizeHint) when the popover is narrow.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, &m_presenter, &CreateFormPresenter::open);
     connect(this, &QPushButton::clicked, &m_presenter, &CreateFormPresenter::open);
     connect(&m_presenter, &CreateFormPresenter::showingCreateViewChanged, this, &CreateReminderButton::showForm);
+}
+
+QSize CreateReminderButton::minimumSizeHint() const
+{
+    // Its symbol and text with the button's margins, but without the style's least width for text buttons, which
+    // would make the toolbar wider than the popover's minimum width.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int content = iconSize().width() + 4 + fontMetrics().horizontalAdvance(text());
+    const int margins = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this)
+                        + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    return {std::min(content + margins, QPushButton::minimumSizeHint().width()), QPushButton::minimumSizeHint().height()};
 }
 
 CreateReminderButton::~CreateReminderButton()

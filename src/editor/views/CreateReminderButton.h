@@ -32,6 +32,7 @@ public:
     CreateFormPresenter &presenter() { return m_presenter; }
     ReminderEditView *form() const { return m_form; }
     void popoverClosed() { m_presenter.popoverClosed(); }
+    QSize minimumSizeHint() const override;
 
 private:
     void showForm(bool showing);

@@ -40,10 +40,11 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
     font.setPixelSize(12);
     font.setWeight(QFont::Light);
     m_editor->setFont(font);
-    // Wide enough for the longest text of the format, with room for the calendar's arrow.
+    // As wide as the longest text of the format (two-digit day, month and hour, the wider of AM and PM), with room
+    // for the calendar's arrow: the editor's own size hint leaves none for the arrow and cuts the year off.
     const QString widest = isDate ? QDate(2000, 12, 28).toString(m_editor->displayFormat())
-                                  : QTime(20, 58).toString(m_editor->displayFormat()) + u" PM"_qs;
-    m_editor->setMinimumWidth(QFontMetrics(font).horizontalAdvance(widest) + (isDate ? 24 : 6));
+                                  : QTime(10, 58).toString(m_editor->displayFormat());
+    m_editor->setFixedWidth(QFontMetrics(font).horizontalAdvance(widest) + (isDate ? 26 : 8));
     layout->addWidget(m_editor);
 
     m_clear = editorstyle::symbolButton(

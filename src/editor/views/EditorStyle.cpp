@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace editorstyle {
 
@@ -37,14 +38,19 @@ QLabel *rowIcon(NvlSymbol symbol, QWidget *parent)
 QToolButton *symbolButton(NvlSymbol symbol, const QString &accessibleName, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
+    setUpSymbolButton(button, symbol, accessibleName);
+    return button;
+}
+
+void setUpSymbolButton(QToolButton *button, NvlSymbol symbol, const QString &accessibleName)
+{
     button->setAutoRaise(true);
-    button->setIcon(tintedIcon(symbol, secondaryColor(parent)));
+    button->setIcon(tintedIcon(symbol, secondaryColor(button->parentWidget())));
     button->setIconSize(QSize(12, 12));
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(u"QToolButton { border: none; padding: 2px; background: transparent; }"_qs);
-    return button;
 }
 
 QToolButton *textButton(const QString &text, QWidget *parent)
@@ -73,7 +79,7 @@ OptionButton::OptionButton(QWidget *parent) : QToolButton(parent)
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
-    setFixedHeight(20);
+    setFixedHeight(buttonHeight);
 }
 
 void OptionButton::setChosen(bool chosen)
@@ -121,5 +127,37 @@ void OptionButton::paintEvent(QPaintEvent *)
 QSize OptionButton::sizeHint() const
 {
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 4;
-    return {5 + iconWidth + fontMetrics().horizontalAdvance(text()) + 5, 20};
+    return {5 + iconWidth + fontMetrics().horizontalAdvance(text()) + 5, buttonHeight};
+}
+
+CollapsingToolButton::CollapsingToolButton(QWidget *parent) : QToolButton(parent)
+{
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void CollapsingToolButton::initCollapsedOption(QStyleOptionToolButton *option) const
+{
+    initStyleOption(option);
+    option->toolButtonStyle = Qt::ToolButtonIconOnly;
+    option->text.clear();
+}
+
+QSize CollapsingToolButton::minimumSizeHint() const
+{
+    QStyleOptionToolButton option;
+    initCollapsedOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ToolButton, &option, option.iconSize, this);
+}
+
+void CollapsingToolButton::paintEvent(QPaintEvent *event)
+{
+    if (!isCollapsed()) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initCollapsedOption(&option);
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }

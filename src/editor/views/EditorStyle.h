@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+class QStyleOptionToolButton;
+
 // The look the form's rows share: a secondary-coloured symbol of 12 px in a column 20 px wide, small flat buttons.
 namespace editorstyle {
 
@@ -16,6 +18,7 @@ QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size = 12);
 QLabel *rowIcon(NvlSymbol symbol, QWidget *parent);
 // A borderless button showing a symbol in the secondary colour.
 QToolButton *symbolButton(NvlSymbol symbol, const QString &accessibleName, QWidget *parent);
+void setUpSymbolButton(QToolButton *button, NvlSymbol symbol, const QString &accessibleName);
 // A small flat text button (the add buttons of the date rows).
 QToolButton *textButton(const QString &text, QWidget *parent);
 
@@ -26,6 +29,8 @@ class OptionButton : public QToolButton
 {
     Q_OBJECT
 public:
+    static constexpr int buttonHeight = 20;
+
     explicit OptionButton(QWidget *parent = nullptr);
     // The tint colours the text and background while chosen; without one the accent colour fills the background.
     void setTint(const QColor &tint) { m_tint = tint; update(); }
@@ -40,4 +45,21 @@ protected:
 private:
     QColor m_tint;
     bool m_chosen = false;
+};
+
+// A symbol button with its text beside the symbol that shows the symbol alone when its row has no room for the
+// text (the copy button of a narrow form); the text stays its accessible name and tool tip.
+class CollapsingToolButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit CollapsingToolButton(QWidget *parent = nullptr);
+    bool isCollapsed() const { return width() < sizeHint().width(); }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void initCollapsedOption(QStyleOptionToolButton *option) const;
 };

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,14 +28,80 @@ QIcon colorDot(const QColor &color)
     return QIcon(pixmap);
 }
 
+// A small menu as wide as its longest item while the row has room, and narrower, its text cut at the end, when
+// it has not: a long list name never widens the form. (The combo box's own fit-to-contents mode would also resize
+// it behind the layout's back whenever its items change.)
+class CompactMenu : public QComboBox
+{
+public:
+    explicit CompactMenu(QWidget *parent) : QComboBox(parent)
+    {
+        QFont f = font();
+        f.setPixelSize(12);
+        setFont(f);
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        const auto itemsChanged = [this] { updateGeometry(); };
+        connect(model(), &QAbstractItemModel::rowsInserted, this, itemsChanged);
+        connect(model(), &QAbstractItemModel::rowsRemoved, this, itemsChanged);
+        connect(model(), &QAbstractItemModel::dataChanged, this, itemsChanged);
+        connect(model(), &QAbstractItemModel::modelReset, this, itemsChanged);
+    }
+
+    QSize sizeHint() const override { return sizeForTextWidth(widestItemText()); }
+
+    QSize minimumSizeHint() const override
+    {
+        return sizeForTextWidth(std::min(widestItemText(), fontMetrics().horizontalAdvance(u"Mmm\u2026"_qs)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        const int iconWidth = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - iconWidth - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+private:
+    int widestItemText() const
+    {
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+        return widest;
+    }
+
+    bool hasIcons() const
+    {
+        for (int i = 0; i < count(); ++i)
+            if (!itemIcon(i).isNull())
+                return true;
+        return false;
+    }
+
+    // The combo box's own measure: the text (and icon) with the style's frame and arrow around it.
+    QSize sizeForTextWidth(int textWidth) const
+    {
+        const bool icons = hasIcons();
+        QSize content(textWidth + (icons ? iconSize().width() + 4 : 0), std::max(fontMetrics().height(), 14) + 2);
+        if (icons)
+            content.setHeight(std::max(content.height(), iconSize().height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this);
+    }
+};
+
 QComboBox *smallMenu(QWidget *parent)
 {
-    auto *menu = new QComboBox(parent);
-    QFont f = menu->font();
-    f.setPixelSize(12);
-    menu->setFont(f);
-    menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return menu;
+    return new CompactMenu(parent);
 }
 
 } // namespace
@@ -102,7 +169,13 @@ RecurrenceEditView::RecurrenceEditView(QWidget *parent)
     auto *line = new QHBoxLayout;
     line->addWidget(editorstyle::rowIcon(NvlSymbol::recurrence, m_custom));
     auto *label = new QLabel(nvlLocalized(LocalizedKey::reminderRecurrenceCustomLabel), m_custom);
-    label->setMinimumWidth(72);
+    label->setTextFormat(Qt::PlainText);
+    QFont labelFont = label->font();
+    labelFont.setPixelSize(12);
+    label->setFont(labelFont);
+    // The clear button keeps its place after a short label (six ems); a long one wraps instead of widening the form.
+    label->setMinimumWidth(6 * labelFont.pixelSize());
+    label->setWordWrap(true);
     QPalette secondary = label->palette();
     secondary.setColor(QPalette::WindowText, editorstyle::secondaryColor(this));
     label->setPalette(secondary);
@@ -114,6 +187,7 @@ RecurrenceEditView::RecurrenceEditView(QWidget *parent)
     line->addStretch(1);
     customLayout->addLayout(line);
     auto *note = new QLabel(nvlLocalized(LocalizedKey::reminderRecurrenceCustomNote), m_custom);
+    note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     note->setContentsMargins(26, 0, 0, 0);
     QFont small = note->font();

@@ -2,6 +2,7 @@
 
 #include "data/Localization.h"
 #include "editor/views/EditorStyle.h"
+#include "editor/views/WrappingLayout.h"
 #include "platform/foundation/SystemVersion.h"
 
 #include <QHBoxLayout>
@@ -11,20 +12,26 @@ namespace {
 const QColor flagOrange(0xf0, 0x93, 0x2b);
 const QColor urgentPurple(0x9b, 0x59, 0xd0);
 
-QHBoxLayout *rowLayout(QWidget *row, NvlSymbol icon)
+// The row's icon, then its buttons, which go on further lines (lined up after the icon) when the form is narrow.
+WrappingLayout *rowLayout(QWidget *row, NvlSymbol icon)
 {
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
-    layout->addWidget(editorstyle::rowIcon(icon, row));
-    return layout;
+    layout->setSpacing(6);
+    QLabel *label = editorstyle::rowIcon(icon, row);
+    label->setFixedHeight(OptionButton::buttonHeight);
+    layout->addWidget(label, 0, Qt::AlignTop);
+    auto *buttons = new WrappingLayout(WrappingLayout::Mode::flow);
+    buttons->setSpacing(6);
+    layout->addLayout(buttons, 1);
+    return buttons;
 }
 
 } // namespace
 
 PriorityEditView::PriorityEditView(QWidget *parent) : QWidget(parent)
 {
-    QHBoxLayout *layout = rowLayout(this, NvlSymbol::priorityHigh);
+    WrappingLayout *layout = rowLayout(this, NvlSymbol::priorityHigh);
     struct Option
     {
         int value;
@@ -47,7 +54,6 @@ PriorityEditView::PriorityEditView(QWidget *parent) : QWidget(parent)
         layout->addWidget(button);
         m_buttons.append(button);
     }
-    layout->addStretch(1);
 }
 
 void PriorityEditView::setPriority(int priority)
@@ -61,7 +67,7 @@ void PriorityEditView::setPriority(int priority)
 
 FlagUrgentEditView::FlagUrgentEditView(QWidget *parent) : QWidget(parent)
 {
-    QHBoxLayout *layout = rowLayout(this, NvlSymbol::pin);
+    WrappingLayout *layout = rowLayout(this, NvlSymbol::pin);
     m_flag = new OptionButton(this);
     m_flag->setObjectName(u"flagToggle"_qs);
     m_flag->setText(nvlLocalized(LocalizedKey::editReminderFlaggedOption));
@@ -76,7 +82,6 @@ FlagUrgentEditView::FlagUrgentEditView(QWidget *parent) : QWidget(parent)
         connect(m_urgent, &OptionButton::clicked, this, [this] { Q_EMIT urgentToggled(!m_urgent->isChosen()); });
         layout->addWidget(m_urgent);
     }
-    layout->addStretch(1);
     setFlagged(false);
     setUrgent(false);
 }

@@ -1,5 +1,6 @@
 #include "editor/views/ReminderEditView.h"
 
+#include "app/PopoverResizeHandle.h"
 #include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "data/RemindersData.h"
@@ -10,17 +11,22 @@
 #include "editor/views/ListRecurrenceEditViews.h"
 #include "editor/views/PriorityFlagEditViews.h"
 #include "editor/views/TagsEditView.h"
+#include "editor/views/WrappingLayout.h"
 #include "platform/desktop/AlertPresenter.h"
+#include "popover/ReminderExternalLinksView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int formMargin = 10;
 
 QFrame *divider(QWidget *parent)
 {
@@ -69,7 +75,9 @@ ReminderEditView::ReminderEditView(ReminderEditModel::Mode mode, ReminderEditMod
     m_model = std::make_unique<ReminderEditModel>(std::move(mode), std::move(services));
     setObjectName(u"reminderEditView"_qs);
     setAccessibleName(nvlLocalized(LocalizedKey::editReminderButton));
-    setAutoFillBackground(true);
+    // Like the popover's rows the form draws no background of its own: the popover's, which follows the
+    // transparent-background setting, shows through.
+    setAutoFillBackground(false);
     buildLayout();
     connectModel();
     refreshFromModel();
@@ -79,13 +87,29 @@ ReminderEditView::~ReminderEditView() = default;
 
 void ReminderEditView::buildLayout()
 {
-    auto *layout = new QVBoxLayout(this);
+    // The cancel and save bars stay in view; what lies between scrolls up and down when the popover is low, and
+    // every row wraps or cuts its text rather than widen the form beyond the popover.
+    auto *outer = new QVBoxLayout(this);
+    outer->setSpacing(8);
+    outer->setContentsMargins(formMargin, 8, formMargin, formMargin);
+    auto *body = new QWidget;
+    auto *layout = new QVBoxLayout(body);
     layout->setSpacing(8);
-    layout->setContentsMargins(10, 8, 10, 10);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"formScrollArea"_qs);
+    m_scroll->setWidget(body);
+    m_scroll->setWidgetResizable(true);
+    body->setAutoFillBackground(false); // the scroll area turned it on
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->viewport()->setAutoFillBackground(false);
 
     auto *top = new QHBoxLayout;
     top->addStretch(1);
-    auto *cancel = new QToolButton(this);
+    auto *cancel = m_cancel = new QToolButton(this);
     cancel->setObjectName(u"cancelButton"_qs);
     cancel->setText(u"esc"_qs);
     cancel->setIcon(editorstyle::tintedIcon(NvlSymbol::xmark, editorstyle::secondaryColor(this), 8));
@@ -96,9 +120,10 @@ void ReminderEditView::buildLayout()
     cancel->setCursor(Qt::PointingHandCursor);
     connect(cancel, &QToolButton::clicked, m_model.get(), &ReminderEditModel::cancel);
     top->addWidget(cancel);
-    layout->addLayout(top);
+    outer->addLayout(top);
+    outer->addWidget(m_scroll, 1);
 
-    m_title = new HighlightingTextField(this);
+    m_title = new HighlightingTextField(body);
     m_title->setObjectName(u"titleField"_qs);
     m_title->setPlaceholderText(nvlLocalized(LocalizedKey::editReminderTitleTextFieldPlaceholder));
     m_title->setAccessibleName(m_title->placeholderText());
@@ -109,53 +134,58 @@ void ReminderEditView::buildLayout()
     m_title->setCompletionSource(&editorinput::completionsAt);
     layout->addWidget(m_title);
 
-    m_notes = new HighlightingTextField(this);
+    m_notes = new HighlightingTextField(body);
     m_notes->setObjectName(u"notesField"_qs);
     m_notes->setPlaceholderText(nvlLocalized(LocalizedKey::editReminderNotesTextFieldPlaceholder));
     m_notes->setAccessibleName(m_notes->placeholderText());
     m_notes->setAllowsLineBreaks(true);
     m_notes->setMaximumLines(3);
     layout->addWidget(m_notes);
-    layout->addWidget(divider(this));
+    layout->addWidget(divider(body));
 
-    auto *dates = new QHBoxLayout;
-    m_dateRow = new DateTimeEditRow(DateTimeEditRow::Component::date, this);
-    m_timeRow = new DateTimeEditRow(DateTimeEditRow::Component::time, this);
-    dates->addWidget(m_dateRow, 1);
-    dates->addWidget(m_timeRow, 1);
+    // Date and time side by side in two columns, or one above the other when they do not fit.
+    auto *dates = new WrappingLayout(WrappingLayout::Mode::columns);
+    dates->setSpacing(8);
+    m_dateRow = new DateTimeEditRow(DateTimeEditRow::Component::date, body);
+    m_timeRow = new DateTimeEditRow(DateTimeEditRow::Component::time, body);
+    dates->addWidget(m_dateRow);
+    dates->addWidget(m_timeRow);
     layout->addLayout(dates);
-    m_recurrence = new RecurrenceEditView(this);
+    m_recurrence = new RecurrenceEditView(body);
     layout->addWidget(m_recurrence);
-    layout->addWidget(divider(this));
+    layout->addWidget(divider(body));
 
-    m_flags = new FlagUrgentEditView(this);
+    m_flags = new FlagUrgentEditView(body);
     layout->addWidget(m_flags);
-    m_priority = new PriorityEditView(this);
+    m_priority = new PriorityEditView(body);
     layout->addWidget(m_priority);
-    layout->addWidget(divider(this));
+    layout->addWidget(divider(body));
 
-    m_tags = new TagsEditView(this);
+    m_tags = new TagsEditView(body);
     layout->addWidget(m_tags);
     if (m_model->showsListRow()) {
-        layout->addWidget(divider(this));
-        m_list = new ListEditView(this);
+        layout->addWidget(divider(body));
+        m_list = new ListEditView(body);
         layout->addWidget(m_list);
     }
-    layout->addWidget(divider(this));
+    layout->addWidget(divider(body));
 
     auto *links = new QHBoxLayout;
-    QLabel *linkIcon = editorstyle::rowIcon(NvlSymbol::link, this);
+    QLabel *linkIcon = editorstyle::rowIcon(NvlSymbol::link, body);
     linkIcon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     links->addWidget(linkIcon, 0, Qt::AlignTop);
     m_links = new QVBoxLayout;
     m_links->setSpacing(6);
-    m_links->addWidget(secondaryLabel(nvlLocalized(LocalizedKey::editReminderExternalLinksViewOnlyLabel), 12, this));
-    m_noLinks = secondaryLabel(nvlLocalized(LocalizedKey::editReminderExternalLinksEmptyMessage), 11, this);
+    QLabel *linksLabel = secondaryLabel(nvlLocalized(LocalizedKey::editReminderExternalLinksViewOnlyLabel), 12, body);
+    linksLabel->setWordWrap(true);
+    m_links->addWidget(linksLabel);
+    m_noLinks = secondaryLabel(nvlLocalized(LocalizedKey::editReminderExternalLinksEmptyMessage), 11, body);
+    m_noLinks->setWordWrap(true);
     m_links->addWidget(m_noLinks);
     links->addLayout(m_links, 1);
     layout->addLayout(links);
-
     layout->addStretch(1);
+
     m_message = new QLabel(this);
     m_message->setObjectName(u"formMessage"_qs);
     m_message->setTextFormat(Qt::PlainText);
@@ -164,20 +194,23 @@ void ReminderEditView::buildLayout()
     warning.setColor(QPalette::WindowText, QColor(0xd0, 0x3b, 0x30));
     m_message->setPalette(warning);
     m_message->hide();
-    layout->addWidget(m_message);
+    outer->addWidget(m_message);
 
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(12);
+    // The popover's resize handle sits in one of the bottom corners: the buttons stay clear of both.
+    const int handleRoom = PopoverResizeHandle::sideLength + 6 - formMargin;
+    bottom->setContentsMargins(handleRoom, 0, handleRoom, 0);
     if (m_model->isEditMode()) {
         m_remove = editorstyle::symbolButton(NvlSymbol::trash, nvlLocalized(LocalizedKey::removeReminderButton), this);
         m_remove->setObjectName(u"removeButton"_qs);
         m_remove->setIconSize(QSize(16, 16));
         connect(m_remove, &QToolButton::clicked, m_model.get(), &ReminderEditModel::remove);
         bottom->addWidget(m_remove);
-        m_copy = editorstyle::symbolButton(NvlSymbol::docOnDoc, nvlLocalized(LocalizedKey::copyReminderButton), this);
+        m_copy = new CollapsingToolButton(this);
+        editorstyle::setUpSymbolButton(m_copy, NvlSymbol::docOnDoc, nvlLocalized(LocalizedKey::copyReminderButton));
         m_copy->setObjectName(u"copyButton"_qs);
         m_copy->setText(nvlLocalized(LocalizedKey::copyReminderButton));
-        m_copy->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         connect(m_copy, &QToolButton::clicked, m_model.get(), &ReminderEditModel::copy);
         bottom->addWidget(m_copy);
     }
@@ -189,7 +222,7 @@ void ReminderEditView::buildLayout()
     m_save->setDefault(false);
     connect(m_save, &QPushButton::clicked, this, [this] { m_model->save(); });
     bottom->addWidget(m_save);
-    layout->addLayout(bottom);
+    outer->addLayout(bottom);
 }
 
 void ReminderEditView::connectModel()
@@ -290,16 +323,19 @@ void ReminderEditView::refreshFromModel()
 
 void ReminderEditView::refreshLinks()
 {
+    // Rebuilt only when the links change, not on every key typed into the title or the notes.
     const ReminderExternalLinks links = m_model->externalLinks();
-    qDeleteAll(m_linkLabels);
-    m_linkLabels.clear();
+    if (m_linksView && links.links == m_shownLinks.links)
+        return;
+    m_shownLinks = links;
+    delete m_linksView;
+    m_linksView = nullptr;
     m_noLinks->setVisible(links.links.isEmpty());
-    for (const ReminderExternalLinks::Link &link : links.links) {
-        QLabel *label = secondaryLabel(link.url.toDisplayString(), 11, this);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        m_links->addWidget(label);
-        m_linkLabels.append(label);
-    }
+    if (links.links.isEmpty())
+        return;
+    m_linksView = new ReminderExternalLinksView(links, false, m_noLinks->parentWidget());
+    m_linksView->setObjectName(u"externalLinksView"_qs);
+    m_links->addWidget(m_linksView);
 }
 
 void ReminderEditView::refreshSaveState()
@@ -317,13 +353,16 @@ void ReminderEditView::focusField(ReminderEditModel::Field field)
     switch (field) {
     case ReminderEditModel::Field::title:
         m_title->focusAtEnd();
+        m_scroll->ensureWidgetVisible(m_title);
         break;
     case ReminderEditModel::Field::notes:
         m_notes->focusAtEnd();
+        m_scroll->ensureWidgetVisible(m_notes);
         break;
     case ReminderEditModel::Field::tags:
         m_tags->input()->setFocus(Qt::TabFocusReason);
         m_tags->input()->end(false);
+        m_scroll->ensureWidgetVisible(m_tags);
         break;
     }
 }

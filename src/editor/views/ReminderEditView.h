@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReminderExternalLinks.h"
 #include "editor/ReminderEditModel.h"
 
 #include <QPointer>
@@ -13,9 +14,11 @@ class ListEditView;
 class NewReminderTypingCoordinator;
 class PriorityEditView;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class RecurrenceEditView;
+class ReminderExternalLinksView;
 class TagsEditView;
 
 // The create and edit form: the smart-typing title, the notes and every row editor over one working copy. It
@@ -35,6 +38,10 @@ public:
     HighlightingTextField *notesField() const { return m_notes; }
     TagsEditView *tagsView() const { return m_tags; }
     ConfirmButton *saveButton() const { return m_save; }
+    QToolButton *cancelButton() const { return m_cancel; }
+    // The stacked links of the reminder; none while it has no links.
+    ReminderExternalLinksView *linksView() const { return m_linksView; }
+    QScrollArea *scrollArea() const { return m_scroll; }
 
     // Puts the caret into the title (the form does so when first shown).
     void focusTitle();
@@ -68,9 +75,12 @@ private:
     PriorityEditView *m_priority = nullptr;
     TagsEditView *m_tags = nullptr;
     ListEditView *m_list = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QToolButton *m_cancel = nullptr;
     QVBoxLayout *m_links = nullptr;
     QLabel *m_noLinks = nullptr;
-    QList<QWidget *> m_linkLabels;
+    ReminderExternalLinksView *m_linksView = nullptr;
+    ReminderExternalLinks m_shownLinks;
     QLabel *m_message = nullptr;
     QToolButton *m_remove = nullptr;
     QToolButton *m_copy = nullptr;

@@ -21,13 +21,29 @@ TagInput::TagInput(QWidget *parent) : QLineEdit(parent), m_completions(new Compl
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
-    setMinimumWidth(60);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::transparent);
     setPalette(p);
     connect(this, &QLineEdit::textEdited, this, &TagInput::handleTextEdited);
+    connect(this, &QLineEdit::textChanged, this, &QWidget::updateGeometry);
     connect(m_completions, &CompletionPopup::chosen, this, &TagInput::choose);
+}
+
+QSize TagInput::minimumSizeHint() const
+{
+    // As wide as what it shows (the placeholder while empty) and at least 60 px: the strip scrolls instead of
+    // cutting the text off.
+    constexpr int leastWidth = 60;
+    const QString shown = text().isEmpty() ? placeholderText() : text();
+    const QMargins margins = textMargins();
+    const int width = fontMetrics().horizontalAdvance(shown) + margins.left() + margins.right() + 6;
+    return {std::max(leastWidth, width), QLineEdit::minimumSizeHint().height()};
+}
+
+QSize TagInput::sizeHint() const
+{
+    return minimumSizeHint();
 }
 
 bool TagInput::isCompletionShown() const
@@ -151,6 +167,9 @@ TagsEditView::TagsEditView(QWidget *parent)
     connect(m_input, &TagInput::lastTagRemovalRequested, this, &TagsEditView::lastTagRemovalRequested);
     connect(m_input, &TagInput::focusMoveRequested, this, &TagsEditView::focusMoveRequested);
     connect(m_input, &QLineEdit::textChanged, this, &TagsEditView::scrollToEnd);
+    // Whenever the strip grows or the row narrows, its trailing end (the input) comes into view.
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [bar = m_scroll->horizontalScrollBar()](int, int maximum) { bar->setValue(maximum); });
 }
 
 void TagsEditView::setTagNames(const QStringList &names)
@@ -176,6 +195,13 @@ void TagsEditView::setTagNames(const QStringList &names)
         m_stripLayout->insertWidget(int(m_pills.size()), pill);
         m_pills.append(pill);
     }
+    scrollToEnd();
+}
+
+void TagsEditView::resizeEvent(QResizeEvent *event)
+{
+    // A narrower form (the popover made smaller, a scroll bar shown) must not push the input out of view.
+    QWidget::resizeEvent(event);
     scrollToEnd();
 }
 

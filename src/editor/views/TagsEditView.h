@@ -18,6 +18,8 @@ class TagInput : public QLineEdit
     Q_OBJECT
 public:
     explicit TagInput(QWidget *parent = nullptr);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
     bool isCompletionShown() const;
     QStringList shownCompletions() const;
 
@@ -58,6 +60,9 @@ Q_SIGNALS:
     void lastTagRemovalRequested();
     void submitted();
     void focusMoveRequested(editorinput::FocusDirection direction);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void scrollToEnd();
