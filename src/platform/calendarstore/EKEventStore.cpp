@@ -75,11 +75,11 @@ bool matches(const EKPredicate &predicate, const DueRange &range, const Entry &e
 {
     if (predicate.kind == EKPredicate::Kind::Reminders)
         return true;
-    if (entry.completed)
+    if (entry.summary.completed)
         return false;
     if (!range.start && !range.end)
         return true;
-    if (!entry.dueHasDay)
+    if (!entry.summary.dueHasDay)
         return false;
     const qint64 due = entry.dueMSecsSinceEpoch().value_or(invalidMoment);
     return (!range.start || due >= *range.start) && (!range.end || due <= *range.end);

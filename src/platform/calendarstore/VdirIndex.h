@@ -66,6 +66,7 @@ private:
     {
         FileIdentity identity;
         std::shared_ptr<const ReminderRecord> record;   // null: skipped (warned once for this identity)
+        Entry::Summary summary;
     };
     struct ListEntry
     {
