@@ -1,6 +1,7 @@
 // Creating and editing reminders in the real program: xdotool types into the popover as a user would, the test
 // reads the files written, asks todoman (another vdir program) for the reminder, and keeps screenshots of the
 // forms.
+#include "AccessibleDump.h"
 #include "E2eDesktop.h"
 #include "NvlTest.h"
 #include "XvfbServer.h"
@@ -53,14 +54,17 @@ private Q_SLOTS:
         m_tray.waitForFinished();
     }
 
-    void shouldCreateTypedReminderAndOpenItsEditor()
+    void shouldCreateTypedReminderAndChangeItsDayByHand()
     {
         m_user->addList(u"work"_qs, "work");
         m_user->addList(u"home"_qs, "home");
         startProgram(u"en_US.UTF-8"_qs, {});
         openPopover();
 
-        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Call Ann tomorrow at 5pm !! @work #phone"_qs}));
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Call Ann tomorrow at 5pm !! @wo"_qs}));
+        QTest::qWait(500);
+        QVERIFY(m_x->grab(shown()).save(artifact(u"editor-create-completion.png"_qs)));
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"rk #phone"_qs}));
         QTest::qWait(500);
         QVERIFY(m_x->grab(shown()).save(artifact(u"editor-create-typing.png"_qs)));
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
@@ -76,13 +80,29 @@ private Q_SLOTS:
         QVERIFY2(ics.contains("BEGIN:VALARM"), ics.constData());
         checkTodoman(u"Call Ann"_qs, QDate::currentDate().addDays(1));
 
-        // The form closed; a click on the row opens its editor.
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 5000);
-        QVERIFY(clickFirstRow());
-        QTest::qWait(800);
+        // The form closed. A click on the row opens its editor, where the day is typed anew by hand; the time stays.
+        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"Call Ann"_qs).isEmpty(), readDump().constData(), 10000);
+        const QRect row = rowPlace(u"Call Ann"_qs);
+        QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
+        QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Add Date"_qs).isEmpty(), readDump().constData(), 10000);
+        QTest::qWait(400);
         QVERIFY(m_x->grab(shown()).save(artifact(u"editor-edit-form.png"_qs)));
-        // The row opened the edit form over the lists.
-        QVERIFY(popover() != 0);
+        const QDate due = QDate::currentDate().addDays(1);
+        const int day = due.day() == 14 ? 15 : 14;
+        // In the month/day/year editor: a click on the month, Tab to the day, which is then selected, and the day.
+        QVERIFY(clickAt(place(u"Add Date"_qs).topLeft() + QPoint(4, place(u"Add Date"_qs).height() / 2)));
+        QTest::qWait(300);
+        QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"150"_qs, u"Tab"_qs}));
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"150"_qs, QString::number(day)}));
+        QTest::qWait(500);
+        QVERIFY(m_x->grab(shown()).save(artifact(u"editor-edit-date-typed.png"_qs)));
+        QVERIFY(xdotool({u"key"_qs, u"Return"_qs})); // the form saves on Return
+
+        const QByteArray changed = QDate(due.year(), due.month(), day).toString(u"yyyyMMdd"_qs).toLatin1() + "T170000";
+        QTRY_VERIFY2_WITH_TIMEOUT(readFile(path).contains(changed), readFile(path).constData(), 10000);
+        QVERIFY2(readFile(path).contains(QByteArray("DUE;TZID=Europe/Berlin:" + changed + "\r\n")), readFile(path).constData());
+        QVERIFY(readFile(path).contains("SUMMARY:Call Ann\r\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(place(u"Add Date"_qs).isEmpty(), 5000); // the form closed
     }
 
     void shouldCreateFromTypingWithGermanInterface()
@@ -115,6 +135,7 @@ private:
         env.insert(u"LC_ALL"_qs, locale);
         env.insert(u"LANG"_qs, locale);
         env.insert(u"TZ"_qs, u"Europe/Berlin"_qs);
+        env.insert(u"NUVOLET_ACCESSIBILITY_DUMP"_qs, dumpPath());
         m_program->setProcessEnvironment(env);
         m_program->setProcessChannelMode(QProcess::MergedChannels);
         m_program->start(QStringLiteral(NUVOLET_PROGRAM),
@@ -146,11 +167,25 @@ private:
     // The popover as far as it lies on the screen.
     QRect shown() const { return m_x->geometry(popover()).intersected(QRect(0, 0, 1280, 800)); }
 
-    // The first reminder row lies under the toolbar and the first section's heading.
-    bool clickFirstRow()
+    QString dumpPath() const { return m_user->path(u"accessibility.txt"_qs); }
+    QByteArray readDump() const { return readWholeFile(dumpPath()); }
+
+    // Where the popover shows the control of that accessible name; empty while it shows none.
+    QRect place(const QString &name) const
     {
-        const QRect place = m_x->geometry(popover());
-        return clickAt(place.topLeft() + QPoint(90, 166));
+        for (const AccessibleNode &node : parseAccessibleTree(readDump()))
+            if (node.name == name && !node.place.isEmpty())
+                return node.place;
+        return {};
+    }
+
+    // Rows are read as title, date and list.
+    QRect rowPlace(const QString &title) const
+    {
+        for (const AccessibleNode &node : parseAccessibleTree(readDump()))
+            if (node.role == u"ListItem" && (node.name == title || node.name.startsWith(title + u", "_qs)))
+                return node.place;
+        return {};
     }
 
     QString onlyReminderIn(const QString &list) const

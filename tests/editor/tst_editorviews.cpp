@@ -30,7 +30,9 @@
 #include <QStyle>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGraphicsOpacityEffect>
 #include <QInputMethodEvent>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -170,6 +172,67 @@ private Q_SLOTS:
         QCOMPARE(m_service->saves, 1);
     }
 
+    void shouldMoveThroughTheCompletionsWithTheArrowsAndChooseOneByClick()
+    {
+        TagParser::shared().knownTags = {Tag::fromName(u"phone"_qs), Tag::fromName(u"photo"_qs),
+                                         Tag::fromName(u"photos"_qs)};
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        form.resize(320, 520);
+        showActive(form);
+        HighlightingTextField *title = form.titleField();
+        QTest::keyClicks(title, u"Call #ph"_qs);
+        QTRY_VERIFY(title->isCompletionShown());
+        const QStringList offered = title->shownCompletions();
+        QCOMPARE(offered.size(), 3);
+        auto *list = form.findChild<QListView *>(u"completionList"_qs);
+        QVERIFY(list && list->isVisible());
+        QVERIFY(list->geometry().top() >= title->geometry().bottom() - 2); // under the title, inside the form
+        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+        QVERIFY(form.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/form-completion.png"_qs));
+
+        // Down from the first row; past the last one no row is current, and Up from there comes back to the last.
+        QTest::keyClick(title, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QTest::keyClick(title, Qt::Key_Down);
+        QTest::keyClick(title, Qt::Key_Down);
+        QVERIFY(!list->currentIndex().isValid());
+        QTest::keyClick(title, Qt::Key_Up);
+        QCOMPARE(list->currentIndex().row(), 2);
+        QTest::keyClick(title, Qt::Key_Up);
+        QTest::keyClick(title, Qt::Key_Return);
+        QCOMPARE(title->text(), u"Call #"_qs + offered.at(1));
+        QVERIFY(!title->isCompletionShown());
+
+        // Return with no current row only closes the list.
+        QTest::keyClicks(title, u" #ph"_qs);
+        QTRY_VERIFY(title->isCompletionShown());
+        QTest::keyClick(title, Qt::Key_Up);
+        QTest::keyClick(title, Qt::Key_Return);
+        QVERIFY(!title->isCompletionShown());
+        QCOMPARE(title->text(), u"Call #"_qs + offered.at(1) + u" #ph"_qs);
+        QCOMPARE(m_service->saves, 0);
+
+        QTest::keyClick(title, Qt::Key_O);
+        QTRY_VERIFY(title->isCompletionShown());
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        const QString clicked = last.data().toString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+        QCOMPARE(title->text(), u"Call #"_qs + offered.at(1) + u" #"_qs + clicked);
+        QVERIFY(!title->isCompletionShown());
+
+        // The list goes on a press elsewhere, and when the title loses the focus.
+        QTest::keyClicks(title, u" #ph"_qs);
+        QTRY_VERIFY(title->isCompletionShown());
+        QTest::mouseClick(form.findChild<FlagUrgentEditView *>()->flagButton(), Qt::LeftButton);
+        QVERIFY(!title->isCompletionShown());
+        QVERIFY(title->hasFocus());
+        QTest::keyClicks(title, u" #ph"_qs);
+        QTRY_VERIFY(title->isCompletionShown());
+        form.notesField()->setFocus();
+        QTRY_VERIFY(form.notesField()->hasFocus());
+        QVERIFY(!title->isCompletionShown());
+    }
+
     void shouldTakeInputMethodCommitsAsTypedText()
     {
         ReminderEditView form(ReminderEditModel::Mode::create(), services());
@@ -209,6 +272,49 @@ private Q_SLOTS:
 
         QTest::keyClick(input, Qt::Key_Tab);
         QTRY_VERIFY(form.titleField()->hasFocus());
+    }
+
+    void shouldKeepThePillOfATypedTagInStepWithTheWord()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        showActive(form);
+        QTest::keyClicks(form.tagsView()->input(), u"home,"_qs);
+        form.titleField()->setFocus();
+        QTRY_VERIFY(form.titleField()->hasFocus());
+
+        // The pill after "home" follows the word while it grows; its remove button names the tag it shows now.
+        QTest::keyClicks(form.titleField(), u"Call #ph"_qs);
+        QCOMPARE(form.tagsView()->tagNames(), (QStringList{u"home"_qs, u"ph"_qs}));
+        QTest::keyClicks(form.titleField(), u"one"_qs);
+        QCOMPARE(form.tagsView()->tagNames(), (QStringList{u"home"_qs, u"phone"_qs}));
+        QVERIFY(!form.findChild<QToolButton *>(u"removeTag:ph"_qs));
+        auto *remove = form.findChild<QToolButton *>(u"removeTag:phone"_qs);
+        QVERIFY(remove);
+        QVERIFY2(remove->accessibleName().contains(u"phone"_qs), qPrintable(remove->accessibleName()));
+
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(form.tagsView()->tagNames(), QStringList{u"home"_qs});
+        QVERIFY(!form.findChild<QToolButton *>(u"removeTag:phone"_qs));
+        QTest::mouseClick(form.findChild<QToolButton *>(u"removeTag:home"_qs), Qt::LeftButton);
+        QVERIFY(form.model().reminder().tags().isEmpty());
+    }
+
+    void shouldFadeTheRecurrenceMenuOnlyWithoutADueDate()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        showActive(form);
+        QComboBox *menu = form.findChild<RecurrenceEditView *>()->menu();
+        QTest::keyClicks(form.titleField(), u"Tea tomorrow"_qs);
+        QVERIFY(menu->isEnabled());
+        QVERIFY(!menu->graphicsEffect());
+
+        QTest::mouseClick(form.findChild<QToolButton *>(u"clearDateButton"_qs), Qt::LeftButton);
+        QVERIFY(!menu->isEnabled());
+        auto *faded = qobject_cast<QGraphicsOpacityEffect *>(menu->graphicsEffect());
+        QVERIFY(faded);
+        QCOMPARE(faded->opacity(), 0.5);
+        QTest::keyClick(form.titleField(), Qt::Key_X);
+        QCOMPARE(menu->graphicsEffect(), faded); // the title's keys leave it as it is
     }
 
     void shouldEditTheDateByHandKeepingTheOtherHalf()

@@ -1,63 +1,92 @@
 #include "editor/views/CompletionPopup.h"
 
-#include <QAbstractItemView>
-#include <QCompleter>
+#include <QApplication>
 #include <QKeyEvent>
-#include <QScrollBar>
+#include <QListView>
 #include <QStringListModel>
 
 namespace {
 
-bool isListKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr int maximumVisibleRows = 7;
 
 } // namespace
 
-CompletionPopup::CompletionPopup(QWidget *input)
-    : QObject(input), m_completer(new QCompleter(this)), m_model(new QStringListModel(this))
+CompletionPopup::CompletionPopup(QWidget *input) : QObject(input), m_input(input), m_model(new QStringListModel(this))
 {
-    m_completer->setModel(m_model);
-    m_completer->setWidget(input);
-    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    m_completer->popup()->setObjectName(u"completionList"_qs);
-    // Installed after the completer's own filter, so it sees the key first.
-    m_completer->popup()->installEventFilter(this);
-    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), this, &CompletionPopup::chosen);
+    m_input->installEventFilter(this);
 }
 
-void CompletionPopup::show(const QStringList &completions, const QRect &caret)
+CompletionPopup::~CompletionPopup()
+{
+    // The list lies in the input's window, which may outlive the input.
+    delete m_list;
+}
+
+QListView *CompletionPopup::list()
+{
+    QWidget *host = m_input->window();
+    if (!m_list) {
+        m_list = new QListView(host);
+        m_list->setObjectName(u"completionList"_qs);
+        m_list->setModel(m_model);
+        m_list->setFocusPolicy(Qt::NoFocus);
+        m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_list->setUniformItemSizes(true);
+        m_list->hide();
+        connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { choose(index.row()); });
+        connect(m_list, &QObject::destroyed, this, [this] { m_list = nullptr; });
+    } else if (m_list->parentWidget() != host) {
+        // The form was put into its window after the input was made.
+        m_list->setParent(host);
+        m_list->hide();
+    }
+    return m_list;
+}
+
+void CompletionPopup::prepare()
+{
+    list()->ensurePolished();
+}
+
+void CompletionPopup::show(const QStringList &completions)
 {
     if (completions.isEmpty()) {
         hide();
         return;
     }
-    m_model->setStringList(completions);
-    QAbstractItemView *list = m_completer->popup();
-    QRect rect(caret.left(), caret.bottom(), 0, 0);
-    rect.setWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() + 12);
-    m_completer->complete(rect);
-    list->setCurrentIndex(m_model->index(0, 0));
+    QListView *view = list();
+    if (m_model->stringList() != completions)
+        m_model->setStringList(completions);
+    view->setCurrentIndex(m_model->index(0, 0));
+
+    // Under the input and as wide as it, or over it where the window has no room below.
+    const QWidget *host = view->parentWidget();
+    const int rows = std::min<int>(int(completions.size()), maximumVisibleRows);
+    const int height = view->sizeHintForRow(0) * rows + 6;
+    const QPoint below = m_input->mapTo(host, QPoint(0, m_input->height() - 2));
+    int top = below.y();
+    if (top + height > host->height() && below.y() - m_input->height() - height >= 0)
+        top = below.y() - m_input->height() - height + 4;
+    view->setGeometry(below.x(), top, std::min(m_input->width(), host->width() - below.x()), height);
+    view->raise();
+    view->show();
+    // A press anywhere else closes the list, as it closed the pop-up window.
+    qApp->installEventFilter(this);
 }
 
 void CompletionPopup::hide()
 {
-    m_completer->popup()->hide();
+    qApp->removeEventFilter(this);
+    if (m_list)
+        m_list->hide();
 }
 
 bool CompletionPopup::isShown() const
 {
-    return m_completer->popup()->isVisible();
+    return m_list && m_list->isVisible();
 }
 
 QStringList CompletionPopup::completions() const
@@ -65,29 +94,79 @@ QStringList CompletionPopup::completions() const
     return isShown() ? m_model->stringList() : QStringList();
 }
 
-bool CompletionPopup::takesKey(const QKeyEvent *event)
+void CompletionPopup::choose(int row)
 {
-    // A key sent to the input while the list shows (not through the list's own window) acts as the list would.
-    if (isShown() && isListKey(event->key())) {
-        const QModelIndex current = m_completer->popup()->currentIndex();
-        const bool choose = event->key() != Qt::Key_Escape && event->key() != Qt::Key_Backtab;
-        hide();
-        if (choose && current.isValid())
-            Q_EMIT chosen(current.data().toString());
-        return true;
-    }
-    if (m_listKey != 0 && event->key() == m_listKey) {
-        m_listKey = 0;
-        return true;
-    }
-    return false;
+    const QString completion = m_model->index(row, 0).data().toString();
+    hide();
+    if (row >= 0 && row < m_model->rowCount())
+        Q_EMIT chosen(completion);
 }
 
-bool CompletionPopup::eventFilter(QObject *, QEvent *event)
+void CompletionPopup::moveCurrent(int key)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        m_listKey = isShown() && isListKey(key->key()) ? key->key() : 0;
+    // As the platform's completer moves: past either end to no row, and from no row to the first or the last.
+    const int count = m_model->rowCount();
+    const int current = m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1;
+    int next = current;
+    switch (key) {
+    case Qt::Key_Down:
+        next = current < 0 ? 0 : (current == count - 1 ? -1 : current + 1);
+        break;
+    case Qt::Key_Up:
+        next = current < 0 ? count - 1 : current - 1;
+        break;
+    case Qt::Key_PageDown:
+        next = count - 1;
+        break;
+    case Qt::Key_PageUp:
+        next = 0;
+        break;
+    default:
+        break;
+    }
+    m_list->setCurrentIndex(next < 0 ? QModelIndex() : m_model->index(next, 0));
+}
+
+bool CompletionPopup::takesKey(const QKeyEvent *event)
+{
+    if (!isShown())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        choose(m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1);
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_Backtab:
+        hide();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        moveCurrent(event->key());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CompletionPopup::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        if (watched == m_input)
+            hide();
+        break;
+    case QEvent::MouseButtonPress:
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && m_list && !m_list->isAncestorOf(widget)
+                                                                && widget != m_list)
+            hide();
+        break;
+    default:
+        break;
     }
     return false;
 }

@@ -77,6 +77,9 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
         }
     });
     showEditor();
+    // Polished now, while the form is made, rather than on the keystroke whose date or time brings them in.
+    m_editor->ensurePolished();
+    m_clear->ensurePolished();
 }
 
 void DateTimeEditRow::setDate(const QDateTime &date)

@@ -1,7 +1,10 @@
 #include "editor/views/EditorStyle.h"
 
+#include <QAbstractScrollArea>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -16,6 +19,12 @@ QColor secondaryColor(const QWidget *widget)
 
 QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size)
 {
+    // Loading a symbol parses its SVG file: rows that re-tint on every change of the working copy would do that on
+    // every keystroke.
+    static QHash<quint64, QIcon> made;
+    const quint64 key = quint64(symbol) << 48 | quint64(size & 0xffff) << 32 | color.rgba();
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
     const qreal scale = 2;
     QPixmap pixmap = symbolIcon(symbol).pixmap(QSize(size, size) * scale);
     pixmap.setDevicePixelRatio(scale);
@@ -23,7 +32,7 @@ QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size)
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), color);
     painter.end();
-    return QIcon(pixmap);
+    return made[key] = QIcon(pixmap);
 }
 
 QLabel *rowIcon(NvlSymbol symbol, QWidget *parent)
@@ -67,6 +76,16 @@ QToolButton *textButton(const QString &text, QWidget *parent)
     button->setPalette(palette);
     button->setStyleSheet(u"QToolButton { border: none; padding: 0px; background: transparent; }"_qs);
     return button;
+}
+
+void useThinScrollBar(QAbstractScrollArea *area)
+{
+    area->verticalScrollBar()->setStyleSheet(
+        u"QScrollBar:vertical { width: 10px; background: transparent; border: none; margin: 0; }"
+        " QScrollBar::handle:vertical { background: palette(mid); border-radius: 3px; min-height: 24px; margin: 2px; }"
+        " QScrollBar::handle:vertical:hover { background: palette(dark); }"
+        " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+        " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"_qs);
 }
 
 } // namespace editorstyle
@@ -160,4 +179,18 @@ void CollapsingToolButton::paintEvent(QPaintEvent *event)
     QStyleOptionToolButton option;
     initCollapsedOption(&option);
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
+}
+
+DividerLine::DividerLine(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Plain);
+}
+
+void DividerLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect frame = frameRect();
+    painter.fillRect(QRect(frame.left(), frame.top() + frame.height() / 2, frame.width(), lineWidth()),
+                     palette().color(QPalette::WindowText));
 }

@@ -3,17 +3,19 @@
 #include "data/PreferenceEnums.h"
 
 #include <QColor>
+#include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QToolButton>
 
+class QAbstractScrollArea;
 class QStyleOptionToolButton;
 
 // The look the form's rows share: a secondary-coloured symbol of 12 px in a column 20 px wide, small flat buttons.
 namespace editorstyle {
 
 QColor secondaryColor(const QWidget *widget);
-// The symbol drawn in one colour.
+// The symbol drawn in one colour; made once per symbol, colour and size.
 QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size = 12);
 QLabel *rowIcon(NvlSymbol symbol, QWidget *parent);
 // A borderless button showing a symbol in the secondary colour.
@@ -21,6 +23,10 @@ QToolButton *symbolButton(NvlSymbol symbol, const QString &accessibleName, QWidg
 void setUpSymbolButton(QToolButton *button, NvlSymbol symbol, const QString &accessibleName);
 // A small flat text button (the add buttons of the date rows).
 QToolButton *textButton(const QString &text, QWidget *parent);
+// A thin flat vertical scroll bar for the form and its fields. The style's own bar fills its groove and handle with
+// gradients, which the painter spreads over worker threads: close to a millisecond for the form's bar, repainted
+// whenever a typed word adds or removes a row.
+void useThinScrollBar(QAbstractScrollArea *area);
 
 } // namespace editorstyle
 
@@ -45,6 +51,19 @@ protected:
 private:
     QColor m_tint;
     bool m_chosen = false;
+};
+
+// A thin horizontal line between the form's groups. The frame's own line goes through the painter's line stroker,
+// which spreads a see-through colour over worker threads and so costs a hundred times a plain fill; this one fills
+// the same pixel row.
+class DividerLine : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit DividerLine(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A symbol button with its text beside the symbol that shows the symbol alone when its row has no room for the

@@ -1,11 +1,13 @@
 #include "editor/views/HighlightingTextField.h"
 
 #include "editor/views/CompletionPopup.h"
+#include "editor/views/EditorStyle.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
+#include <QTimer>
 
 // Colours the owner's ranges; a highlighter leaves the undo stack alone.
 class TextHighlighter : public QSyntaxHighlighter
@@ -47,6 +49,7 @@ HighlightingTextField::HighlightingTextField(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    editorstyle::useThinScrollBar(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(2);
     viewport()->setAutoFillBackground(false);
@@ -137,7 +140,7 @@ void HighlightingTextField::offerCompletions()
 {
     if (!m_completionSource || !hasFocus())
         return;
-    m_completions->show(m_completionSource(toPlainText(), textCursor().position()), cursorRect());
+    m_completions->show(m_completionSource(toPlainText(), textCursor().position()));
 }
 
 void HighlightingTextField::insertCompletion(const QString &completion)
@@ -207,6 +210,8 @@ void HighlightingTextField::keyPressEvent(QKeyEvent *event)
 void HighlightingTextField::focusInEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusInEvent(event);
+    if (m_completionSource)
+        QTimer::singleShot(0, m_completions, &CompletionPopup::prepare);
     Q_EMIT focusedIn();
 }
 

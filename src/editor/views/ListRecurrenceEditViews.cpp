@@ -215,7 +215,16 @@ void RecurrenceEditView::setRecurrence(NvlRecurrenceOption recurrence)
 void RecurrenceEditView::setMenuEnabled(bool enabled)
 {
     m_menu->setEnabled(editormenus::isRecurrenceMenuEnabled(enabled));
+    // An effect draws the menu through a picture of its own at every paint: only the faded menu has one, made
+    // once, and the form's refreshes on every title key leave it alone.
+    const bool faded = m_menu->graphicsEffect() != nullptr;
+    if (enabled == !faded)
+        return;
+    if (enabled) {
+        m_menu->setGraphicsEffect(nullptr);
+        return;
+    }
     auto *effect = new QGraphicsOpacityEffect(m_menu);
-    effect->setOpacity(enabled ? 1.0 : 0.5);
+    effect->setOpacity(0.5);
     m_menu->setGraphicsEffect(effect);
 }

@@ -88,6 +88,9 @@ FlagUrgentEditView::FlagUrgentEditView(QWidget *parent) : QWidget(parent)
 
 void FlagUrgentEditView::setFlagged(bool flagged)
 {
+    // The form refreshes its rows on every title key: a new icon would lay the row out and paint it again.
+    if (flagged == m_flag->isChosen() && !m_flag->icon().isNull())
+        return;
     m_flag->setChosen(flagged);
     m_flag->setIcon(editorstyle::tintedIcon(flagged ? NvlSymbol::flagFill : NvlSymbol::flag,
                                             flagged ? flagOrange : palette().color(QPalette::WindowText), 11));
@@ -95,7 +98,7 @@ void FlagUrgentEditView::setFlagged(bool flagged)
 
 void FlagUrgentEditView::setUrgent(bool urgent)
 {
-    if (!m_urgent)
+    if (!m_urgent || (urgent == m_urgent->isChosen() && !m_urgent->icon().isNull()))
         return;
     m_urgent->setChosen(urgent);
     m_urgent->setIcon(editorstyle::tintedIcon(NvlSymbol::alarm,

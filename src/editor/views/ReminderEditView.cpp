@@ -30,9 +30,7 @@ constexpr int formMargin = 10;
 
 QFrame *divider(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    auto *line = new DividerLine(parent);
     QPalette p = line->palette();
     p.setColor(QPalette::WindowText, editorstyle::secondaryColor(parent).lighter(150));
     line->setPalette(p);
@@ -105,6 +103,7 @@ void ReminderEditView::buildLayout()
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    editorstyle::useThinScrollBar(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
 
     auto *top = new QHBoxLayout;

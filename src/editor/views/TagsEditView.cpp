@@ -70,8 +70,7 @@ void TagInput::handleTextEdited(const QString &text)
     }
     const editorinput::PartialWord partial = editorinput::partialWordBefore(text, cursorPosition());
     m_completions->show(partial.word.isEmpty() ? QStringList()
-                                               : TagParser::shared().autoCompleteSuggestions(partial.word),
-                        cursorRect());
+                                               : TagParser::shared().autoCompleteSuggestions(partial.word));
 }
 
 void TagInput::commit()
@@ -177,25 +176,43 @@ void TagsEditView::setTagNames(const QStringList &names)
     if (names == m_names)
         return;
     m_names = names;
-    qDeleteAll(m_pills);
-    m_pills.clear();
-    for (const QString &name : names) {
-        auto *pill = new QWidget(m_strip);
-        auto *pillLayout = new QHBoxLayout(pill);
-        pillLayout->setContentsMargins(0, 0, 0, 0);
-        pillLayout->setSpacing(0);
-        auto *label = new TagPill(name, TagPill::Size::regular, pill);
-        pillLayout->addWidget(label);
-        QToolButton *remove = editorstyle::symbolButton(
-            NvlSymbol::xmark, nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {name}), pill);
-        remove->setIconSize(QSize(7, 7));
-        remove->setObjectName(u"removeTag:"_qs + name);
-        connect(remove, &QToolButton::clicked, this, [this, name] { Q_EMIT tagRemovalRequested(name); });
-        pillLayout->addWidget(remove);
-        m_stripLayout->insertWidget(int(m_pills.size()), pill);
-        m_pills.append(pill);
+    // While a "#" word is typed into the title its tag changes with every key: the pills stay and take the new
+    // names, and only a changed count adds or removes one.
+    while (m_pills.size() > names.size())
+        delete m_pills.takeLast().widget;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i == m_pills.size())
+            addPill();
+        else if (m_pills[i].label->text() == names[i])
+            continue;
+        const Pill &pill = m_pills[i];
+        pill.label->setText(names[i]);
+        pill.remove->setAccessibleName(nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {names[i]}));
+        pill.remove->setToolTip(pill.remove->accessibleName());
+        pill.remove->setObjectName(u"removeTag:"_qs + names[i]);
     }
     scrollToEnd();
+}
+
+void TagsEditView::addPill()
+{
+    auto *pill = new QWidget(m_strip);
+    auto *pillLayout = new QHBoxLayout(pill);
+    pillLayout->setContentsMargins(0, 0, 0, 0);
+    pillLayout->setSpacing(0);
+    auto *label = new TagPill(QString(), TagPill::Size::regular, pill);
+    pillLayout->addWidget(label);
+    QToolButton *remove = editorstyle::symbolButton(NvlSymbol::xmark, QString(), pill);
+    remove->setIconSize(QSize(7, 7));
+    // The pill keeps its place in the strip, so its place names its tag.
+    const qsizetype index = m_pills.size();
+    connect(remove, &QToolButton::clicked, this, [this, index] {
+        if (index < m_names.size())
+            Q_EMIT tagRemovalRequested(m_names[index]);
+    });
+    pillLayout->addWidget(remove);
+    m_stripLayout->insertWidget(int(index), pill);
+    m_pills.append({pill, label, remove});
 }
 
 void TagsEditView::resizeEvent(QResizeEvent *event)

@@ -8,7 +8,9 @@
 
 class CompletionPopup;
 class QHBoxLayout;
+class QLabel;
 class QScrollArea;
+class QToolButton;
 
 // The one-line input of the tags row. Text ending in a comma or a space, Return and Tab turn what was typed into
 // tags; on the empty input Return saves the form, Tab and Shift-Tab move the focus and Backspace removes the last
@@ -65,12 +67,19 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Pill
+    {
+        QWidget *widget;
+        QLabel *label;
+        QToolButton *remove;
+    };
+    void addPill();
     void scrollToEnd();
 
     QStringList m_names;
     QScrollArea *m_scroll;
     QWidget *m_strip;
     QHBoxLayout *m_stripLayout;
-    QList<QWidget *> m_pills;
+    QList<Pill> m_pills;
     TagInput *m_input;
 };
