@@ -7,36 +7,56 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
 
-QDateTime distantPast()
+// Reminders without a date sort as if dated at the start of year 1.
+const QDateTime &distantPast()
 {
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    static const QDateTime past(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    return past;
+}
+
+// A moment as a number that orders as QDateTime does: an invalid date-time before every valid one.
+qint64 momentKey(const QDateTime &moment)
+{
+    return moment.isValid() ? moment.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
 QDateTime dueKey(const ReminderItem &item)
 {
-    return dueDate(*item.reminder).value_or(distantPast());
+    std::optional<QDateTime> due = dueDate(*item.reminder);
+    return due ? *std::move(due) : distantPast();
 }
 
 QDateTime ageKey(const ReminderItem &item)
 {
-    if (const auto completed = item.reminder->completionDate())
-        return *completed;
-    return item.reminder->creationDate().value_or(distantPast());
+    if (auto completed = item.reminder->completionDate())
+        return *std::move(completed);
+    std::optional<QDateTime> created = item.reminder->creationDate();
+    return created ? *std::move(created) : distantPast();
+}
+
+// dueKey as a number, without making a date-time in the due date's zone.
+qint64 dueMomentKey(const ReminderItem &item)
+{
+    static const qint64 past = distantPast().toMSecsSinceEpoch();
+    return item.reminder->dueMSecsSinceEpoch().value_or(past);
 }
 
 // A stable sort by a key worked out once per item: keys can be costly, and a sort asks for them at every comparison.
-template <typename Key>
-QList<ReminderItem> sortedByKey(QList<ReminderItem> items, Key key)
+template <typename Key, typename Less = std::less<qint64>>
+QList<ReminderItem> sortedByKey(QList<ReminderItem> items, Key key, Less less = {})
 {
+    if (items.size() < 2)
+        return items;
     QList<std::pair<qint64, qsizetype>> keys;
     keys.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
         keys.append({key(items[i]), i});
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(keys.begin(), keys.end(), [&less](const auto &a, const auto &b) { return less(a.first, b.first); });
     QList<ReminderItem> sorted;
     sorted.reserve(items.size());
     for (const auto &k : std::as_const(keys))
@@ -47,16 +67,30 @@ QList<ReminderItem> sortedByKey(QList<ReminderItem> items, Key key)
 // One list's manual order as positions by reminder identifier; none when the list gives no order.
 using Positions = std::optional<QHash<QString, qint64>>;
 
-Positions readPositions(const EKCalendar &calendar)
+std::shared_ptr<const Positions> readPositions(const EKCalendar &calendar)
 {
+    // The store hands out the same order until the list changes: its positions are then those of the last reload.
+    // Main thread only, like every sort.
+    struct Known
+    {
+        QStringList ordering;
+        std::shared_ptr<const Positions> positions;
+    };
+    static QHash<QString, Known> known;
     const auto ordering = reminderIdentifiersOrdering(calendar);
-    if (!ordering)
-        return std::nullopt;
+    if (!ordering) {
+        known.remove(calendar.calendarIdentifier());
+        return std::make_shared<const Positions>();
+    }
+    Known &last = known[calendar.calendarIdentifier()];
+    if (last.positions && last.ordering.isSharedWith(*ordering))
+        return last.positions;
     QHash<QString, qint64> positions;
     positions.reserve(ordering->size());
     for (qsizetype i = 0; i < ordering->size(); ++i)
         positions.insert(ordering->at(i), i);
-    return positions;
+    last = {*ordering, std::make_shared<const Positions>(std::move(positions))};
+    return last.positions;
 }
 
 } // namespace
@@ -78,10 +112,10 @@ std::shared_ptr<const Positions> positionsOf(const EKCalendar &calendar)
 {
     const std::shared_ptr<ListOrderScope::Readings> readings = activeReadings().lock();
     if (!readings)
-        return std::make_shared<const Positions>(readPositions(calendar));
+        return readPositions(calendar);
     std::shared_ptr<const Positions> &known = readings->byList[calendar.calendarIdentifier()];
     if (!known)
-        known = std::make_shared<const Positions>(readPositions(calendar));
+        known = readPositions(calendar);
     return known;
 }
 
@@ -147,11 +181,10 @@ QList<ReminderItem> ReminderItem::sortByOrder(QList<ReminderItem> items, NvlSort
     case NvlSortingOrder::defaultOrder:
         return sortByListOrder(std::move(items));
     case NvlSortingOrder::newestFirst:
-        std::stable_sort(items.begin(), items.end(), compareNewestFirst);
-        break;
+        return sortedByKey(std::move(items), [](const ReminderItem &item) { return momentKey(ageKey(item)); },
+                           std::greater<qint64>());
     case NvlSortingOrder::oldestFirst:
-        std::stable_sort(items.begin(), items.end(), compareOldestFirst);
-        break;
+        return sortedByKey(std::move(items), [](const ReminderItem &item) { return momentKey(ageKey(item)); });
     }
     return items;
 }
@@ -203,7 +236,7 @@ std::array<QList<ReminderItem>, 4> ReminderItem::groupByPriority(const QList<Rem
 
 QList<ReminderItem> ReminderItem::sortByDueDate(QList<ReminderItem> items)
 {
-    return sortedByKey(std::move(items), [](const ReminderItem &item) { return dueKey(item).toMSecsSinceEpoch(); });
+    return sortedByKey(std::move(items), dueMomentKey);
 }
 
 bool ReminderItem::compareDueDates(const ReminderItem &a, const ReminderItem &b)

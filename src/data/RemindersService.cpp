@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -199,10 +200,16 @@ void RemindersService::getAllTags(Completion<std::optional<QList<Tag>>> completi
             return;
         }
         // A reminder holds one spelling per tag already, so the first reminder that carries a tag names it.
+        // Most reminders repeat a spelling met before: those are passed over without lower-casing them again.
+        QSet<QString> seenNames;
         QSet<QString> seen;
         QList<Tag> tags;
         for (const EKReminderPtr &reminder : *reminders) {
-            for (const QString &name : reminder->tags()) {
+            const QStringList names = reminder->tags();
+            for (const QString &name : names) {
+                if (seenNames.contains(name))
+                    continue;
+                seenNames.insert(name);
                 Tag tag = Tag::fromName(name);
                 if (!seen.contains(tag.id)) {
                     seen.insert(tag.id);
@@ -226,43 +233,60 @@ void RemindersService::getTagReminderLists(const QList<Tag> &tags, const std::op
         m_store->predicateForIncompleteReminders(std::nullopt, std::nullopt, keptCalendars(identifiers));
     fetchReminders(predicate, [tags, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
         const ListOrderScope orders;
-        QList<QSet<QString>> tagIds;
-        tagIds.reserve(reminders.size());
+        // Each reminder goes to the section of every tag it carries, in one pass over the reminders.
+        QHash<QString, QList<EKReminderPtr>> carrying;
+        for (const Tag &tag : tags)
+            carrying.insert(tag.id, {});
+        QHash<QString, QString> idOfName;   // lower-casing each spelling once
         for (const EKReminderPtr &reminder : reminders) {
-            QSet<QString> ids;
-            for (const QString &name : reminder->tags())
-                ids.insert(Tag::fromName(name).id);
-            tagIds.append(ids);
+            const QStringList names = reminder->tags();
+            QStringList ids;
+            for (const QString &name : names) {
+                auto id = idOfName.constFind(name);
+                if (id == idOfName.cend())
+                    id = idOfName.insert(name, Tag::fromName(name).id);
+                if (ids.contains(*id))
+                    continue;
+                ids.append(*id);
+                if (const auto section = carrying.find(*id); section != carrying.end())
+                    section->append(reminder);
+            }
         }
         QList<TagReminderList> lists;
-        for (const Tag &tag : tags) {
-            QList<EKReminderPtr> carrying;
-            for (qsizetype i = 0; i < reminders.size(); ++i)
-                if (tagIds[i].contains(tag.id))
-                    carrying.append(reminders[i]);
-            lists.append({tag, ReminderItem::sortItems(buildReminderItems(carrying))});
-        }
+        for (const Tag &tag : tags)
+            lists.append({tag, ReminderItem::sortItems(buildReminderItems(carrying.value(tag.id)))});
         completion(lists);
     });
 }
 
 QList<ReminderItem> RemindersService::buildReminderItems(const QList<EKReminderPtr> &reminders)
 {
-    QList<EKReminderPtr> topLevel;
+    std::vector<bool> isSubtask(size_t(reminders.size()));
     QHash<QString, QList<EKReminderPtr>> childrenByParent;
-    for (const EKReminderPtr &reminder : reminders) {
-        if (const std::optional<QString> parent = parentReminderIdentifier(*reminder))
-            childrenByParent[*parent].append(reminder);
-        else
-            topLevel.append(reminder);
+    for (qsizetype i = 0; i < reminders.size(); ++i) {
+        if (std::optional<QString> parent = parentReminderIdentifier(*reminders[i])) {
+            childrenByParent[*std::move(parent)].append(reminders[i]);
+            isSubtask[size_t(i)] = true;
+        }
     }
     QList<ReminderItem> items;
-    items.reserve(topLevel.size());
-    for (const EKReminderPtr &reminder : topLevel) {
-        QList<ReminderItem> children;
-        for (const EKReminderPtr &child : childrenByParent.value(reminder->calendarItemIdentifier()))
-            children.append(ReminderItem(child, {}, true));
-        items.append(ReminderItem(reminder, children, false));
+    items.reserve(reminders.size() - qsizetype(std::count(isSubtask.begin(), isSubtask.end(), true)));
+    for (qsizetype i = 0; i < reminders.size(); ++i) {
+        if (isSubtask[size_t(i)])
+            continue;
+        const EKReminderPtr &reminder = reminders[i];
+        // Most reminders have no subtasks: no look-up while no reminder names a parent.
+        const auto children = childrenByParent.isEmpty() ? childrenByParent.cend()
+                                                         : childrenByParent.constFind(reminder->calendarItemIdentifier());
+        if (children == childrenByParent.cend()) {
+            items.append(ReminderItem(reminder));
+            continue;
+        }
+        QList<ReminderItem> childItems;
+        childItems.reserve(children->size());
+        for (const EKReminderPtr &child : *children)
+            childItems.append(ReminderItem(child, {}, true));
+        items.append(ReminderItem(reminder, childItems, false));
     }
     return items;
 }

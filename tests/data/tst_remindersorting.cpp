@@ -137,6 +137,54 @@ private Q_SLOTS:
         QCOMPARE(ids(ReminderItem::sortByListOrder(items)), (QStringList{u"b1"_qs, u"a2"_qs, u"a1"_qs, u"x"_qs}));
     }
 
+    // The sorts work on numbers made once per item; they must give what a stable sort by the date comparisons gives:
+    // equal dates keep their order, a reminder without a date sorts as year 1, an invalid date before every other.
+    void shouldOrderAsTheDateComparisonsDo()
+    {
+        const auto record = [](const QString &uid) {
+            nvl::calendarstore::ReminderRecord r;
+            r.uid = uid;
+            return r;
+        };
+        QList<nvl::calendarstore::ReminderRecord> records;
+        for (const auto &[uid, created] : {std::pair{u"a"_qs, std::optional(at(3, 9))},
+                                           {u"b"_qs, std::optional(at(1, 9))},
+                                           {u"c"_qs, std::optional(at(3, 9))},
+                                           {u"none"_qs, std::optional<QDateTime>()},
+                                           {u"invalid"_qs, std::optional(QDateTime())},
+                                           {u"past"_qs, std::optional(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC))},
+                                           {u"d"_qs, std::optional(at(1, 9).toTimeZone(QTimeZone("Asia/Tokyo")))}}) {
+            records.append(record(uid));
+            records.last().creationDate = created;
+        }
+        records[1].completionDate = at(5, 9);   // completed after a and c were created
+        records[1].completed = true;
+        // Due: a day, the same moment in two zones, a floating time, none, an invalid day.
+        records[0].due = DateComponents::fromDateTime(at(2, 0), false);
+        records[2].due = DateComponents::fromDateTime(at(2, 8), true, QTimeZone::utc());
+        records[3].due = DateComponents::fromDateTime(at(2, 8), true, QTimeZone("America/New_York"));
+        records[4].due = DateComponents::fromDateTime(at(1, 23), true);
+        records[6].due = DateComponents::fromDateTime(at(2, 0), true);
+        records[5].due = DateComponents::fromDateTime(at(9, 0), false);
+        records[5].due->day = 40;
+
+        QList<ReminderItem> items;
+        for (const auto &r : std::as_const(records))
+            items.append(ReminderItem(makeReminder(r)));
+        const auto stableSorted = [&items](bool (*less)(const ReminderItem &, const ReminderItem &)) {
+            QList<ReminderItem> sorted = items;
+            std::stable_sort(sorted.begin(), sorted.end(), less);
+            return ids(sorted);
+        };
+        QCOMPARE(ids(ReminderItem::sortByOrder(items, NvlSortingOrder::newestFirst)),
+                 stableSorted(ReminderItem::compareNewestFirst));
+        QCOMPARE(ids(ReminderItem::sortByOrder(items, NvlSortingOrder::oldestFirst)),
+                 stableSorted(ReminderItem::compareOldestFirst));
+        QCOMPARE(ids(ReminderItem::sortByDueDate(items)), stableSorted(ReminderItem::compareDueDates));
+        QCOMPARE(ids(ReminderItem::sortByOrder(items, NvlSortingOrder::oldestFirst)).first(3),
+                 (QStringList{u"invalid"_qs, u"none"_qs, u"past"_qs}));
+    }
+
     // A reload sorts every list, priority group and parent's subtasks: each list's order is read once for it.
     void shouldReadEachListsOrderOncePerScope()
     {

@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <limits>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,18 +51,38 @@ EKAuthorizationStatus statusOf(const QString &root, QString *error)
 
 namespace {
 
-bool matches(const EKPredicate &predicate, const ReminderRecord &record)
+// A moment as a number that orders as QDateTime does: an invalid one before every valid one.
+constexpr qint64 invalidMoment = std::numeric_limits<qint64>::min();
+
+qint64 momentKey(const QDateTime &moment)
+{
+    return moment.isValid() ? moment.toMSecsSinceEpoch() : invalidMoment;
+}
+
+// A predicate's due range as numbers, worked out once per fetch: the test runs for every reminder of the store.
+struct DueRange
+{
+    explicit DueRange(const EKPredicate &predicate)
+        : start(predicate.start ? std::optional(momentKey(*predicate.start)) : std::nullopt)
+        , end(predicate.end ? std::optional(momentKey(*predicate.end)) : std::nullopt)
+    {
+    }
+    std::optional<qint64> start;
+    std::optional<qint64> end;
+};
+
+bool matches(const EKPredicate &predicate, const DueRange &range, const Entry &entry)
 {
     if (predicate.kind == EKPredicate::Kind::Reminders)
         return true;
-    if (record.completed)
+    if (entry.summary.completed)
         return false;
-    if (!predicate.start && !predicate.end)
+    if (!range.start && !range.end)
         return true;
-    if (!record.due || !record.due->hasDate())
+    if (!entry.summary.dueHasDay)
         return false;
-    const QDateTime due = record.due->toDateTime();
-    return (!predicate.start || due >= *predicate.start) && (!predicate.end || due <= *predicate.end);
+    const qint64 due = entry.dueMSecsSinceEpoch().value_or(invalidMoment);
+    return (!range.start || due >= *range.start) && (!range.end || due <= *range.end);
 }
 
 } // namespace
@@ -246,10 +267,11 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
                 ids = QSet<QString>(predicate.calendarIdentifiers->begin(), predicate.calendarIdentifiers->end());
             if (!ids || !ids->isEmpty())
                 found->lists = index->entries(ids);
+            const DueRange range(predicate);
             if (predicate.kind != EKPredicate::Kind::Reminders)
                 for (qsizetype i = 0; i < found->lists.size(); ++i)
                     for (const Entry &e : *found->lists[i])
-                        if (matches(predicate, *e.record))
+                        if (matches(predicate, range, e))
                             found->matching.emplace_back(i, &e);
         }
         QMetaObject::invokeMethod(

@@ -36,6 +36,14 @@ EKReminderPtr EKReminder::reminderWithEventStore(EKEventStore *store)
     return reminder;
 }
 
+std::optional<qint64> EKReminder::dueMSecsSinceEpoch() const
+{
+    if (m_source && !m_edit)
+        return m_source->dueMSecsSinceEpoch();
+    const std::optional<DateComponents> &due = cur().due;
+    return due ? due->toMSecsSinceEpoch() : std::nullopt;
+}
+
 void EKReminder::setPriority(int priority)
 {
     mut().priority = qBound(0, priority, 9);

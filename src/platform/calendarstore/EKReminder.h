@@ -51,6 +51,9 @@ public:
 
     const std::optional<DateComponents> &dueDateComponents() const { return cur().due; }
     void setDueDateComponents(const std::optional<DateComponents> &due) { mut().due = due; }
+    // The due moment in milliseconds since the epoch (DateComponents::toMSecsSinceEpoch), taken from the store's
+    // entry while the reminder is as read: sorting thousands by due date then converts none of them again.
+    std::optional<qint64> dueMSecsSinceEpoch() const;
     const std::optional<DateComponents> &startDateComponents() const { return cur().start; }
     void setStartDateComponents(const std::optional<DateComponents> &start) { mut().start = start; }
 

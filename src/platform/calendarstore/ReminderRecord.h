@@ -62,10 +62,33 @@ struct ReminderRecord
 // A file of a list as the index knows it.
 struct Entry
 {
+    // What queries and sorts ask of every reminder, taken from the record when the file is read: a pass over
+    // thousands of entries then reads one array instead of visiting every record.
+    struct Summary
+    {
+        bool completed = false;
+        bool dueHasDay = false;
+        // The due moment (DateComponents::toMSecsSinceEpoch): nothing without a due date or with an invalid one.
+        std::optional<qint64> dueMSecs;
+        // The zone a floating due date was read in (null for one with a zone of its own): in another zone it is
+        // another moment.
+        const LocalZone *dueZone = nullptr;
+
+        static Summary of(const ReminderRecord *record);
+    };
+
+    Entry(QString listId, QString fileName, FileIdentity identity, std::shared_ptr<const ReminderRecord> record);
+    Entry(QString listId, QString fileName, FileIdentity identity, std::shared_ptr<const ReminderRecord> record,
+          const Summary &summary);
+
     QString listId;
     QString fileName;
     FileIdentity identity;
     std::shared_ptr<const ReminderRecord> record;
+    Summary summary;
+
+    // The due moment now: the summary's, or worked out again when the system zone changed since.
+    std::optional<qint64> dueMSecsSinceEpoch() const;
 };
 // The readable items of one list, by file name: shared, and made again only when the list changed. Fetched reminders
 // point into it.

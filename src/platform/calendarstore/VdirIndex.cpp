@@ -113,6 +113,40 @@ QColor parseColor(const QByteArray &text)
 
 } // namespace
 
+Entry::Summary Entry::Summary::of(const ReminderRecord *record)
+{
+    Summary summary;
+    if (!record)
+        return summary;
+    summary.completed = record->completed;
+    if (const std::optional<DateComponents> &due = record->due) {
+        summary.dueHasDay = due->hasDate();
+        summary.dueMSecs = due->toMSecsSinceEpoch();
+        if (!due->timeZone)
+            summary.dueZone = &LocalZone::current();
+    }
+    return summary;
+}
+
+Entry::Entry(QString list, QString file, FileIdentity fileIdentity, std::shared_ptr<const ReminderRecord> read)
+    : Entry(std::move(list), std::move(file), fileIdentity, read, Summary::of(read.get()))
+{
+}
+
+Entry::Entry(QString list, QString file, FileIdentity fileIdentity, std::shared_ptr<const ReminderRecord> read,
+             const Summary &readSummary)
+    : listId(std::move(list)), fileName(std::move(file)), identity(fileIdentity), record(std::move(read))
+    , summary(readSummary)
+{
+}
+
+std::optional<qint64> Entry::dueMSecsSinceEpoch() const
+{
+    if (summary.dueZone && summary.dueZone != &LocalZone::current())
+        return record->due->toMSecsSinceEpoch();
+    return summary.dueMSecs;
+}
+
 bool isItemFileName(const QString &name)
 {
     return !name.startsWith(u'.') && name.endsWith(QStringLiteral(".ics"), Qt::CaseInsensitive) && name.size() > 4;
@@ -359,6 +393,7 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
         bool changed = false;
         FileIdentity identity;
         std::shared_ptr<const ReminderRecord> record;
+        Entry::Summary summary;
         QString error;
     };
     std::vector<Job> jobs;
@@ -382,7 +417,7 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
         list->allFilesDirty = false;
         list->dirtyFiles.clear();
         for (QString &name : candidates)
-            jobs.push_back({list, dir + u'/' + name, std::move(name), fileops::FileKind::Missing, false, {}, nullptr, {}});
+            jobs.push_back({list, dir + u'/' + name, std::move(name), fileops::FileKind::Missing, false, {}, nullptr, {}, {}});
     }
     // Checking and parsing run in one pool for all lists: a cold start reads thousands of files. The workers only
     // read the index; the results go in below.
@@ -398,6 +433,7 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
                 return;
         }
         job.record = parseFile(job.path, &job.kind, &job.identity, &job.error);
+        job.summary = Entry::Summary::of(job.record.get());
         job.changed = job.kind == fileops::FileKind::Regular;
     });
     for (Job &job : jobs) {
@@ -408,7 +444,7 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
             if (job.kind == fileops::FileKind::Other)
                 warnOnceLocked(list, job.name.toUtf8(), job.path, job.error);
         } else if (job.changed) {
-            list.files[job.name] = FileEntry{job.identity, std::move(job.record)};
+            list.files[job.name] = FileEntry{job.identity, std::move(job.record), job.summary};
             list.snapshot.reset();
         }
     }
@@ -489,7 +525,7 @@ QList<EntrySnapshot> VdirIndex::entries(const std::optional<QSet<QString>> &list
             entries->reserve(list->files.size());
             for (const auto &[name, file] : list->files)
                 if (file.record)
-                    entries->push_back({id, name, file.identity, file.record});
+                    entries->push_back({id, name, file.identity, file.record, file.summary});
             list->snapshot = std::move(entries);
         }
         out.append(list->snapshot);
@@ -499,18 +535,30 @@ QList<EntrySnapshot> VdirIndex::entries(const std::optional<QSet<QString>> &list
 
 std::optional<QStringList> VdirIndex::ordering(const QString &listId)
 {
-    QList<std::pair<qint64, QString>> ordered;
-    for (const EntrySnapshot &list : entries(QSet<QString>{listId}))
-        for (const Entry &e : *list)
-            if (e.record->sortOrder)
-                ordered.append({*e.record->sortOrder, e.record->uid});
-    if (ordered.isEmpty())
+    const QList<EntrySnapshot> lists = entries(QSet<QString>{listId});
+    if (lists.isEmpty())
         return std::nullopt;
-    std::stable_sort(ordered.begin(), ordered.end());
-    QStringList out;
-    out.reserve(ordered.size());
-    for (const auto &o : ordered)
-        out.append(o.second);
+    const EntrySnapshot &snapshot = lists.first();
+    {
+        std::lock_guard lock(m_mutex);
+        const auto known = m_orderings.constFind(listId);
+        if (known != m_orderings.cend() && known->snapshot.lock() == snapshot)
+            return known->uids;
+    }
+    QList<std::pair<qint64, QString>> ordered;
+    for (const Entry &e : *snapshot)
+        if (e.record->sortOrder)
+            ordered.append({*e.record->sortOrder, e.record->uid});
+    std::optional<QStringList> out;
+    if (!ordered.isEmpty()) {
+        std::stable_sort(ordered.begin(), ordered.end());
+        out.emplace();
+        out->reserve(ordered.size());
+        for (const auto &o : std::as_const(ordered))
+            out->append(o.second);
+    }
+    std::lock_guard lock(m_mutex);
+    m_orderings.insert(listId, {snapshot, out});
     return out;
 }
 
@@ -522,7 +570,8 @@ void VdirIndex::noteWritten(const QString &listId, const QString &fileName,
     const auto it = m_lists.find(listId);
     if (it == m_lists.end())
         return;
-    it->second.files[fileName] = FileEntry{identity, std::move(record)};
+    const Entry::Summary summary = Entry::Summary::of(record.get());
+    it->second.files[fileName] = FileEntry{identity, std::move(record), summary};
     it->second.holdsTodos = true;
     it->second.snapshot.reset();
 }

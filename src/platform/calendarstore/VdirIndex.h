@@ -66,6 +66,7 @@ private:
     {
         FileIdentity identity;
         std::shared_ptr<const ReminderRecord> record;   // null: skipped (warned once for this identity)
+        Entry::Summary summary;
     };
     struct ListEntry
     {
@@ -102,6 +103,13 @@ private:
     QHash<int, QString> m_wdToList;
     QSet<QByteArray> m_warnedFolders;
     std::map<QString, ListEntry> m_lists;
+    // Each list's manual order with the snapshot it was read from: read again only when the list changed.
+    struct Ordering
+    {
+        std::weak_ptr<const std::vector<Entry>> snapshot;
+        std::optional<QStringList> uids;
+    };
+    QHash<QString, Ordering> m_orderings;
 };
 
 bool isItemFileName(const QString &name);

@@ -102,8 +102,12 @@ std::optional<ReadTime> readTime(const ParsedContent &c, const ContentLine &line
         return std::nullopt;
     if (value->isDate)
         return out;
-    if (value->isUtc)
-        out.zone = QTimeZone::utc();
+    if (value->isUtc) {
+        // One zone object for every UTC time: QTimeZone::utc() makes a new one per call, and each look-up of a
+        // reminder's zone would then compare it with the last one by name.
+        static const QTimeZone utc = QTimeZone::utc();
+        out.zone = utc;
+    }
     else if (const auto tzid = line.param("TZID"))
         out.zone = resolveZone(c, *tzid, *value);
     return out;
@@ -130,6 +134,10 @@ QDateTime momentOf(const ReadTime &t)
 {
     const QDate date(t.value.year, t.value.month, t.value.day);
     const QTime time(t.value.hour, t.value.minute, qMin(t.value.second, 59));
+    // A UTC moment as a UTC date-time, not one in the UTC zone: the same instant, but held in the value itself, so
+    // the thousands that a reload copies, compares and sorts need no shared data of their own.
+    if (t.value.isUtc)
+        return QDateTime(date, time, Qt::UTC);
     if (t.zone)
         return QDateTime(date, time, *t.zone);
     return QDateTime(date, time);

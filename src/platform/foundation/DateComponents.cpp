@@ -44,6 +44,17 @@ QDateTime DateComponents::toDateTime() const
     return (timeZone ? LocalZone::of(*timeZone) : LocalZone::current()).at(d, t);
 }
 
+std::optional<qint64> DateComponents::toMSecsSinceEpoch() const
+{
+    const QDate d = date();
+    if (!d.isValid())
+        return std::nullopt;
+    const QTime t(hour.value_or(0), minute.value_or(0), second.value_or(0));
+    if (!t.isValid())
+        return std::nullopt;
+    return (timeZone ? LocalZone::of(*timeZone) : LocalZone::current()).msecsAt(d, t);
+}
+
 bool operator==(const DateComponents &a, const DateComponents &b)
 {
     const auto cal = [](const QString &c) { return c.isEmpty() ? QStringLiteral("gregorian") : c; };

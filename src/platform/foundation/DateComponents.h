@@ -34,6 +34,9 @@ struct DateComponents
     // The moment the components name: their day at their time (00:00:00 without a time) in their zone (the system
     // zone when they have none); invalid without a valid date. A skipped wall time moves forward.
     QDateTime toDateTime() const;
+    // The same moment in milliseconds since the epoch, without making a date-time in its zone (which is what costs
+    // when thousands are compared); nothing where toDateTime() is invalid.
+    std::optional<qint64> toMSecsSinceEpoch() const;
 
     // Equal only when every component agrees (the same instant in another zone is a different value).
     friend bool operator==(const DateComponents &a, const DateComponents &b);

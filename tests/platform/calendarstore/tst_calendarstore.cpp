@@ -3,6 +3,7 @@
 #include "NvlTest.h"
 #include "StoreTestSupport.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/LocalZone.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QSignalSpy>
@@ -133,6 +134,43 @@ private Q_SLOTS:
         const auto reminders = fetchAll(store);
         QCOMPARE(reminders[3]->calendar(), b);
         QVERIFY(!reminders[0]->hasChanges());
+    }
+
+    // The store keeps each due moment with its entry; a floating one is another moment once the system zone changed,
+    // and an edited reminder's is that of its new due date.
+    void shouldMatchAndSortDueMomentsInTheZoneInForce()
+    {
+        writeFile(list(QStringLiteral("a")) + QStringLiteral("/1.ics"), todo("floating", "DUE:20240310T093000"));
+        writeFile(list(QStringLiteral("a")) + QStringLiteral("/2.ics"), todo("utc", "DUE:20240310T083000Z"));
+        EKEventStore store(root());
+        const QDateTime end(QDate(2024, 3, 10), QTime(8, 45), Qt::UTC);
+        const auto dueBy = [&store, &end] {
+            QStringList out;
+            for (const EKReminderPtr &r : fetch(store, store.predicateForIncompleteReminders(std::nullopt, end, {})))
+                out << r->calendarItemIdentifier();
+            return out;
+        };
+        QCOMPARE(dueBy(), (QStringList{"floating", "utc"}));   // 09:30 in Berlin is 08:30 UTC
+
+        struct ZoneGuard
+        {
+            ZoneGuard() { setZone("America/New_York"); }
+            ~ZoneGuard() { setZone("Europe/Berlin"); }
+            static void setZone(const char *zone)
+            {
+                qputenv("TZ", zone);
+                LocalZone::refresh();
+            }
+        } newYork;
+        QCOMPARE(dueBy(), QStringList{"utc"});   // 09:30 in New York is 13:30 UTC
+        const EKReminderPtr floating = fetchAll(store).first();
+        QCOMPARE(floating->dueMSecsSinceEpoch(),
+                 std::optional(QDateTime(QDate(2024, 3, 10), QTime(13, 30), Qt::UTC).toMSecsSinceEpoch()));
+        DateComponents later = *floating->dueDateComponents();
+        later.day = 11;
+        floating->setDueDateComponents(later);
+        QCOMPARE(floating->dueMSecsSinceEpoch(),
+                 std::optional(QDateTime(QDate(2024, 3, 11), QTime(13, 30), Qt::UTC).toMSecsSinceEpoch()));
     }
 
     void shouldAnswerFetchesInCallOrderOnTheMainThread()
