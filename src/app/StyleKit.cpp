@@ -230,3 +230,17 @@ void markAsPopoverView(QWidget *window)
 {
     window->setProperty("nvlPopoverView", true);
 }
+
+DividerLine::DividerLine(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Plain);
+}
+
+void DividerLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect frame = frameRect();
+    painter.fillRect(QRect(frame.left(), frame.top() + frame.height() / 2, frame.width(), lineWidth()),
+                     palette().color(QPalette::WindowText));
+}

@@ -3,6 +3,7 @@
 #include "data/PreferenceEnums.h"
 
 #include <QColor>
+#include <QFrame>
 #include <QLabel>
 #include <QObject>
 #include <QPushButton>
@@ -99,3 +100,16 @@ void applyApplicationStyle();
 // For a window of the popover's own (a panel beside it): it takes the popover's look.
 void markAsPopoverView(QWidget *window);
 void applyAppearance(NvlColorScheme scheme);
+
+// A thin horizontal line between rows and groups (the popover's rows, the form, the filter panel). The frame's own
+// line goes through the painter's line stroker, which spreads a see-through colour over worker threads and so costs
+// a hundred times a plain fill; this one fills the same pixel row.
+class DividerLine : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit DividerLine(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

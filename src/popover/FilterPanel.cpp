@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/NamedColors.h"
+#include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "data/RemindersData.h"
 #include "data/UserPreferences.h"
@@ -178,9 +179,7 @@ void FilterPanelFrame::clearRows()
 
 void FilterPanelFrame::addSeparator()
 {
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    auto *line = new DividerLine(this);
     line->setFixedHeight(1);
     QPalette p = line->palette();
     QColor color = p.color(QPalette::WindowText);

@@ -166,9 +166,7 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
     m_titleLayout->addWidget(m_copied, 0, Qt::AlignTop);
     m_columnLayout->addWidget(titleRow);
 
-    auto *divider = new QFrame(m_column);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    auto *divider = new DividerLine(m_column);
     QPalette faint = divider->palette();
     QColor line = palette().color(QPalette::WindowText);
     line.setAlphaF(0.12);

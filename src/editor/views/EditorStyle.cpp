@@ -181,16 +181,3 @@ void CollapsingToolButton::paintEvent(QPaintEvent *event)
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
-DividerLine::DividerLine(QWidget *parent) : QFrame(parent)
-{
-    setFrameShape(QFrame::HLine);
-    setFrameShadow(QFrame::Plain);
-}
-
-void DividerLine::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    const QRect frame = frameRect();
-    painter.fillRect(QRect(frame.left(), frame.top() + frame.height() / 2, frame.width(), lineWidth()),
-                     palette().color(QPalette::WindowText));
-}

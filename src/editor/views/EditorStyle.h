@@ -53,19 +53,6 @@ private:
     bool m_chosen = false;
 };
 
-// A thin horizontal line between the form's groups. The frame's own line goes through the painter's line stroker,
-// which spreads a see-through colour over worker threads and so costs a hundred times a plain fill; this one fills
-// the same pixel row.
-class DividerLine : public QFrame
-{
-    Q_OBJECT
-public:
-    explicit DividerLine(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // A symbol button with its text beside the symbol that shows the symbol alone when its row has no room for the
 // text (the copy button of a narrow form); the text stays its accessible name and tool tip.
 class CollapsingToolButton : public QToolButton
