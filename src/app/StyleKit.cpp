@@ -208,7 +208,10 @@ void PopoverOpenState::setValue(bool value)
 void applyAppearance(NvlColorScheme scheme)
 {
     desktopPalette();
-    QApplication::setPalette(appearancePalette(scheme));
+    // The popover and the program both follow the setting: the second asks for the palette already in place.
+    const QPalette palette = appearancePalette(scheme);
+    if (palette != QApplication::palette())
+        QApplication::setPalette(palette);
 }
 
 void applyApplicationStyle()

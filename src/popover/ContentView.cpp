@@ -31,37 +31,8 @@
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-QPalette schemePalette(bool dark)
-{
-    QPalette palette = QStyleFactory::create(u"Fusion"_qs)->standardPalette();
-    if (!dark)
-        return palette;
-    const QColor window(0x2b, 0x2b, 0x2d), base(0x1e, 0x1e, 0x20), text(0xee, 0xee, 0xee);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, window);
-        palette.setColor(group, QPalette::WindowText, text);
-        palette.setColor(group, QPalette::Base, base);
-        palette.setColor(group, QPalette::AlternateBase, window);
-        palette.setColor(group, QPalette::Text, text);
-        palette.setColor(group, QPalette::Button, window);
-        palette.setColor(group, QPalette::ButtonText, text);
-        palette.setColor(group, QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
-        palette.setColor(group, QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
-        palette.setColor(group, QPalette::Link, QColor(0x40, 0x9c, 0xff));
-    }
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x6e, 0x6e, 0x73));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x6e, 0x6e, 0x73));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6e, 0x6e, 0x73));
-    return palette;
-}
-
-} // namespace
 
 ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersService *service, QWidget *parent)
     : QWidget(parent)
@@ -390,14 +361,9 @@ void ContentView::rebuildNow()
 
 void ContentView::applyColorScheme()
 {
-    // The program's style sheet keeps widgets from following a palette set on one of them, so the choice is made
-    // for the whole program, the desktop's palette kept for "system".
-    static const QPalette desktop = QApplication::palette();
-    switch (UserPreferences::shared().nvlColorScheme()) {
-    case NvlColorScheme::system: QApplication::setPalette(desktop); break;
-    case NvlColorScheme::light: QApplication::setPalette(schemePalette(false)); break;
-    case NvlColorScheme::dark: QApplication::setPalette(schemePalette(true)); break;
-    }
+    // The program's style sheet keeps widgets from following a palette set on one of them, so the appearance is
+    // the whole program's, applied by the style kit.
+    applyAppearance(UserPreferences::shared().nvlColorScheme());
     update();
 }
 

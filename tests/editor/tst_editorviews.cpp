@@ -496,6 +496,26 @@ private Q_SLOTS:
         QVERIFY(!content.rowContext().isEditorOpen(reminder->calendarItemIdentifier()));
     }
 
+    // The popover follows the appearance the program applies and sets no palette of its own over it: with its own,
+    // the light palette's white and grey stayed in the lines and disabled controls of the dark settings window.
+    void shouldKeepTheAppearancePaletteOfTheProgram()
+    {
+        m_service = std::make_unique<CountingService>(m_root);
+        UserPreferences::shared().setNvlColorScheme(NvlColorScheme::dark);
+        applyAppearance(NvlColorScheme::dark);
+        const auto restore = qScopeGuard([] {
+            UserPreferences::shared().setNvlColorScheme(NvlColorScheme::system);
+            QApplication::setPalette(QApplication::style()->standardPalette());
+        });
+        const QPalette applied = QApplication::palette();
+        ContentView content(nullptr, nullptr, m_service.get());
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Light,
+                                                   QPalette::Midlight, QPalette::Mid, QPalette::Dark})
+                QCOMPARE(QApplication::palette().color(group, role), applied.color(group, role));
+        QVERIFY(QApplication::palette().color(QPalette::Disabled, QPalette::Base).lightness() < 100);
+    }
+
     void shouldFitEveryControlIntoThePopover_data()
     {
         QTest::addColumn<bool>("edit");
