@@ -28,7 +28,7 @@ namespace {
 using R = datelang::Role;
 constexpr quint32 numberToken = quint32(1) << 30;
 constexpr quint32 atSignToken = quint32(1) << 31;
-static_assert(int(R::BeforeHour) < 30, "role bits stay clear of the token bits");
+static_assert(int(R::And) < 30, "role bits stay clear of the token bits");
 
 constexpr quint32 beginnings(std::initializer_list<R> roles, quint32 tokens = 0)
 {
@@ -53,13 +53,16 @@ constexpr StartParser startParsers[] = {
     {parseOrdinalDay, beginnings({R::On, R::Article})},
     {parseNumericDate, beginnings({R::On}, numberToken)},
     {parseDuration, beginnings({R::In, R::Half, R::Count}, numberToken)},
-    {parseClockTime, beginnings({R::At, R::NamedTime, R::ClockFraction, R::BeforeHour}, numberToken | atSignToken)},
+    {parseOffsetDate, beginnings({R::Count}, numberToken)},
+    {parseClockTime,
+     beginnings({R::At, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour}, numberToken | atSignToken)},
 };
 constexpr quint32 partOfDayBeginsWith = beginnings({R::PartOfDay});
+constexpr quint32 deadlineBeginsWith = beginnings({R::By});
 // Words that only lead into a phrase ("on", "at", "the", "next", "two"): whatever a parser reads after one of them
 // alone is a known word or a number.
 constexpr quint32 leadingRoles =
-    beginnings({R::On, R::At, R::In, R::Article, R::This, R::Next, R::Last, R::Half, R::Count});
+    beginnings({R::On, R::At, R::In, R::Article, R::This, R::Next, R::Last, R::Half, R::Count, R::By, R::From});
 
 constexpr int maxMergedPieces = 4;
 constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector
@@ -88,6 +91,16 @@ quint32 offeredAt(const Scanner &s, int i)
     return numberFollows ? t.rolesAlone : t.rolesAlone & ~leadingRoles;
 }
 
+// A bare hour that opens the title after "at", "um" or "@" ("at 7 feed the cat", "um 6 Laufen") is a time before
+// any word but one that reads as what the number counts ("um 5 Äpfel").
+bool opensTitleWithTime(const Scanner &s, const Reading &r)
+{
+    if (r.first != 0 || r.date || !r.hasTime() || s.countedThings(r.last))
+        return false;
+    const auto at = s.phrase(0, R::At);
+    return (at && at->phrase->value == 0) || s.atSign(0); // not "between 2 and 4 people"
+}
+
 Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
 {
     Readings pieces;
@@ -95,7 +108,9 @@ Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
     if (!offered || !s.startsCleanly(i))
         return pieces;
     auto add = [&](const std::optional<Reading> &r) {
-        if (r && (!r->weak || s.weakMayEndBefore(r->last) || (afterDate && !r->date && r->hasTime())))
+        if (r
+            && (!r->weak || s.weakMayEndBefore(r->last) || (afterDate && !r->date && r->hasTime())
+                || opensTitleWithTime(s, *r)))
             pieces.append(*r);
     };
     for (const StartParser &parser : startParsers) {
@@ -104,6 +119,8 @@ Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
     }
     if (withPartOfDay && (offered & partOfDayBeginsWith))
         add(parsePartOfDay(s, i));
+    if (afterDate && (offered & deadlineBeginsWith)) // "monday by 9am"
+        add(parseDeadline(s, i));
     return pieces;
 }
 
@@ -130,6 +147,7 @@ std::optional<Reading> merged(const Reading &a, const Reading &b)
         r.minute = b.minute;
         r.minutesBefore = b.minutesBefore;
         r.hourFixed = b.hourFixed;
+        r.endsDay = b.endsDay;
     }
     if (b.partOfDayHour >= 0) {
         if (a.partOfDayHour >= 0)
@@ -179,7 +197,10 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
         hour = r.partOfDayHour;
     }
     const QTime time = QTime(hour, minute).addSecs(-60 * r.minutesBefore); // "quarter to 7"
-    result.date = wallclock::at(r.date.value_or(reference.date()), time, reference);
+    QDate day = r.date.value_or(reference.date());
+    if (r.endsDay && r.date) // "friday at midnight": the night after Friday
+        day = day.addDays(1);
+    result.date = wallclock::at(day, time, reference);
     if (!result.date.isValid())
         return std::nullopt;
     return result;

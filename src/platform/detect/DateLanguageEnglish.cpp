@@ -19,7 +19,7 @@ constexpr Phrase phrases[] = {
 
     {u"monday", R::Weekday, 1},    {u"mon", R::Weekday, 1},
     {u"tuesday", R::Weekday, 2},   {u"tue", R::Weekday, 2},   {u"tues", R::Weekday, 2},
-    {u"wednesday", R::Weekday, 3}, {u"wed", R::Weekday, 3, -1, Weak},
+    {u"wednesday", R::Weekday, 3}, {u"wed", R::Weekday, 3, -1, Weak}, {u"weds", R::Weekday, 3},
     {u"thursday", R::Weekday, 4},  {u"thu", R::Weekday, 4},   {u"thur", R::Weekday, 4}, {u"thurs", R::Weekday, 4},
     {u"friday", R::Weekday, 5},    {u"fri", R::Weekday, 5},
     {u"saturday", R::Weekday, 6},  {u"sat", R::Weekday, 6, -1, Weak},
@@ -49,7 +49,9 @@ constexpr Phrase phrases[] = {
     {u"at night", R::PartOfDay, 0, 20},
     {u"noon", R::NamedTime, 0, 12},
     {u"midday", R::NamedTime, 0, 12},
-    {u"midnight", R::NamedTime, 0, 0},
+    {u"midnight", R::NamedTime, 0, 0, EndsDay},
+    {u"lunchtime", R::NamedTime, 0, 12},
+    {u"lunch time", R::NamedTime, 0, 12},
 
     {u"this", R::This},
     {u"coming", R::This},
@@ -57,6 +59,11 @@ constexpr Phrase phrases[] = {
     {u"next", R::Next},
     {u"on", R::On},
     {u"at", R::At},
+    {u"between", R::At, 1},
+    {u"by", R::By},
+    {u"until", R::By},
+    {u"from", R::From},
+    {u"and", R::And},
     {u"in", R::In},
     {u"the", R::Article},
     {u"of", R::Of},
@@ -89,9 +96,12 @@ constexpr Phrase phrases[] = {
     {u"last", R::Last},
     {u"from now", R::FromNow}, {u"from today", R::FromNow},
     {u"end", R::End, -1},
+    {u"late", R::End, -1},
+    {u"start", R::End, -1, 1, NeedsOf}, {u"beginning", R::End, -1, 1, NeedsOf}, {u"early", R::End, -1, 1},
+    {u"middle", R::End, -1, 15, NeedsOf}, {u"mid", R::End, -1, 15},
     {u"quarter", R::ClockFraction, 15}, {u"a quarter", R::ClockFraction, 15}, {u"half", R::ClockFraction, 30},
-    {u"past", R::Past},     {u"after", R::Past},
-    {u"to", R::To},         {u"till", R::To},         {u"before", R::To},
+    {u"past", R::Past},     {u"after", R::Past, 1},
+    {u"to", R::To},         {u"till", R::To},         {u"before", R::To, 1},
 };
 
 constexpr Language language{"en", phrases};

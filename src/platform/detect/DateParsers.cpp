@@ -28,6 +28,19 @@ std::optional<QDate> comingDayOfMonth(QDate today, int day)
     return std::nullopt;
 }
 
+// Of the coming days of the month with that number, the first that falls on the weekday ("Monday the 3rd"); the
+// coming one when none of the next fourteen months has it on that weekday.
+std::optional<QDate> comingDayOfMonthOnWeekday(QDate today, int day, int weekday)
+{
+    QDate month(today.year(), today.month(), 1);
+    for (int i = 0; i < 14; ++i, month = month.addMonths(1)) {
+        const QDate candidate(month.year(), month.month(), day);
+        if (candidate.isValid() && candidate >= today && candidate.dayOfWeek() == weekday)
+            return candidate;
+    }
+    return comingDayOfMonth(today, day);
+}
+
 std::optional<QDate> makeDate(int year, int month, int day)
 {
     if (!QDate::isValid(year, month, day))
@@ -107,6 +120,32 @@ std::optional<IsoTime> isoTimeAt(const Scanner &s, int k)
     return IsoTime{hour, minute, end};
 }
 
+bool isRangeDash(const Scanner &s, int k)
+{
+    return (s.symbol(k, u'-') || s.symbol(k, u'\u2013')) && s.glued(k) && s.glued(k + 1);
+}
+
+// The end of a range of days written after day `day` at token k ("3-5", "3rd-5th", "3.-5."): the token after it,
+// else k.
+int afterRangeOfDays(const Scanner &s, int k, int day)
+{
+    int dash = k;
+    if (s.symbol(dash, u'.') && s.glued(dash))
+        ++dash;
+    if (!isRangeDash(s, dash))
+        return k;
+    const auto last = dayNumberAt(s, dash + 1, false);
+    return last && last->day > day ? last->end : k;
+}
+
+// The day of a month, week or year that an edge word names (End: 1 the first, 15 the middle, -1 the last).
+QDate dayOfPeriod(QDate first, QDate last, int edge)
+{
+    if (edge < 0)
+        return last;
+    return std::min(first.addDays(edge - 1), last);
+}
+
 } // namespace
 
 std::optional<Reading> parseRelativeDay(const Scanner &s, int i)
@@ -154,7 +193,15 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     const auto weekday = s.phrase(j, Role::Weekday);
     if (!weekday)
         return std::nullopt;
+    const unsigned char flags = weekday->phrase->flags;
     int end = s.afterAbbreviationDot(weekday->end);
+    // "Mi.", "Sat.": the dot of an abbreviation makes it a date, unless it may be another word's dot.
+    const bool dotted = end > weekday->end && !(flags & datelang::DotIsAnotherWord)
+                        && (!(flags & datelang::EndsSentences) || end < s.size());
+    // A name that begins with a weekday after "at" or "from": "lunch at Friday's", "order from Sunday Riley".
+    if (!modified && !supported && i > 0 && (s.token(i - 1).roles & (Vocabulary::bit(Role::At) | Vocabulary::bit(Role::From)))
+        && (s.possessive(end) || (s.capitalisedWord(end) && !s.glued(end))))
+        return std::nullopt;
     if (!modified) { // "friday next week", "friday last week"
         const auto next = s.phrase(end, Role::Next);
         const auto last = next ? std::nullopt : s.phrase(end, Role::Last);
@@ -169,12 +216,28 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     }
     const int wanted = weekday->phrase->value;
     const QDate today = s.today();
+    if (weeksAhead == 0) { // "Monday the 3rd", "Thu 14th", "Mo 16." (with a month after it, the month's date)
+        int k = end;
+        if (s.symbol(k, u','))
+            ++k;
+        if (auto article = s.phrase(k, Role::Article))
+            k = article->end;
+        const auto day = dayNumberAt(s, k, false);
+        if (day && day->marked && !s.phrase(day->end, Role::Month) && !s.phrase(day->end, Role::Of)) {
+            if (auto date = comingDayOfMonthOnWeekday(today, day->day, wanted)) {
+                Reading r = dateReading(i, day->end, *date);
+                r.explicitDay = true;
+                return r;
+            }
+        }
+    }
     const QDate date = weeksAhead != 0 ? mondayOfThisWeek(today).addDays(7 * weeksAhead + wanted - 1)
                                        : today.addDays((wanted - today.dayOfWeek() + 7) % 7);
     Reading r = dateReading(i, end, date);
     r.bareWeekday = true;
-    r.weak = (weekday->phrase->flags & datelang::Weak) && !modified;
-    r.needsSupport = (weekday->phrase->flags & datelang::NeedsSupport) && !supported && !modified;
+    r.partOfDayHour = weekday->phrase->hour; // "Freitagabend"
+    r.weak = (flags & datelang::Weak) && !modified && !dotted;
+    r.needsSupport = (flags & datelang::NeedsSupport) && !supported && !modified && !dotted;
     return r;
 }
 
@@ -235,7 +298,9 @@ std::optional<Reading> parsePeriod(const Scanner &s, int i)
 
 // The end of a week (its Friday, or its Sunday once that Friday has passed), a month (its last day) or a year
 // (31 December): this one, or the next with "next" ("end of the week", "end of next month", "Ende des Monats",
-// "Monatsende").
+// "Monatsende"); a named month of this year, or with its year ("end of March", "Ende März 2026"). Its start is the
+// first day (a week's Monday), its middle the 15th (a week's Wednesday, a year's 1 July): "start of September",
+// "early next month", "mid-July", "Anfang nächster Woche".
 std::optional<Reading> parseEndOf(const Scanner &s, int i)
 {
     int j = i;
@@ -250,12 +315,17 @@ std::optional<Reading> parseEndOf(const Scanner &s, int i)
     if (!end)
         return std::nullopt;
     j = end->end;
+    const int edge = end->phrase->hour;
     int unit = end->phrase->value;
     bool next = false;
+    const QDate today = s.today();
     if (unit < 0) {
-        if (auto of = s.phrase(j, Role::Of))
+        if (s.symbol(j, u'-') && s.glued(j) && s.glued(j + 1)) // "mid-July"
+            ++j;
+        else if (auto of = s.phrase(j, Role::Of))
             j = of->end;
-        else if (leadingArticle || s.phrase(i - 1, Role::Article)) // "the end next week": done next week
+        else if (leadingArticle || s.phrase(i - 1, Role::Article) // "the end next week": done next week
+                 || (end->phrase->flags & datelang::NeedsOf))  // "start next week": begin it next week
             return std::nullopt;
         if (auto n = s.phrase(j, Role::Next)) {
             j = n->end;
@@ -265,24 +335,37 @@ std::optional<Reading> parseEndOf(const Scanner &s, int i)
         } else if (auto article = s.phrase(j, Role::Article)) {
             j = article->end;
         }
+        if (auto month = next ? std::nullopt : s.phrase(j, Role::Month)) {
+            j = s.afterAbbreviationDot(month->end);
+            const auto written = yearAt(s, j);
+            if (written)
+                j = written->second;
+            const QDate first(written ? written->first : today.year(), month->phrase->value, 1);
+            Reading r = dateReading(i, j, dayOfPeriod(first, first.addDays(first.daysInMonth() - 1), edge));
+            r.hasYear = written.has_value();
+            return r;
+        }
         const auto named = s.phrase(j, Role::Unit);
         if (!named)
             return std::nullopt;
         unit = named->phrase->value;
         j = named->end;
     }
-    const QDate today = s.today();
     switch (unit) {
     case datelang::Week: {
         const QDate monday = mondayOfThisWeek(today).addDays(next ? 7 : 0);
+        if (edge > 0)
+            return dateReading(i, j, monday.addDays(edge == 1 ? 0 : 2));
         return dateReading(i, j, monday.addDays(!next && today.dayOfWeek() > 5 ? 6 : 4));
     }
     case datelang::MonthUnit: {
         const QDate first = QDate(today.year(), today.month(), 1).addMonths(next ? 1 : 0);
-        return dateReading(i, j, first.addDays(first.daysInMonth() - 1));
+        return dateReading(i, j, dayOfPeriod(first, first.addDays(first.daysInMonth() - 1), edge));
     }
-    case datelang::Year:
-        return dateReading(i, j, QDate(today.year() + (next ? 1 : 0), 12, 31));
+    case datelang::Year: {
+        const int year = today.year() + (next ? 1 : 0);
+        return dateReading(i, j, edge < 0 ? QDate(year, 12, 31) : QDate(year, edge == 1 ? 1 : 7, 1));
+    }
     default:
         return std::nullopt;
     }
@@ -303,14 +386,14 @@ std::optional<Reading> parseMonthDate(const Scanner &s, int i)
         day = dayNumberAt(s, s.afterAbbreviationDot(name->end), false);
         if (!day)
             return std::nullopt;
-        k = day->end;
+        k = afterRangeOfDays(s, day->end, day->day); // "Oct 3-5": the range is the phrase, its first day the date
     } else { // 8 June, 8th of June, the 8th of June, 8. Juni
         if (auto article = s.phrase(k, Role::Article))
             k = article->end;
         day = dayNumberAt(s, k, false);
         if (!day)
             return std::nullopt;
-        k = day->end;
+        k = afterRangeOfDays(s, day->end, day->day); // "3-5 June", "3.-5. Juni"
         if (auto of = s.phrase(k, Role::Of))
             k = of->end;
         const auto monthName = s.phrase(k, Role::Month);
@@ -384,6 +467,7 @@ std::optional<Reading> parseNumericDate(const Scanner &s, int i)
     if (a < 0 || !s.glued(j + 1))
         return std::nullopt;
     const char16_t sep = s.token(j + 1).symbol;
+    const bool counted = j > 0 && (s.token(j - 1).roles & Vocabulary::bit(Role::Count)); // "a 9/10", "one 1/2"
     if (sep != u'/' && sep != u'.' && sep != u'-')
         return std::nullopt;
     const int b = s.number(j + 2, 2);
@@ -456,7 +540,61 @@ std::optional<Reading> parseNumericDate(const Scanner &s, int i)
     r.hour = hour;
     r.minute = minute;
     r.hourFixed = hour >= 0;
+    if (counted && sep == u'/' && c < 0)
+        return std::nullopt;
     r.weak = sep == u'/' && c < 0 && a <= b && b <= 10; // "1/2 cup", "5/5 stars": a fraction or score, then a word
+    return r;
+}
+
+// A count of days, weeks, months or years from, after or before a day ("three weeks from Friday", "two days after
+// Monday", "a week from tomorrow", "drei Tage nach Montag"): that day moved by the count. The phrase is the whole.
+std::optional<Reading> parseOffsetDate(const Scanner &s, int i)
+{
+    int count = s.number(i, 3);
+    int j = i + 1;
+    if (count < 0) {
+        const auto word = s.phrase(i, Role::Count);
+        if (!word)
+            return std::nullopt;
+        count = word->phrase->value;
+        j = word->end;
+    }
+    const auto unit = s.phrase(j, Role::Unit);
+    if (!unit || unit->phrase->value < datelang::Day)
+        return std::nullopt;
+    j = unit->end;
+    int sign = 1;
+    if (auto from = s.phrase(j, Role::From)) {
+        j = from->end;
+    } else if (auto after = s.phrase(j, Role::Past); after && after->phrase->value == 1) {
+        j = after->end;
+    } else if (auto before = s.phrase(j, Role::To); before && before->phrase->value == 1) {
+        j = before->end;
+        sign = -1;
+    } else {
+        return std::nullopt;
+    }
+    std::optional<Reading> base;
+    for (Parser parse : {parseRelativeDay, parseWeekday, parseMonthDate, parseNumericDate}) {
+        auto r = parse(s, j);
+        if (r && r->date && !r->seconds && (!base || r->last > base->last))
+            base = r;
+    }
+    if (!base)
+        return std::nullopt;
+    const qint64 n = qint64(sign) * count;
+    QDate date = *base->date;
+    switch (unit->phrase->value) {
+    case datelang::Day: date = date.addDays(n); break;
+    case datelang::Week: date = date.addDays(7 * n); break;
+    case datelang::MonthUnit: date = date.addMonths(int(n)); break;
+    default: date = date.addYears(int(n)); break;
+    }
+    Reading r = *base;
+    r.first = i;
+    r.date = date;
+    r.bareWeekday = r.explicitDay = false;
+    r.weak = r.needsSupport = false;
     return r;
 }
 

@@ -27,6 +27,7 @@ struct Reading
     int minutesBefore = 0;    // taken off once the hour is resolved ("quarter to 7": hour 7, 15 before)
     bool hourFixed = false;   // the hour is as written (am/pm, noon, 13:00, 07:30, 5 Uhr); else it may be p.m.
     int partOfDayHour = -1;
+    bool endsDay = false;          // the time ends the day of the date ("friday at midnight" is Saturday, 0:00)
     std::optional<qint64> seconds; // a duration from the reference time ("in 2 hours")
     bool weak = false;             // needs a following token that is not an ordinary word
     bool needsSupport = false;     // never a date alone
@@ -65,8 +66,16 @@ public:
     bool knownWord(int i) const { return usable(i) && m_tokens[i].wordId >= 0; }
     // An "@" standing alone, which reads as "at" before a time ("@ 3pm"); "@work" is a list, never a date.
     bool atSign(int i) const;
-    // After an abbreviation ("Fri.", "Jan.", "Mi.") ending before token `end`, the token after its dot; else `end`.
+    // After an abbreviation ("Fri.", "Thurs.", "Jan.", "Mi.") ending before token `end`, the token after its dot;
+    // else `end`.
     int afterAbbreviationDot(int end) const;
+    // Token i starts a possessive ending, an apostrophe and an "s" glued to the word before ("Sun's").
+    bool possessive(int i) const;
+    // Token i reads as what a number before it counts: a unit ("5 Minuten"), a plural ("5 options") or a capitalised
+    // noun ending like "Äpfel", "Eier"; not a verb or a noun made of one ("feed", "Laufen").
+    bool countedThings(int i) const;
+    // Token i is a word of no table written with a capital ("Riley" in "Sunday Riley").
+    bool capitalisedWord(int i) const;
 
     // A reading may start at token i / end before token i: it is not glued to a word or number ("x5pm", "5pmx",
     // "1.2.3" inside "1.2.3.4").
@@ -102,8 +111,10 @@ std::optional<Reading> parseOrdinalDay(const Scanner &s, int i);  // the 15th, o
 std::optional<Reading> parseNumericDate(const Scanner &s, int i); // 6/8, 6/8/2025, 8.6., 08.06.2025, 2025-06-08
 std::optional<Reading> parseEndOf(const Scanner &s, int i);       // end of the week, end of next month, Monatsende
 std::optional<Reading> parseDuration(const Scanner &s, int i);    // in 3 days, in half an hour, ten days from now
+std::optional<Reading> parseOffsetDate(const Scanner &s, int i);  // three weeks from friday, 2 days after June 8
 std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 pm, 17:30, at 9, noon, 17 Uhr, 9-10am,
                                                                   // half past 7, viertel vor 6, halb 8
 std::optional<Reading> parsePartOfDay(const Scanner &s, int i);   // morning (only merged with a date or a time)
+std::optional<Reading> parseDeadline(const Scanner &s, int i);    // by 9am, by noon, bis 10 Uhr (only after a date)
 
 } // namespace datedetect

@@ -127,8 +127,36 @@ bool Scanner::atSign(int i) const
 int Scanner::afterAbbreviationDot(int end) const
 {
     const Token &word = m_tokens[end - 1];
-    const bool abbreviation = word.kind == TokenKind::Word && word.end - word.begin <= 4;
+    const bool abbreviation = word.kind == TokenKind::Word && word.end - word.begin <= 5;
     return abbreviation && symbol(end, u'.') && glued(end) ? end + 1 : end;
+}
+
+bool Scanner::possessive(int i) const
+{
+    if (!glued(i) || !glued(i + 1) || !(symbol(i, u'\'') || symbol(i, u'\u2019')))
+        return false;
+    return letter(i + 1, u's');
+}
+
+bool Scanner::countedThings(int i) const
+{
+    if (!usable(i) || m_tokens[i].kind != TokenKind::Word)
+        return false;
+    if (m_tokens[i].wordId >= 0) // "um 5 Minuten"
+        return m_tokens[i].roles & Vocabulary::bit(Role::Unit);
+    const QStringView word = m_text.sliced(m_tokens[i].begin, m_tokens[i].end - m_tokens[i].begin);
+    if (word.size() < 3)
+        return false;
+    auto endsWith = [&](QStringView ending) { return word.endsWith(ending, Qt::CaseInsensitive); };
+    if (endsWith(u"s"))
+        return !endsWith(u"ss") && !endsWith(u"us") && !endsWith(u"is");
+    return word.front().isUpper() && (endsWith(u"el") || endsWith(u"er"));
+}
+
+bool Scanner::capitalisedWord(int i) const
+{
+    return usable(i) && m_tokens[i].kind == TokenKind::Word && m_tokens[i].wordId < 0
+           && m_text[m_tokens[i].begin].isUpper();
 }
 
 bool Scanner::startsCleanly(int i) const
@@ -163,6 +191,8 @@ bool Scanner::weakMayEndBefore(int i) const
     if (i >= size())
         return true;
     const Token &t = m_tokens[i];
+    if (possessive(i)) // "Sun's Market": what follows the possessive decides
+        return weakMayEndBefore(i + 2);
     if (t.blocked || t.kind != TokenKind::Word)
         return true;
     return (t.roles & rolesLettingWeakReadingStand) != 0;

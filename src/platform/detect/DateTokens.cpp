@@ -76,7 +76,7 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
                 m_rolesOfWordAlone.resize(first + 1);
             }
             m_phrasesByFirstWord[first].push_back(compiled);
-            static_assert(int(datelang::Role::BeforeHour) < 32, "one bit per role");
+            static_assert(int(datelang::Role::And) < 32, "one bit per role");
             m_rolesByFirstWord[first] |= bit(phrase.role);
             if (compiled.wordCount == 1)
                 m_rolesOfWordAlone[first] |= bit(phrase.role);

@@ -125,36 +125,53 @@ std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, 
     return r;
 }
 
-} // namespace
+std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, bool rangeMayFollow = true);
 
-// "in 3 days" and "ten days from now" are a day (no time of day); "in 2 hours", "3 hours from now" and "in half an
-// hour" are a moment from the reference time.
-std::optional<Reading> parseDuration(const Scanner &s, int i)
+// After a time that ends before token k, the end of a range that follows it ("2pm-4pm", "10:00-12:00", "9am to
+// 11am"): the token after the range's end, else k. An end after a word must carry its a.m., p.m. or minutes.
+int afterEndOfRange(const Scanner &s, int first, int k)
 {
-    const auto in = s.phrase(i, Role::In);
-    const auto amount = amountAt(s, in ? in->end : i);
-    if (!amount)
-        return std::nullopt;
-    const auto fromNow = s.phrase(amount->end, Role::FromNow);
-    if (!in && !fromNow)
-        return std::nullopt;
-    const int count = amount->count;
-    const bool half = amount->half;
-    Reading r;
-    r.first = i;
-    r.last = fromNow ? fromNow->end : amount->end;
-    const QDate today = s.today();
-    switch (amount->unit) {
-    case datelang::Minute: r.seconds = half ? 30 : qint64(count) * 60; break;
-    case datelang::Hour: r.seconds = half ? 1800 : qint64(count) * 3600; break;
-    case datelang::Day: r.date = today.addDays(count); break;
-    case datelang::Week: r.date = today.addDays(qint64(count) * 7); break;
-    case datelang::MonthUnit: r.date = today.addMonths(count); break;
-    case datelang::Year: r.date = today.addYears(count); break;
-    default: return std::nullopt;
+    std::optional<Reading> end;
+    if ((s.symbol(k, u'-') || s.symbol(k, u'\u2013')) && s.glued(k) && s.glued(k + 1)) {
+        end = clockTimeAt(s, first, k + 1, true);
+    } else {
+        auto to = s.phrase(k, Role::To);
+        if (to && to->phrase->value != 0)
+            to.reset();
+        if (auto word = to ? to : s.phrase(k, Role::By))
+            end = clockTimeAt(s, first, word->end, false);
     }
-    if (half && r.date)
+    return end && end->hasTime() && !end->minutesBefore ? end->last : k;
+}
+
+// "between 2 and 4", "from 9am to 5pm", "zwischen 14 und 16 Uhr", "von 14 bis 16 Uhr": the start is the moment, the
+// whole range the phrase. A start without a.m. or p.m. takes the end's ("between 2 and 4pm" starts at 14:00); an end
+// without either is weak as a bare hour is ("between 2 and 4 people").
+std::optional<Reading> rangeOfTimes(const Scanner &s, int first, int j, bool afterFrom)
+{
+    auto start = clockTimeAt(s, first, j, true, false);
+    if (!start || !start->hasTime() || start->minutesBefore)
         return std::nullopt;
+    std::optional<Scanner::Match> connector;
+    if (!afterFrom)
+        connector = s.phrase(start->last, Role::And);
+    else if (auto to = s.phrase(start->last, Role::To); to && to->phrase->value == 0)
+        connector = to;
+    else
+        connector = s.phrase(start->last, Role::By);
+    if (!connector)
+        return std::nullopt;
+    const auto end = clockTimeAt(s, first, connector->end, true);
+    if (!end || !end->hasTime() || end->minutesBefore)
+        return std::nullopt;
+    Reading r = *start;
+    r.last = end->last;
+    r.weak = end->weak;
+    if (!r.hourFixed && end->hourFixed) {
+        if (end->hour >= 12 && r.hour >= 1 && r.hour <= 11 && r.hour + 12 <= end->hour)
+            r.hour += 12;
+        r.hourFixed = true;
+    }
     return r;
 }
 
@@ -162,18 +179,11 @@ std::optional<Reading> parseDuration(const Scanner &s, int i)
 // "at", "um" or a lone "@" (weak: "look at 5 options" is not a time); a range of hours whose end carries the a.m.,
 // p.m. or "Uhr" ("9-10am"), of which the start is taken; a quarter or half of an hour ("half past 7", "viertel vor
 // 6", "halb 8"; "halb" without "um" is weak). Whether the hour is fixed or may still move to the afternoon is decided
-// when the reading is resolved (DateDetector).
-std::optional<Reading> parseClockTime(const Scanner &s, int i)
+// when the reading is resolved (DateDetector). The phrase begins at token `first`, its time at token j; a range that
+// follows ("2pm-4pm") is part of it when `rangeMayFollow`.
+std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, bool rangeMayFollow)
 {
-    int j = i;
-    bool at = false;
-    if (auto phrase = s.phrase(j, Role::At)) {
-        j = phrase->end;
-        at = true;
-    } else if (s.atSign(j)) {
-        ++j;
-        at = true;
-    }
+    const int i = first;
     Reading r;
     r.first = i;
     if (auto named = s.phrase(j, Role::NamedTime)) {
@@ -181,6 +191,7 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
         r.hour = named->phrase->hour;
         r.minute = named->phrase->value;
         r.hourFixed = true;
+        r.endsDay = named->phrase->flags & datelang::EndsDay;
         return r;
     }
     if (auto fraction = s.phrase(j, Role::ClockFraction)) {
@@ -262,8 +273,55 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
     if (meridiem < 0)
         r.hourFixed = h == 0 || h >= 13 || leadingZero || twentyFourHour;
     r.minute = minute;
-    r.last = end;
+    r.last = r.weak || !rangeMayFollow ? end : afterEndOfRange(s, i, end);
     return r;
+}
+
+} // namespace
+
+// "in 3 days" and "ten days from now" are a day (no time of day); "in 2 hours", "3 hours from now" and "in half an
+// hour" are a moment from the reference time.
+std::optional<Reading> parseDuration(const Scanner &s, int i)
+{
+    const auto in = s.phrase(i, Role::In);
+    const auto amount = amountAt(s, in ? in->end : i);
+    if (!amount)
+        return std::nullopt;
+    const auto fromNow = s.phrase(amount->end, Role::FromNow);
+    if (!in && !fromNow)
+        return std::nullopt;
+    const int count = amount->count;
+    const bool half = amount->half;
+    Reading r;
+    r.first = i;
+    r.last = fromNow ? fromNow->end : amount->end;
+    const QDate today = s.today();
+    switch (amount->unit) {
+    case datelang::Minute: r.seconds = half ? 30 : qint64(count) * 60; break;
+    case datelang::Hour: r.seconds = half ? 1800 : qint64(count) * 3600; break;
+    case datelang::Day: r.date = today.addDays(count); break;
+    case datelang::Week: r.date = today.addDays(qint64(count) * 7); break;
+    case datelang::MonthUnit: r.date = today.addMonths(count); break;
+    case datelang::Year: r.date = today.addYears(count); break;
+    default: return std::nullopt;
+    }
+    if (half && r.date)
+        return std::nullopt;
+    return r;
+}
+
+std::optional<Reading> parseClockTime(const Scanner &s, int i)
+{
+    if (auto at = s.phrase(i, Role::At)) {
+        if (at->phrase->value == 1) // "between"
+            return rangeOfTimes(s, i, at->end, false);
+        return clockTimeAt(s, i, at->end, true);
+    }
+    if (auto from = s.phrase(i, Role::From))
+        return rangeOfTimes(s, i, from->end, true);
+    if (s.atSign(i))
+        return clockTimeAt(s, i, i + 1, true);
+    return clockTimeAt(s, i, i, false);
 }
 
 std::optional<Reading> parsePartOfDay(const Scanner &s, int i)
@@ -276,6 +334,12 @@ std::optional<Reading> parsePartOfDay(const Scanner &s, int i)
     r.last = part->end;
     r.partOfDayHour = part->phrase->hour;
     return r;
+}
+
+std::optional<Reading> parseDeadline(const Scanner &s, int i)
+{
+    const auto by = s.phrase(i, Role::By);
+    return by ? clockTimeAt(s, i, by->end, true) : std::nullopt;
 }
 
 } // namespace datedetect

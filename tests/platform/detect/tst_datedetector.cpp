@@ -178,9 +178,9 @@ private Q_SLOTS:
         row("in 3 days at 5pm", u"in 3 days at 5pm"_qs, 0, 16, "2025-06-14 17:00 +02:00", true, true);
         row("friday the 13th", u"friday the 13th"_qs, 0, 15, "2025-06-13 12:00 +02:00", false, true);
         row("possessive", u"prepare friday's meeting"_qs, 8, 6, "2025-06-13 12:00 +02:00", false, true);
-        row("a range of times", u"workshop 2pm-4pm"_qs, 9, 3, "2025-06-11 14:00 +02:00", true, false);
-        row("a range of clock times", u"10:00-12:00 exam"_qs, 0, 5, "2025-06-11 10:00 +02:00", true, false);
-        row("at a range of clock times", u"at 10:00-12:00 exam"_qs, 0, 8, "2025-06-11 10:00 +02:00", true, false);
+        row("a range of times", u"workshop 2pm-4pm"_qs, 9, 7, "2025-06-11 14:00 +02:00", true, false);
+        row("a range of clock times", u"10:00-12:00 exam"_qs, 0, 11, "2025-06-11 10:00 +02:00", true, false);
+        row("at a range of clock times", u"at 10:00-12:00 exam"_qs, 0, 14, "2025-06-11 10:00 +02:00", true, false);
         // the first phrase is taken, the leftmost and then the longest
         row("two phrases", u"call the bank friday and tuesday"_qs, 14, 6, "2025-06-13 12:00 +02:00", false, true);
         row("time before date", u"5pm call, then friday"_qs, 0, 3, "2025-06-11 17:00 +02:00", true, false);
@@ -289,6 +289,138 @@ private Q_SLOTS:
             true);
     }
     void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
+
+    // German phrases are found in any locale; these tables read them in en_US.
+    void shouldReadAbbreviatedWeekdays_data()
+    {
+        addColumns();
+        row("Weds", u"Weds standup"_qs, 0, 4, "2025-06-11 12:00 +02:00", false, true);
+        row("a weak one with its dot at the start", u"Wed. standup"_qs, 0, 4, "2025-06-11 12:00 +02:00", false, true);
+        row("Sat. before a word", u"Sat. groceries"_qs, 0, 4, "2025-06-14 12:00 +02:00", false, true);
+        row("Thurs. keeps its dot", u"pay rent Thurs."_qs, 9, 6, "2025-06-12 12:00 +02:00", false, true);
+        row("Mi. at the start", u"Mi. Zahnarzt"_qs, 0, 3, "2025-06-11 12:00 +02:00", false, true);
+        row("Do. at the start", u"Do. Training"_qs, 0, 3, "2025-06-12 12:00 +02:00", false, true);
+        row("Mi. at the end", u"Zahnarzt Mi."_qs, 9, 3, "2025-06-11 12:00 +02:00", false, true);
+        none("Fr. is also a woman's title", u"Fr. Müller anrufen"_qs);
+        none("do. ends a sentence", u"things to do."_qs);
+    }
+    void shouldReadAbbreviatedWeekdays() { check(u"en_US"_qs, reference()); }
+
+    // A weekday with a day of the month is the coming such day that falls on it.
+    void shouldReadAWeekdayWithItsDay_data()
+    {
+        addColumns();
+        row("Thu 14th", u"dentist Thu 14th"_qs, 8, 8, "2025-08-14 12:00 +02:00", false, true);
+        row("Monday 3rd", u"Monday 3rd"_qs, 0, 10, "2025-11-03 12:00 +01:00", false, true);
+        row("Monday the 3rd", u"Monday the 3rd"_qs, 0, 14, "2025-11-03 12:00 +01:00", false, true);
+        row("Mon 16th", u"Mon 16th"_qs, 0, 8, "2025-06-16 12:00 +02:00", false, true);
+        row("Tue, 1st", u"Tue, 1st call"_qs, 0, 8, "2025-07-01 12:00 +02:00", false, true);
+        row("Mo 16.", u"Mo 16. Zahnarzt"_qs, 0, 6, "2025-06-16 12:00 +02:00", false, true);
+        row("a month after the day", u"Monday 16th June"_qs, 0, 16, "2025-06-16 12:00 +02:00", false, true);
+    }
+    void shouldReadAWeekdayWithItsDay() { check(u"en_US"_qs, reference()); }
+
+    void shouldReadADeadlineTimeAfterADate_data()
+    {
+        addColumns();
+        row("Monday by 9am", u"Monday by 9am"_qs, 0, 13, "2025-06-16 09:00 +02:00", true, true);
+        row("tomorrow by noon", u"tomorrow by noon"_qs, 0, 16, "2025-06-12 12:00 +02:00", true, true);
+        row("inside a title", u"report due friday by 5pm"_qs, 11, 13, "2025-06-13 17:00 +02:00", true, true);
+        row("a bare hour, then words", u"tomorrow by 10 call Bob"_qs, 0, 14, "2025-06-12 10:00 +02:00", true, true);
+        row("until", u"tomorrow until 3pm"_qs, 0, 18, "2025-06-12 15:00 +02:00", true, true);
+        row("bis", u"morgen bis 10 Uhr"_qs, 0, 17, "2025-06-12 10:00 +02:00", true, true);
+        row("by alone stays in the title", u"submit by 5pm"_qs, 10, 3, "2025-06-11 17:00 +02:00", true, false);
+    }
+    void shouldReadADeadlineTimeAfterADate() { check(u"en_US"_qs, reference()); }
+
+    void shouldReadWordsForTimesOfDay_data()
+    {
+        addColumns();
+        row("midnight ends the day", u"midnight on Friday"_qs, 0, 18, "2025-06-14 00:00 +02:00", true, true);
+        row("friday at midnight", u"friday at midnight"_qs, 0, 18, "2025-06-14 00:00 +02:00", true, true);
+        row("tonight at midnight", u"tonight at midnight"_qs, 0, 19, "2025-06-12 00:00 +02:00", true, true);
+        row("morgen um Mitternacht", u"morgen um Mitternacht"_qs, 0, 21, "2025-06-13 00:00 +02:00", true, true);
+        row("at lunchtime tomorrow", u"at lunchtime tomorrow"_qs, 0, 21, "2025-06-12 12:00 +02:00", true, true);
+        row("Freitagabend", u"Freitagabend Kino"_qs, 0, 12, "2025-06-13 18:00 +02:00", true, true);
+        row("Sonntagmorgen", u"Sonntagmorgen"_qs, 0, 13, "2025-06-15 09:00 +02:00", true, true);
+    }
+    void shouldReadWordsForTimesOfDay() { check(u"en_US"_qs, reference()); }
+
+    void shouldReadABareTimeThatOpensTheTitle_data()
+    {
+        addColumns();
+        row("at 7", u"at 7 feed the cat"_qs, 0, 4, "2025-06-11 07:00 +02:00", true, false);
+        row("at 10", u"at 10 standup"_qs, 0, 5, "2025-06-11 10:00 +02:00", true, false);
+        row("@ 9", u"@ 9 gym"_qs, 0, 3, "2025-06-11 09:00 +02:00", true, false);
+        row("um 6", u"um 6 Laufen"_qs, 0, 4, "2025-06-11 18:00 +02:00", true, false);
+        none("a plural after it", u"at 5 options"_qs);
+        none("a unit after it", u"um 5 Minuten"_qs);
+    }
+    void shouldReadABareTimeThatOpensTheTitle() { check(u"en_US"_qs, reference()); }
+
+    void shouldCountFromAnotherDay_data()
+    {
+        addColumns();
+        row("three weeks from Friday", u"three weeks from Friday"_qs, 0, 23, "2025-07-04 12:00 +02:00", false, true);
+        row("two days after Monday", u"two days after Monday"_qs, 0, 21, "2025-06-18 12:00 +02:00", false, true);
+        row("a week from tomorrow", u"a week from tomorrow"_qs, 0, 20, "2025-06-19 12:00 +02:00", false, true);
+        row("2 days before Friday", u"pay 2 days before Friday"_qs, 4, 20, "2025-06-11 12:00 +02:00", false, true);
+        row("with a time", u"two days after Monday at 5pm"_qs, 0, 28, "2025-06-18 17:00 +02:00", true, true);
+        row("drei Tage nach Montag", u"drei Tage nach Montag"_qs, 0, 21, "2025-06-19 12:00 +02:00", false, true);
+        row("eine Woche ab Freitag", u"eine Woche ab Freitag"_qs, 0, 21, "2025-06-20 12:00 +02:00", false, true);
+    }
+    void shouldCountFromAnotherDay() { check(u"en_US"_qs, reference()); }
+
+    void shouldReadTheEdgesOfMonthsAndPeriods_data()
+    {
+        addColumns();
+        row("the end of March", u"report by the end of March"_qs, 10, 16, "2025-03-31 12:00 +02:00", false, true);
+        row("start of September", u"start of September"_qs, 0, 18, "2025-09-01 12:00 +02:00", false, true);
+        row("early next month", u"early next month"_qs, 0, 16, "2025-07-01 12:00 +02:00", false, true);
+        row("mid-July", u"mid-July"_qs, 0, 8, "2025-07-15 12:00 +02:00", false, true);
+        row("late May", u"late May"_qs, 0, 8, "2025-05-31 12:00 +02:00", false, true);
+        row("end of May 2026", u"end of May 2026"_qs, 0, 15, "2026-05-31 12:00 +02:00", false, true);
+        row("mid next week", u"mid next week"_qs, 0, 13, "2025-06-18 12:00 +02:00", false, true);
+        row("Anfang Juni", u"Anfang Juni"_qs, 0, 11, "2025-06-01 12:00 +02:00", false, true);
+        row("Mitte nächsten Monats", u"Mitte nächsten Monats"_qs, 0, 21, "2025-07-15 12:00 +02:00", false, true);
+        row("Ende März", u"Ende März"_qs, 0, 9, "2025-03-31 12:00 +02:00", false, true);
+        row("start without of is a verb", u"start next week"_qs, 6, 9, "2025-06-16 12:00 +02:00", false, true);
+    }
+    void shouldReadTheEdgesOfMonthsAndPeriods() { check(u"en_US"_qs, reference()); }
+
+    // The start of a range is the moment; the whole range is the phrase.
+    void shouldReadRanges_data()
+    {
+        addColumns();
+        row("between 2 and 4", u"between 2 and 4"_qs, 0, 15, "2025-06-11 14:00 +02:00", true, false);
+        row("between 9 and 11am", u"between 9 and 11am"_qs, 0, 18, "2025-06-11 09:00 +02:00", true, false);
+        row("from 9am to 5pm", u"from 9am to 5pm"_qs, 0, 15, "2025-06-11 09:00 +02:00", true, false);
+        row("11:15am-12pm", u"11:15am-12pm"_qs, 0, 12, "2025-06-11 11:15 +02:00", true, false);
+        row("a date, then a range", u"tomorrow 2pm-4pm"_qs, 0, 16, "2025-06-12 14:00 +02:00", true, true);
+        row("Oct 3-5", u"Oct 3-5"_qs, 0, 7, "2025-10-03 12:00 +02:00", false, true);
+        row("3-5 June", u"3-5 June"_qs, 0, 8, "2025-06-03 12:00 +02:00", false, true);
+        row("3.-5. Juni", u"3.-5. Juni"_qs, 0, 10, "2025-06-03 12:00 +02:00", false, true);
+        row("zwischen 14 und 16 Uhr", u"zwischen 14 und 16 Uhr"_qs, 0, 22, "2025-06-11 14:00 +02:00", true, false);
+        row("von 14 bis 16 Uhr", u"von 14 bis 16 Uhr"_qs, 0, 17, "2025-06-11 14:00 +02:00", true, false);
+        none("a count between two numbers", u"between 2 and 4 people"_qs);
+    }
+    void shouldReadRanges() { check(u"en_US"_qs, reference()); }
+
+    void shouldLeaveWhatIsNoDateInTheTitle_data()
+    {
+        addColumns();
+        none("a rating after an article", u"gave it a 9/10"_qs);
+        none("a rating before a word", u"a 9/10 review"_qs);
+        none("a price", u"costs 2.50"_qs);
+        none("a score", u"won 3-1"_qs);
+        none("a version", u"update to 4.2"_qs);
+        none("a weak weekday word opens a name", u"order from Sun Ray Foods"_qs);
+        none("a weekday opens a name", u"order from Sunday Riley"_qs);
+        none("a weekday's possessive after at", u"lunch at Friday's"_qs);
+        none("a weak weekday's possessive", u"buy at Sun's Market"_qs);
+        none("a count from one number to another", u"from 2 to 4 servings"_qs);
+    }
+    void shouldLeaveWhatIsNoDateInTheTitle() { check(u"en_US"_qs, reference()); }
 
     // Phrases that begin with a word that alone is no date ("on", "at", "in", "the", "this", "a", "am", "um"), some of
     // them phrases of several words, next to such words before ordinary ones.
