@@ -48,7 +48,8 @@ enum Unit : int { Minute, Hour, Day, Week, MonthUnit, Year };
 
 enum Flag : unsigned char {
     NoFlag = 0,
-    Weak = 1,           // alone it is a date only when what follows is not an ordinary word ("sat nav")
+    Weak = 1,           // alone it is a date only when what follows is not an ordinary word ("sat nav"); of an edge
+                        // word ("start"): a weak reading before it stands only when a whole phrase follows
     NeedsSupport = 2,   // alone it is never a date; with a preposition, modifier, time or date it is ("am Do")
     // Its dot ("Mi.") supports an abbreviation that needs support, and lets a weak one stand ("Sat. groceries"),
     // except for these:

@@ -109,7 +109,7 @@ constexpr Phrase phrases[] = {
     {u"der", R::Of},        {u"des", R::Of},
     {u"monats", R::Unit, MonthUnit}, {u"jahres", R::Unit, Year},
     {u"ende", R::End, -1},  {u"monatsende", R::End, MonthUnit}, {u"jahresende", R::End, Year},
-    {u"anfang", R::End, -1, 1}, {u"mitte", R::End, -1, 15},
+    {u"anfang", R::End, -1, 1, Weak}, {u"mitte", R::End, -1, 15, Weak}, // Weak: as in English
     {u"viertel", R::ClockFraction, 15},
     {u"nach", R::Past, 1},  {u"vor", R::To, 1},
     {u"halb", R::BeforeHour, 30}, {u"dreiviertel", R::BeforeHour, 15},

@@ -199,7 +199,8 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     const bool dotted = end > weekday->end && !(flags & datelang::DotIsAnotherWord)
                         && (!(flags & datelang::EndsSentences) || end < s.size());
     // A name that begins with a weekday after "at" or "from": "lunch at Friday's", "order from Sunday Riley".
-    if (!modified && !supported && i > 0 && (s.token(i - 1).roles & (Vocabulary::bit(Role::At) | Vocabulary::bit(Role::From)))
+    constexpr quint32 placePrepositions = Vocabulary::bit(Role::At) | Vocabulary::bit(Role::From);
+    if (!modified && !supported && i > 0 && (s.token(i - 1).roles & placePrepositions)
         && (s.possessive(end) || (s.capitalisedWord(end) && !s.glued(end))))
         return std::nullopt;
     if (!modified) { // "friday next week", "friday last week"
@@ -227,6 +228,7 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
             if (auto date = comingDayOfMonthOnWeekday(today, day->day, wanted)) {
                 Reading r = dateReading(i, day->end, *date);
                 r.explicitDay = true;
+                r.partOfDayHour = weekday->phrase->hour;
                 return r;
             }
         }
@@ -467,7 +469,7 @@ std::optional<Reading> parseNumericDate(const Scanner &s, int i)
     if (a < 0 || !s.glued(j + 1))
         return std::nullopt;
     const char16_t sep = s.token(j + 1).symbol;
-    const bool counted = j > 0 && (s.token(j - 1).roles & Vocabulary::bit(Role::Count)); // "a 9/10", "one 1/2"
+    const bool counted = j > 0 && (s.token(j - 1).roles & Vocabulary::bit(Role::Count)); // "a", "one", "two"
     if (sep != u'/' && sep != u'.' && sep != u'-')
         return std::nullopt;
     const int b = s.number(j + 2, 2);
@@ -540,9 +542,9 @@ std::optional<Reading> parseNumericDate(const Scanner &s, int i)
     r.hour = hour;
     r.minute = minute;
     r.hourFixed = hour >= 0;
-    if (counted && sep == u'/' && c < 0)
-        return std::nullopt;
     r.weak = sep == u'/' && c < 0 && a <= b && b <= 10; // "1/2 cup", "5/5 stars": a fraction or score, then a word
+    if (r.weak && counted) // "gave it a 9/10": a rating whatever follows
+        return std::nullopt;
     return r;
 }
 

@@ -195,7 +195,13 @@ bool Scanner::weakMayEndBefore(int i) const
         return weakMayEndBefore(i + 2);
     if (t.blocked || t.kind != TokenKind::Word)
         return true;
-    return (t.roles & rolesLettingWeakReadingStand) != 0;
+    const quint32 roles = t.roles & rolesLettingWeakReadingStand;
+    if (roles == Vocabulary::bit(Role::End)) { // "sun start": only a whole phrase of a weak edge word lets it stand
+        const auto edge = phrase(i, Role::End);
+        if (edge && (edge->phrase->flags & datelang::Weak))
+            return parseEndOf(*this, i).has_value();
+    }
+    return roles != 0;
 }
 
 } // namespace datedetect
