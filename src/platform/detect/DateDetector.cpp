@@ -13,11 +13,11 @@ namespace {
 // The chain, in one place:
 // 1. every parser reads the longest phrase of its kind at the start token ("pieces");
 // 2. a piece is dropped when it is weak and an ordinary word follows it ("sat nav", "at 5 options", "1/2 cup"),
-//    unless it is a time that follows a date ("tomorrow at 5 call Bob"), or when it is glued to the text around it
-//    ("x5pm");
+//    unless it is a time that follows a date ("tomorrow at 5 call Bob") or opens the title ("at 7 feed the cat"), or
+//    when it is glued to the text around it ("x5pm");
 // 3. each piece is merged with up to three following pieces (after an optional comma) that add what it lacks: a
-//    date takes a time or a part of day ("tomorrow at 5pm", "friday evening"), a time takes a date ("5pm friday"),
-//    a weekday takes the day it names ("Friday, June 13");
+//    date takes a time, a deadline time or a part of day ("tomorrow at 5pm", "monday by 9am", "friday evening"), a
+//    time takes a date ("5pm friday"), a weekday takes the day it names ("Friday, June 13");
 // 4. readings that cannot stand alone ("Do" without support) and readings glued to what follows are dropped;
 // 5. the longest reading that resolves to a valid moment wins; among equally long ones, the first parser's.
 // Parsers are tried in this order, so a tie goes to the earlier one.

@@ -22,16 +22,24 @@ class Locale;
 //   week" the Friday of the previous one; "next week" is its Monday, "next month" and "next year" their first day,
 //   "this weekend" the coming Saturday (today on a weekend), "next weekend" the Saturday of the next week; "end of
 //   the week" is its Friday (its Sunday once the Friday has passed), "end of the month" and "end of the year" their
-//   last day;
+//   last day; "start of", "early" and "Anfang" name a period's first day (a week's Monday), "mid" and "Mitte" its
+//   15th (a week's Wednesday, a year's 1 July), "late" its last; a month named alone is this year's ("end of March");
+// - a weekday with a day of the month ("Thu 14th", "Monday the 3rd") is the coming such day that falls on that
+//   weekday (the coming day of that number when none of the next fourteen months has it);
+// - "three weeks from friday", "two days after monday" and "2 days before June 8" move the day they name;
 // - a day and month without a year are in the current year even when past (only the caller rolls years forward);
 //   a day alone ("the 15th") is the coming one;
 // - a bare time is today at that time even when it has passed; an hour without am/pm is read as a person means
 //   it: a part of day decides ("tonight at 9" is 21:00, "tomorrow morning at 6" is 6:00), else 1 to 6 are in the
 //   afternoon ("at 5" and "at 3:15" are 17:00 and 15:15) and 7 to 12 as written ("at 9" is 9:00); a leading zero
 //   ("at 05:00"), a 24-hour hour ("17:30") and the German "Uhr" ("um 5 Uhr") keep the hour as written;
-// - morning 9:00, afternoon 15:00, evening 18:00, tonight and night 20:00, noon 12:00, midnight 0:00 of the day;
+// - morning 9:00, afternoon 15:00, evening 18:00, tonight and night 20:00, noon and lunchtime 12:00; midnight
+//   after a date ends that day ("friday at midnight" is Saturday, 0:00), midnight alone is 0:00 of today;
+// - a time after a date may be a deadline ("monday by 9am", "morgen bis 10 Uhr"); a bare hour that opens the title
+//   is a time before any word but a plural or unit ("at 7 feed the cat", not "um 5 Minuten");
 // - "quarter to 7" is 6:45 (the named hour decides: "quarter to 1" is 12:45), "halb 8" 7:30; of a range of hours
-//   ("9-10am") the start is taken;
+//   ("9-10am", "2pm-4pm", "between 2 and 4", "von 14 bis 16 Uhr") or of days ("Oct 3-5") the start is taken and the
+//   whole range is the phrase;
 // - "in 2 hours" and "2 hours from now" are the reference time plus two hours; "in 3 days" is a day without a time
 //   of day;
 // - a numeric date is read in the locale's order, or in the other order when only that one gives a date.
