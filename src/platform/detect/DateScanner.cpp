@@ -201,6 +201,11 @@ bool Scanner::weakMayEndBefore(int i) const
         if (edge && (edge->phrase->flags & datelang::Weak))
             return parseEndOf(*this, i).has_value();
     }
+    if (roles == Vocabulary::bit(Role::At)) { // "sun between us": only a range of times after "between" lets it stand
+        const auto at = phrase(i, Role::At);
+        if (at && at->phrase->value == 1)
+            return parseClockTime(*this, i).has_value();
+    }
     return roles != 0;
 }
 

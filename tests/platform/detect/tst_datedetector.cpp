@@ -419,6 +419,9 @@ private Q_SLOTS:
         none("a weekday's possessive after at", u"lunch at Friday's"_qs);
         none("a weak weekday's possessive", u"buy at Sun's Market"_qs);
         none("a count from one number to another", u"from 2 to 4 servings"_qs);
+        // words that now begin phrases let a weak weekday word stand only as a whole phrase
+        none("sun between", u"no sun between meals"_qs);
+        none("sun start", u"sun start screen"_qs);
     }
     void shouldLeaveWhatIsNoDateInTheTitle() { check(u"en_US"_qs, reference()); }
 
