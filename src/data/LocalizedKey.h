@@ -217,6 +217,12 @@
     X(globalShortcutTakenNote) \
     X(appRemindersFolderDescription) \
     X(appAuthorizationErrorDescription) \
+    X(storeFolderUnavailableTitle) \
+    X(storeFolderMissingMessage) \
+    X(storeFolderNotAFolderMessage) \
+    X(storeFolderNotReadableMessage) \
+    X(storeFolderReadOnlyMessage) \
+    X(storeFolderErrorMessage) \
     X(appSettingsWindowTitle) \
     X(updateNoFeedError) \
     X(updateFeedTooLargeError) \
