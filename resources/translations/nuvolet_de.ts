@@ -896,6 +896,11 @@
         <translation>Der Ordner %@ kann nicht verwendet werden: %@</translation>
     </message>
     <message>
+        <source>editReminderMoreTagsButton</source>
+        <extracomment>%d: the number of tags not shown; the button shows them</extracomment>
+        <translation>+%d weitere</translation>
+    </message>
+    <message>
         <source>appSettingsWindowTitle</source>
         <translation>Nuvolet-Einstellungen</translation>
     </message>

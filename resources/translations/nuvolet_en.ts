@@ -896,6 +896,11 @@
         <translation>The folder %@ cannot be used: %@</translation>
     </message>
     <message>
+        <source>editReminderMoreTagsButton</source>
+        <extracomment>%d: the number of tags not shown; the button shows them</extracomment>
+        <translation>+%d more</translation>
+    </message>
+    <message>
         <source>appSettingsWindowTitle</source>
         <translation>Nuvolet Settings</translation>
     </message>

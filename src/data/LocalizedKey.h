@@ -223,6 +223,7 @@
     X(storeFolderNotReadableMessage) \
     X(storeFolderReadOnlyMessage) \
     X(storeFolderErrorMessage) \
+    X(editReminderMoreTagsButton) \
     X(appSettingsWindowTitle) \
     X(updateNoFeedError) \
     X(updateFeedTooLargeError) \

@@ -72,6 +72,7 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::storeFolderNotReadableMessage, oneString},
         {LocalizedKey::storeFolderReadOnlyMessage, oneString},
         {LocalizedKey::storeFolderErrorMessage, {PlaceholderType::string, PlaceholderType::string}},
+        {LocalizedKey::editReminderMoreTagsButton, oneInteger},
         {LocalizedKey::completeReminderFailedMessage, oneString},
         {LocalizedKey::editReminderSaveFailedMessage, oneString},
         {LocalizedKey::editReminderRemoveFailedMessage, oneString},
