@@ -867,6 +867,40 @@
         <translation>Autorisierungsfehler: %@</translation>
     </message>
     <message>
+        <source>storeFolderUnavailableTitle</source>
+        <translation>Erinnerungsordner nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>storeFolderMissingMessage</source>
+        <extracomment>%@: the folder path</extracomment>
+        <translation>Der Ordner %@ fehlt. Liegt er auf einem Laufwerk oder einer Netzwerkfreigabe, verbinden Sie diese.</translation>
+    </message>
+    <message>
+        <source>storeFolderNotAFolderMessage</source>
+        <extracomment>%@: the path</extracomment>
+        <translation>%@ ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>storeFolderNotReadableMessage</source>
+        <extracomment>%@: the folder path</extracomment>
+        <translation>Sie haben keine Berechtigung, den Ordner %@ zu lesen.</translation>
+    </message>
+    <message>
+        <source>storeFolderReadOnlyMessage</source>
+        <extracomment>%@: the folder path</extracomment>
+        <translation>Der Ordner %@ ist schreibgeschützt, daher kann darin keine Erinnerung gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>storeFolderErrorMessage</source>
+        <extracomment>%@: the folder path, then the system&apos;s error text</extracomment>
+        <translation>Der Ordner %@ kann nicht verwendet werden: %@</translation>
+    </message>
+    <message>
+        <source>editReminderMoreTagsButton</source>
+        <extracomment>%d: the number of tags not shown; the button shows them</extracomment>
+        <translation>+%d weitere</translation>
+    </message>
+    <message>
         <source>appSettingsWindowTitle</source>
         <translation>Nuvolet-Einstellungen</translation>
     </message>

@@ -867,6 +867,40 @@
         <translation>Authorization error: %@</translation>
     </message>
     <message>
+        <source>storeFolderUnavailableTitle</source>
+        <translation>Reminders folder unavailable</translation>
+    </message>
+    <message>
+        <source>storeFolderMissingMessage</source>
+        <extracomment>%@: the folder path</extracomment>
+        <translation>The folder %@ is missing. If it is on a drive or a network share, connect it.</translation>
+    </message>
+    <message>
+        <source>storeFolderNotAFolderMessage</source>
+        <extracomment>%@: the path</extracomment>
+        <translation>%@ is not a folder.</translation>
+    </message>
+    <message>
+        <source>storeFolderNotReadableMessage</source>
+        <extracomment>%@: the folder path</extracomment>
+        <translation>You have no permission to read the folder %@.</translation>
+    </message>
+    <message>
+        <source>storeFolderReadOnlyMessage</source>
+        <extracomment>%@: the folder path</extracomment>
+        <translation>The folder %@ is read-only, so no reminder can be saved in it.</translation>
+    </message>
+    <message>
+        <source>storeFolderErrorMessage</source>
+        <extracomment>%@: the folder path, then the system&apos;s error text</extracomment>
+        <translation>The folder %@ cannot be used: %@</translation>
+    </message>
+    <message>
+        <source>editReminderMoreTagsButton</source>
+        <extracomment>%d: the number of tags not shown; the button shows them</extracomment>
+        <translation>+%d more</translation>
+    </message>
+    <message>
         <source>appSettingsWindowTitle</source>
         <translation>Nuvolet Settings</translation>
     </message>

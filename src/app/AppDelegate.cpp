@@ -179,7 +179,9 @@ void AppDelegate::handleStatusBarButtonAction(Qt::MouseButton button)
 
 void AppDelegate::togglePopover()
 {
-    if (!hasAccess()) {
+    // Once the popover has its content, a store folder that became unusable (gone, read-only, replaced) is shown
+    // in it with the cause; access is asked for only before that.
+    if (!m_popover->hasContent() && !hasAccess()) {
         const QPointer<AppDelegate> self(this);
         RemindersService::shared().requestAccess([self](bool granted, std::optional<QString> error) {
             if (self)

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <unicode/datefmt.h>
+#include <unicode/gregocal.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
@@ -41,10 +42,26 @@ QString relativeDayName(const Locale &locale, qint64 days)
     return U_SUCCESS(status) ? toQString(text) : QString();
 }
 
+// ICU's Gregorian calendar counts days before October 1582 in the Julian calendar, the rest of the program (QDate,
+// iCalendar) in the Gregorian one throughout: without the change date moved to the earliest moment, a date of year 1
+// would come out two days off.
+void useGregorianThroughout(icu::DateFormat &format)
+{
+    const icu::Calendar *calendar = format.getCalendar();
+    if (!calendar || calendar->getDynamicClassID() != icu::GregorianCalendar::getStaticClassID())
+        return;
+    std::unique_ptr<icu::GregorianCalendar> gregorian(static_cast<icu::GregorianCalendar *>(calendar->clone()));
+    UErrorCode status = U_ZERO_ERROR;
+    gregorian->setGregorianChange(U_DATE_MIN, status);
+    if (U_SUCCESS(status))
+        format.adoptCalendar(gregorian.release());
+}
+
 QString formatted(std::unique_ptr<icu::DateFormat> format, const icu::TimeZone &zone, UDate instant)
 {
     if (!format)
         return {};
+    useGregorianThroughout(*format);
     format->setTimeZone(zone);
     icu::UnicodeString text;
     format->format(instant, text);

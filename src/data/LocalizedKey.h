@@ -217,6 +217,13 @@
     X(globalShortcutTakenNote) \
     X(appRemindersFolderDescription) \
     X(appAuthorizationErrorDescription) \
+    X(storeFolderUnavailableTitle) \
+    X(storeFolderMissingMessage) \
+    X(storeFolderNotAFolderMessage) \
+    X(storeFolderNotReadableMessage) \
+    X(storeFolderReadOnlyMessage) \
+    X(storeFolderErrorMessage) \
+    X(editReminderMoreTagsButton) \
     X(appSettingsWindowTitle) \
     X(updateNoFeedError) \
     X(updateFeedTooLargeError) \

@@ -29,8 +29,11 @@ QString identifierOf(const EKCalendarPtr &calendar)
 QStringList calendarsFingerprint(const QList<EKCalendarPtr> &calendars)
 {
     QStringList fingerprint;
-    for (const EKCalendarPtr &calendar : calendars)
-        fingerprint << calendar->calendarIdentifier() << calendar->title() << calendar->color().name(QColor::HexArgb);
+    for (const EKCalendarPtr &calendar : calendars) {
+        const std::optional<FolderProblem> &problem = calendar->folderProblem();
+        fingerprint << calendar->calendarIdentifier() << calendar->title() << calendar->color().name(QColor::HexArgb)
+                    << (problem ? QString::number(int(problem->kind)) + problem->systemText : QString());
+    }
     return fingerprint;
 }
 

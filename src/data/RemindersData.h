@@ -46,6 +46,8 @@ public:
 
     MenuBarPreviewService &previewService() const { return *m_previewService; }
 
+    // What keeps the store's folder from being used, as the last reload found it; nothing when it can be used.
+    const std::optional<FolderProblem> &storeProblem() const { return m_storeProblem; }
     const QList<EKCalendarPtr> &availableCalendars() const { return m_availableCalendars; }
     const QList<Tag> &availableTags() const { return m_availableTags; }
     const QList<ReminderItem> &upcomingReminders() const { return m_upcomingReminders; }
@@ -88,6 +90,7 @@ public:
     static constexpr int debounceMilliseconds = 300;
 
 Q_SIGNALS:
+    void storeProblemChanged();
     void availableCalendarsChanged();
     void availableTagsChanged();
     void upcomingRemindersChanged();
@@ -159,6 +162,7 @@ private:
     QTimer *m_storeChangeDebounce;
     QTimer *m_searchDebounce;
 
+    std::optional<FolderProblem> m_storeProblem;
     QList<EKCalendarPtr> m_availableCalendars;
     QStringList m_availableCalendarsFingerprint;
     QList<Tag> m_availableTags;

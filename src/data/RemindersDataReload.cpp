@@ -96,6 +96,10 @@ void RemindersData::update()
     // Without access, or with its folder empty for a while (an unmounted disk, a sync tool re-creating folders), the
     // store answers with no lists; that must not read as "every chosen list and tag was deleted".
     const QList<EKCalendarPtr> calendars = store.calendars();
+    if (std::optional<FolderProblem> problem = store.rootProblem(); problem != m_storeProblem) {
+        m_storeProblem = std::move(problem);
+        Q_EMIT storeProblemChanged();
+    }
     const bool listsKnown = !calendars.isEmpty() && store.authorizationStatus() == EKAuthorizationStatus::FullAccess;
     QSet<QString> identifiers;
     for (const EKCalendarPtr &calendar : calendars)

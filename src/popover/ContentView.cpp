@@ -78,9 +78,11 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     const QString root = store.eventStore().rootPath();
     m_noLists = new NoReminderListsView(QDir(root).exists() ? QUrl::fromLocalFile(root) : QUrl(), m_body);
     m_noFilter = new NoFilterSelectedView(m_body);
+    m_storeProblem = new StoreProblemView(m_body);
     m_list = new ReminderListView(*m_rowContext, m_body);
     m_body->addWidget(m_list);
     m_body->addWidget(m_noLists);
+    m_body->addWidget(m_storeProblem);
     m_body->addWidget(m_noFilter);
     column->addWidget(m_body, 1);
     m_failure = new QLabel(m_main);
@@ -139,7 +141,8 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
         m_displayCount = reminderPageSize;
         scheduleRebuild();
     };
-    for (const auto signal : {&RemindersData::availableCalendarsChanged, &RemindersData::upcomingRemindersChanged,
+    for (const auto signal : {&RemindersData::storeProblemChanged, &RemindersData::availableCalendarsChanged,
+                              &RemindersData::upcomingRemindersChanged,
                               &RemindersData::filteredCalendarReminderListsChanged,
                               &RemindersData::filteredTagReminderListsChanged, &RemindersData::searchTextChanged,
                               &RemindersData::calendarIdentifiersFilterChanged, &RemindersData::tagsFilterChanged})
@@ -272,6 +275,9 @@ bool ContentView::eventFilter(QObject *watched, QEvent *event)
 void ContentView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Nothing watches a store folder that is gone: whether it is back is asked each time the popover opens.
+    if (m_data->storeProblem())
+        m_data->update();
     if (!m_monitoring) {
         qApp->installEventFilter(this);
         m_monitoring = true;
@@ -327,10 +333,16 @@ void ContentView::rebuildNow()
 {
     m_rebuildPending = false;
     const UserPreferences &preferences = UserPreferences::shared();
-    m_content = chooseMainContent(!m_data->availableCalendars().isEmpty(), m_data->showingSearch(),
-                                  m_data->showingRecentReminders(), preferences.atLeastOneFilterIsSelected());
+    m_content = chooseMainContent(m_data->storeProblem(), !m_data->availableCalendars().isEmpty(),
+                                  m_data->showingSearch(), m_data->showingRecentReminders(),
+                                  preferences.atLeastOneFilterIsSelected());
     m_searchBar->setVisible(m_content == MainContent::search);
     switch (m_content) {
+    case MainContent::storeProblem:
+        m_storeProblem->setMessage(folderProblemMessage(*m_data->storeProblem()));
+        m_body->setCurrentWidget(m_storeProblem);
+        m_list->setEntries({});
+        return;
     case MainContent::noLists:
         m_body->setCurrentWidget(m_loaded ? m_noLists : static_cast<QWidget *>(m_list));
         m_list->setEntries({});

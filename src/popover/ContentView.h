@@ -26,6 +26,7 @@ class ReminderRowContext;
 class RemindersData;
 class RemindersService;
 class SearchBarView;
+class StoreProblemView;
 class ToolbarView;
 
 // The popover's root: the toolbar above one main content (no lists, search, recent, the lists with the upcoming
@@ -114,6 +115,7 @@ private:
     QStackedWidget *m_body;
     QWidget *m_noLists;
     QWidget *m_noFilter;
+    StoreProblemView *m_storeProblem;
     ReminderListView *m_list;
     QLabel *m_failure;
     QTimer *m_failureTimer;

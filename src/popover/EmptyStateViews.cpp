@@ -31,8 +31,10 @@ QFont scaled(const QFont &base, qreal factor, QFont::Weight weight = QFont::Norm
     return font;
 }
 
-// The symbol, a headline and a secondary message, centred, for the views that fill the popover.
-QVBoxLayout *fullPopoverLayout(QWidget *view, const QString &symbol, const QString &title, const QString &message)
+// The symbol, a headline and a secondary message, centred, for the views that fill the popover. The message's
+// label goes to *body when asked for.
+QVBoxLayout *fullPopoverLayout(QWidget *view, const QString &symbol, const QString &title, const QString &message,
+                               QLabel **messageLabel = nullptr)
 {
     auto *layout = new QVBoxLayout(view);
     layout->setSpacing(4);
@@ -48,6 +50,8 @@ QVBoxLayout *fullPopoverLayout(QWidget *view, const QString &symbol, const QStri
     p.setColor(QPalette::WindowText, secondaryTextColor(view->palette()));
     body->setPalette(p);
     layout->addWidget(body);
+    if (messageLabel)
+        *messageLabel = body;
     return layout;
 }
 
@@ -73,6 +77,26 @@ NoReminderListsView::NoReminderListsView(const QUrl &remindersFolder, QWidget *p
     layout->addStretch();
 }
 
+StoreProblemView::StoreProblemView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"storeProblemView"_qs);
+    fullPopoverLayout(this, systemName(NvlSymbol::calendarBadgeExclamationmark),
+                      nvlLocalized(LocalizedKey::storeFolderUnavailableTitle), QString(), &m_message)
+        ->addStretch();
+}
+
+void StoreProblemView::setMessage(const QString &message)
+{
+    m_message->setText(message);
+    setAccessibleDescription(message);
+}
+
+QString StoreProblemView::message() const
+{
+    return m_message->text();
+}
+
 NoFilterSelectedView::NoFilterSelectedView(QWidget *parent)
     : QWidget(parent)
 {
@@ -94,6 +118,21 @@ NoReminderItemsView::NoReminderItemsView(EmptyListType type, QWidget *parent)
     label->setFont(scaled(font(), 0.92));
     layout->addWidget(label, 1);
     setAccessibleName(label->text());
+}
+
+ListProblemView::ListProblemView(const QString &message, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"listProblemView"_qs);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(1, 0, 0, 4);
+    layout->addWidget(symbolLabel(systemName(NvlSymbol::calendarBadgeExclamationmark), 13,
+                                  palette().color(QPalette::WindowText), this),
+                      0, Qt::AlignTop);
+    QLabel *label = textLabel(message, this);
+    label->setFont(scaled(font(), 0.92));
+    layout->addWidget(label, 1);
+    setAccessibleName(message);
 }
 
 ReminderLoadingView::ReminderLoadingView(const QString &message, QWidget *parent)

@@ -5,12 +5,27 @@
 #include <QUrl>
 #include <QWidget>
 
+class QLabel;
+
 // Fills the popover when the store has no reminder lists; the button opens `remindersFolder` when given.
 class NoReminderListsView : public QWidget
 {
     Q_OBJECT
 public:
     explicit NoReminderListsView(const QUrl &remindersFolder, QWidget *parent = nullptr);
+};
+
+// Fills the popover when the store's folder cannot be used: which folder, and what is wrong with it.
+class StoreProblemView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StoreProblemView(QWidget *parent = nullptr);
+    void setMessage(const QString &message);
+    QString message() const;
+
+private:
+    QLabel *m_message = nullptr;
 };
 
 // Fills the popover when the filter selects nothing to show.
@@ -27,6 +42,14 @@ class NoReminderItemsView : public QWidget
     Q_OBJECT
 public:
     explicit NoReminderItemsView(EmptyListType type, QWidget *parent = nullptr);
+};
+
+// The line of a list section whose folder cannot be read, in place of its reminders.
+class ListProblemView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ListProblemView(const QString &message, QWidget *parent = nullptr);
 };
 
 // A small spinner with a message, while a section's data is fetched.

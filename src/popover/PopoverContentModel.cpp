@@ -25,10 +25,10 @@ ListEntry empty(const QString &sectionId, EmptyListType type)
     return entry;
 }
 
-ListEntry loading(const QString &sectionId, const QString &message)
+ListEntry withMessage(ListEntry::Kind kind, const QString &sectionId, const QString &message)
 {
     ListEntry entry;
-    entry.kind = ListEntry::Kind::loading;
+    entry.kind = kind;
     entry.sectionId = sectionId;
     entry.message = message;
     return entry;
@@ -78,6 +78,29 @@ MainContent chooseMainContent(bool hasCalendars, bool showingSearch, bool showin
     return atLeastOneFilter ? MainContent::lists : MainContent::noFilter;
 }
 
+MainContent chooseMainContent(const std::optional<FolderProblem> &storeProblem, bool hasCalendars, bool showingSearch,
+                              bool showingRecent, bool atLeastOneFilter)
+{
+    if (storeProblem)
+        return MainContent::storeProblem;
+    return chooseMainContent(hasCalendars, showingSearch, showingRecent, atLeastOneFilter);
+}
+
+QString folderProblemMessage(const FolderProblem &problem)
+{
+    switch (problem.kind) {
+    case FolderProblem::Kind::missing: return nvlLocalized(LocalizedKey::storeFolderMissingMessage, {problem.path});
+    case FolderProblem::Kind::notAFolder:
+        return nvlLocalized(LocalizedKey::storeFolderNotAFolderMessage, {problem.path});
+    case FolderProblem::Kind::notReadable:
+        return nvlLocalized(LocalizedKey::storeFolderNotReadableMessage, {problem.path});
+    case FolderProblem::Kind::notWritable:
+        return nvlLocalized(LocalizedKey::storeFolderReadOnlyMessage, {problem.path});
+    case FolderProblem::Kind::other: break;
+    }
+    return nvlLocalized(LocalizedKey::storeFolderErrorMessage, {problem.path, problem.systemText});
+}
+
 QString emptyListMessage(EmptyListType type)
 {
     switch (type) {
@@ -97,6 +120,7 @@ QString ListEntry::key() const
     case Kind::row: return u"r:"_qs + sectionId + u':' + (item ? item->id : QString());
     case Kind::empty: return u"e:"_qs + sectionId;
     case Kind::loading: return u"l:"_qs + sectionId;
+    case Kind::problem: return u"p:"_qs + sectionId;
     case Kind::showMore: return u"m:"_qs + sectionId;
     }
     return {};
@@ -118,6 +142,7 @@ QList<ListEntry> buildListEntries(const PopoverListInputs &in)
 {
     QList<ListEntry> entries;
     switch (in.content) {
+    case MainContent::storeProblem:
     case MainContent::noLists:
     case MainContent::noFilter:
         break;
@@ -126,7 +151,7 @@ QList<ListEntry> buildListEntries(const PopoverListInputs &in)
         if (in.searchText.isEmpty())
             entries << empty(id, EmptyListType::noSearchQuery);
         else if (!in.searchResults)
-            entries << loading(id, nvlLocalized(LocalizedKey::searchRemindersLoadingMessage));
+            entries << withMessage(ListEntry::Kind::loading, id, nvlLocalized(LocalizedKey::searchRemindersLoadingMessage));
         else
             appendPaged(entries, id, *in.searchResults, in.displayCount, EmptyListType::noSearchResults);
         break;
@@ -135,7 +160,7 @@ QList<ListEntry> buildListEntries(const PopoverListInputs &in)
         const QString id = u"recent"_qs;
         entries << header(id, {nvlLocalized(LocalizedKey::recentRemindersSectionTitle), sectionRed, false, {}});
         if (!in.recentReminders)
-            entries << loading(id, nvlLocalized(LocalizedKey::recentRemindersLoadingMessage));
+            entries << withMessage(ListEntry::Kind::loading, id, nvlLocalized(LocalizedKey::recentRemindersLoadingMessage));
         else
             appendPaged(entries, id, *in.recentReminders, in.displayCount, EmptyListType::noRecentReminders);
         break;
@@ -165,7 +190,11 @@ QList<ListEntry> buildListEntries(const PopoverListInputs &in)
                          color.isValid() ? color : EKCalendar::defaultColor(), false, {}};
             }
             entries << header(id, title);
-            if (section.reminders().isEmpty())
+            const CalendarReminderList *list = section.calendar();
+            if (list && list->calendar && list->calendar->folderProblem())
+                entries << withMessage(ListEntry::Kind::problem, id,
+                                       folderProblemMessage(*list->calendar->folderProblem()));
+            else if (section.reminders().isEmpty())
                 entries << empty(id, EmptyListType::allItemsCompleted);
             for (const ReminderItem &item : section.reminders())
                 appendRows(entries, id, item, false);

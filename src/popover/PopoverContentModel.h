@@ -2,6 +2,7 @@
 
 #include "data/PreferenceEnums.h"
 #include "data/ReminderItem.h"
+#include "platform/calendarstore/FolderProblem.h"
 
 #include <QColor>
 #include <QList>
@@ -10,8 +11,14 @@
 #include <optional>
 
 // What fills the popover under its toolbar; the first case that applies wins, in this order.
-enum class MainContent { noLists, search, recent, lists, noFilter };
+enum class MainContent { storeProblem, noLists, search, recent, lists, noFilter };
 MainContent chooseMainContent(bool hasCalendars, bool showingSearch, bool showingRecent, bool atLeastOneFilter);
+// The same, where a store folder that cannot be used comes before everything: its lists are not "no lists".
+MainContent chooseMainContent(const std::optional<FolderProblem> &storeProblem, bool hasCalendars, bool showingSearch,
+                              bool showingRecent, bool atLeastOneFilter);
+
+// Which folder cannot be used and why, as one sentence for the user.
+QString folderProblemMessage(const FolderProblem &problem);
 
 // The one-line messages of a section without rows.
 enum class EmptyListType { allItemsCompleted, noUpcomingReminders, noRecentReminders, noSearchQuery, noSearchResults };
@@ -29,10 +36,10 @@ struct SectionHeader
 };
 
 // One line of the popover's scrolling list: a section header, a reminder row (subtasks follow their parent as rows
-// of their own), a message, the loading line or the show-more button.
+// of their own), a message, the loading line, the show-more button, or why a list's folder cannot be read.
 struct ListEntry
 {
-    enum class Kind { header, row, empty, loading, showMore };
+    enum class Kind { header, row, empty, loading, showMore, problem };
 
     Kind kind = Kind::row;
     QString sectionId;
@@ -40,7 +47,7 @@ struct ListEntry
     std::optional<ReminderItem> item;      // row
     bool showCalendarTitle = false;        // row
     EmptyListType emptyList = EmptyListType::allItemsCompleted; // empty
-    QString message;                       // loading
+    QString message;                       // loading, problem
 
     // Stable across rebuilds: the same section and reminder give the same key.
     QString key() const;

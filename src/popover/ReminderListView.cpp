@@ -169,6 +169,9 @@ QWidget *ReminderListView::makeWidget(const ListEntry &entry)
     case ListEntry::Kind::loading:
         widget = new ReminderLoadingView(entry.message, m_container);
         break;
+    case ListEntry::Kind::problem:
+        widget = new ListProblemView(entry.message, m_container);
+        break;
     case ListEntry::Kind::showMore: {
         auto *button = new ShowMoreRemindersButton(m_container);
         const QString section = entry.sectionId;

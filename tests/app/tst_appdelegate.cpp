@@ -111,6 +111,27 @@ private Q_SLOTS:
         delegate.popover().performClose();
     }
 
+    // A store folder that goes away while the program runs (a drive unmounted) is not made again as an empty store:
+    // the click opens the popover, whose content then tells which folder is missing.
+    void shouldOpenThePopoverOnALostStoreInsteadOfMakingANewOne()
+    {
+        const QString store = m_dir->filePath(u"store"_qs);
+        QVERIFY(QDir().mkpath(store + u"/work"_qs));
+        RemindersService::resetSharedForTesting(store);
+        AppDelegate delegate;
+        delegate.applicationDidFinishLaunching();
+        QVERIFY(delegate.popover().hasContent());
+        QVERIFY(QDir(store).removeRecursively());
+
+        delegate.togglePopover();
+        QTRY_VERIFY(delegate.popover().isShown());
+        QVERIFY(m_alerts.shown.isEmpty());
+        QTRY_VERIFY(delegate.remindersData()->storeProblem());
+        QCOMPARE(delegate.remindersData()->storeProblem()->path, store);
+        QVERIFY(!QFileInfo::exists(store));
+        delegate.popover().performClose();
+    }
+
     void shouldAnswerTheAccessAlert_data()
     {
         QTest::addColumn<int>("answer");

@@ -296,6 +296,35 @@ private Q_SLOTS:
         QCOMPARE(relativeDescription(at(date), withTime, relative), expected);
     }
 
+    // A due day is a day of the calendar that runs through all years; around and before the reform of October 1582
+    // it must not come out as the day of another calendar.
+    void shouldDescribeDaysBeforeTheCalendarReform_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("year 1") << u"en"_qs << QDate(1, 1, 1) << u"Jan 1, 1"_qs;
+        QTest::newRow("year 1, German") << u"de"_qs << QDate(1, 1, 1) << u"01.01.1"_qs;
+        QTest::newRow("year 1000") << u"en"_qs << QDate(1000, 3, 1) << u"Mar 1, 1000"_qs;
+        QTest::newRow("the last day before the reform") << u"en"_qs << QDate(1582, 10, 4) << u"Oct 4, 1582"_qs;
+        QTest::newRow("a day the reform skipped") << u"en"_qs << QDate(1582, 10, 10) << u"Oct 10, 1582"_qs;
+        QTest::newRow("the first day after it") << u"en"_qs << QDate(1582, 10, 15) << u"Oct 15, 1582"_qs;
+        QTest::newRow("later") << u"de"_qs << QDate(1700, 3, 1) << u"01.03.1700"_qs;
+    }
+    void shouldDescribeDaysBeforeTheCalendarReform()
+    {
+        QFETCH(QString, language);
+        QFETCH(QDate, day);
+        QFETCH(QString, expected);
+        UserPreferences::shared().setPreferredLanguage(language);
+        DateComponents due;
+        due.year = day.year();
+        due.month = day.month();
+        due.day = day.day();
+        QCOMPARE(relativeDescription(dueMoment(due), false, true), expected);
+        QCOMPARE(relativeDescription(dueMoment(due), false, false), expected);
+    }
+
     void shouldDescribeWallTimesAcrossAClockChange_data()
     {
         QTest::addColumn<QByteArray>("zone");

@@ -229,6 +229,33 @@ private Q_SLOTS:
         QCOMPARE(UserPreferences::shared().storedTagsFilter(), QStringList{u"Shop"_qs});
     }
 
+    // The reload tells why the store answers with nothing: which folder, and what is wrong with it.
+    void shouldTellWhyTheStoreCannotBeUsed()
+    {
+        make();
+        QCOMPARE(m_data->storeProblem(), std::nullopt);
+        QSignalSpy problems(m_data.get(), &RemindersData::storeProblemChanged);
+        const QString root = m_store->root();
+        QVERIFY(QDir().rename(root, root + u".away"_qs));
+        QVERIFY(waitForReload([this] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        QCOMPARE(m_data->storeProblem().value_or(FolderProblem()).kind, FolderProblem::Kind::missing);
+        QCOMPARE(m_data->storeProblem().value_or(FolderProblem()).path, root);
+        QVERIFY(m_data->availableCalendars().isEmpty());
+
+        QFile file(root);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(waitForReload([this] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        QCOMPARE(m_data->storeProblem().value_or(FolderProblem()).kind, FolderProblem::Kind::notAFolder);
+
+        QVERIFY(QFile::remove(root));
+        QVERIFY(QDir().rename(root + u".away"_qs, root));
+        QVERIFY(waitForReload([this] { m_data->update(); }));
+        QCOMPARE(m_data->storeProblem(), std::nullopt);
+        QCOMPARE(m_data->availableCalendars().size(), 2);
+        QCOMPARE(problems.size(), 3);
+    }
+
     void shouldDropAChosenTagNoReminderCarries()
     {
         UserPreferences::shared().storeTagsFilter({u"Shop"_qs, u"WORK"_qs});

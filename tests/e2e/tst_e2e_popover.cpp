@@ -159,6 +159,46 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
     }
 
+    void shouldSayWhyTheStoreCannotBeUsed_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("light") << u"light"_qs << QByteArray("en") << u"Reminders folder unavailable"_qs;
+        QTest::newRow("dark") << u"dark"_qs << QByteArray("en") << u"Reminders folder unavailable"_qs;
+        QTest::newRow("German") << u"light"_qs << QByteArray("de") << u"Erinnerungsordner nicht verfügbar"_qs;
+    }
+
+    // The store's folder goes away while the program runs (a drive unmounted): the next click opens the popover,
+    // which says which folder is missing, and no new store is made in its place.
+    void shouldSayWhyTheStoreCannotBeUsed()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QByteArray, language);
+        QFETCH(QString, title);
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addReminder(u"work"_qs, "report", {});
+        writeSettings(scheme, {"\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY_WITH_TIMEOUT(hasRow(u"report"_qs), 10000);
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
+
+        QVERIFY(QDir().rename(m_user->store(), m_user->store() + u".unmounted"_qs));
+        QTest::qWait(500);
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, title), readDump().constData(), 10000);
+        const QList<Node> tree = parseTree(readDump());
+        QVERIFY(std::any_of(tree.cbegin(), tree.cend(), [this](const Node &node) {
+            return node.role == u"StaticText" && node.name.contains(m_user->store());
+        }));
+        QVERIFY(!hasRow(u"report"_qs));
+        QVERIFY(!QFileInfo::exists(m_user->store()));
+        screenshot(u"popover-store-missing-"_qs + QString::fromLatin1(QTest::currentDataTag()).toLower());
+        QVERIFY(QDir().rename(m_user->store() + u".unmounted"_qs, m_user->store()));
+    }
+
 private:
     void writeSettings(const QString &scheme, const QList<QByteArray> &more)
     {

@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -297,6 +298,41 @@ private Q_SLOTS:
         QVERIFY(!form.findChild<QToolButton *>(u"removeTag:phone"_qs));
         QTest::mouseClick(form.findChild<QToolButton *>(u"removeTag:home"_qs), Qt::LeftButton);
         QVERIFY(form.model().reminder().tags().isEmpty());
+    }
+
+    // A reminder with thousands of tags opens at once: only the last pills are made, after a count of the others
+    // that makes more of them; each pill still removes its own tag.
+    void shouldMakePillsOnlyForTheLastOfManyTags()
+    {
+        TagsEditView view;
+        QSignalSpy removals(&view, &TagsEditView::tagRemovalRequested);
+        const auto pills = [&view] {
+            QStringList names;
+            for (const QToolButton *button : view.findChildren<QToolButton *>())
+                if (button->objectName().startsWith(u"removeTag:"_qs))
+                    names << button->objectName().mid(10);
+            return names;
+        };
+        QStringList names;
+        for (int i = 0; i < 5000; ++i)
+            names << u"t%1"_qs.arg(i);
+        view.setTagNames(names);
+        QCOMPARE(pills().size(), TagsEditView::pillBatch);
+        QVERIFY(pills().contains(u"t4999"_qs) && pills().contains(u"t4950"_qs) && !pills().contains(u"t4949"_qs));
+        QVERIFY(view.moreTagsButton());
+        QCOMPARE(view.moreTagsButton()->text(), u"+4950 more"_qs);
+        view.findChild<QToolButton *>(u"removeTag:t4950"_qs)->click();
+        QCOMPARE(removals.takeFirst().at(0).toString(), u"t4950"_qs);
+
+        view.moreTagsButton()->click();
+        QCOMPARE(pills().size(), 2 * TagsEditView::pillBatch);
+        QCOMPARE(view.moreTagsButton()->text(), u"+4900 more"_qs);
+        view.findChild<QToolButton *>(u"removeTag:t4900"_qs)->click();
+        QCOMPARE(removals.takeFirst().at(0).toString(), u"t4900"_qs);
+
+        view.setTagNames(names.mid(0, 30));
+        QCOMPARE(pills().size(), 30);
+        QVERIFY(!view.moreTagsButton());
     }
 
     void shouldFadeTheRecurrenceMenuOnlyWithoutADueDate()

@@ -8,6 +8,7 @@
 #include "editor/NewReminderTypingCoordinator.h"
 #include "popover/CompletionController.h"
 #include "popover/CopyShortcutCoordinator.h"
+#include "popover/EmptyStateViews.h"
 #include "popover/ContentView.h"
 #include "popover/PopoverDrawing.h"
 #include "popover/ReminderItemView.h"
@@ -54,6 +55,31 @@ private Q_SLOTS:
         m_view.reset();
         m_service.reset();
         m_store.reset();
+    }
+
+    // A store folder gone (a drive unmounted) fills the popover with which folder and what is wrong, not with "no
+    // reminder lists"; when it is back, the next opening shows the lists again.
+    void shouldSayWhyTheStoreCannotBeUsed()
+    {
+        const QString root = m_store->root();
+        QVERIFY(QDir().rename(root, root + u".away"_qs));
+        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
+        m_view->remindersData().update();
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        QCOMPARE(m_view->mainContent(), MainContent::storeProblem);
+        auto *problem = m_view->findChild<StoreProblemView *>();
+        QVERIFY(problem && problem->isVisible());
+        QVERIFY2(problem->message().contains(root), qPrintable(problem->message()));
+        QVERIFY(!m_view->findChild<QWidget *>(u"noReminderListsView"_qs)->isVisible());
+
+        QVERIFY(QDir().rename(root + u".away"_qs, root));
+        m_view->hide();
+        m_view->show();
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        QCOMPARE(m_view->mainContent(), MainContent::lists);
+        QVERIFY(!problem->isVisible());
     }
 
     void shouldShowSectionsAndRowsWithAccessibleNames()

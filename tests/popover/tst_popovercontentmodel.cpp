@@ -1,7 +1,10 @@
 #include "NvlTest.h"
 #include "ReminderFixtures.h"
 #include "data/Localization.h"
+#include "platform/locale/Locale.h"
 #include "popover/PopoverContentModel.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -56,6 +59,7 @@ QStringList describe(const QList<ListEntry> &entries)
             break;
         case ListEntry::Kind::loading: result << u"loading"_qs; break;
         case ListEntry::Kind::showMore: result << u"more"_qs; break;
+        case ListEntry::Kind::problem: result << u"problem:"_qs + entry.message; break;
         }
     }
     return result;
@@ -89,6 +93,47 @@ private Q_SLOTS:
         QFETCH(bool, filter);
         QFETCH(MainContent, expected);
         QCOMPARE(chooseMainContent(hasCalendars, search, recent, filter), expected);
+    }
+
+    // A store folder that cannot be used comes before everything else, "no lists" included.
+    void shouldPutAStoreProblemFirst()
+    {
+        const FolderProblem gone{u"/media/usb/reminders"_qs, FolderProblem::Kind::missing, {}};
+        for (const bool hasCalendars : {false, true})
+            QCOMPARE(chooseMainContent(gone, hasCalendars, true, true, true), MainContent::storeProblem);
+        QCOMPARE(chooseMainContent(std::nullopt, false, true, false, true), MainContent::noLists);
+        QCOMPARE(chooseMainContent(std::nullopt, true, false, false, true), MainContent::lists);
+    }
+
+    // Each problem says which folder and what is wrong, in the user's language.
+    void shouldNameTheFolderAndTheCause_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("expected");
+        const QString folder = u"/home/ann/.local/share/nuvolet/reminders"_qs;
+        QTest::newRow("missing") << u"en"_qs << int(FolderProblem::Kind::missing)
+                                 << u"The folder %1 is missing. If it is on a drive or a network share, connect it."_qs.arg(folder);
+        QTest::newRow("a file") << u"en"_qs << int(FolderProblem::Kind::notAFolder) << folder + u" is not a folder."_qs;
+        QTest::newRow("unreadable") << u"en"_qs << int(FolderProblem::Kind::notReadable)
+                                    << u"You have no permission to read the folder %1."_qs.arg(folder);
+        QTest::newRow("read-only") << u"en"_qs << int(FolderProblem::Kind::notWritable)
+                                   << u"The folder %1 is read-only, so no reminder can be saved in it."_qs.arg(folder);
+        QTest::newRow("other") << u"en"_qs << int(FolderProblem::Kind::other)
+                               << u"The folder %1 cannot be used: Input/output error"_qs.arg(folder);
+        QTest::newRow("German") << u"de"_qs << int(FolderProblem::Kind::notWritable)
+                                << u"Der Ordner %1 ist schreibgeschützt, daher kann darin keine Erinnerung gespeichert werden."_qs.arg(folder);
+    }
+    void shouldNameTheFolderAndTheCause()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, kind);
+        QFETCH(QString, expected);
+        Locale::setCurrentForTesting(language);
+        const auto restore = qScopeGuard([] { Locale::setCurrentForTesting({}); });
+        const FolderProblem problem{u"/home/ann/.local/share/nuvolet/reminders"_qs, FolderProblem::Kind(kind),
+                                    u"Input/output error"_qs};
+        QCOMPARE(folderProblemMessage(problem), expected);
     }
 
     void shouldBuildSections_data()
@@ -130,6 +175,16 @@ private Q_SLOTS:
                                                                    item(u"kept"_qs, work)}}};
         QTest::newRow("a reminder without a list draws nothing, subtasks included")
             << orphan << QStringList{u"h:Work"_qs, u"kept"_qs};
+
+        // A list whose folder cannot be read says so and which folder, instead of "all completed".
+        const EKCalendarPtr locked = makeCalendar(u"locked"_qs, u"Locked"_qs);
+        locked->setFolderProblem(FolderProblem{u"/store/locked"_qs, FolderProblem::Kind::notReadable, u"denied"_qs});
+        PopoverListInputs unreadable;
+        unreadable.sections = {CalendarReminderList{u"locked"_qs, locked, {}}, CalendarReminderList{u"home"_qs, home, {}}};
+        QTest::newRow("a list that cannot be read")
+            << unreadable
+            << QStringList{u"h:Locked"_qs, u"problem:"_qs + folderProblemMessage(*locked->folderProblem()),
+                           u"h:Home"_qs, allDone};
 
         PopoverListInputs loadingRecent;
         loadingRecent.content = MainContent::recent;

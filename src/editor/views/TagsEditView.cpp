@@ -145,6 +145,18 @@ TagsEditView::TagsEditView(QWidget *parent)
     m_stripLayout = new QHBoxLayout(m_strip);
     m_stripLayout->setContentsMargins(0, 0, 0, 0);
     m_stripLayout->setSpacing(4);
+    m_more = new QToolButton(m_strip);
+    m_more->setObjectName(u"moreTagsButton"_qs);
+    m_more->setAutoRaise(true);
+    QFont small = m_more->font();
+    small.setPixelSize(11);
+    m_more->setFont(small);
+    m_more->hide();
+    connect(m_more, &QToolButton::clicked, this, [this] {
+        m_pillLimit += pillBatch;
+        showPills();
+    });
+    m_stripLayout->addWidget(m_more);
     m_input->setObjectName(u"tagInput"_qs);
     m_stripLayout->addWidget(m_input, 1);
 
@@ -171,26 +183,42 @@ TagsEditView::TagsEditView(QWidget *parent)
             [bar = m_scroll->horizontalScrollBar()](int, int maximum) { bar->setValue(maximum); });
 }
 
+QToolButton *TagsEditView::moreTagsButton() const
+{
+    return m_more->isHidden() ? nullptr : m_more;
+}
+
 void TagsEditView::setTagNames(const QStringList &names)
 {
     if (names == m_names)
         return;
     m_names = names;
+    showPills();
+}
+
+void TagsEditView::showPills()
+{
     // While a "#" word is typed into the title its tag changes with every key: the pills stay and take the new
     // names, and only a changed count adds or removes one.
-    while (m_pills.size() > names.size())
+    const qsizetype count = std::min(m_names.size(), m_pillLimit);
+    const qsizetype first = m_names.size() - count;
+    while (m_pills.size() > count)
         delete m_pills.takeLast().widget;
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &name = m_names[first + i];
         if (i == m_pills.size())
             addPill();
-        else if (m_pills[i].label->text() == names[i])
+        else if (m_pills[i].label->text() == name)
             continue;
         const Pill &pill = m_pills[i];
-        pill.label->setText(names[i]);
-        pill.remove->setAccessibleName(nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {names[i]}));
+        pill.label->setText(name);
+        pill.remove->setAccessibleName(nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {name}));
         pill.remove->setToolTip(pill.remove->accessibleName());
-        pill.remove->setObjectName(u"removeTag:"_qs + names[i]);
+        pill.remove->setObjectName(u"removeTag:"_qs + name);
     }
+    m_more->setText(nvlLocalized(LocalizedKey::editReminderMoreTagsButton, {int(first)}));
+    m_more->setAccessibleName(m_more->text());
+    m_more->setVisible(first > 0);
     scrollToEnd();
 }
 
@@ -204,14 +232,15 @@ void TagsEditView::addPill()
     pillLayout->addWidget(label);
     QToolButton *remove = editorstyle::symbolButton(NvlSymbol::xmark, QString(), pill);
     remove->setIconSize(QSize(7, 7));
-    // The pill keeps its place in the strip, so its place names its tag.
+    // The pill keeps its place in the strip, so its place, counted from the last tag, names its tag.
     const qsizetype index = m_pills.size();
     connect(remove, &QToolButton::clicked, this, [this, index] {
-        if (index < m_names.size())
-            Q_EMIT tagRemovalRequested(m_names[index]);
+        const qsizetype at = m_names.size() - m_pills.size() + index;
+        if (at >= 0 && at < m_names.size())
+            Q_EMIT tagRemovalRequested(m_names[at]);
     });
     pillLayout->addWidget(remove);
-    m_stripLayout->insertWidget(int(index), pill);
+    m_stripLayout->insertWidget(int(index) + 1, pill);   // after the count button
     m_pills.append({pill, label, remove});
 }
 

@@ -46,15 +46,21 @@ private:
 };
 
 // The tags row: a pill per tag, each with its remove button, then the input, in a strip that scrolls so the input
-// stays in view.
+// stays in view. Of many tags only the last pills are made (the ones beside the input, which the strip shows), after
+// a button that counts the others and shows more of them.
 class TagsEditView : public QWidget
 {
     Q_OBJECT
 public:
+    // Pills made at first, and made more by each press of the count button.
+    static constexpr qsizetype pillBatch = 50;
+
     explicit TagsEditView(QWidget *parent = nullptr);
     void setTagNames(const QStringList &names);
     const QStringList &tagNames() const { return m_names; }
     TagInput *input() const { return m_input; }
+    // The tags without a pill, counted on the button before the pills; null while every tag has its pill.
+    QToolButton *moreTagsButton() const;
 
 Q_SIGNALS:
     void tagCommitted(const QString &name);
@@ -74,12 +80,15 @@ private:
         QToolButton *remove;
     };
     void addPill();
+    void showPills();
     void scrollToEnd();
 
     QStringList m_names;
     QScrollArea *m_scroll;
     QWidget *m_strip;
     QHBoxLayout *m_stripLayout;
-    QList<Pill> m_pills;
+    QList<Pill> m_pills;   // the pills of the last m_pills.size() tags
+    qsizetype m_pillLimit = pillBatch;
+    QToolButton *m_more;
     TagInput *m_input;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderProblem.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,8 @@ public:
     QString title() const { return m_title; }                     // `displayname`, else the folder name
     QColor color() const { return m_color; }                      // `color`, else defaultColor()
     std::optional<qint64> order() const { return m_order; }       // the `order` file's number
+    // Why the list's folder cannot be read (its reminders are then missing); nothing when it can.
+    const std::optional<FolderProblem> &folderProblem() const { return m_folderProblem; }
 
     // The list's manual order: identifiers of its reminders that carry X-APPLE-SORT-ORDER, sorted by it;
     // nothing when none carries it.
@@ -35,11 +39,13 @@ public:
         m_color = color;
         m_order = order;
     }
+    void setFolderProblem(std::optional<FolderProblem> problem) { m_folderProblem = std::move(problem); }
 
 private:
     QString m_identifier;
     QString m_title;
     QColor m_color;
     std::optional<qint64> m_order;
+    std::optional<FolderProblem> m_folderProblem;
     std::weak_ptr<nvl::calendarstore::VdirIndex> m_index;
 };

@@ -2,6 +2,7 @@
 
 #include "ContentLines.h"
 #include "FileOps.h"
+#include "FolderProblem.h"
 #include "VdirIndex.h"
 #include "VtodoCodec.h"
 #include "ical/IcalValues.h"
@@ -29,24 +30,13 @@ EKAuthorizationStatus statusOf(const QString &root, QString *error);
 
 EKAuthorizationStatus statusOf(const QString &root, QString *error)
 {
-    struct stat st;
-    const QByteArray path = root.toLocal8Bit();
-    if (::stat(path.constData(), &st) != 0) {
-        if (error)
-            *error = fileops::errorText(errno);
-        return errno == ENOENT ? EKAuthorizationStatus::NotDetermined : EKAuthorizationStatus::Denied;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        if (error)
-            *error = fileops::errorText(ENOTDIR);
-        return EKAuthorizationStatus::Denied;
-    }
-    if (::access(path.constData(), R_OK | W_OK | X_OK) != 0) {
-        if (error)
-            *error = fileops::errorText(errno);
-        return EKAuthorizationStatus::Denied;
-    }
-    return EKAuthorizationStatus::FullAccess;
+    const std::optional<FolderProblem> problem = folderProblem(root, true);
+    if (!problem)
+        return EKAuthorizationStatus::FullAccess;
+    if (error)
+        *error = problem->systemText;
+    return problem->kind == FolderProblem::Kind::missing ? EKAuthorizationStatus::NotDetermined
+                                                         : EKAuthorizationStatus::Denied;
 }
 
 namespace {
@@ -94,6 +84,7 @@ EKEventStore::EKEventStore(QObject *parent) : EKEventStore(defaultRootPath(), pa
 EKEventStore::EKEventStore(QString rootPath, QObject *parent)
     : QObject(parent), m_root(QDir::cleanPath(rootPath)), m_index(std::make_shared<VdirIndex>(m_root))
 {
+    accessStatus(nullptr);   // notes whether there is a store at the start
     m_pool = new QThreadPool(this);
     m_pool->setMaxThreadCount(1);   // one fetch at a time: answers come in call order
     m_changeTimer = new QTimer(this);
@@ -141,16 +132,33 @@ void EKEventStore::scheduleChanged()
         m_changeTimer->start();
 }
 
+EKAuthorizationStatus EKEventStore::accessStatus(QString *error) const
+{
+    const EKAuthorizationStatus status = statusOf(m_root, error);
+    if (status != EKAuthorizationStatus::NotDetermined) {
+        m_rootSeen = true;
+        return status;
+    }
+    // A store that was there is never made again in its place: a drive that is not mounted, or a folder deleted by
+    // mistake, must show as what it is, not as a new empty store.
+    return m_rootSeen ? EKAuthorizationStatus::Denied : EKAuthorizationStatus::NotDetermined;
+}
+
 EKAuthorizationStatus EKEventStore::authorizationStatus() const
 {
-    return statusOf(m_root, nullptr);
+    return accessStatus(nullptr);
+}
+
+std::optional<FolderProblem> EKEventStore::rootProblem() const
+{
+    return folderProblem(m_root, true);
 }
 
 void EKEventStore::requestFullAccessToReminders(std::function<void(bool, QString)> completion)
 {
     bool granted = false;
     QString error;
-    switch (statusOf(m_root, &error)) {
+    switch (accessStatus(&error)) {
     case EKAuthorizationStatus::FullAccess:
         granted = true;
         error.clear();
@@ -170,6 +178,7 @@ void EKEventStore::requestFullAccessToReminders(std::function<void(bool, QString
         }
         granted = true;
         error.clear();
+        m_rootSeen = true;
         scheduleChanged();
         break;
     }
@@ -190,6 +199,7 @@ QList<EKCalendarPtr> EKEventStore::calendars()
         if (!calendar)
             calendar = std::make_shared<EKCalendar>(info.id, m_index);
         calendar->update(info.title, info.color, info.order);
+        calendar->setFolderProblem(info.problem);
         kept.insert(info.id, calendar);
         out.append(calendar);
     }

@@ -2,6 +2,7 @@
 
 #include "EKCalendar.h"
 #include "EKReminder.h"
+#include "FolderProblem.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -49,9 +50,13 @@ public:
     static QString defaultRootPath(const std::optional<QString> &override = std::nullopt);
     QString rootPath() const { return m_root; }
 
-    // Root readable and writable: fullAccess; missing: notDetermined; present but unusable: denied.
+    // Root readable and writable: fullAccess; missing and never seen by this store: notDetermined; present but
+    // unusable, or gone after it was there: denied.
     EKAuthorizationStatus authorizationStatus() const;
-    // Answers on the main thread, later. A missing root is created with one list "Reminders".
+    // What keeps the root from being used (missing, not a folder, not readable or writable); nothing when usable.
+    std::optional<FolderProblem> rootProblem() const;
+    // Answers on the main thread, later. A missing root is created with one list "Reminders" unless it was there
+    // before.
     void requestFullAccessToReminders(std::function<void(bool granted, QString error)> completion);
 
     // The reminder lists in store order. The same object stands for a list across calls.
@@ -82,6 +87,7 @@ Q_SIGNALS:
 private:
     struct Pending { EKReminderPtr reminder; bool remove; };
 
+    EKAuthorizationStatus accessStatus(QString *error) const;
     bool writeReminder(const EKReminderPtr &reminder, QString *error);
     bool deleteReminder(const EKReminderPtr &reminder, QString *error);
     static bool holdsSameReminder(const nvl::calendarstore::ParsedContent &content, const QString &uid,
@@ -93,6 +99,7 @@ private:
     void scheduleChanged();
 
     QString m_root;
+    mutable bool m_rootSeen = false;   // the root was there at some time since the store was made
     std::shared_ptr<nvl::calendarstore::VdirIndex> m_index;
     QHash<QString, EKCalendarPtr> m_calendars;
     QList<Pending> m_pending;

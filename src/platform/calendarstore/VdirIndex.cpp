@@ -203,6 +203,11 @@ bool VdirIndex::drainLocked()
             if (event->wd == m_rootWd) {
                 if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))
                     m_rootWd = -1;
+                // A list folder whose permissions changed is read again: it may have become readable or not.
+                if (const auto list = m_lists.find(name); (event->mask & IN_ATTRIB) && list != m_lists.end()) {
+                    list->second.allFilesDirty = true;
+                    list->second.metaDirty = true;
+                }
                 m_rootDirty = true;
                 changed = true;
                 continue;
@@ -242,8 +247,10 @@ void VdirIndex::addListWatch(const QString &id, ListEntry &list)
     if (m_fd < 0 || list.wd >= 0)
         return;
     list.wd = ::inotify_add_watch(m_fd, (m_root + u'/' + id).toLocal8Bit().constData(), listMask);
-    if (list.wd >= 0)
+    if (list.wd >= 0) {
         m_wdToList.insert(list.wd, id);
+        list.allFilesDirty = true;   // what changed while it was not watched is known only by reading it all
+    }
 }
 
 void VdirIndex::refreshRootLocked()
@@ -490,7 +497,7 @@ QList<ListInfo> VdirIndex::listsLocked()
     for (auto &[id, list] : m_lists) {
         refreshMetaLocked(id, list);
         if (holdsTodosLocked(id, list))
-            out.append({id, list.title, list.color, list.order});
+            out.append({id, list.title, list.color, list.order, folderProblem(m_root + u'/' + id, false)});
     }
     std::stable_sort(out.begin(), out.end(), [](const ListInfo &a, const ListInfo &b) {
         if (a.order.has_value() != b.order.has_value())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileOps.h"
+#include "FolderProblem.h"
 #include "ReminderRecord.h"
 
 #include <QColor>
@@ -23,6 +24,7 @@ struct ListInfo
     QString title;
     QColor color;
     std::optional<qint64> order;
+    std::optional<FolderProblem> problem;   // the folder cannot be read: its reminders are missing
 };
 
 

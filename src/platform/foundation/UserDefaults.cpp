@@ -166,8 +166,20 @@ void UserDefaults::load()
     }
 }
 
-bool UserDefaults::save()
+UserDefaults::Saved UserDefaults::save()
 {
+    QJsonObject values = m_unreadable;
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        values.insert(it.key(), encode(it.value()));
+    // Compact: a file the program writes must be one it reads again (indentation more than doubles a long list).
+    const QByteArray bytes =
+        QJsonDocument(QJsonObject{{u"version"_qs, 1}, {u"values"_qs, values}}).toJson(QJsonDocument::Compact);
+    if (bytes.size() > maxFileSize) {
+        m_lastError = u"the settings would take %1 bytes, more than the %2 that are read at the start"_qs.arg(
+            bytes.size()).arg(maxFileSize);
+        qWarning("Settings file %s not written: %s", qPrintable(m_path), qPrintable(m_lastError));
+        return Saved::tooLarge;
+    }
     if (m_keepBrokenFile) {
         // Never overwrite a file we could not read: set it aside for the user to recover.
         // A copy kept by an earlier start is never replaced: the next free name is taken (rename refuses to
@@ -181,33 +193,27 @@ bool UserDefaults::save()
         if (aside.isEmpty() && QFileInfo::exists(m_path)) {
             m_lastError = u"the unreadable file cannot be set aside"_qs;
             qWarning("Cannot write settings file %s: %s", qPrintable(m_path), qPrintable(m_lastError));
-            return false;
+            return Saved::failed;
         }
         if (!aside.isEmpty())
             qWarning("Settings file %s was unreadable and is kept as %s", qPrintable(m_path), qPrintable(aside));
         m_keepBrokenFile = false;
     }
-    QJsonObject values = m_unreadable;
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        values.insert(it.key(), encode(it.value()));
-    const QJsonObject root{{u"version"_qs, 1}, {u"values"_qs, values}};
-
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_lastError = file.errorString();
         qWarning("Cannot write settings file %s: %s", qPrintable(m_path), qPrintable(m_lastError));
-        return false;
+        return Saved::failed;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         m_lastError = file.errorString();
         qWarning("Cannot write settings file %s: %s", qPrintable(m_path), qPrintable(m_lastError));
-        return false;
+        return Saved::failed;
     }
     m_lastError.clear();
-    return true;
+    return Saved::written;
 }
 
 bool UserDefaults::contains(const QString &key) const
@@ -223,11 +229,24 @@ std::optional<UserDefaults::Value> UserDefaults::value(const QString &key) const
     return *it;
 }
 
-void UserDefaults::set(const QString &key, const Value &value)
+bool UserDefaults::set(const QString &key, const Value &value)
 {
-    m_unreadable.remove(key);
+    const std::optional<Value> previous = this->value(key);
+    const QJsonValue previousUnreadable = m_unreadable.take(key);
     m_values.insert(key, value);
-    save();
+    const Saved saved = save();
+    if (saved == Saved::written)
+        return true;
+    if (saved == Saved::tooLarge) {
+        // Refused as too large: the value is not kept, so what the program uses is what the file holds.
+        if (previous)
+            m_values.insert(key, *previous);
+        else
+            m_values.remove(key);
+        if (!previousUnreadable.isUndefined())
+            m_unreadable.insert(key, previousUnreadable);
+    }
+    return false;
 }
 
 void UserDefaults::remove(const QString &key)

@@ -28,7 +28,9 @@ public:
 
     bool contains(const QString &key) const;
     std::optional<Value> value(const QString &key) const;
-    void set(const QString &key, const Value &value);
+    // False when the file could not be written (lastError() says why). A value that would make the file larger
+    // than is read at the start is refused and not kept.
+    bool set(const QString &key, const Value &value);
     void remove(const QString &key);
 
     // Reads that convert like the platform's defaults do; an absent or unconvertible value gives nothing.
@@ -43,8 +45,9 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
+    enum class Saved { written, failed, tooLarge };
     void load();
-    bool save();
+    Saved save();
 
     QString m_path;
     QHash<QString, Value> m_values;

@@ -76,6 +76,55 @@ private Q_SLOTS:
         QVERIFY(fetchAll(store).isEmpty());
     }
 
+    // A store that was there is never made again in its place (a drive that is not mounted would be hidden by an
+    // empty new store): access is denied, the request makes nothing, and the cause is told.
+    void shouldNotMakeAStoreAgainThatWasThere_data()
+    {
+        QTest::addColumn<bool>("thereAtStart");
+        QTest::newRow("there at the start") << true;
+        QTest::newRow("made by the first request") << false;
+    }
+    void shouldNotMakeAStoreAgainThatWasThere()
+    {
+        QFETCH(bool, thereAtStart);
+        if (thereAtStart)
+            writeFile(list(QStringLiteral("work")) + QStringLiteral("/r.ics"), todo("r"));
+        EKEventStore store(root());
+        const auto request = [&store] {
+            std::optional<std::pair<bool, QString>> answer;
+            store.requestFullAccessToReminders([&](bool ok, QString error) { answer = {ok, error}; });
+            [&] { QTRY_VERIFY(answer.has_value()); }();
+            return answer.value_or(std::pair(false, QString()));
+        };
+        if (!thereAtStart)
+            QVERIFY(request().first);
+        QCOMPARE(int(store.authorizationStatus()), 3);
+        QCOMPARE(store.rootProblem(), std::nullopt);
+
+        QVERIFY(QDir(root()).removeRecursively());
+        QCOMPARE(int(store.authorizationStatus()), 2);
+        const auto [granted, error] = request();
+        QVERIFY(!granted);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFileInfo::exists(root()));
+        QCOMPARE(store.rootProblem().value_or(FolderProblem()).kind, FolderProblem::Kind::missing);
+        QCOMPARE(store.rootProblem().value_or(FolderProblem()).path, root());
+
+        // Back again (the drive mounted): the store is used as it is.
+        writeFile(list(QStringLiteral("work")) + QStringLiteral("/r.ics"), todo("r"));
+        QCOMPARE(int(store.authorizationStatus()), 3);
+        QCOMPARE(fetchAll(store).size(), 1);
+    }
+
+    void shouldTellWhatIsInThePlaceOfTheRoot()
+    {
+        EKEventStore store(root());
+        QCOMPARE(store.rootProblem().value_or(FolderProblem()).kind, FolderProblem::Kind::missing);
+        writeFile(root(), "not a folder");
+        QCOMPARE(store.rootProblem().value_or(FolderProblem()).kind, FolderProblem::Kind::notAFolder);
+        QCOMPARE(int(store.authorizationStatus()), 2);
+    }
+
     void shouldReadListsWithDisplaynameColorAndOrder()
     {
         writeFile(list(QStringLiteral("work")) + QStringLiteral("/displayname"), "Work\n");

@@ -192,6 +192,57 @@ private Q_SLOTS:
         QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
+    // Which folder cannot be used and why, for the user: the root read-only or unreadable, a list unreadable. Root
+    // may do anything, so the store is read by an unprivileged user that owns the folders.
+    void shouldSayWhichFolderCannotBeUsedAndWhy_data()
+    {
+        QTest::addColumn<QString>("folder");   // under the store, made read-only or unreadable
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("expected");     // the store's status, or with a list folder the list's problem
+        QTest::newRow("root read-only") << QString() << true << int(FolderProblem::Kind::notWritable);
+        QTest::newRow("root unreadable") << QString() << false << int(FolderProblem::Kind::notReadable);
+        QTest::newRow("list unreadable") << u"work"_qs << false << int(FolderProblem::Kind::notReadable);
+    }
+    void shouldSayWhichFolderCannotBeUsedAndWhy()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, readable);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/store";
+        writeFile(root + "/work/r.ics", todo("r"));
+        writeFile(root + "/home/h.ics", todo("h"));
+        const QString changed = folder.isEmpty() ? root : root + u'/' + folder;
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::geteuid() == 0) {
+                for (const QString &path : QStringList{dir.path(), root, root + "/work", root + "/home",
+                                                       root + "/work/r.ics", root + "/home/h.ics"})
+                    if (::chown(path.toLocal8Bit().constData(), 65534, 65534) != 0)
+                        ::_exit(100);
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(100);
+            }
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+            EKEventStore store(root);
+            fetchAll(store);
+            if (!QFile::setPermissions(changed, readable ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                         : QFileDevice::WriteOwner))
+                ::_exit(101);
+            const std::optional<FolderProblem> problem =
+                folder.isEmpty() ? store.rootProblem() : store.calendarWithIdentifier(folder)->folderProblem();
+            const bool others = folder.isEmpty() || !store.calendarWithIdentifier(u"home"_qs)->folderProblem();
+            const bool named = problem && problem->path == changed && !problem->systemText.isEmpty();
+            QFile::setPermissions(changed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            ::_exit(problem && named && others ? int(problem->kind) : 102);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), expected);
+    }
+
     // A list folder the user may not read keeps its list, empty, and a warning names the folder.
     void shouldWarnAboutAListFolderThatCannotBeRead()
     {

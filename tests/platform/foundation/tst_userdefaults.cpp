@@ -164,6 +164,30 @@ private Q_SLOTS:
         QVERIFY(defaults.contains(u"k"_qs));
     }
 
+    // Every file the store writes is one it reads at the next start: a long list that fits compactly is kept, one
+    // that would not fit is refused, and the file and the values keep what they had.
+    void shouldNeverWriteAFileItCannotReadAgain()
+    {
+        QStringList many;
+        for (int i = 0; i < 1'000'000; ++i)
+            many << u"tag"_qs + QString::number(i % 10'000);   // about 10 MB written compactly
+        {
+            UserDefaults defaults(m_path);
+            QVERIFY(defaults.set(u"list"_qs, many));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Settings file .* not written: .*bytes"_qs));
+            QVERIFY(!defaults.set(u"list"_qs, many + many));
+            QVERIFY(!defaults.lastError().isEmpty());
+            QCOMPARE(defaults.stringListValue(u"list"_qs), std::optional(many));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Settings file .* not written: .*bytes"_qs));
+            QVERIFY(!defaults.set(u"new"_qs, QString(17 * 1024 * 1024, u'x')));
+            QVERIFY(!defaults.contains(u"new"_qs));
+            QVERIFY(defaults.set(u"small"_qs, true));
+        }
+        UserDefaults reloaded(m_path);
+        QCOMPARE(reloaded.stringListValue(u"list"_qs), std::optional(many));
+        QCOMPARE(reloaded.boolValue(u"small"_qs), std::optional(true));
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_path;
