@@ -2,9 +2,11 @@
 
 #include "app/StyleKit.h"
 #include "data/Localization.h"
+#include "data/TextUtilities.h"
 #include "editor/TagParser.h"
 #include "editor/views/CompletionPopup.h"
 #include "editor/views/EditorStyle.h"
+#include "platform/desktop/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -187,8 +189,9 @@ void TagsEditView::setTagNames(const QStringList &names)
             continue;
         const Pill &pill = m_pills[i];
         pill.label->setText(names[i]);
-        pill.remove->setAccessibleName(nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {names[i]}));
-        pill.remove->setToolTip(pill.remove->accessibleName());
+        pill.remove->setAccessibleName(
+            nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {isolatedUserText(names[i])}));
+        pill.remove->setToolTip(plainToolTip(pill.remove->accessibleName()));
         pill.remove->setObjectName(u"removeTag:"_qs + names[i]);
     }
     scrollToEnd();
