@@ -9,6 +9,7 @@
 #include "data/Localization.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
+#include "data/TextUtilities.h"
 #include "data/UserPreferences.h"
 #include "platform/desktop/AlertPresenter.h"
 #include "platform/desktop/MenuPresenter.h"
@@ -239,7 +240,7 @@ void AppDelegate::presentNoAccessAlert()
     alert.informativeText = nvlLocalized(LocalizedKey::appNoRemindersAccessAlertReasonDescription, {applicationName})
                             + u"\n"_qs
                             + nvlLocalized(LocalizedKey::appNoRemindersAccessAlertActionDescription, {applicationName})
-                            + u"\n\n"_qs + nvlLocalized(LocalizedKey::appRemindersFolderDescription, {storeFolder});
+                            + u"\n\n"_qs + nvlLocalized(LocalizedKey::appRemindersFolderDescription, {isolatedUserText(storeFolder)});
     if (m_sharedAuthorizationErrorMessage)
         alert.detailedText = nvlLocalized(LocalizedKey::appAuthorizationErrorDescription,
                                           {*m_sharedAuthorizationErrorMessage});

@@ -167,9 +167,12 @@ TagPill::Metrics TagPill::metrics(Size size)
 }
 
 TagPill::TagPill(const QString &text, Size size, QWidget *parent)
-    : QLabel(text, parent)
+    : QLabel(parent)
     , m_size(size)
 {
+    // Tags come from other people's files: a pill shows its tag's letters, never markup.
+    setTextFormat(Qt::PlainText);
+    setText(text);
     const Metrics m = metrics(size);
     QFont f = font();
     f.setPointSize(m.fontSize);

@@ -46,3 +46,10 @@ QString displayText(const QUrl &url)
         text.remove(0, 4);
     return text;
 }
+
+QString isolatedUserText(const QString &text)
+{
+    // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE: the text takes the direction of its own first strong
+    // letter, and every embedding or override left open inside it is closed at the end.
+    return QChar(0x2068) + text + QChar(0x2069);
+}

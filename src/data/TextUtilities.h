@@ -34,5 +34,10 @@ struct TextWithLinks
 
 TextWithLinks attributedStringWithLinks(const QString &text);
 
+// A user's text (a title, a tag, a folder) set apart for bidirectional text, to be put inside the program's own
+// sentences: its direction marks (a right-to-left override in a title) end with it and cannot turn the rest of the
+// sentence around.
+QString isolatedUserText(const QString &text);
+
 // The short text of a link chip: the host of a web link without a leading "www.", else the whole link.
 QString displayText(const QUrl &url);

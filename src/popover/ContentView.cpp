@@ -7,6 +7,7 @@
 #include "data/Localization.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
+#include "data/TextUtilities.h"
 #include "data/UserPreferences.h"
 #include "editor/NewReminderTypingCoordinator.h"
 #include "platform/desktop/Popover.h"
@@ -391,7 +392,7 @@ int ContentView::copyReminder(const ReminderItem &item)
 
 void ContentView::showFailure(const QString &title)
 {
-    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {title}));
+    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(title)}));
     m_failure->show();
     m_failureTimer->start();
 }

@@ -2,6 +2,7 @@
 
 #include "app/StyleKit.h"
 #include "data/TextUtilities.h"
+#include "platform/desktop/PlainToolTip.h"
 #include "platform/desktop/Workspace.h"
 #include "popover/PopoverSymbols.h"
 
@@ -62,7 +63,7 @@ ExternalLinkChip::ExternalLinkChip(const QString &symbol, const QString &display
     setCursor(ExternalLinkOpening::isOpenable(url) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFont(footnoteFont(this));
     setFixedHeight(chipHeight);
-    setToolTip(url.toString());
+    setToolTip(plainToolTip(url.toString()));
     setAccessibleName(displayText.isEmpty() ? url.toString() : displayText);
     connect(this, &QPushButton::clicked, this, [this] {
         QString error;

@@ -3,6 +3,7 @@
 #include "data/Localization.h"
 #include "data/ReminderProperties.h"
 #include "data/RemindersService.h"
+#include "data/TextUtilities.h"
 #include "platform/calendarstore/EKEventStore.h"
 #include "platform/desktop/AlertPresenter.h"
 
@@ -93,10 +94,11 @@ Alert ReminderRemoval::confirmation(const EKReminder &reminder, bool hasChildren
     alert.messageText = nvlLocalized(LocalizedKey::removeReminderAlertTitle);
     alert.informativeText = nvlLocalized(hasChildren ? LocalizedKey::removeReminderWithSubtasksAlertMessage
                                                      : LocalizedKey::removeReminderAlertMessage,
-                                         {reminder.title()});
+                                         {isolatedUserText(reminder.title())});
     alert.buttons = {nvlLocalized(LocalizedKey::removeReminderAlertConfirmButton),
                      nvlLocalized(LocalizedKey::removeReminderAlertCancelButton)};
     alert.destructiveButton = 0;
+    alert.cancelButton = 1;
     alert.style = Alert::Style::Warning;
     return alert;
 }

@@ -94,15 +94,66 @@ private Q_SLOTS:
 
         openRowMenu(u"report"_qs);
         QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
-        // The confirmation: its default button deletes.
+        // The confirmation: Cancel has the focus, the other button deletes.
         QTRY_VERIFY_WITH_TIMEOUT(alert() != 0, 5000);
         QTest::qWait(400);
-        QVERIFY(keys({u"Return"_qs}));
+        QVERIFY(keys({u"Tab"_qs, u"Return"_qs}));
         for (const QString &uid : {u"report"_qs, u"figures"_qs, u"sources"_qs})
             QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(m_user->reminderPath(u"work"_qs, uid.toLatin1())),
                                       qPrintable(uid), 5000);
         QVERIFY(QFile::exists(m_user->reminderPath(u"work"_qs, "other")));
         QTRY_VERIFY_WITH_TIMEOUT(rowPlace(u"report"_qs).isEmpty() && !rowPlace(u"other"_qs).isEmpty(), 10000);
+    }
+
+    // Escape, Return and the window's close on the confirmation keep the reminder; the confirmation opens over the
+    // popover as its dialog and shows the title as written, set apart from the sentence around it.
+    void shouldKeepTheReminderWhenTheConfirmationIsDismissed_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << u"light"_qs << u"en"_qs;
+        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
+        QTest::newRow("German") << u"light"_qs << u"de"_qs;
+    }
+    void shouldKeepTheReminderWhenTheConfirmationIsDismissed()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        UserFolders::writeFile(m_user->settingsFile(),
+                               "{\"version\":1,\"values\":{\"nvlColorScheme\":{\"type\":\"string\",\"value\":\""
+                                   + scheme.toUtf8() + "\"},\"preferredLanguage\":{\"type\":\"string\",\"value\":\""
+                                   + language.toUtf8() + "\"}}}");
+        m_user->addList(u"work"_qs, "Work");
+        const QString title = u"Pay <b>rent</b> <img src=/dev/zero> \u202Eok"_qs;
+        UserFolders::writeFile(m_user->reminderPath(u"work"_qs, "rent"),
+                               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\n"
+                               "UID:rent\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:" + title.toUtf8()
+                                   + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(title).isEmpty(), readDump().constData(), 10000);
+
+        for (const QString &gesture : {u"Escape"_qs, u"Return"_qs, u"close"_qs}) {
+            openRowMenu(title);
+            QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
+            QTRY_VERIFY_WITH_TIMEOUT(alert() != 0, 5000);
+            const xcb_window_t shown = alert();
+            QCOMPARE(transientFor(shown), popover());
+            const QRect place = m_x->geometry(shown);
+            QVERIFY2(m_x->geometry(popover()).contains(place.center()), qPrintable(debugRect(place)));
+            if (gesture == u"Escape")
+                screenshot(u"delete-confirmation-"_qs + QString::fromLatin1(QTest::currentDataTag()),
+                           place.united(m_x->geometry(popover())).adjusted(-10, -10, 10, 10));
+            QTest::qWait(400);
+            if (gesture == u"close")
+                QVERIFY(closeWindow(shown));
+            else
+                QVERIFY(keys({gesture}));
+            QTRY_VERIFY2_WITH_TIMEOUT(alert() == 0, qPrintable(gesture), 5000);
+            QTest::qWait(1000); // a removal would be written by now
+            QVERIFY2(QFile::exists(m_user->reminderPath(u"work"_qs, "rent")), qPrintable(gesture));
+            QVERIFY(!rowPlace(title).isEmpty());
+        }
     }
 
     void shouldTurnAListOffInTheFilterPanel_data() { schemes(); }
@@ -240,6 +291,32 @@ private:
         return 0;
     }
     xcb_window_t alert() const { return menu(); }
+
+    xcb_window_t transientFor(xcb_window_t window) const
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_x->connection(),
+            xcb_get_property(m_x->connection(), 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t result = 0;
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            result = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        free(reply);
+        return result;
+    }
+
+    // What a window manager sends when the user closes a window from its title bar.
+    bool closeWindow(xcb_window_t window) const
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = m_x->atom("WM_PROTOCOLS");
+        event.data.data32[0] = m_x->atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_x->connection(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        return xcb_flush(m_x->connection()) > 0;
+    }
 
     QString dumpPath() const { return m_user->path(u"accessibility.txt"_qs); }
     QByteArray readDump() const { return readWholeFile(dumpPath()); }

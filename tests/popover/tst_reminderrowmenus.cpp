@@ -232,7 +232,10 @@ private Q_SLOTS:
         ReminderRemoval removal(&service, [&told](const QString &m, const QString &d) { told << m + u' ' + d; });
 
         const Alert alert = ReminderRemoval::confirmation(*byId(fetchAll(service.eventStore()), u"parent"_qs), true);
-        QCOMPARE(alert.informativeText, u"“parent” and its subtasks will be deleted. This cannot be undone."_qs);
+        // The title is set apart from the sentence, so its direction marks cannot turn the sentence around.
+        QCOMPARE(alert.informativeText,
+                 u"“\u2068parent\u2069” and its subtasks will be deleted. This cannot be undone."_qs);
+        QCOMPARE(alert.buttons.value(alert.cancelButton), u"Cancel"_qs);
         QCOMPARE(alert.buttons, (QStringList{u"Delete"_qs, u"Cancel"_qs}));
 
         // The first removal fails: the parent stays and the user is told.

@@ -14,6 +14,7 @@
 #include "editor/views/WrappingLayout.h"
 #include "platform/desktop/AlertPresenter.h"
 #include "popover/ReminderExternalLinksView.h"
+#include "popover/ReminderMenuActions.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -53,13 +54,8 @@ QLabel *secondaryLabel(const QString &text, int pixelSize, QWidget *parent)
 // Asks before removing, as the rows' own removal does.
 bool confirmRemovalByAlert(const EKReminderPtr &reminder)
 {
-    Alert alert;
-    alert.messageText = nvlLocalized(LocalizedKey::removeReminderAlertTitle);
-    alert.informativeText = nvlLocalized(LocalizedKey::removeReminderAlertMessage, {reminder->title()});
-    alert.buttons = {nvlLocalized(LocalizedKey::removeReminderAlertConfirmButton),
-                     nvlLocalized(LocalizedKey::removeReminderAlertCancelButton)};
-    alert.destructiveButton = 0;
-    return AlertPresenter::shared().runModal(alert) == AlertPresenter::firstButton;
+    return AlertPresenter::shared().runModal(ReminderRemoval::confirmation(*reminder, false))
+           == AlertPresenter::firstButton;
 }
 
 } // namespace

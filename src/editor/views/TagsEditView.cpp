@@ -2,9 +2,11 @@
 
 #include "app/StyleKit.h"
 #include "data/Localization.h"
+#include "data/TextUtilities.h"
 #include "editor/TagParser.h"
 #include "editor/views/CompletionPopup.h"
 #include "editor/views/EditorStyle.h"
+#include "platform/desktop/PlainToolTip.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -212,8 +214,9 @@ void TagsEditView::showPills()
             continue;
         const Pill &pill = m_pills[i];
         pill.label->setText(name);
-        pill.remove->setAccessibleName(nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {name}));
-        pill.remove->setToolTip(pill.remove->accessibleName());
+        pill.remove->setAccessibleName(
+            nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {isolatedUserText(name)}));
+        pill.remove->setToolTip(plainToolTip(pill.remove->accessibleName()));
         pill.remove->setObjectName(u"removeTag:"_qs + name);
     }
     m_more->setText(nvlLocalized(LocalizedKey::editReminderMoreTagsButton, {int(first)}));

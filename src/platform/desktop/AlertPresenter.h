@@ -4,8 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// A modal alert: a message, an explanation, optional details and its buttons, the first being the default and the
-// answer to Escape or closing the window.
+// A modal alert: a message, an explanation, optional details and its buttons. Every text is shown as plain text.
 struct Alert
 {
     enum class Style { Information, Warning, Critical };
@@ -17,6 +16,9 @@ struct Alert
     QString detailedText;
     // Empty: one OK button.
     QStringList buttons;
+    // The button that does nothing (Cancel, Later, OK): Escape and closing the window answer it. A destructive
+    // button is never the default nor the answer to Escape.
+    int cancelButton = 0;
     int destructiveButton = -1;
     Style style = Style::Warning;
 };
@@ -27,6 +29,8 @@ class AlertPresenter
 {
 public:
     static constexpr int firstButton = 1000;
+    // The alert went away without an answer (its window was destroyed).
+    static constexpr int noButton = firstButton - 1;
 
     virtual ~AlertPresenter() = default;
     virtual int runModal(const Alert &alert) = 0;
@@ -36,6 +40,16 @@ public:
     static void setShared(AlertPresenter *presenter);
 };
 
+// Which button answers Return and which Escape and closing the window; -1 for none.
+struct AlertButtonRoles
+{
+    int defaultButton = -1;
+    int escapeButton = -1;
+
+    static AlertButtonRoles of(const Alert &alert);
+};
+
+// A message box over the window the user works in (the active one), modal to it and without a maximise button.
 class MessageBoxAlertPresenter final : public AlertPresenter
 {
 public:

@@ -1,5 +1,6 @@
 #include "platform/desktop/StatusItem.h"
 
+#include "platform/desktop/PlainToolTip.h"
 #include "platform/desktop/TrayAppearance.h"
 #include "platform/foundation/TintedIcon.h"
 
@@ -90,12 +91,14 @@ void StatusItem::setTitle(const QString &title)
 
 void StatusItem::setToolTip(const QString &toolTip)
 {
-    m_tray->setToolTip(toolTip);
+    m_toolTip = toolTip;
+    // The preview puts a reminder's title into it.
+    m_tray->setToolTip(plainToolTip(toolTip));
 }
 
 QString StatusItem::toolTip() const
 {
-    return m_tray->toolTip();
+    return m_toolTip;
 }
 
 void StatusItem::refreshIcon()

@@ -71,6 +71,7 @@ private:
     std::optional<QColor> m_foreground;
     QTimer m_foregroundTimer;
     QSystemTrayIcon *m_tray = nullptr;
+    QString m_toolTip;
     QTimer m_retry;
     QIcon m_icon;
     qint64 m_count = 0;

@@ -140,6 +140,7 @@ void Updater::report(const std::optional<UpdateItem> &update, const QString &err
         alert.messageText = text(Text::available, update->versionText);
         alert.informativeText = text(Text::availableDescription, m_currentVersion);
         alert.buttons = QStringList{text(Text::openDownloadPage), text(Text::later)};
+        alert.cancelButton = 1;
     } else {
         alert.messageText = text(Text::upToDate);
         alert.informativeText = text(Text::upToDateDescription, m_currentVersion);
