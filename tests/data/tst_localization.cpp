@@ -70,6 +70,7 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::completeReminderFailedMessage, oneString},
         {LocalizedKey::editReminderSaveFailedMessage, oneString},
         {LocalizedKey::editReminderRemoveFailedMessage, oneString},
+        {LocalizedKey::editReminderConflictAlertMessage, oneString},
         {LocalizedKey::editReminderRemoveTagButton, oneString},
     };
 }

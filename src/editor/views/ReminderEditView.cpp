@@ -62,6 +62,25 @@ bool confirmRemovalByAlert(const EKReminderPtr &reminder)
     return AlertPresenter::shared().runModal(alert) == AlertPresenter::firstButton;
 }
 
+// Another program changed what the user changed too: the user decides. Escape and closing go back to the form, so
+// nothing is written over either change without an answer.
+ReminderEditModel::ConflictChoice askAboutConflictByAlert(const QStringList &partNames)
+{
+    using Choice = ReminderEditModel::ConflictChoice;
+    Alert alert;
+    alert.messageText = nvlLocalized(LocalizedKey::editReminderConflictAlertTitle);
+    alert.informativeText = nvlLocalized(LocalizedKey::editReminderConflictAlertMessage, {partNames.join(u", ")});
+    alert.buttons = {nvlLocalized(LocalizedKey::editReminderConflictBackButton),
+                     nvlLocalized(LocalizedKey::editReminderConflictKeepMineButton),
+                     nvlLocalized(LocalizedKey::editReminderConflictTakeTheirsButton)};
+    alert.destructiveButton = 1;
+    switch (AlertPresenter::shared().runModal(alert) - AlertPresenter::firstButton) {
+    case 1: return Choice::keepMine;
+    case 2: return Choice::takeTheirs;
+    default: return Choice::backToForm;
+    }
+}
+
 } // namespace
 
 ReminderEditView::ReminderEditView(ReminderEditModel::Mode mode, ReminderEditModel::Services services,
@@ -70,6 +89,8 @@ ReminderEditView::ReminderEditView(ReminderEditModel::Mode mode, ReminderEditMod
 {
     if (!services.confirmRemoval)
         services.confirmRemoval = confirmRemovalByAlert;
+    if (!services.resolveConflict)
+        services.resolveConflict = askAboutConflictByAlert;
     m_model = std::make_unique<ReminderEditModel>(std::move(mode), std::move(services));
     setObjectName(u"reminderEditView"_qs);
     setAccessibleName(nvlLocalized(LocalizedKey::editReminderButton));
