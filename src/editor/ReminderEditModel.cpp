@@ -70,6 +70,7 @@ void ReminderEditModel::followStoredReminder()
     const QList<HighlightedText> words = m_reminder->highlightedTexts();
     const bool titleHasRecognisedWords = std::any_of(words.cbegin(), words.cend(),
                                                      [](const HighlightedText &w) { return w.range.length > 0; });
+    bool taken = false;
     for (const Part part : NvlReminder::allParts) {
         if (theirs->samePart(*m_base, part))
             continue;
@@ -78,8 +79,11 @@ void ReminderEditModel::followStoredReminder()
             m_reminder->takePart(*theirs, part);
         if (untouched || m_reminder->samePart(*theirs, part))
             m_base->takePart(*theirs, part);
+        taken = taken || untouched;
     }
     m_reminder->setOriginalReminder(now);
+    if (taken)
+        Q_EMIT storedPartsTaken();
 }
 
 QList<ReminderEditModel::Part> ReminderEditModel::conflictingParts() const

@@ -114,6 +114,8 @@ public:
 
 Q_SIGNALS:
     void closeRequested();
+    // Parts of the working copy took the file's values; a field that has the focus shows them too.
+    void storedPartsTaken();
     void canSaveChanged();
     void errorMessageChanged();
     void isCopiedChanged();

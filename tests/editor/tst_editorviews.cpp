@@ -19,6 +19,7 @@
 #include "app/PopoverResizeHandle.h"
 #include "app/StatusTitle.h"
 #include "data/UserPreferences.h"
+#include "platform/desktop/AlertPresenter.h"
 #include "platform/locale/Locale.h"
 #include "popover/ContentView.h"
 #include "popover/ReminderExternalLinksView.h"
@@ -383,6 +384,38 @@ private Q_SLOTS:
         ReminderEditView form(ReminderEditModel::Mode::edit(stored(), true), services());
         QVERIFY(!form.findChild<ListEditView *>());
         QVERIFY(form.findChild<QToolButton *>(u"removeButton"_qs));
+    }
+
+    void shouldShowAnotherProgramsChangeAndAskBeforeWritingOverIt()
+    {
+        ScriptedAlertPresenter alerts;   // no answer given: the first button, which Escape and closing also give
+        AlertPresenter::setShared(&alerts);
+        const auto restore = qScopeGuard([] { AlertPresenter::setShared(nullptr); });
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        QTest::keyClicks(form.notesField(), u"Bring ID"_qs);
+        const QByteArray rule = "RRULE:FREQ=DAILY;INTERVAL=2\r\nDUE:20250620T090000Z\r\n";
+        QByteArray theirs = vtodo("stored", rule + "DESCRIPTION:Gate code 4711\r\n");
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, theirs.replace("SUMMARY:stored", "SUMMARY:Gate"));
+
+        // The title the user left alone follows the file; the notes the user typed stay as typed.
+        QTRY_COMPARE(form.model().reminder().title(), u"Gate"_qs);
+        QCOMPARE(form.titleField()->text(), u"Gate"_qs);
+        QCOMPARE(form.notesField()->text(), u"Bring ID"_qs);
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+
+        QCOMPARE(alerts.shown.size(), 1);
+        QVERIFY(alerts.shown.first().informativeText.contains(u"Notes"));
+        QCOMPARE(alerts.shown.first().buttons.size(), 3);
+        QCOMPARE(alerts.shown.first().destructiveButton, 1);
+        QCOMPARE(m_service->saves, 0);
+        QCOMPARE(readReminderFile(m_root + u"/work/stored.ics"_qs), theirs);
+
+        alerts.answers = {AlertPresenter::firstButton + 1};   // keep mine
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QCOMPARE(m_service->saves, 1);
+        const QByteArray file = readReminderFile(m_root + u"/work/stored.ics"_qs);
+        QVERIFY2(file.contains("DESCRIPTION:Bring ID\r\n") && file.contains("SUMMARY:Gate\r\n"), file.constData());
     }
 
     void shouldOpenOneFormForAHandOffAndReplayTheKeys()

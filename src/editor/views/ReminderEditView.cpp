@@ -305,6 +305,10 @@ void ReminderEditView::connectModel()
     connect(m_model.get(), &ReminderEditModel::errorMessageChanged, this, &ReminderEditView::refreshSaveState);
     connect(m_model.get(), &ReminderEditModel::focusRequested, this, &ReminderEditView::focusField);
     connect(m_model.get(), &ReminderEditModel::closeRequested, this, &ReminderEditView::closed);
+    connect(m_model.get(), &ReminderEditModel::storedPartsTaken, this, [this] {
+        m_title->replaceText(m_model->reminder().title());
+        m_notes->replaceText(m_model->reminder().notes());
+    });
     if (m_copy) {
         m_copy->setVisible(bool(m_model->storedReminder()));
         connect(m_model.get(), &ReminderEditModel::isCopiedChanged, this, [this] {
