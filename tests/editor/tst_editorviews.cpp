@@ -33,12 +33,14 @@
 #include <QDateTimeEdit>
 #include <QGraphicsOpacityEffect>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -416,6 +418,49 @@ private Q_SLOTS:
         QCOMPARE(m_service->saves, 1);
         const QByteArray file = readReminderFile(m_root + u"/work/stored.ics"_qs);
         QVERIFY2(file.contains("DESCRIPTION:Bring ID\r\n") && file.contains("SUMMARY:Gate\r\n"), file.constData());
+    }
+
+    void shouldGoBackToTheFormWhenTheQuestionIsEscaped_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << false << QString();
+        QTest::newRow("dark") << true << QString();
+        QTest::newRow("German") << false << u"de"_qs;
+    }
+    void shouldGoBackToTheFormWhenTheQuestionIsEscaped()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, language);
+        if (!language.isEmpty())
+            UserPreferences::shared().setPreferredLanguage(language);
+        applyAppearance(dark ? NvlColorScheme::dark : NvlColorScheme::light);
+        const auto restore = qScopeGuard([] {
+            UserPreferences::shared().setNvlColorScheme(NvlColorScheme::system);
+            QApplication::setPalette(QApplication::style()->standardPalette());
+        });
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        form.model().reminder().setNotes(u"Bring ID"_qs);
+        const QByteArray theirs = vtodo("stored", "DESCRIPTION:Gate code 4711\r\n");
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, theirs);
+
+        // The real message box: its picture is kept, then Escape answers it.
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget *box = QApplication::activeModalWidget();
+            shown = box->findChild<QLabel *>(u"qt_msgbox_informativelabel"_qs)->text();
+            QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+            box->grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/conflict-%1.png"_qs.arg(QString::fromLatin1(QTest::currentDataTag())));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(form.model().save(), ReminderEditModel::SaveOutcome::keptOpen);
+
+        QVERIFY2(shown.contains(language.isEmpty() ? u"Notes" : u"Notizen"), qPrintable(shown));
+        QCOMPARE(m_service->saves, 0);
+        QCOMPARE(readReminderFile(m_root + u"/work/stored.ics"_qs), theirs);
+        QCOMPARE(form.notesField()->text(), u"Bring ID"_qs);
     }
 
     void shouldOpenOneFormForAHandOffAndReplayTheKeys()
