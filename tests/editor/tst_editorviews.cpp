@@ -447,7 +447,7 @@ private Q_SLOTS:
 
         // The real message box: its picture is kept, then Escape answers it.
         QString shown;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &form, [&] {
             QTRY_VERIFY(QApplication::activeModalWidget());
             QWidget *box = QApplication::activeModalWidget();
             shown = box->findChild<QLabel *>(u"qt_msgbox_informativelabel"_qs)->text();
