@@ -19,8 +19,8 @@ public:
     // is open.
     enum class Part { title, notes, dueDate, recurrence, priority, flag, urgency, tags, list };
     Q_ENUM(Part)
-    static constexpr Part allParts[] = {Part::title,    Part::notes, Part::dueDate, Part::recurrence, Part::priority,
-                                        Part::flag,     Part::urgency, Part::tags,  Part::list};
+    static constexpr Part allParts[] = {Part::title, Part::notes,   Part::dueDate, Part::recurrence, Part::priority,
+                                        Part::flag,  Part::urgency, Part::tags,    Part::list};
 
     // A new reminder: no due date, the date at the next full hour today, no list.
     explicit NvlReminder(QObject *parent = nullptr);
