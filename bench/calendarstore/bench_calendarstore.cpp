@@ -2,6 +2,8 @@
 // notes), then the store is timed: a cold first fetch, a warm fetch, a fetch after one file changed, and the
 // process's peak memory. Without arguments it runs itself for N = 1,000, 10,000 and 50,000 (one process each, so each
 // peak is its own).
+// Run as root it also drops the page cache and times the first fetch from a cold disk beside plain readers (8 and 32
+// threads) reading the same files alone: the disk's own figure, which the store's should come close to.
 
 #include "ReminderStoreBench.h"
 #include "platform/calendarstore/EKEventStore.h"
@@ -14,8 +16,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
+#include <fcntl.h>
+#include <memory>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,10 +44,86 @@ double millis(QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Writes back and drops the page cache; false when that is not allowed (not root).
+bool dropPageCache()
+{
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, "3\n", 2) == 2;
+    ::close(fd);
+    return ok;
+}
+
+// Lists the store's item files and reads each whole with `threads` readers; the number of bytes read.
+qint64 readAllFiles(const QString &root, int threads)
+{
+    std::vector<QByteArray> paths;
+    const QDir rootDir(root);
+    for (const QString &list : rootDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString &name : QDir(root + u'/' + list).entryList({QStringLiteral("*.ics")}, QDir::Files))
+            paths.push_back(QFile::encodeName(root + u'/' + list + u'/' + name));
+    std::atomic<size_t> next = 0;
+    std::atomic<qint64> total = 0;
+    const auto run = [&] {
+        char buffer[64 * 1024];
+        for (size_t i = next++; i < paths.size(); i = next++) {
+            const int fd = ::open(paths[i].constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+                total += got;
+            ::close(fd);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(run);
+    for (std::thread &t : pool)
+        t.join();
+    return total;
+}
+
+template <typename Work>
+double timed(const Work &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return millis(timer);
+}
+
+void printColdDisk(const QString &root, int n)
+{
+    // Best of five rounds, each timing the three after a drop of the page cache: a busy machine then slows all three
+    // alike. The store is made and fetches within its time, and is destroyed after it.
+    double readers8 = 1e9, readers32 = 1e9, store = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        if (!dropPageCache()) {
+            std::printf("N=%6d  cold disk: not measured (the page cache can only be dropped as root)\n", n);
+            return;
+        }
+        readers8 = std::min(readers8, timed([&] { readAllFiles(root, 8); }));
+        dropPageCache();
+        readers32 = std::min(readers32, timed([&] { readAllFiles(root, 32); }));
+        dropPageCache();
+        std::unique_ptr<EKEventStore> fresh;
+        store = std::min(store, timed([&] {
+            fresh = std::make_unique<EKEventStore>(root);
+            fetchAll(*fresh);
+        }));
+    }
+    std::printf("N=%6d  cold disk: first fetch %7.1f ms  8 readers %7.1f ms  32 readers %7.1f ms"
+                "  (fetch / faster readers %4.2f, aim at most 1.20)\n",
+                n, store, readers8, readers32, store / std::min(readers8, readers32));
+}
+
 int runOne(int n)
 {
     QTemporaryDir dir;
     benchgen::generate(dir.path(), n);
+    printColdDisk(dir.path(), n);
     QElapsedTimer timer;
     // The cold first fetch of a fresh store with a warm page cache: best of three stores, since the machine may be
     // busy with other work.

@@ -536,6 +536,31 @@
         <translation>Die Erinnerung konnte nicht entfernt werden: %@</translation>
     </message>
     <message>
+        <source>editReminderConflictAlertTitle</source>
+        <translation>Ein anderes Programm hat diese Erinnerung geändert, während Sie sie bearbeitet haben.</translation>
+    </message>
+    <message>
+        <source>editReminderConflictAlertMessage</source>
+        <extracomment>%@: the names of the changed parts, such as Notes, Date</extracomment>
+        <translation>Sie haben beide geändert: %@. Ihre Änderungen dort behalten oder die des anderen Programms übernehmen?</translation>
+    </message>
+    <message>
+        <source>editReminderConflictKeepMineButton</source>
+        <translation>Meine behalten</translation>
+    </message>
+    <message>
+        <source>editReminderConflictTakeTheirsButton</source>
+        <translation>Andere übernehmen</translation>
+    </message>
+    <message>
+        <source>editReminderConflictBackButton</source>
+        <translation>Zurück zur Bearbeitung</translation>
+    </message>
+    <message>
+        <source>editReminderRepeatPartName</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
         <source>editReminderNoListMessage</source>
         <translation>Wählen Sie eine Liste, in der die Erinnerung gespeichert wird.</translation>
     </message>

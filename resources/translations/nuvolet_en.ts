@@ -536,6 +536,31 @@
         <translation>The reminder could not be removed: %@</translation>
     </message>
     <message>
+        <source>editReminderConflictAlertTitle</source>
+        <translation>Another program changed this reminder while you were editing it.</translation>
+    </message>
+    <message>
+        <source>editReminderConflictAlertMessage</source>
+        <extracomment>%@: the names of the changed parts, such as Notes, Date</extracomment>
+        <translation>You both changed: %@. Keep your changes there, or take the other program’s?</translation>
+    </message>
+    <message>
+        <source>editReminderConflictKeepMineButton</source>
+        <translation>Keep Mine</translation>
+    </message>
+    <message>
+        <source>editReminderConflictTakeTheirsButton</source>
+        <translation>Take Theirs</translation>
+    </message>
+    <message>
+        <source>editReminderConflictBackButton</source>
+        <translation>Back to Editing</translation>
+    </message>
+    <message>
+        <source>editReminderRepeatPartName</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
         <source>editReminderNoListMessage</source>
         <translation>Choose a list to save the reminder in.</translation>
     </message>

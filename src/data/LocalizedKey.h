@@ -136,6 +136,12 @@
     X(newReminderButtonHelp) \
     X(editReminderSaveFailedMessage) \
     X(editReminderRemoveFailedMessage) \
+    X(editReminderConflictAlertTitle) \
+    X(editReminderConflictAlertMessage) \
+    X(editReminderConflictKeepMineButton) \
+    X(editReminderConflictTakeTheirsButton) \
+    X(editReminderConflictBackButton) \
+    X(editReminderRepeatPartName) \
     X(editReminderNoListMessage) \
     X(editReminderCancelButton) \
     X(editReminderRemoveTimeButton) \

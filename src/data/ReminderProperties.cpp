@@ -131,6 +131,14 @@ void removeAllRecurrenceRules(EKReminder &reminder)
         reminder.removeRecurrenceRule(rule);
 }
 
+void removeDueDateAlarmsAndRecurrence(EKReminder &reminder)
+{
+    removeDueDate(reminder);
+    for (const EKAlarmPtr &alarm : reminder.alarms())
+        reminder.removeAlarm(alarm);
+    removeAllRecurrenceRules(reminder);
+}
+
 std::optional<QString> relativeDueDateDescription(const EKReminder &reminder)
 {
     const auto date = dueDate(reminder);

@@ -45,6 +45,10 @@ void removeDueDate(EKReminder &reminder);
 // alarms stay: callers that replace a due date remove it first.
 void setDueDate(EKReminder &reminder, const QDateTime &date, bool hasTime);
 void removeAllRecurrenceRules(EKReminder &reminder);
+// "No due date": clears the due date, every alarm of any kind (one left behind still rings in the programs that sync
+// the list, and an alarm relative to the start date would keep counting from it) and the recurrence. The start
+// date stays.
+void removeDueDateAlarmsAndRecurrence(EKReminder &reminder);
 // The due date as the rows write it ("Tomorrow, 5:00 PM"), nothing without one.
 std::optional<QString> relativeDueDateDescription(const EKReminder &reminder);
 // From this moment on the reminder is overdue: the due moment, or for a day without time the next day's start.

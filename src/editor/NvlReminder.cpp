@@ -79,6 +79,52 @@ std::unique_ptr<NvlReminder> NvlReminder::clone() const
     return copy;
 }
 
+bool NvlReminder::samePart(const NvlReminder &other, Part part) const
+{
+    const NvlReminderFields &o = other.m;
+    switch (part) {
+    case Part::title: return m.title == o.title;
+    case Part::notes: return m.notes == o.notes;
+    case Part::dueDate:
+        return m.hasDueDate == o.hasDueDate && m.hasTime == o.hasTime && (!m.hasDueDate || m.date == o.date);
+    case Part::recurrence: return m.recurrence == o.recurrence;
+    case Part::priority: return m.priority == o.priority;
+    case Part::flag: return m.isFlagged == o.isFlagged;
+    case Part::urgency: return m.isUrgent == o.isUrgent;
+    case Part::tags: return tagIds(m.tags) == tagIds(o.tags);
+    case Part::list:
+        return (m.calendar ? m.calendar->calendarIdentifier() : QString())
+               == (o.calendar ? o.calendar->calendarIdentifier() : QString());
+    }
+    return true;
+}
+
+void NvlReminder::takePart(const NvlReminder &other, Part part)
+{
+    const NvlReminderFields &o = other.m;
+    change([&](NvlReminderFields &f) {
+        switch (part) {
+        case Part::title: f.title = o.title; break;
+        case Part::notes: f.notes = o.notes; break;
+        case Part::dueDate:
+            f.hasDueDate = o.hasDueDate;
+            f.hasTime = o.hasTime;
+            f.date = o.date;
+            f.dateTimeFallback = o.dateTimeFallback;
+            break;
+        case Part::recurrence: f.recurrence = o.recurrence; break;
+        case Part::priority: f.priority = o.priority; break;
+        case Part::flag: f.isFlagged = o.isFlagged; break;
+        case Part::urgency: f.isUrgent = o.isUrgent; break;
+        case Part::tags: f.tags = o.tags; break;
+        case Part::list:
+            f.calendar = o.calendar;
+            f.calendarFallback = o.calendar;
+            break;
+        }
+    });
+}
+
 void NvlReminder::suggestToday()
 {
     change([](NvlReminderFields &f) {

@@ -15,6 +15,13 @@ class NvlReminder : public QObject
 {
     Q_OBJECT
 public:
+    // The parts of a reminder the form edits, one by one: another program may change any of them while the form
+    // is open.
+    enum class Part { title, notes, dueDate, recurrence, priority, flag, urgency, tags, list };
+    Q_ENUM(Part)
+    static constexpr Part allParts[] = {Part::title, Part::notes,   Part::dueDate, Part::recurrence, Part::priority,
+                                        Part::flag,  Part::urgency, Part::tags,    Part::list};
+
     // A new reminder: no due date, the date at the next full hour today, no list.
     explicit NvlReminder(QObject *parent = nullptr);
     static std::unique_ptr<NvlReminder> makeNewReminder();
@@ -53,6 +60,14 @@ public:
     void setCalendar(const EKCalendarPtr &calendar);
     void addTag(const QString &name);
     void removeTag(const QString &name);
+
+    // Whether both copies hold the same value of `part`.
+    bool samePart(const NvlReminder &other, Part part) const;
+    // Takes the value of `part` from `other`, a copy of a stored reminder (a title taken so is not searched for
+    // recognised words).
+    void takePart(const NvlReminder &other, Part part);
+    // The stored reminder that the due date, the recurrence and the private fields are compared with from now on.
+    void setOriginalReminder(const EKReminderPtr &reminder) { m.originalReminder = reminder; }
 
     // The create form's start when the user wants today suggested: a due date without time, kept as the fallback.
     void suggestToday();

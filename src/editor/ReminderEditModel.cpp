@@ -7,6 +7,7 @@
 #include "data/UserPreferences.h"
 #include "editor/ReminderUpdate.h"
 #include "editor/SmartTypingText.h"
+#include "platform/calendarstore/EKEventStore.h"
 #include "platform/foundation/SystemVersion.h"
 
 #include <QPointer>
@@ -16,9 +17,18 @@ ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *pare
     : QObject(parent)
     , m_mode(std::move(mode))
     , m_services(std::move(services))
-    , m_reminder(m_mode.reminder ? NvlReminder::makeFromReminder(m_mode.reminder) : NvlReminder::makeNewReminder())
     , m_copiedTimer(new QTimer(this))
 {
+    // An edit starts from the file as it is now, not from the copy the lists last read.
+    if (isEditMode()) {
+        m_current = service().eventStore().currentCopy(*m_mode.reminder);
+        if (!m_current)
+            m_current = m_mode.reminder;
+        m_base = NvlReminder::makeFromReminder(m_current);
+        connect(&service().eventStore(), &EKEventStore::storeChanged, this,
+                &ReminderEditModel::followStoredReminder);
+    }
+    m_reminder = m_current ? NvlReminder::makeFromReminder(m_current) : NvlReminder::makeNewReminder();
     m_copiedTimer->setSingleShot(true);
     m_copiedTimer->setInterval(copiedFeedbackMilliseconds);
     connect(m_copiedTimer, &QTimer::timeout, this, [this] {
@@ -48,10 +58,90 @@ void ReminderEditModel::prepareNewReminder()
         m_reminder->suggestToday();
 }
 
+void ReminderEditModel::followStoredReminder()
+{
+    if (!isEditMode())
+        return;
+    const EKReminderPtr now = service().eventStore().currentCopy(*m_current);
+    if (!now)
+        return;
+    m_current = now;
+    const std::unique_ptr<NvlReminder> theirs = NvlReminder::makeFromReminder(now);
+    const QList<HighlightedText> words = m_reminder->highlightedTexts();
+    const bool titleHasRecognisedWords = std::any_of(words.cbegin(), words.cend(),
+                                                     [](const HighlightedText &w) { return w.range.length > 0; });
+    bool taken = false;
+    for (const Part part : NvlReminder::allParts) {
+        if (theirs->samePart(*m_base, part))
+            continue;
+        const bool untouched = m_reminder->samePart(*m_base, part) && !(part == Part::title && titleHasRecognisedWords);
+        if (untouched)
+            m_reminder->takePart(*theirs, part);
+        if (untouched || m_reminder->samePart(*theirs, part))
+            m_base->takePart(*theirs, part);
+        taken = taken || untouched;
+    }
+    m_reminder->setOriginalReminder(now);
+    if (taken)
+        Q_EMIT storedPartsTaken();
+}
+
+QList<ReminderEditModel::Part> ReminderEditModel::conflictingParts() const
+{
+    QList<Part> parts;
+    if (!isEditMode())
+        return parts;
+    const std::unique_ptr<NvlReminder> theirs = NvlReminder::makeFromReminder(m_current);
+    for (const Part part : NvlReminder::allParts)
+        if (!m_reminder->samePart(*m_base, part) && !theirs->samePart(*m_base, part)
+            && !m_reminder->samePart(*theirs, part))
+            parts.append(part);
+    return parts;
+}
+
+QString ReminderEditModel::partName(Part part)
+{
+    switch (part) {
+    case Part::title: return nvlLocalized(LocalizedKey::copyPropertyTitle);
+    case Part::notes: return nvlLocalized(LocalizedKey::copyPropertyNotes);
+    case Part::dueDate: return nvlLocalized(LocalizedKey::copyPropertyDate);
+    case Part::recurrence: return nvlLocalized(LocalizedKey::editReminderRepeatPartName);
+    case Part::priority: return nvlLocalized(LocalizedKey::copyPropertyPriority);
+    case Part::flag: return nvlLocalized(LocalizedKey::editReminderFlaggedOption);
+    case Part::urgency: return nvlLocalized(LocalizedKey::editReminderUrgentOption);
+    case Part::tags: return nvlLocalized(LocalizedKey::copyPropertyTags);
+    case Part::list: return nvlLocalized(LocalizedKey::copyPropertyList);
+    }
+    return {};
+}
+
+// Asks about the parts both the user and another program changed; false when the user went back to the form.
+bool ReminderEditModel::settleConflicts()
+{
+    const QList<Part> parts = conflictingParts();
+    if (parts.isEmpty())
+        return true;
+    QStringList names;
+    for (const Part part : parts)
+        names.append(partName(part));
+    const ConflictChoice choice =
+        m_services.resolveConflict ? m_services.resolveConflict(names) : ConflictChoice::takeTheirs;
+    if (choice == ConflictChoice::backToForm)
+        return false;
+    const std::unique_ptr<NvlReminder> theirs = NvlReminder::makeFromReminder(m_current);
+    for (const Part part : parts) {
+        if (choice == ConflictChoice::takeTheirs)
+            m_reminder->takePart(*theirs, part);
+        // Decided: a failed save tried again does not ask a second time.
+        m_base->takePart(*theirs, part);
+    }
+    return true;
+}
+
 EKCalendarPtr ReminderEditModel::listForSaving() const
 {
     if (isEditMode() && m_mode.reminderHasChildren)
-        return m_mode.reminder->calendar();
+        return m_current->calendar();
     return m_reminder->calendar();
 }
 
@@ -78,9 +168,13 @@ void ReminderEditModel::refreshCanSave()
 
 ReminderEditModel::SaveOutcome ReminderEditModel::save()
 {
-    const EKCalendarPtr list = listForSaving();
     if (!canSave())
         return SaveOutcome::blocked;
+    // The file may have changed a moment ago, before the store heard of it.
+    followStoredReminder();
+    if (isEditMode() && !settleConflicts())
+        return SaveOutcome::keptOpen;
+    const EKCalendarPtr list = listForSaving();
 
     // The save works on a copy of the working copy, so a failed write leaves the form as the user typed it.
     const std::unique_ptr<NvlReminder> prepared = m_reminder->clone();
@@ -91,7 +185,7 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
         return SaveOutcome::blocked;
 
     // An edited reminder is changed as a copy; the one the lists show takes the new state only once it is written.
-    const EKReminderPtr target = isEditMode() ? m_mode.reminder->detachedCopy()
+    const EKReminderPtr target = isEditMode() ? m_current->detachedCopy()
                                               : EKReminder::reminderWithEventStore(&service().eventStore());
     updateReminder(*target, *prepared);
     target->setCalendar(list);
@@ -114,6 +208,7 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
     setErrorMessage({});
     if (isEditMode()) {
         m_mode.reminder->adoptSavedState(*target);
+        m_current = target;
     } else {
         if (m_services.remindersData)
             m_services.remindersData->setCalendarForSaving(list);
@@ -136,16 +231,16 @@ bool ReminderEditModel::remove()
         return false;
     if (m_services.removeWithAlert) {
         QPointer<ReminderEditModel> self(this);
-        m_services.removeWithAlert(m_mode.reminder, m_mode.reminderHasChildren, [self] {
+        m_services.removeWithAlert(m_current, m_mode.reminderHasChildren, [self] {
             if (self)
                 Q_EMIT self->closeRequested();
         });
         return true;
     }
-    if (m_services.confirmRemoval && !m_services.confirmRemoval(m_mode.reminder))
+    if (m_services.confirmRemoval && !m_services.confirmRemoval(m_current))
         return false;
     QString error;
-    if (!service().removeReminder(m_mode.reminder, &error)) {
+    if (!service().removeReminder(m_current, &error)) {
         setErrorMessage(nvlLocalized(LocalizedKey::editReminderRemoveFailedMessage, {error}));
         return false;
     }
@@ -156,7 +251,7 @@ bool ReminderEditModel::remove()
 
 void ReminderEditModel::copy()
 {
-    if (!isEditMode() || !m_services.copyToPasteboard || !m_services.copyToPasteboard(m_mode.reminder))
+    if (!isEditMode() || !m_services.copyToPasteboard || !m_services.copyToPasteboard(m_current))
         return;
     m_copiedTimer->start();
     if (!m_copied) {
@@ -181,7 +276,7 @@ void ReminderEditModel::removeLastTag()
 
 ReminderExternalLinks ReminderEditModel::externalLinks() const
 {
-    return ReminderExternalLinks::collectLinks(m_mode.reminder.get(), m_reminder->title(), m_reminder->notes());
+    return ReminderExternalLinks::collectLinks(m_current.get(), m_reminder->title(), m_reminder->notes());
 }
 
 void ReminderEditModel::focus(Field field)

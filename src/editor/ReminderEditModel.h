@@ -22,6 +22,14 @@ class ReminderEditModel : public QObject
 public:
     enum class Field { title, notes, tags };
     Q_ENUM(Field)
+    using Part = NvlReminder::Part;
+    // The user's answer when another program changed, since the form opened, a part the user changed too.
+    enum class ConflictChoice {
+        backToForm,   // nothing is written; the form stays as typed
+        keepMine,     // the user's value is written over the other program's
+        takeTheirs,   // the other program's value stays; the user's other changes are written
+    };
+    Q_ENUM(ConflictChoice)
 
     struct Mode
     {
@@ -46,6 +54,9 @@ public:
         // set it stands in for `confirmRemoval` and the form's own removal.
         std::function<void(const EKReminderPtr &, bool hasChildren, std::function<void()> afterRemoval)>
             removeWithAlert;
+        // Tells the user which parts (by name) another program changed that the user changed too and asks whose
+        // to keep. Empty: the other program's values are kept.
+        std::function<ConflictChoice(const QStringList &partNames)> resolveConflict;
     };
 
     enum class SaveOutcome {
@@ -53,17 +64,27 @@ public:
         closedWithoutWrite, // nothing changed in an edited reminder
         blocked,            // no title besides the recognised words, or no list
         failed,             // the store refused; the form stays open with everything as typed
+        keptOpen,           // the user went back to the form rather than choose between two changes
     };
+    Q_ENUM(SaveOutcome)
 
     ReminderEditModel(Mode mode, Services services, QObject *parent = nullptr);
     ~ReminderEditModel() override;
 
     NvlReminder &reminder() const { return *m_reminder; }
     bool isEditMode() const { return bool(m_mode.reminder); }
-    const EKReminderPtr &storedReminder() const { return m_mode.reminder; }
+    // The stored reminder as last read from its file (the form follows its file while it is open).
+    const EKReminderPtr &storedReminder() const { return m_current; }
     RemindersData *remindersData() const { return m_services.remindersData; }
     // A reminder with subtasks keeps its list: the form shows no list row for it.
     bool showsListRow() const { return !(isEditMode() && m_mode.reminderHasChildren); }
+
+    // Reads the stored reminder's file again: the parts the user has not changed take the file's values, and a
+    // part both changed is left for the save to ask about. The form does this whenever the store changes.
+    void followStoredReminder();
+    // The parts another program changed since the user last saw them, which the user changed too.
+    QList<Part> conflictingParts() const;
+    static QString partName(Part part);
 
     // Run when the form is shown: a new reminder starts in the list used last and, when the user wants it, today.
     void prepareNewReminder();
@@ -93,6 +114,8 @@ public:
 
 Q_SIGNALS:
     void closeRequested();
+    // Parts of the working copy took the file's values; a field that has the focus shows them too.
+    void storedPartsTaken();
     void canSaveChanged();
     void errorMessageChanged();
     void isCopiedChanged();
@@ -102,11 +125,16 @@ private:
     RemindersService &service() const;
     // The list the reminder is saved into; a reminder with subtasks always its own.
     EKCalendarPtr listForSaving() const;
+    bool settleConflicts();
     void setErrorMessage(const QString &message);
     void refreshCanSave();
 
     Mode m_mode;
     Services m_services;
+    EKReminderPtr m_current;
+    // The stored reminder's parts as the user last saw them: a part of the working copy that differs was changed by
+    // the user.
+    std::unique_ptr<NvlReminder> m_base;
     std::unique_ptr<NvlReminder> m_reminder;
     bool m_canSave = false;
     bool m_copied = false;

@@ -11,9 +11,12 @@ void updateReminder(EKReminder &reminder, const NvlReminder &copy)
         reminder.setTitle(title);
     reminder.setNotes(copy.notes());
     if (copy.dateChanged()) {
-        removeDueDate(reminder);
-        if (copy.hasDueDate())
+        if (copy.hasDueDate()) {
+            removeDueDate(reminder);
             setDueDate(reminder, copy.date(), copy.hasTime());
+        } else {
+            removeDueDateAlarmsAndRecurrence(reminder);
+        }
     }
     if (copy.recurrenceChanged() && copy.recurrence() != NvlRecurrenceOption::custom) {
         removeAllRecurrenceRules(reminder);

@@ -48,8 +48,7 @@ bool ReminderMenuActions::applyOption(const EKReminderPtr &reminder, DueDateMenu
 bool ReminderMenuActions::clearDueDate(const EKReminderPtr &reminder)
 {
     const EKCalendarPtr before = reminder->calendar();
-    removeDueDate(*reminder);
-    removeAllRecurrenceRules(*reminder);
+    removeDueDateAlarmsAndRecurrence(*reminder);
     return save(reminder, before);
 }
 

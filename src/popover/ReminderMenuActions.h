@@ -32,7 +32,7 @@ public:
     // without one, as an all-day reminder). Only the alarm at the old due moment moves; other alarms stay.
     bool applyOption(const EKReminderPtr &reminder, DueDateMenu::ScheduleOption option, const QDateTime &now,
                      const QList<Qt::DayOfWeek> &weekend);
-    // Removes the due date, its alarm and the repetition.
+    // Removes the due date, every alarm and the repetition.
     bool clearDueDate(const EKReminderPtr &reminder);
 
     // Puts the reminder back to what was last read from its file, in `calendar` (its list before the change).

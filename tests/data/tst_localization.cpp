@@ -76,6 +76,7 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::completeReminderFailedMessage, oneString},
         {LocalizedKey::editReminderSaveFailedMessage, oneString},
         {LocalizedKey::editReminderRemoveFailedMessage, oneString},
+        {LocalizedKey::editReminderConflictAlertMessage, oneString},
         {LocalizedKey::editReminderRemoveTagButton, oneString},
     };
 }

@@ -19,6 +19,7 @@
 #include "app/PopoverResizeHandle.h"
 #include "app/StatusTitle.h"
 #include "data/UserPreferences.h"
+#include "platform/desktop/AlertPresenter.h"
 #include "platform/locale/Locale.h"
 #include "popover/ContentView.h"
 #include "popover/ReminderExternalLinksView.h"
@@ -32,6 +33,7 @@
 #include <QDateTimeEdit>
 #include <QGraphicsOpacityEffect>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -39,6 +41,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -419,6 +422,81 @@ private Q_SLOTS:
         ReminderEditView form(ReminderEditModel::Mode::edit(stored(), true), services());
         QVERIFY(!form.findChild<ListEditView *>());
         QVERIFY(form.findChild<QToolButton *>(u"removeButton"_qs));
+    }
+
+    void shouldShowAnotherProgramsChangeAndAskBeforeWritingOverIt()
+    {
+        ScriptedAlertPresenter alerts;   // no answer given: the first button, which Escape and closing also give
+        AlertPresenter::setShared(&alerts);
+        const auto restore = qScopeGuard([] { AlertPresenter::setShared(nullptr); });
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        QTest::keyClicks(form.notesField(), u"Bring ID"_qs);
+        const QByteArray rule = "RRULE:FREQ=DAILY;INTERVAL=2\r\nDUE:20250620T090000Z\r\n";
+        QByteArray theirs = vtodo("stored", rule + "DESCRIPTION:Gate code 4711\r\n");
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, theirs.replace("SUMMARY:stored", "SUMMARY:Gate"));
+
+        // The title the user left alone follows the file; the notes the user typed stay as typed.
+        QTRY_COMPARE(form.model().reminder().title(), u"Gate"_qs);
+        QCOMPARE(form.titleField()->text(), u"Gate"_qs);
+        QCOMPARE(form.notesField()->text(), u"Bring ID"_qs);
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+
+        QCOMPARE(alerts.shown.size(), 1);
+        QVERIFY(alerts.shown.first().informativeText.contains(u"Notes"));
+        QCOMPARE(alerts.shown.first().buttons.size(), 3);
+        QCOMPARE(alerts.shown.first().destructiveButton, 1);
+        QCOMPARE(m_service->saves, 0);
+        QCOMPARE(readReminderFile(m_root + u"/work/stored.ics"_qs), theirs);
+
+        alerts.answers = {AlertPresenter::firstButton + 1};   // keep mine
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QCOMPARE(m_service->saves, 1);
+        const QByteArray file = readReminderFile(m_root + u"/work/stored.ics"_qs);
+        QVERIFY2(file.contains("DESCRIPTION:Bring ID\r\n") && file.contains("SUMMARY:Gate\r\n"), file.constData());
+    }
+
+    void shouldGoBackToTheFormWhenTheQuestionIsEscaped_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << false << QString();
+        QTest::newRow("dark") << true << QString();
+        QTest::newRow("German") << false << u"de"_qs;
+    }
+    void shouldGoBackToTheFormWhenTheQuestionIsEscaped()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, language);
+        if (!language.isEmpty())
+            UserPreferences::shared().setPreferredLanguage(language);
+        applyAppearance(dark ? NvlColorScheme::dark : NvlColorScheme::light);
+        const auto restore = qScopeGuard([] {
+            UserPreferences::shared().setNvlColorScheme(NvlColorScheme::system);
+            QApplication::setPalette(QApplication::style()->standardPalette());
+        });
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        form.model().reminder().setNotes(u"Bring ID"_qs);
+        const QByteArray theirs = vtodo("stored", "DESCRIPTION:Gate code 4711\r\n");
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, theirs);
+
+        // The real message box: its picture is kept, then Escape answers it.
+        QString shown;
+        QTimer::singleShot(0, &form, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget *box = QApplication::activeModalWidget();
+            shown = box->findChild<QLabel *>(u"qt_msgbox_informativelabel"_qs)->text();
+            QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+            box->grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/conflict-%1.png"_qs.arg(QString::fromLatin1(QTest::currentDataTag())));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(form.model().save(), ReminderEditModel::SaveOutcome::keptOpen);
+
+        QVERIFY2(shown.contains(language.isEmpty() ? u"Notes" : u"Notizen"), qPrintable(shown));
+        QCOMPARE(m_service->saves, 0);
+        QCOMPARE(readReminderFile(m_root + u"/work/stored.ics"_qs), theirs);
+        QCOMPARE(form.notesField()->text(), u"Bring ID"_qs);
     }
 
     void shouldOpenOneFormForAHandOffAndReplayTheKeys()

@@ -251,6 +251,89 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!model.isCopied(), 3000);
     }
 
+    void shouldOpenOnTheFileAsItIsNow()
+    {
+        const EKReminderPtr listed = storedReminder();
+        // Another program rewrites the file, keeping LAST-MODIFIED (there is none): the lists still hold the old copy.
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
+                          vtodo("stored", "PRIORITY:1\r\nDESCRIPTION:new\r\n"));
+
+        ReminderEditModel model(ReminderEditModel::Mode::edit(listed, false), services());
+
+        QCOMPARE(model.reminder().notes(), u"new"_qs);
+        QCOMPARE(model.reminder().priority(), 1);
+        QCOMPARE(model.save(), Outcome::closedWithoutWrite);
+    }
+
+    void shouldFollowTheFileInWhatTheUserLeftAlone()
+    {
+        ReminderEditModel::Services s = services();
+        s.resolveConflict = [](const QStringList &) -> ReminderEditModel::ConflictChoice {
+            QTest::qFail("nothing to ask about", __FILE__, __LINE__);
+            return ReminderEditModel::ConflictChoice::backToForm;
+        };
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), s);
+        model.reminder().setFlaggedByHand(true);
+        model.reminder().setPriority(1);
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
+                          vtodo("stored", "PRIORITY:1\r\nDESCRIPTION:Gate code 4711\r\nDUE;VALUE=DATE:20250620\r\n"));
+
+        // The form hears of the change from the store and shows it.
+        QTRY_COMPARE(model.reminder().notes(), u"Gate code 4711"_qs);
+        QVERIFY(model.reminder().hasDueDate());
+        QVERIFY(model.reminder().isFlagged());
+        QCOMPARE(model.save(), Outcome::saved);
+
+        const EKReminderPtr saved = reread(u"stored"_qs);
+        QCOMPARE(saved->notes(), u"Gate code 4711"_qs);
+        QCOMPARE(saved->dueDateComponents()->day, std::optional(20));
+        QCOMPARE(saved->priority(), 1);
+        QVERIFY(isFlagged(*saved));
+    }
+
+    void shouldAskBeforeWritingOverAnotherProgramsChange_data()
+    {
+        QTest::addColumn<ReminderEditModel::ConflictChoice>("choice");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("notesInFile");
+        QTest::addColumn<bool>("flaggedInFile");
+        using Choice = ReminderEditModel::ConflictChoice;
+        QTest::newRow("keep mine") << Choice::keepMine << Outcome::saved << u"Bring ID"_qs << true;
+        QTest::newRow("take theirs") << Choice::takeTheirs << Outcome::saved << u"Gate code 4711"_qs << true;
+        QTest::newRow("back to the form") << Choice::backToForm << Outcome::keptOpen << u"Gate code 4711"_qs << false;
+    }
+    void shouldAskBeforeWritingOverAnotherProgramsChange()
+    {
+        QFETCH(ReminderEditModel::ConflictChoice, choice);
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, notesInFile);
+        QFETCH(bool, flaggedInFile);
+        QStringList asked;
+        ReminderEditModel::Services s = services();
+        s.resolveConflict = [&](const QStringList &parts) {
+            asked += parts;
+            return choice;
+        };
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), s);
+        model.reminder().setNotes(u"Bring ID"_qs);
+        model.reminder().setFlaggedByHand(true);
+        // Another program adds notes and renames it; the save comes before the store has told the form.
+        QByteArray changed = vtodo("stored", "PRIORITY:9\r\nDESCRIPTION:Gate code 4711\r\n");
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, changed.replace("SUMMARY:stored", "SUMMARY:renamed"));
+
+        QCOMPARE(model.save(), outcome);
+
+        QCOMPARE(asked, QStringList{u"Notes"_qs});
+        const EKReminderPtr inFile = reread(u"renamed"_qs);
+        QVERIFY(inFile);
+        QCOMPARE(inFile->notes(), notesInFile);
+        QCOMPARE(isFlagged(*inFile), flaggedInFile);
+        if (outcome == Outcome::keptOpen) {
+            QCOMPARE(model.reminder().notes(), u"Bring ID"_qs);
+            QCOMPARE(model.reminder().title(), u"renamed"_qs);
+        }
+    }
+
     void shouldMoveFocusAroundTheThreeInputs_data()
     {
         QTest::addColumn<Field>("from");

@@ -114,7 +114,31 @@ private Q_SLOTS:
         updateReminder(*stored, *copy);
         QVERIFY(!hasDueDate(*stored));
         QVERIFY(stored->recurrenceRules().isEmpty());
-        QCOMPARE(stored->alarms().size(), 1);
+        QCOMPARE(stored->alarms().size(), 0);
+    }
+
+    void shouldRemoveEveryAlarmAndTheRuleWithTheDueDate()
+    {
+        // Another program's alarm counted from the start, one at a fixed moment and the due alarm: all would still
+        // ring elsewhere if the file kept them. A custom rule, which the form cannot show, goes too.
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
+                          vtodo("stored", "DTSTART:20250620T090000Z\r\n" + dueLines + alarmLines
+                                              + "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:soon\r\n"
+                                                "TRIGGER;RELATED=START:-PT1H\r\nEND:VALARM\r\n"));
+        EKEventStore store(m_root);
+        const EKReminderPtr stored = fetchAll(store).value(0);
+        QVERIFY(stored);
+        QCOMPARE(stored->alarms().size(), 3);
+        const auto copy = NvlReminder::makeFromReminder(stored);
+        copy->setHasDueDateByHand(false);
+
+        updateReminder(*stored, *copy);
+        QString error;
+        QVERIFY2(store.saveReminder(stored, true, &error), qPrintable(error));
+
+        const QByteArray file = readReminderFile(m_root + u"/work/stored.ics"_qs);
+        QVERIFY2(!file.contains("VALARM") && !file.contains("RRULE") && !file.contains("\nDUE"), file.constData());
+        QVERIFY2(file.contains("DTSTART:20250620T090000Z\r\n"), file.constData());
     }
 
 private:

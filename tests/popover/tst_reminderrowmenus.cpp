@@ -176,12 +176,11 @@ private Q_SLOTS:
         QCOMPARE(byId(afterMove, u"child"_qs)->calendar()->calendarIdentifier(), u"home"_qs);
         QVERIFY(!byId(afterMove, u"child"_qs)->parentReminderIdentifier());
 
-        // No due date: the date, its alarm and the repetition go.
+        // No due date: the date, every alarm (another program's too, which would still ring) and the repetition go.
         QVERIFY(actions.clearDueDate(timed));
         file = readReminderFile(fixture.root() + u"/work/timed.ics"_qs);
-        QVERIFY2(!file.contains("\nDUE") && !file.contains("RRULE:FREQ=WEEKLY") && !file.contains("DESCRIPTION:due"),
+        QVERIFY2(!file.contains("\nDUE") && !file.contains("RRULE:FREQ=WEEKLY") && !file.contains("VALARM"),
                  file.constData());
-        QVERIFY2(file.contains("TRIGGER;VALUE=DATE-TIME:20260308T170000Z"), file.constData());
     }
 
     void shouldKeepTheReminderAsOnDiskWhenAWriteFails()

@@ -85,7 +85,13 @@ void HighlightingTextField::setCompletionSource(std::function<QStringList(const 
 
 void HighlightingTextField::setText(const QString &text)
 {
-    if (text == toPlainText() || hasFocus())
+    if (!hasFocus())
+        replaceText(text);
+}
+
+void HighlightingTextField::replaceText(const QString &text)
+{
+    if (text == toPlainText())
         return;
     const QTextCursor old = textCursor();
     const int length = int(text.size());

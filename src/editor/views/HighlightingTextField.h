@@ -28,6 +28,8 @@ public:
     QString text() const { return toPlainText(); }
     // Replaces the text unless the user is typing in the field (then the field's own text stands).
     void setText(const QString &text);
+    // Replaces the text also while the field has the focus (a value that came from the file), keeping the caret.
+    void replaceText(const QString &text);
     void setHighlights(const QList<HighlightedText> &highlights);
     const QList<HighlightedText> &highlights() const { return m_highlights; }
 

@@ -58,6 +58,25 @@ bool confirmRemovalByAlert(const EKReminderPtr &reminder)
            == AlertPresenter::firstButton;
 }
 
+// Another program changed what the user changed too: the user decides. Escape and closing go back to the form, so
+// nothing is written over either change without an answer.
+ReminderEditModel::ConflictChoice askAboutConflictByAlert(const QStringList &partNames)
+{
+    using Choice = ReminderEditModel::ConflictChoice;
+    Alert alert;
+    alert.messageText = nvlLocalized(LocalizedKey::editReminderConflictAlertTitle);
+    alert.informativeText = nvlLocalized(LocalizedKey::editReminderConflictAlertMessage, {partNames.join(u", ")});
+    alert.buttons = {nvlLocalized(LocalizedKey::editReminderConflictBackButton),
+                     nvlLocalized(LocalizedKey::editReminderConflictKeepMineButton),
+                     nvlLocalized(LocalizedKey::editReminderConflictTakeTheirsButton)};
+    alert.destructiveButton = 1;
+    switch (AlertPresenter::shared().runModal(alert) - AlertPresenter::firstButton) {
+    case 1: return Choice::keepMine;
+    case 2: return Choice::takeTheirs;
+    default: return Choice::backToForm;
+    }
+}
+
 } // namespace
 
 ReminderEditView::ReminderEditView(ReminderEditModel::Mode mode, ReminderEditModel::Services services,
@@ -66,6 +85,8 @@ ReminderEditView::ReminderEditView(ReminderEditModel::Mode mode, ReminderEditMod
 {
     if (!services.confirmRemoval)
         services.confirmRemoval = confirmRemovalByAlert;
+    if (!services.resolveConflict)
+        services.resolveConflict = askAboutConflictByAlert;
     m_model = std::make_unique<ReminderEditModel>(std::move(mode), std::move(services));
     setObjectName(u"reminderEditView"_qs);
     setAccessibleName(nvlLocalized(LocalizedKey::editReminderButton));
@@ -280,6 +301,10 @@ void ReminderEditView::connectModel()
     connect(m_model.get(), &ReminderEditModel::errorMessageChanged, this, &ReminderEditView::refreshSaveState);
     connect(m_model.get(), &ReminderEditModel::focusRequested, this, &ReminderEditView::focusField);
     connect(m_model.get(), &ReminderEditModel::closeRequested, this, &ReminderEditView::closed);
+    connect(m_model.get(), &ReminderEditModel::storedPartsTaken, this, [this] {
+        m_title->replaceText(m_model->reminder().title());
+        m_notes->replaceText(m_model->reminder().notes());
+    });
     if (m_copy) {
         m_copy->setVisible(bool(m_model->storedReminder()));
         connect(m_model.get(), &ReminderEditModel::isCopiedChanged, this, [this] {

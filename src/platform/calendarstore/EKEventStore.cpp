@@ -324,6 +324,24 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
     });
 }
 
+EKReminderPtr EKEventStore::currentCopy(const EKReminder &reminder)
+{
+    const QString listId = reminder.readCalendarIdentifier();
+    if (reminder.isNew() || !fileops::isSafeFolderName(listId))
+        return nullptr;
+    fileops::FileKind kind = fileops::FileKind::Missing;
+    FileIdentity identity;
+    QString why;
+    const auto record = VdirIndex::parseFile(m_root + u'/' + listId + u'/' + reminder.fileName(), &kind, &identity,
+                                             &why);
+    if (!record || record->uid != reminder.readRecord().uid)
+        return nullptr;
+    auto copy = std::make_shared<EKReminder>();
+    copy->load(record, calendarFor(listId), listId, reminder.fileName(), identity);
+    copy->setStore(this);
+    return copy;
+}
+
 bool EKEventStore::saveReminder(const EKReminderPtr &reminder, bool commit, QString *error)
 {
     if (!reminder) {

@@ -74,6 +74,11 @@ public:
     void fetchReminders(const EKPredicate &predicate,
                         std::function<void(std::optional<QList<EKReminderPtr>>)> completion);
 
+    // The reminder as its file holds it now, read again from the file (so also a change another program made
+    // without a new LAST-MODIFIED), as an object of its own. Null for a reminder never saved, and when its file is
+    // gone, cannot be read or now holds another item.
+    EKReminderPtr currentCopy(const EKReminder &reminder);
+
     // With commit the change is on disk when the call returns; without it, it waits for commit().
     bool saveReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
     bool removeReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);

@@ -367,14 +367,13 @@ QStringList VdirIndex::scanItemsLocked(const QString &dir, ListEntry &list)
 
 namespace {
 
-// Runs work(i) for i in [0, n) on up to eight threads (one for a small n).
+// Runs work(i) for i in [0, n) on `threads` threads, `chunk` items at a time. The work reads files: on a cold disk
+// most threads wait for their reads, and more reads in flight let the disk answer them sooner.
 template <typename Work>
-void parallelFor(size_t n, const Work &work)
+void parallelFor(size_t n, size_t threads, size_t chunk, const Work &work)
 {
-    const size_t threads = n < 64 ? 1 : std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
     std::atomic<size_t> next = 0;
     const auto run = [&] {
-        constexpr size_t chunk = 16;
         for (size_t first = next.fetch_add(chunk); first < n; first = next.fetch_add(chunk))
             for (size_t i = first; i < std::min(n, first + chunk); ++i)
                 work(i);
@@ -428,7 +427,8 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
     }
     // Checking and parsing run in one pool for all lists: a cold start reads thousands of files. The workers only
     // read the index; the results go in below.
-    parallelFor(jobs.size(), [&jobs](size_t i) {
+    const size_t threads = jobs.size() < 64 ? 1 : std::min<size_t>(jobs.size() / 16, 32);
+    parallelFor(jobs.size(), threads, 16, [&jobs](size_t i) {
         Job &job = jobs[i];
         // A file read before is compared by identity first; a new one is read at once (its identity comes with it).
         const auto it = job.list->files.find(job.name);
@@ -493,11 +493,27 @@ QList<ListInfo> VdirIndex::listsLocked()
 {
     drainLocked();
     refreshRootLocked();
+    // Each list's own files are read on a thread of its own (they touch nothing the others do): at a cold start the
+    // lists' metadata and first items are read at once rather than one list after the other.
+    std::vector<std::pair<const QString *, ListEntry *>> all;
+    for (auto &[id, list] : m_lists)
+        all.emplace_back(&id, &list);
+    std::vector<char> holdsTodos(all.size(), false);
+    const size_t toRead = std::count_if(all.begin(), all.end(), [this](const auto &l) {
+        const ListEntry &list = *l.second;
+        return list.metaDirty || !trusted() || list.wd < 0 || !list.holdsTodos;
+    });
+    parallelFor(all.size(), std::clamp<size_t>(toRead, 1, 32), 1, [&](size_t i) {
+        refreshMetaLocked(*all[i].first, *all[i].second);
+        holdsTodos[i] = holdsTodosLocked(*all[i].first, *all[i].second);
+    });
     QList<ListInfo> out;
-    for (auto &[id, list] : m_lists) {
-        refreshMetaLocked(id, list);
-        if (holdsTodosLocked(id, list))
-            out.append({id, list.title, list.color, list.order, folderProblem(m_root + u'/' + id, false)});
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!holdsTodos[i])
+            continue;
+        const QString &id = *all[i].first;
+        const ListEntry &list = *all[i].second;
+        out.append({id, list.title, list.color, list.order, folderProblem(m_root + u'/' + id, false)});
     }
     std::stable_sort(out.begin(), out.end(), [](const ListInfo &a, const ListInfo &b) {
         if (a.order.has_value() != b.order.has_value())

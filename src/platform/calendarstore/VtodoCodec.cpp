@@ -326,11 +326,47 @@ public:
                 continue;
             const QByteArray &e = m_c.eol;
             QByteArray block = "BEGIN:VALARM" + e + "ACTION:DISPLAY" + e;
-            block += formLine("DESCRIPTION", {}, nvl::ical::formText(wanted.title.isEmpty()
-                                                     ? QStringLiteral("Reminder") : wanted.title), e);
+            block += formLine("DESCRIPTION", {}, nvl::ical::formText(alarmText(wanted.title)), e);
             block += triggerLine(w.value) + "END:VALARM" + e;
             m_editor.insertAt(m_editor.todoEndPoint(), block);
         }
+    }
+
+    // A display alarm that says the reminder's title (as read, or as the file holds it now) says the new one, so
+    // that it rings with the title the reminder has. Alarms with other texts or actions keep theirs.
+    void retitleDisplayAlarms(const QString &oldTitle, const QString &newTitle)
+    {
+        const ContentLine *summary = firstTodoLine(m_c, "SUMMARY");
+        const QString fileTitle = summary ? unescapeText(summary->value) : QString();
+        const QString text = alarmText(newTitle);
+        for (int child : m_c.components[m_c.todo].children) {
+            const Component &alarm = m_c.components[child];
+            if (alarm.name != "VALARM")
+                continue;
+            const ContentLine *action = nullptr;
+            QList<int> descriptions;
+            for (int li : alarm.properties) {
+                const ContentLine &line = m_c.lines[li];
+                if (line.name == "ACTION" && !action)
+                    action = &line;
+                else if (line.name == "DESCRIPTION")
+                    descriptions.append(li);
+            }
+            if (!action || action->value.trimmed().toUpper() != "DISPLAY" || descriptions.size() != 1)
+                continue;
+            const ContentLine &old = m_c.lines[descriptions.first()];
+            const QString said = unescapeText(old.value);
+            if (said != alarmText(oldTitle) && said != alarmText(fileTitle))
+                continue;
+            m_editor.replaceLines(descriptions, formLine("DESCRIPTION", old.params, nvl::ical::formText(text),
+                                                         m_c.eol));
+        }
+    }
+
+    // What a display alarm of a reminder with this title says.
+    static QString alarmText(const QString &title)
+    {
+        return title.isEmpty() ? QStringLiteral("Reminder") : title;
     }
 
     QByteArray triggerLine(const AlarmValue &value) const
@@ -537,6 +573,8 @@ QByteArray writeChanges(const ParsedContent &c, const ReminderRecord &before, co
                       wanted.sortOrder ? std::optional(QByteArray::number(*wanted.sortOrder)) : std::nullopt);
     if (before.alarms != wanted.alarms)
         w.writeAlarms(before, wanted);
+    if (before.title != wanted.title)
+        w.retitleDisplayAlarms(before.title, wanted.title);
     w.setUtc("LAST-MODIFIED", now);
     w.setUtc("DTSTAMP", now);
     return w.result();

@@ -169,6 +169,30 @@ private Q_SLOTS:
         QCOMPARE(fetchAll(reopened).first()->alarms().size(), 1);
     }
 
+    void shouldLetOnlyTheTitlesDisplayAlarmFollowANewTitle()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        const QByteArray others = "BEGIN:VALARM|ACTION:DISPLAY|DESCRIPTION:Pack the car|TRIGGER:-PT5M|END:VALARM|"
+                                  "BEGIN:VALARM|ACTION:EMAIL|DESCRIPTION:Task r|SUMMARY:Task r|TRIGGER:-PT9M|"
+                                  "END:VALARM|";
+        writeFile(path, todo("r", "BEGIN:VALARM|ACTION:DISPLAY|DESCRIPTION;LANGUAGE=en:Task r|"
+                                  "TRIGGER;VALUE=DATE-TIME:20250320T080000Z|END:VALARM|" + others));
+        EKEventStore store(dir.path());
+        const EKReminderPtr r = fetchAll(store).first();
+        r->setTitle("Call Ann, Bob");
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+
+        const QByteArray after = readFile(path);
+        QVERIFY2(after.contains("BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION;LANGUAGE=en:Call Ann\\, Bob\r\n"
+                                "TRIGGER;VALUE=DATE-TIME:20250320T080000Z\r\n"),
+                 after.constData());
+        QVERIFY2(after.contains(QByteArray(others).replace('|', "\r\n")), after.constData());
+        EKEventStore reopened(dir.path());
+        QCOMPARE(fetchAll(reopened).first()->alarms().size(), 3);
+    }
+
     void shouldWriteTextWithoutControlCharacters()
     {
         QTemporaryDir dir;
