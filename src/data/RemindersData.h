@@ -118,6 +118,7 @@ private:
     };
 
     void loadStoredChoices();
+    void followOwnChanges();
     void subscribeToStoreChanges();
     void subscribeToUpcomingSettings();
     void subscribeToTagSettings();
