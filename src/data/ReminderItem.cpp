@@ -1,6 +1,20 @@
 #include "data/ReminderItem.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
+
+namespace {
+
+size_t revisionOf(const EKReminder *reminder)
+{
+    if (!reminder)
+        return 0;
+    const nvl::calendarstore::FileIdentity &file = reminder->identity();
+    return qHashMulti(0, file.device, file.inode, file.mtimeNs, file.size);
+}
+
+} // namespace
 
 ReminderItem::ReminderItem(EKReminderPtr r, const QList<ReminderItem> &childItems, bool child)
     : id(r ? r->calendarItemIdentifier() : QString())
@@ -9,7 +23,7 @@ ReminderItem::ReminderItem(EKReminderPtr r, const QList<ReminderItem> &childItem
     , childReminders(childItems.isEmpty() ? childItems : sortItems(childItems))
     , isChild(child)
     , hasChildren(!childItems.isEmpty())
-    , revision(reminder ? reminder->identity() : nvl::calendarstore::FileIdentity())
+    , revision(revisionOf(reminder.get()))
 {
 }
 

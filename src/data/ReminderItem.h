@@ -31,9 +31,10 @@ struct ReminderItem
     QList<ReminderItem> childReminders;
     bool isChild = false;
     bool hasChildren = false;
-    // The state of the reminder's file when the item was built. Another program may rewrite a file without a new
-    // modification date; the rows tell such an item apart by this.
-    nvl::calendarstore::FileIdentity revision;
+    // The state of the reminder's file when the item was built (a hash of its identity, which changes with every
+    // write). Another program may rewrite a file without a new modification date; the rows tell such an item apart
+    // by this.
+    size_t revision = 0;
 
     // The children are put in display order on the way in, by the sorting settings of this moment.
     explicit ReminderItem(EKReminderPtr reminder, const QList<ReminderItem> &childItems = {}, bool isChild = false);
