@@ -1,5 +1,21 @@
 #include "data/ReminderItem.h"
 
+#include <QHashFunctions>
+
+#include <algorithm>
+
+namespace {
+
+size_t revisionOf(const EKReminder *reminder)
+{
+    if (!reminder)
+        return 0;
+    const nvl::calendarstore::FileIdentity &file = reminder->identity();
+    return qHashMulti(0, file.device, file.inode, file.mtimeNs, file.size);
+}
+
+} // namespace
+
 ReminderItem::ReminderItem(EKReminderPtr r, const QList<ReminderItem> &childItems, bool child)
     : id(r ? r->calendarItemIdentifier() : QString())
     , reminder(std::move(r))
@@ -7,12 +23,25 @@ ReminderItem::ReminderItem(EKReminderPtr r, const QList<ReminderItem> &childItem
     , childReminders(childItems.isEmpty() ? childItems : sortItems(childItems))
     , isChild(child)
     , hasChildren(!childItems.isEmpty())
+    , revision(revisionOf(reminder.get()))
 {
 }
 
 bool operator==(const ReminderItem &a, const ReminderItem &b)
 {
     return a.id == b.id && a.lastModifiedDate == b.lastModifiedDate && a.childReminders == b.childReminders;
+}
+
+bool ReminderItem::sameRevision(const ReminderItem &a, const ReminderItem &b)
+{
+    return a.id == b.id && a.revision == b.revision && a.lastModifiedDate == b.lastModifiedDate
+           && sameRevision(a.childReminders, b.childReminders);
+}
+
+bool ReminderItem::sameRevision(const QList<ReminderItem> &a, const QList<ReminderItem> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const ReminderItem &x, const ReminderItem &y) { return sameRevision(x, y); });
 }
 
 QString ReminderListSection::id() const

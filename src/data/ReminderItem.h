@@ -31,12 +31,19 @@ struct ReminderItem
     QList<ReminderItem> childReminders;
     bool isChild = false;
     bool hasChildren = false;
+    // The state of the reminder's file when the item was built (a hash of its identity, which changes with every
+    // write). Another program may rewrite a file without a new modification date; the rows tell such an item apart
+    // by this.
+    size_t revision = 0;
 
     // The children are put in display order on the way in, by the sorting settings of this moment.
     explicit ReminderItem(EKReminderPtr reminder, const QList<ReminderItem> &childItems = {}, bool isChild = false);
 
     // Equal when identifier, modification date and children agree; the reminder object itself takes no part.
     friend bool operator==(const ReminderItem &a, const ReminderItem &b);
+    // Equal, and each reminder (its subtasks too) built from the same state of its file.
+    static bool sameRevision(const ReminderItem &a, const ReminderItem &b);
+    static bool sameRevision(const QList<ReminderItem> &a, const QList<ReminderItem> &b);
 
     // The display order of a list section, following the three sorting settings.
     static QList<ReminderItem> sortItems(QList<ReminderItem> items);

@@ -53,7 +53,7 @@ bool sameContent(const ReminderItem &a, const ReminderItem &b)
                             || (a.reminder && b.reminder
                                 && (&a.reminder->readRecord() == &b.reminder->readRecord()
                                     || a.reminder->readRecord() == b.reminder->readRecord()));
-    return sameRecord && sameContent(a.childReminders, b.childReminders);
+    return sameRecord && a.revision == b.revision && sameContent(a.childReminders, b.childReminders);
 }
 
 bool sameContent(const std::optional<QList<ReminderItem>> &a, const std::optional<QList<ReminderItem>> &b)
@@ -95,6 +95,7 @@ RemindersData::RemindersData(MenuBarSink *menuBar, RemindersService *service, QO
     m_searchDebounce->setInterval(debounceMilliseconds);
 
     loadStoredChoices();
+    followOwnChanges();
     subscribeToStoreChanges();
     subscribeToUpcomingSettings();
     subscribeToTagSettings();
@@ -236,6 +237,34 @@ void RemindersData::removeReminderItemLocally(const ReminderItem &item)
     setFilteredCalendarReminderLists(calendarLists);
     setFilteredTagReminderLists(tagLists);
     setUpcomingReminders(withoutItems(m_upcomingReminders, ids));
+}
+
+void RemindersData::followOwnChanges()
+{
+    // The search results are not reloaded on store changes, but the program's own saves and removals show in them
+    // at once: a row there must never stand for a reminder that is gone or act on what it held before.
+    EKEventStore &store = m_service.eventStore();
+    connect(&store, &EKEventStore::reminderSaved, this, [this](const EKReminderPtr &saved) {
+        if (!m_searchableReminders || !saved)
+            return;
+        QList<EKReminderPtr> reminders = *m_searchableReminders;
+        // A copy of what was written: the writer may go on changing its own object.
+        const EKReminderPtr written = saved->detachedCopy();
+        const QString id = saved->calendarItemIdentifier();
+        const auto same = [&id](const EKReminderPtr &r) { return r->calendarItemIdentifier() == id; };
+        if (const auto it = std::find_if(reminders.begin(), reminders.end(), same); it != reminders.end())
+            *it = written;
+        else
+            reminders.append(written);
+        setSearchableReminders(reminders);
+    });
+    connect(&store, &EKEventStore::reminderRemoved, this, [this](const QString &id) {
+        if (!m_searchableReminders)
+            return;
+        QList<EKReminderPtr> reminders = *m_searchableReminders;
+        if (reminders.removeIf([&id](const EKReminderPtr &r) { return r->calendarItemIdentifier() == id; }) > 0)
+            setSearchableReminders(reminders);
+    });
 }
 
 void RemindersData::setAvailableCalendars(const QList<EKCalendarPtr> &calendars)

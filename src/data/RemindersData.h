@@ -121,6 +121,7 @@ private:
     };
 
     void loadStoredChoices();
+    void followOwnChanges();
     void subscribeToStoreChanges();
     void subscribeToUpcomingSettings();
     void subscribeToTagSettings();

@@ -178,6 +178,21 @@ bool RemindersService::removeReminder(const EKReminderPtr &reminder, QString *er
     return commitChange(&EKEventStore::removeReminder, "Error removing reminder:", reminder, error);
 }
 
+EKReminderPtr RemindersService::currentReminder(const EKReminderPtr &reminder)
+{
+    const EKReminderPtr current = m_store->currentReminder(reminder);
+    return current ? current : reminder;
+}
+
+ReminderItem RemindersService::currentItem(const ReminderItem &item)
+{
+    ReminderItem current = item;
+    current.reminder = currentReminder(item.reminder);
+    for (ReminderItem &child : current.childReminders)
+        child.reminder = currentReminder(child.reminder);
+    return current;
+}
+
 bool RemindersService::commitChange(bool (EKEventStore::*change)(const EKReminderPtr &, bool, QString *),
                                     const char *failurePrefix, const EKReminderPtr &reminder, QString *error)
 {

@@ -72,6 +72,13 @@ public:
     // Removes with commit. A failure is printed as "Error removing reminder: <text>" and given back in `error`.
     virtual bool removeReminder(const EKReminderPtr &reminder, QString *error = nullptr);
 
+    // What acting on a reminder starts from: the reminder as the store holds it now (another program may have
+    // changed its file since it was read). When the file is gone the given reminder comes back, so that acting on
+    // it fails with the store's reason.
+    virtual EKReminderPtr currentReminder(const EKReminderPtr &reminder);
+    // The item with its reminder and its subtasks' reminders as the store holds them now.
+    ReminderItem currentItem(const ReminderItem &item);
+
     // The top-level items in input order, each with its subtasks (one level deep); a subtask whose parent is not
     // among the reminders is left out.
     static QList<ReminderItem> buildReminderItems(const QList<EKReminderPtr> &reminders);

@@ -32,14 +32,16 @@ bool CompletionController::isFilled(const QString &id) const
     return it != m_states.cend() && it->filled;
 }
 
-void CompletionController::toggle(const ReminderItem &item)
+void CompletionController::toggle(const ReminderItem &shown)
 {
-    if (!item.reminder)
+    if (!shown.reminder)
         return;
-    if (isPending(item.id)) {
-        cancel(item.id);
+    if (isPending(shown.id)) {
+        cancel(shown.id);
         return;
     }
+    // The row may still show what the file held before another program changed it.
+    const ReminderItem item = m_service.currentItem(shown);
     if (item.reminder->isCompleted()) {
         reopen(item);
         return;
@@ -82,8 +84,10 @@ void CompletionController::cancel(const QString &id)
     if (it == m_states.end())
         return;
     stopTimer(*it);
-    const ReminderItem item = *it->item;
-    const QList<ReminderItem> children = it->childrenCompleted;
+    const ReminderItem item = m_service.currentItem(*it->item);
+    QList<ReminderItem> children;
+    for (const ReminderItem &child : std::as_const(it->childrenCompleted))
+        children << m_service.currentItem(child);
     it->childrenCompleted.clear();
     it->pending = false;
     it->filled = false;
@@ -112,6 +116,7 @@ void CompletionController::finishPending(const QString &id)
         return;
     stopTimer(*it);
     it->pending = false;
+    it->item = m_service.currentItem(*it->item);
     if (it->item->reminder->isCompleted()) {
         Q_EMIT stateChanged(id);
         return;

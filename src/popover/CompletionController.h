@@ -41,8 +41,8 @@ public:
     // The circle is drawn filled ahead of the store (pending, or completed by this controller).
     bool isFilled(const QString &id) const;
 
-    // The circle's click.
-    void toggle(const ReminderItem &item);
+    // The circle's click. It acts on the reminder and its subtasks as the store holds them when it writes.
+    void toggle(const ReminderItem &shown);
     // The row of `id` is rebuilt or goes away: a waiting completion is written at once.
     void finishPending(const QString &id);
     // The popover closes or the program quits: every waiting completion is written at once.

@@ -50,6 +50,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     RemindersService &store = service ? *service : RemindersService::shared();
     m_completion = new CompletionController(store, hooks, this);
     m_rowContext = new ReminderRowContext(*m_completion, *m_popoverOpen, this);
+    m_rowContext->setCurrentItemSource([&store](const ReminderItem &item) { return store.currentItem(item); });
     // Ctrl+C copies the row under the pointer: the rows register there as the pointer enters and leaves them.
     m_copyCoordinator = new CopyShortcutCoordinator(this);
     m_copyCoordinator->start();
@@ -380,11 +381,12 @@ void ContentView::applyColorScheme()
     update();
 }
 
-int ContentView::copyReminder(const ReminderItem &item)
+int ContentView::copyReminder(const ReminderItem &shown)
 {
     using Result = CopyShortcutCoordinator::CopyResult;
-    if (m_completion->isPending(item.id) || m_rowContext->isEditorOpen(item.id) || m_popoverOpen->value())
+    if (m_completion->isPending(shown.id) || m_rowContext->isEditorOpen(shown.id) || m_popoverOpen->value())
         return int(Result::notCopied);
+    const ReminderItem item = m_rowContext->currentItem(shown);
     const bool copied = ReminderCopyFormatter::copyToPasteboard(*item.reminder);
     m_rowContext->showCopiedNotice(item.id);
     return int(copied ? Result::copied : Result::nothingToCopy);

@@ -46,12 +46,13 @@ PopoverRowActions::~PopoverRowActions()
     delete m_actions;
 }
 
-CopyShortcutCoordinator::CopyResult PopoverRowActions::copyReminder(const ReminderItem &item)
+CopyShortcutCoordinator::CopyResult PopoverRowActions::copyReminder(const ReminderItem &shown)
 {
     ReminderRowContext &rows = m_content.rowContext();
-    if (!item.reminder || rows.popoverOpen().value() || rows.isEditorOpen(item.id)
-        || m_content.completion().isPending(item.id))
+    if (!shown.reminder || rows.popoverOpen().value() || rows.isEditorOpen(shown.id)
+        || m_content.completion().isPending(shown.id))
         return CopyShortcutCoordinator::CopyResult::notCopied;
+    const ReminderItem item = rows.currentItem(shown);
     if (!ReminderCopyFormatter::copyToPasteboard(*item.reminder)) {
         rows.showNothingToCopyNotice(item.id);
         return CopyShortcutCoordinator::CopyResult::nothingToCopy;

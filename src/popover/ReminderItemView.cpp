@@ -195,9 +195,11 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
 
 void ReminderItemView::setItem(const ReminderItem &item, bool showCalendarTitle)
 {
-    const bool changed = m_item && !(*m_item == item);
+    // A file rewritten without a new modification date reads as an equal item, but not as the same revision.
+    const bool changed = m_item && !ReminderItem::sameRevision(*m_item, item);
     if (m_item && !changed && showCalendarTitle == m_showCalendarTitle) {
         m_item = item; // the same reminder, maybe a newer object for it
+        m_complete->setItem(item, m_model.listColor);
         return;
     }
     if (changed)

@@ -15,15 +15,17 @@ ReminderMenuActions::ReminderMenuActions(RemindersService *service, FailureRepor
 {
 }
 
-bool ReminderMenuActions::setPriority(const EKReminderPtr &reminder, int priority)
+bool ReminderMenuActions::setPriority(const EKReminderPtr &shown, int priority)
 {
+    const EKReminderPtr reminder = m_service.currentReminder(shown);
     const EKCalendarPtr before = reminder->calendar();
     reminder->setPriority(priority);
     return save(reminder, before);
 }
 
-bool ReminderMenuActions::moveReminder(const EKReminderPtr &reminder, const EKCalendarPtr &calendar)
+bool ReminderMenuActions::moveReminder(const EKReminderPtr &shown, const EKCalendarPtr &calendar)
 {
+    const EKReminderPtr reminder = m_service.currentReminder(shown);
     const EKCalendarPtr before = reminder->calendar();
     if (!calendar || (before && before->calendarIdentifier() == calendar->calendarIdentifier()))
         return true;
@@ -33,9 +35,10 @@ bool ReminderMenuActions::moveReminder(const EKReminderPtr &reminder, const EKCa
     return save(reminder, before);
 }
 
-bool ReminderMenuActions::applyOption(const EKReminderPtr &reminder, DueDateMenu::ScheduleOption option,
+bool ReminderMenuActions::applyOption(const EKReminderPtr &shown, DueDateMenu::ScheduleOption option,
                                       const QDateTime &now, const QList<Qt::DayOfWeek> &weekend)
 {
+    const EKReminderPtr reminder = m_service.currentReminder(shown);
     const EKCalendarPtr before = reminder->calendar();
     const QDateTime base = dueDate(*reminder).value_or(now);
     const QDateTime date = DueDateMenu::scheduledDate(option, base, now, weekend);
@@ -45,8 +48,9 @@ bool ReminderMenuActions::applyOption(const EKReminderPtr &reminder, DueDateMenu
     return save(reminder, before);
 }
 
-bool ReminderMenuActions::clearDueDate(const EKReminderPtr &reminder)
+bool ReminderMenuActions::clearDueDate(const EKReminderPtr &shown)
 {
+    const EKReminderPtr reminder = m_service.currentReminder(shown);
     const EKCalendarPtr before = reminder->calendar();
     removeDueDateAlarmsAndRecurrence(*reminder);
     return save(reminder, before);
@@ -102,9 +106,10 @@ Alert ReminderRemoval::confirmation(const EKReminder &reminder, bool hasChildren
     return alert;
 }
 
-void ReminderRemoval::remove(const EKReminderPtr &reminder, std::function<void(bool removed)> done)
+void ReminderRemoval::remove(const EKReminderPtr &shown, std::function<void(bool removed)> done)
 {
     RemindersService &service = m_service;
+    const EKReminderPtr reminder = service.currentReminder(shown);
     const auto report = m_reporter;
     const QString uid = reminder->calendarItemIdentifier();
     EKEventStore &store = service.eventStore();
@@ -136,8 +141,10 @@ void ReminderRemoval::remove(const EKReminderPtr &reminder, std::function<void(b
                          });
 }
 
-void removeReminderAlert(const EKReminderPtr &reminder, bool hasChildren, std::function<void()> afterRemoval)
+void removeReminderAlert(const EKReminderPtr &shown, bool hasChildren, std::function<void()> afterRemoval)
 {
+    // The question names the reminder as its file holds it now.
+    const EKReminderPtr reminder = RemindersService::shared().currentReminder(shown);
     const Alert alert = ReminderRemoval::confirmation(*reminder, hasChildren);
     if (AlertPresenter::shared().runModal(alert) != AlertPresenter::firstButton)
         return;

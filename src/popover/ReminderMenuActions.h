@@ -13,7 +13,8 @@
 class RemindersService;
 struct Alert;
 
-// The one-step changes of a row's menu, each written at once. A write that fails leaves the reminder in memory as
+// The one-step changes of a row's menu, each written at once, each made to the reminder as the store holds it then
+// (the given one may be older). A write that fails leaves the reminder in memory as
 // it is on disk (so no later save of it carries the failed change) and tells the user.
 class ReminderMenuActions
 {

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
+
 class CompletionController;
 class PopoverOpenState;
 
@@ -35,10 +37,21 @@ public:
     bool isEditorOpen(const QString &id) const { return m_editorOpen.value(id, false); }
     void setEditorOpen(const QString &id, bool open);
 
+    // A row may still show what a file held before another program changed it: what acts on a row's reminder
+    // (its menu, the edit form, copying) starts from the item with its reminders as the store holds them now.
+    void setCurrentItemSource(std::function<ReminderItem(const ReminderItem &)> source)
+    {
+        m_current = std::move(source);
+    }
+    ReminderItem currentItem(const ReminderItem &item) const { return m_current ? m_current(item) : item; }
+
     // Called by the rows.
     void rowHovered(const ReminderItem &item, bool hovered);
-    void requestMenu(const ReminderItem &item, const QPoint &globalPos) { Q_EMIT menuRequested(item, globalPos); }
-    void requestEdit(const ReminderItem &item) { Q_EMIT editRequested(item); }
+    void requestMenu(const ReminderItem &item, const QPoint &globalPos)
+    {
+        Q_EMIT menuRequested(currentItem(item), globalPos);
+    }
+    void requestEdit(const ReminderItem &item) { Q_EMIT editRequested(currentItem(item)); }
     void showCopiedNotice(const QString &id) { Q_EMIT copiedNotice(id); }
     void showNothingToCopyNotice(const QString &id) { Q_EMIT nothingToCopyNotice(id); }
 
@@ -55,4 +68,5 @@ private:
     PopoverOpenState &m_popoverOpen;
     QString m_hovered;
     QHash<QString, bool> m_editorOpen;
+    std::function<ReminderItem(const ReminderItem &)> m_current;
 };

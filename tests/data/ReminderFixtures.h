@@ -35,6 +35,8 @@ inline EKReminderPtr makeReminder(const QString &uid, int priority = 0, bool fla
 #include <QFile>
 #include <QTest>
 
+#include <cstdio>
+
 // Writes one reminder file into a list folder of a store root (made as needed).
 inline void writeReminderFile(const QString &root, const QString &list, const QString &name, const QByteArray &ics)
 {
@@ -42,6 +44,14 @@ inline void writeReminderFile(const QString &root, const QString &list, const QS
     QFile file(root + u'/' + list + u'/' + name);
     if (file.open(QIODevice::WriteOnly))
         file.write(ics);
+}
+
+// Another program replaces a reminder file as sync tools do: a new file (the store ignores ".tmp") renamed over it.
+inline void replaceReminderFile(const QString &root, const QString &list, const QString &name, const QByteArray &ics)
+{
+    writeReminderFile(root, list, name + u".tmp"_qs, ics);
+    const QString path = root + u'/' + list + u'/' + name;
+    QVERIFY(std::rename(QFile::encodeName(path + u".tmp"_qs).constData(), QFile::encodeName(path).constData()) == 0);
 }
 
 inline QByteArray readReminderFile(const QString &path)

@@ -412,6 +412,42 @@ private Q_SLOTS:
         QCOMPARE(m_data->searchResults(), std::nullopt);
     }
 
+    void shouldShowTheProgramsOwnChangesInTheSearchResultsAtOnce()
+    {
+        make();
+        m_data->setShowingSearch(true);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchableReminders().has_value(), 5000);
+        QSignalSpy results(m_data.get(), &RemindersData::searchResultsChanged);
+        m_data->setSearchText(u"l"_qs);
+        QVERIFY(results.wait(5000));
+        QCOMPARE(ids(*m_data->searchResults()), (QStringList{u"call"_qs, u"milk"_qs, u"old"_qs}));
+
+        // Another program's change does not search again.
+        writeReminderFile(m_store->root(), u"home"_qs, u"call.ics"_qs,
+                          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:call\r\n"
+                          "SUMMARY:call Bob\r\nDTSTAMP:20260101T000000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        QVERIFY(waitForReload());
+        QCOMPARE(m_data->searchResults()->at(0).reminder->title(), u"call"_qs);
+
+        // The program's own change shows at once, also when saved through another object (as the editor does).
+        results.clear();
+        const EKReminderPtr copy = m_data->searchResults()->at(0).reminder->detachedCopy();
+        copy->setTitle(u"call Anna"_qs);
+        QVERIFY(m_service->saveReminder(copy));
+        QCOMPARE(results.count(), 1);
+        QCOMPARE(m_data->searchResults()->at(0).reminder->title(), u"call Anna"_qs);
+        // A save of the result's own object is a change for the views too.
+        const EKReminderPtr milk = m_data->searchResults()->at(1).reminder;
+        milk->setPriority(1);
+        QVERIFY(m_service->saveReminder(milk));
+        QCOMPARE(results.count(), 2);
+
+        // A removal leaves the results at once.
+        QVERIFY(m_service->removeReminder(milk));
+        QCOMPARE(ids(*m_data->searchResults()), (QStringList{u"call"_qs, u"old"_qs}));
+        QCOMPARE(m_data->searchableReminders()->size(), 6);
+    }
+
     void shouldSwitchBetweenRecentAndSearch()
     {
         make();

@@ -288,6 +288,40 @@ private Q_SLOTS:
         QVERIFY(QDir(m_store->root() + u"/spare"_qs).entryList({u"*.ics"_qs}).isEmpty());
     }
 
+    void shouldGiveTheReminderAsTheStoreHoldsItNow()
+    {
+        const QList<ReminderItem> items = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));
+        const ReminderItem p = *std::find_if(items.cbegin(), items.cend(), [](auto &i) { return i.id == u"p"_qs; });
+        // An unchanged file gives the same objects back.
+        QCOMPARE(m_service->currentItem(p).reminder, p.reminder);
+        QCOMPARE(m_service->currentItem(p).childReminders.first().reminder, p.childReminders.first().reminder);
+
+        // Another program renames the reminder and its subtask, with the same time stamps.
+        replaceReminderFile(m_store->root(), u"work"_qs, u"p.ics"_qs,
+                            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:p\r\n"
+                            "SUMMARY:p moved\r\nDTSTAMP:20260101T000000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        writeReminderFile(m_store->root(), u"work"_qs, u"p1.ics"_qs,
+                          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:p1\r\n"
+                          "SUMMARY:p1 renamed\r\nRELATED-TO:p\r\nDTSTAMP:20260101T000000Z\r\nEND:VTODO\r\n"
+                          "END:VCALENDAR\r\n");
+        const ReminderItem current = m_service->currentItem(p);
+        QCOMPARE(current.reminder->title(), u"p moved"_qs);
+        QCOMPARE(current.childReminders.first().reminder->title(), u"p1 renamed"_qs);
+        QCOMPARE(p.reminder->title(), u"p"_qs);   // what the row holds is left as it is
+
+        // Built again, the item reads equal (same identifier, stamp and subtasks) but not as the same revision.
+        const QList<ReminderItem> again = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));
+        const ReminderItem fresh = *std::find_if(again.cbegin(), again.cend(), [](auto &i) { return i.id == u"p"_qs; });
+        QVERIFY(fresh == p);
+        QVERIFY(!ReminderItem::sameRevision(fresh, p));
+        QVERIFY(ReminderItem::sameRevision(fresh, fresh));
+
+        // A file that is gone gives the reminder back, so that acting on it fails with the store's reason.
+        m_store->remove(u"work"_qs, "p");
+        QCOMPARE(m_service->currentReminder(p.reminder), p.reminder);
+        QVERIFY(!m_service->eventStore().currentReminder(p.reminder));
+    }
+
 private:
     SharedSettingsFixture m_settings;
     std::unique_ptr<StoreFixture> m_store;

@@ -4,6 +4,7 @@
 #include "NvlTest.h"
 #include "XvfbServer.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
@@ -114,17 +115,10 @@ private Q_SLOTS:
         screenshot(u"popover-lists-"_qs + scheme);
 
         // The circle of the list's row of "call": the file is completed after the short delay, the row leaves.
-        const QList<Node> tree = parseTree(readDump());
-        int circle = -1;
-        for (qsizetype i = 0; i < tree.size(); ++i) {
-            const Node &node = tree.at(i);
-            if (node.role == u"Button" && node.parent >= 0 && tree.at(node.parent).role == u"ListItem"
-                && tree.at(node.parent).name.startsWith(u"call"_qs))
-                circle = int(i);
-        }
-        QVERIFY2(circle >= 0, readDump().constData());
-        QVERIFY(!tree.at(circle).name.isEmpty());
-        QVERIFY(clickAt(tree.at(circle).place.center()));
+        const std::optional<Node> circle = circleOf(u"call"_qs);
+        QVERIFY2(circle, readDump().constData());
+        QVERIFY(!circle->name.isEmpty());
+        QVERIFY(clickAt(circle->place.center()));
         QTRY_VERIFY_WITH_TIMEOUT(readFile(m_user->reminderPath(u"work"_qs, "call")).contains("STATUS:COMPLETED"),
                                  5000);
         QTRY_COMPARE_WITH_TIMEOUT(rowCount(u"call"_qs), 0, 10000);
@@ -138,6 +132,38 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), 5000);
         QVERIFY(popover() != 0);
+    }
+
+    void shouldShowAndKeepAChangeAnotherProgramMadeInPlace()
+    {
+        m_user->addList(u"work"_qs, "Work");
+        const QString path = m_user->reminderPath(u"work"_qs, "standup");
+        const QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\n"
+                                "UID:standup\r\nDTSTAMP:20260101T000000Z\r\nLAST-MODIFIED:20260101T000000Z\r\n";
+        const QByteArray tail = "END:VTODO\r\nEND:VCALENDAR\r\n";
+        UserFolders::writeFile(path, head + "SUMMARY:Standup\r\n" + tail);
+        writeSettings(u"light"_qs, {});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Standup"_qs), readDump().constData(), 10000);
+
+        // Another program rewrites the file in place: a new title and notes, the same modification date.
+        UserFolders::writeFile(path, head + "SUMMARY:Standup (moved to 10)\r\nDESCRIPTION:Room 4\r\n" + tail);
+        QElapsedTimer shown;
+        shown.start();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Standup (moved to 10)"_qs), readDump().constData(), 10000);
+        qInfo("The changed title showed after %lld ms (the dump is written every 250 ms)", shown.elapsed());
+        QVERIFY(!hasRow(u"Standup"_qs));
+        screenshot(u"popover-changed-elsewhere"_qs);
+
+        // Its circle completes the reminder as the file holds it: the other program's title and notes stay.
+        const std::optional<Node> circle = circleOf(u"Standup (moved to 10)"_qs);
+        QVERIFY2(circle, readDump().constData());
+        QVERIFY(clickAt(circle->place.center()));
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(path).contains("STATUS:COMPLETED"), 5000);
+        const QByteArray file = readFile(path);
+        QVERIFY2(file.contains("SUMMARY:Standup (moved to 10)\r\n"), file.constData());
+        QVERIFY2(file.contains("DESCRIPTION:Room 4\r\n"), file.constData());
     }
 
     void shouldShowTheEmptyView_data() { shouldShowCompleteAndSearchReminders_data(); }
@@ -260,6 +286,19 @@ private:
         }));
     }
     bool hasRow(const QString &title) const { return rowCount(title) > 0; }
+
+    // The completion circle of the last row whose title starts with `title`.
+    std::optional<Node> circleOf(const QString &title) const
+    {
+        const QList<Node> tree = parseTree(readDump());
+        std::optional<Node> circle;
+        for (const Node &node : tree) {
+            if (node.role == u"Button" && node.parent >= 0 && tree.at(node.parent).role == u"ListItem"
+                && tree.at(node.parent).name.startsWith(title))
+                circle = node;
+        }
+        return circle;
+    }
 
     bool popoverShowsEmptyView() const
     {

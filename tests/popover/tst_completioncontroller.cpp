@@ -4,6 +4,7 @@
 #include "popover/CompletionController.h"
 
 #include <QSet>
+#include <QTimeZone>
 
 namespace {
 
@@ -181,6 +182,51 @@ private Q_SLOTS:
         QCOMPARE(failed.size(), 1);
         QVERIFY(done.reminder->isCompleted());
         QCOMPARE(m_reloads, 1);
+    }
+
+    void shouldCompleteTheReminderAsTheFileHoldsItWhenWriting_data()
+    {
+        QTest::addColumn<bool>("animation");
+        QTest::newRow("at once, changed before the click") << false;
+        QTest::newRow("after the delay, changed while it waits") << true;
+    }
+
+    void shouldCompleteTheReminderAsTheFileHoldsItWhenWriting()
+    {
+        QFETCH(bool, animation);
+        m_animation = animation;
+        const QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\n"
+                                "UID:standup\r\nDTSTAMP:20260101T000000Z\r\nLAST-MODIFIED:20260101T000000Z\r\nRRULE:FREQ=WEEKLY\r\n";
+        const QByteArray tail = "END:VTODO\r\nEND:VCALENDAR\r\n";
+        writeReminderFile(m_store->root(), u"work"_qs, u"standup.ics"_qs,
+                          head + "SUMMARY:Standup\r\nDTSTART:20260313T080000Z\r\nDUE:20260313T080000Z\r\n" + tail);
+        const ReminderItem shown = item(u"standup"_qs);
+        // Another program moves it to 10 (9 in UTC) without a new modification date.
+        const auto moveIt = [&] {
+            replaceReminderFile(m_store->root(), u"work"_qs, u"standup.ics"_qs,
+                                head + "SUMMARY:Standup (moved to 10)\r\nDTSTART:20260313T090000Z\r\n"
+                                       "DUE:20260313T090000Z\r\nDESCRIPTION:Room 4\r\n" + tail);
+        };
+        if (!animation)
+            moveIt();
+        m_controller->toggle(shown);
+        if (animation) {
+            moveIt();
+            advance(CompletionController::delayMilliseconds);
+            QTRY_VERIFY(!m_controller->isPending(u"standup"_qs));
+        }
+        const QByteArray file = fileOf(u"standup"_qs);
+        QVERIFY2(file.contains("SUMMARY:Standup (moved to 10)\r\n"), file.constData());
+        QVERIFY2(file.contains("DUE:20260320T090000Z\r\n"), file.constData());
+        QVERIFY2(file.contains("DESCRIPTION:Room 4\r\n"), file.constData());
+        // The occurrence done is the one the file held.
+        const QList<EKReminderPtr> all = fetchAll(m_service->eventStore());
+        const auto done = std::find_if(all.cbegin(), all.cend(), [](const EKReminderPtr &r) {
+            return r->isCompleted() && r->title() == u"Standup (moved to 10)"_qs;
+        });
+        QVERIFY(done != all.cend());
+        QCOMPARE((*done)->dueDateComponents()->toDateTime(),
+                 QDateTime(QDate(2026, 3, 13), QTime(9, 0), QTimeZone::utc()));
     }
 
 private:

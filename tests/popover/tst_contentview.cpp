@@ -207,6 +207,30 @@ private Q_SLOTS:
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 
+    void shouldShowAndActOnAReminderAsItsFileHoldsIt()
+    {
+        ReminderItemView *late = row(u"late"_qs);
+        // Another program renames it and adds notes, with the same time stamps.
+        add(u"home"_qs, "late", "Water the plants", "DUE;VALUE=DATE:20260309|DESCRIPTION:Gate code 4711");
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(5000));   // the store's own change notification
+        m_view->rebuildNow();
+        QCOMPARE(row(u"late"_qs), late);
+        QCOMPARE(late->titleLabel()->text(), u"Water the plants"_qs);
+
+        // Renamed again and not reloaded yet: the edit form and copying take the file as it is now.
+        add(u"home"_qs, "late", "Water the roses", "DUE;VALUE=DATE:20260309");
+        QString edited;
+        connect(&m_view->rowContext(), &ReminderRowContext::editRequested, this,
+                [&edited](const ReminderItem &item) { edited = item.reminder->title(); });
+        m_view->rowContext().requestEdit(late->item());
+        QCOMPARE(edited, u"Water the roses"_qs);
+        m_view->rowContext().rowHovered(late->item(), true);
+        const QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, u"\x03"_qs);
+        QVERIFY(m_view->copyCoordinator().handleKeyDown(copy));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(u"Water the roses"_qs));
+    }
+
     void shouldShowTheEmptyFilterAndNoListViews()
     {
         UserPreferences::shared().setShowUpcomingReminders(false);
@@ -237,8 +261,8 @@ private:
         for (const QByteArray &line : lines.split('|'))
             if (!line.isEmpty())
                 text += line + "\r\n";
-        writeReminderFile(m_store->root(), list, QString::fromLatin1(uid) + u".ics"_qs,
-                          text + "END:VTODO\r\nEND:VCALENDAR\r\n");
+        replaceReminderFile(m_store->root(), list, QString::fromLatin1(uid) + u".ics"_qs,
+                            text + "END:VTODO\r\nEND:VCALENDAR\r\n");
     }
 
     // Keys reach the focused control, as the window system delivers them.

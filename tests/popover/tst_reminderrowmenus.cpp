@@ -183,6 +183,25 @@ private Q_SLOTS:
                  file.constData());
     }
 
+    void shouldChangeTheReminderAsItsFileHoldsItNow()
+    {
+        StoreFixture fixture;
+        fixture.addList(u"work"_qs, "Work");
+        fixture.add(u"work"_qs, "r", "DUE;TZID=Europe/Berlin:20260309T090000");
+        SwitchableService service(std::make_unique<EKEventStore>(fixture.root()));
+        ReminderMenuActions actions(&service, [](const QString &, const QString &) { QFAIL("no failure expected"); });
+        const EKReminderPtr shown = fetchAll(service.eventStore()).value(0);
+        // Another program moves it to 10:00, keeping its time stamps.
+        replaceReminderFile(fixture.root(), u"work"_qs, u"r.ics"_qs,
+                            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:r\r\n"
+                            "SUMMARY:r at ten\r\nDTSTAMP:20260101T000000Z\r\n"
+                            "DUE;TZID=Europe/Berlin:20260309T100000\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        QVERIFY(actions.applyOption(shown, ScheduleOption::tomorrow, fixture.clock().now(), saturdaySunday));
+        const QByteArray file = readReminderFile(fixture.root() + u"/work/r.ics"_qs);
+        QVERIFY2(file.contains("DUE;TZID=Europe/Berlin:20260311T100000\r\n"), file.constData());
+        QVERIFY2(file.contains("SUMMARY:r at ten\r\n"), file.constData());
+    }
+
     void shouldKeepTheReminderAsOnDiskWhenAWriteFails()
     {
         StoreFixture fixture;

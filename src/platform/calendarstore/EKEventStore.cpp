@@ -430,5 +430,29 @@ bool EKEventStore::deleteReminder(const EKReminderPtr &reminder, QString *error)
         return false;
     m_index->noteRemoved(listId, reminder->fileName());
     scheduleChanged();
+    Q_EMIT reminderRemoved(reminder->readRecord().uid);
     return true;
+}
+
+EKReminderPtr EKEventStore::currentReminder(const EKReminderPtr &reminder)
+{
+    if (!reminder || reminder->isNew())
+        return reminder;
+    const QString listId = reminder->readCalendarIdentifier();
+    const QString path = m_root + u'/' + listId + u'/' + reminder->fileName();
+    const auto now = fileops::identityOf(path);
+    if (!now)
+        return nullptr;
+    if (*now == reminder->identity())
+        return reminder;
+    fileops::FileKind kind = fileops::FileKind::Missing;
+    FileIdentity identity;
+    QString why;
+    const auto record = VdirIndex::parseFile(path, &kind, &identity, &why);
+    if (!record || record->uid != reminder->readRecord().uid)
+        return nullptr;
+    auto current = std::make_shared<EKReminder>();
+    current->load(record, calendarFor(listId), listId, reminder->fileName(), identity);
+    current->setStore(this);
+    return current;
 }

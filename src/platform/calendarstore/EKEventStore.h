@@ -85,9 +85,16 @@ public:
     bool commit(QString *error = nullptr);
     void reset();
 
+    // The reminder as its file holds it now: `reminder` itself while the file is as it was read (and for a new
+    // reminder), else a new reminder read from the file; null when the file is gone or holds another item now.
+    EKReminderPtr currentReminder(const EKReminderPtr &reminder);
+
 Q_SIGNALS:
     // Emitted with the notification, for users that prefer a signal.
     void storeChanged();
+    // This store wrote or removed a reminder, told at once (the change notification follows later).
+    void reminderSaved(const EKReminderPtr &reminder);
+    void reminderRemoved(const QString &calendarItemIdentifier);
 
 private:
     struct Pending { EKReminderPtr reminder; bool remove; };

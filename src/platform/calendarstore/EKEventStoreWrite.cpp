@@ -241,6 +241,7 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
     reminder->setStore(this);
     m_index->noteWritten(listId, name, shared, identity);
     scheduleChanged();
+    Q_EMIT reminderSaved(reminder);
     return true;
 }
 
