@@ -324,10 +324,10 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
     });
 }
 
-EKReminderPtr EKEventStore::currentCopy(const EKReminder &reminder)
+EKReminderPtr EKEventStore::readAgain(const EKReminder &reminder)
 {
     const QString listId = reminder.readCalendarIdentifier();
-    if (reminder.isNew() || !fileops::isSafeFolderName(listId))
+    if (!fileops::isSafeFolderName(listId))
         return nullptr;
     fileops::FileKind kind = fileops::FileKind::Missing;
     FileIdentity identity;
@@ -340,6 +340,11 @@ EKReminderPtr EKEventStore::currentCopy(const EKReminder &reminder)
     copy->load(record, calendarFor(listId), listId, reminder.fileName(), identity);
     copy->setStore(this);
     return copy;
+}
+
+EKReminderPtr EKEventStore::currentCopy(const EKReminder &reminder)
+{
+    return reminder.isNew() ? nullptr : readAgain(reminder);
 }
 
 bool EKEventStore::saveReminder(const EKReminderPtr &reminder, bool commit, QString *error)
@@ -438,21 +443,11 @@ EKReminderPtr EKEventStore::currentReminder(const EKReminderPtr &reminder)
 {
     if (!reminder || reminder->isNew())
         return reminder;
-    const QString listId = reminder->readCalendarIdentifier();
-    const QString path = m_root + u'/' + listId + u'/' + reminder->fileName();
-    const auto now = fileops::identityOf(path);
+    const auto now =
+        fileops::identityOf(m_root + u'/' + reminder->readCalendarIdentifier() + u'/' + reminder->fileName());
     if (!now)
         return nullptr;
     if (*now == reminder->identity())
         return reminder;
-    fileops::FileKind kind = fileops::FileKind::Missing;
-    FileIdentity identity;
-    QString why;
-    const auto record = VdirIndex::parseFile(path, &kind, &identity, &why);
-    if (!record || record->uid != reminder->readRecord().uid)
-        return nullptr;
-    auto current = std::make_shared<EKReminder>();
-    current->load(record, calendarFor(listId), listId, reminder->fileName(), identity);
-    current->setStore(this);
-    return current;
+    return readAgain(*reminder);
 }

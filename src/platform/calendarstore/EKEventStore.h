@@ -97,6 +97,8 @@ Q_SIGNALS:
     void reminderRemoved(const QString &calendarItemIdentifier);
 
 private:
+    // The reminder read again from its file as an object of its own; null when the file is gone or holds another item.
+    EKReminderPtr readAgain(const EKReminder &reminder);
     struct Pending { EKReminderPtr reminder; bool remove; };
 
     EKAuthorizationStatus accessStatus(QString *error) const;
