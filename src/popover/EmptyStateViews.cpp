@@ -131,6 +131,11 @@ CalendarTitle::CalendarTitle(const SectionHeader &header, QWidget *parent)
     p.setColor(QPalette::WindowText, header.color);
     title->setPalette(p);
     layout->addWidget(title);
+    if (header.symbol) {
+        QLabel *symbol = symbolLabel(systemName(*header.symbol), 13, palette().color(QPalette::WindowText), this);
+        symbol->setObjectName(u"sectionSymbol"_qs);
+        layout->addWidget(symbol);
+    }
     if (header.showsFilterIcon) {
         QLabel *icon = symbolLabel(systemName(NvlSymbol::filterCircle), 13, secondaryTextColor(palette()), this);
         icon->setToolTip(header.filterHelp);

@@ -145,10 +145,8 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
     QSizePolicy keepPlace = ellipsis->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     ellipsis->setSizePolicy(keepPlace);
-    connect(ellipsis, &QToolButton::clicked, this, [this, ellipsis] {
-        if (m_item)
-            m_context.requestMenu(*m_item, ellipsis->mapToGlobal(QPoint(0, ellipsis->height())));
-    });
+    connect(ellipsis, &QToolButton::clicked, this,
+            [this, ellipsis] { showMenu(ellipsis->mapToGlobal(QPoint(0, ellipsis->height()))); });
     m_ellipsis = ellipsis;
     m_titleLayout->addWidget(ellipsis, 0, Qt::AlignTop);
 
@@ -184,7 +182,8 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
             updateState();
     });
     connect(&context, &ReminderRowContext::copiedNotice, this, [this](const QString &id) {
-        if (m_item && m_item->id == id && m_context.isHovered(id))
+        // The pointer has left the row for the menu while the menu's Copy runs.
+        if (m_item && m_item->id == id && (m_context.isHovered(id) || m_showingMenu))
             showCopiedNotice();
     });
     connect(&context, &ReminderRowContext::nothingToCopyNotice, this, [this](const QString &id) {
@@ -404,7 +403,19 @@ void ReminderItemView::mouseReleaseEvent(QMouseEvent *event)
 void ReminderItemView::contextMenuEvent(QContextMenuEvent *event)
 {
     if (takesInput())
-        m_context.requestMenu(*m_item, event->globalPos());
+        showMenu(event->globalPos());
+}
+
+void ReminderItemView::showMenu(const QPoint &globalPos)
+{
+    if (!m_item)
+        return;
+    // The menu runs until it closes, its chosen entry included.
+    m_showingMenu = true;
+    const QPointer<ReminderItemView> self(this);
+    m_context.requestMenu(*m_item, globalPos);
+    if (self)
+        m_showingMenu = false;
 }
 
 void ReminderItemView::changeEvent(QEvent *event)

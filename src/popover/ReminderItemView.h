@@ -73,10 +73,12 @@ private:
     void updateState();
     void scheduleDueDateExpiration();
     bool takesInput() const;
+    void showMenu(const QPoint &globalPos);
 
     ReminderRowContext &m_context;
     std::optional<ReminderItem> m_item;
     bool m_showCalendarTitle = false;
+    bool m_showingMenu = false;
     ReminderRowModel m_model;
 
     ReminderCompleteButton *m_complete = nullptr;

@@ -3,6 +3,7 @@
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
 #include "app/StyleKit.h"
+#include "data/Localization.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "editor/NewReminderTypingCoordinator.h"
@@ -15,6 +16,7 @@
 #include "popover/ReminderRowContext.h"
 #include "popover/SearchBarView.h"
 #include "popover/ToolbarView.h"
+#include "platform/desktop/MenuPresenter.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,6 +24,27 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+// A real menu takes the pointer: the row under it is left before the chosen entry runs.
+class LeavingMenuPresenter final : public MenuPresenter
+{
+public:
+    void popup(QMenu *menu, const QPoint &) override
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(row, &leave);
+        for (QAction *action : menu->actions())
+            if (action->text() == choose)
+                action->trigger();
+    }
+    QWidget *row = nullptr;
+    QString choose;
+};
+
+} // namespace
 
 class ContentViewTest : public QObject
 {
@@ -92,6 +115,8 @@ private Q_SLOTS:
         m_store->clock().advance(89'000);
         QTest::qWait(20);
         QVERIFY(dateColor(u"soon"_qs) != expiredRed);
+        m_store->clock().advance(1'000); // the very moment it falls due
+        QTRY_COMPARE(dateColor(u"soon"_qs), expiredRed);
         m_store->clock().advance(2'000);
         QTRY_COMPARE(dateColor(u"soon"_qs), expiredRed);
         QCOMPARE(row(u"soon"_qs), soon);
@@ -179,6 +204,35 @@ private Q_SLOTS:
         m_view->rowContext().setEditorOpen(u"late"_qs, true);
         QVERIFY(!m_view->copyCoordinator().handleKeyDown(copy));
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    }
+
+    void shouldSayCopiedWhenTheRowsMenuCopies_data()
+    {
+        QTest::addColumn<bool>("fromEllipsis");
+        QTest::newRow("the … button's menu") << true;
+        QTest::newRow("the right-click menu") << false;
+    }
+    void shouldSayCopiedWhenTheRowsMenuCopies()
+    {
+        QFETCH(bool, fromEllipsis);
+        QGuiApplication::clipboard()->clear();
+        ReminderItemView *report = row(u"report"_qs);
+        LeavingMenuPresenter menu;
+        menu.row = report;
+        menu.choose = nvlLocalized(LocalizedKey::copyReminderButton);
+        MenuPresenter::setShared(&menu);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(report, &enter);
+        QVERIFY(report->ellipsisButton()->isVisible());
+        if (fromEllipsis) {
+            QTest::mouseClick(report->ellipsisButton(), Qt::LeftButton);
+        } else {
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), report->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(report, &click);
+        }
+        MenuPresenter::setShared(nullptr);
+        QVERIFY(QGuiApplication::clipboard()->text().contains(u"Write <b>report</b> & send"_qs));
+        QVERIFY(report->findChild<QLabel *>(u"copiedNotice"_qs)->isVisible());
     }
 
     void shouldShowTheEmptyFilterAndNoListViews()
