@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <cstdio>
 
@@ -52,6 +53,30 @@ QFont footnoteFont(const QWidget *widget)
     font.setPointSizeF(std::max(7.0, font.pointSizeF() - 2));
     return font;
 }
+
+// The compact line: without scroll bars, so an ordinary wheel moves it sideways; at either end, or with nothing to
+// scroll, the wheel goes on to the list around it.
+class SidewaysScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        QScrollBar *bar = horizontalScrollBar();
+        const QPoint pixels = event->pixelDelta();
+        const QPoint angle = event->angleDelta();
+        const int step = !pixels.isNull() ? (pixels.x() != 0 ? pixels.x() : pixels.y())
+                                    : (angle.x() != 0 ? angle.x() : angle.y()) / 2;
+        const int before = bar->value();
+        bar->setValue(before - step);
+        if (bar->value() == before)
+            event->ignore();
+        else
+            event->accept();
+    }
+};
 } // namespace
 
 ExternalLinkChip::ExternalLinkChip(const QString &symbol, const QString &displayText, const QUrl &url,
@@ -153,7 +178,7 @@ ReminderExternalLinksView::ReminderExternalLinksView(const ReminderExternalLinks
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     if (isCompact) {
-        auto *scroll = new QScrollArea(this);
+        auto *scroll = new SidewaysScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -11,6 +11,7 @@
 #include "popover/CopyShortcutCoordinator.h"
 #include "popover/ContentView.h"
 #include "popover/PopoverDrawing.h"
+#include "popover/ReminderExternalLinksView.h"
 #include "popover/ReminderItemView.h"
 #include "popover/ReminderListView.h"
 #include "popover/ReminderRowContext.h"
@@ -233,6 +234,36 @@ private Q_SLOTS:
         MenuPresenter::setShared(nullptr);
         QVERIFY(QGuiApplication::clipboard()->text().contains(u"Write <b>report</b> & send"_qs));
         QVERIFY(report->findChild<QLabel *>(u"copiedNotice"_qs)->isVisible());
+    }
+
+    void shouldOpenTheEditorFromAClickOnTheTitleOrNotes()
+    {
+        UserPreferences::shared().setShowNotesInReminderItem(true);
+        UserPreferences::shared().setShowExternalLinksInReminderItem(true);
+        add(u"home"_qs, "linked", "Read https://example.org/a",
+            "DUE;VALUE=DATE:20260312|DESCRIPTION:Less water\\nno sun\\nnot at all");
+        m_view->remindersData().update();
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(5000));
+        m_view->rebuildNow();
+        QSignalSpy edits(&m_view->rowContext(), &ReminderRowContext::editRequested);
+        QTRY_VERIFY(row(u"linked"_qs));
+        ReminderItemView *linked = row(u"linked"_qs);
+        QLabel *title = linked->titleLabel();
+        QCOMPARE(title->textFormat(), Qt::RichText);
+        QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(3, title->height() / 2));
+        QCOMPARE(edits.count(), 1);
+        auto *notes = linked->findChild<ElidedLabel *>(u"reminderNotes"_qs);
+        QVERIFY(notes);
+        QTRY_COMPARE(notes->text(), u"Less water\nno sun…"_qs);
+        QTest::mouseClick(notes, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(edits.count(), 2);
+        QTest::mouseClick(row(u"report"_qs)->titleLabel(), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(edits.count(), 3);
+        // The links follow the date line.
+        auto *links = linked->findChild<ReminderExternalLinksView *>();
+        QVERIFY(links);
+        QVERIFY(links->y() > linked->findChild<QWidget *>(u"reminderDateLine"_qs)->y());
     }
 
     void shouldShowTheEmptyFilterAndNoListViews()
