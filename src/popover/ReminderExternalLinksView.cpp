@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <cstdio>
 
 namespace ExternalLinkOpening {
@@ -99,9 +100,16 @@ ExternalLinkChip::ExternalLinkChip(const QString &symbol, const QString &display
 QSize ExternalLinkChip::sizeHint() const
 {
     int width = 2 * chipPadding + chipIconSize;
+    // The text's exact advance, rounded up: a rounded-down width would have the text cut with room to spare.
     if (!m_displayText.isEmpty())
-        width += 4 + QFontMetrics(font()).horizontalAdvance(m_displayText);
+        width += 4 + int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_displayText)));
     return {width, chipHeight};
+}
+
+QString ExternalLinkChip::shownText() const
+{
+    const int room = width() - 2 * chipPadding - chipIconSize - 4;
+    return QFontMetricsF(font()).elidedText(m_displayText, Qt::ElideRight, room);
 }
 
 void ExternalLinkChip::resizeEvent(QResizeEvent *event)
@@ -129,8 +137,7 @@ void ExternalLinkChip::paintEvent(QPaintEvent *)
     const QRect textRect(chipPadding + chipIconSize + 4, 0, width() - 2 * chipPadding - chipIconSize - 4, height());
     painter.setPen(secondary);
     painter.setFont(font());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(font()).elidedText(m_displayText, Qt::ElideRight, textRect.width()));
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shownText());
 }
 
 CopyLinkButton::CopyLinkButton(const QUrl &url, QWidget *parent)

@@ -68,14 +68,15 @@ private Q_SLOTS:
     void shouldShowWholeChipsWhenThereIsRoomAndScrollWithTheWheelWhenNot()
     {
         ReminderExternalLinks links;
-        for (const QString &host : {u"example.org"_qs, u"other.example"_qs, u"third.example"_qs})
+        for (const QString &host : {u"example.org"_qs, u"other.example"_qs, u"third.example"_qs, u"kernel.org"_qs,
+                                    u"lists.example.net"_qs, u"wiki.example"_qs, u"shop.example.com"_qs})
             links.links.append({QUrl(u"https://"_qs + host + u"/page"_qs), Source::text});
         ReminderExternalLinksView view(links, true);
-        view.resize(600, 20);
+        view.resize(900, 20);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         for (const ExternalLinkChip *chip : view.chips())
-            QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->displayText()));
+            QCOMPARE(chip->shownText(), chip->displayText());
 
         // Too narrow for the chips: the line scrolls sideways with an ordinary (vertical) wheel.
         view.resize(120, 20);
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QApplication::sendEvent(line->viewport(), &wheel);
         QVERIFY(bar->value() > 0);
         for (const ExternalLinkChip *chip : view.chips())
-            QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->displayText()));
+            QCOMPARE(chip->shownText(), chip->displayText());
     }
 
     void shouldCopyTheWholeLinkAndShowTheCheckmarkAfterTheLastClick()
