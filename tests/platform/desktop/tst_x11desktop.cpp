@@ -7,6 +7,7 @@
 #include "platform/desktop/Popover.h"
 #include "platform/desktop/StatusItem.h"
 #include "platform/desktop/XcbKeyGrabber.h"
+#include "platform/foundation/Clock.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -109,15 +110,25 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY(popover.isShown());
 
-        popover.setBehavior(Popover::Behavior::ApplicationDefined);
+        // Closed from outside: a click on the icon within the guard is the same click arriving late.
+        ManualClock clock(QDateTime::currentDateTime());
+        Clock::setShared(&clock);
         QVERIFY(xdotool({u"mousemove"_qs, u"1000"_qs, u"700"_qs, u"click"_qs, u"1"_qs}));
-        QTest::qWait(300);
-        QVERIFY(popover.isShown());
-
-        popover.setBehavior(Popover::Behavior::Transient);
-        QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
         QTRY_VERIFY(!popover.isShown());
         QCOMPARE(closed.count(), 1);
+        QVERIFY(popover.isWithinReopenGuard());
+        clock.advance(Popover::reopenGuardMs - 1);
+        QVERIFY(popover.isWithinReopenGuard());
+        clock.advance(1);
+        QVERIFY(!popover.isWithinReopenGuard());
+
+        // With a panel of ours open (application-defined) a click in another program closes it all the same.
+        popover.show(anchor);
+        popover.setBehavior(Popover::Behavior::ApplicationDefined);
+        QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
+        QTRY_VERIFY(!popover.isShown());
+        QCOMPARE(closed.count(), 2);
+        Clock::setShared(nullptr);
     }
 
     void shouldToggleFromRealTrayWithoutReopening()
