@@ -2,6 +2,7 @@
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
+#include "app/PopoverResizeHandle.h"
 #include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "data/RemindersData.h"
@@ -18,6 +19,7 @@
 #include "popover/SearchBarView.h"
 #include "popover/ToolbarView.h"
 #include "platform/desktop/MenuPresenter.h"
+#include "platform/desktop/Popover.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -264,6 +266,38 @@ private Q_SLOTS:
         auto *links = linked->findChild<ReminderExternalLinksView *>();
         QVERIFY(links);
         QVERIFY(links->y() > linked->findChild<QWidget *>(u"reminderDateLine"_qs)->y());
+    }
+
+    void shouldKeepThePageClearOfTheResizeHandle_data()
+    {
+        QTest::addColumn<Qt::Corner>("corner");
+        QTest::newRow("bottom left, under a tray at the top right") << Qt::BottomLeftCorner;
+        QTest::newRow("bottom right") << Qt::BottomRightCorner;
+        QTest::newRow("top left, over a tray at the bottom right") << Qt::TopLeftCorner;
+        QTest::newRow("top right") << Qt::TopRightCorner;
+    }
+    void shouldKeepThePageClearOfTheResizeHandle()
+    {
+        QFETCH(Qt::Corner, corner);
+        Popover popover;
+        ContentView view(nullptr, &popover, m_service.get());
+        view.resize(300, 460);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Q_EMIT popover.resizeCornerChanged(corner);
+        QTest::qWait(50);
+        const QRect handle = view.findChild<PopoverResizeHandle *>()->geometry();
+        const auto placeOf = [&view](const QWidget *widget) {
+            return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+        };
+        QVERIFY(!placeOf(view.listView()->viewport()).intersects(handle));
+        view.failureMessage()->setText(u"“Water plants” could not be saved and was left as it was."_qs);
+        view.failureMessage()->show();
+        QTest::qWait(50);
+        QVERIFY(!placeOf(view.failureMessage()).intersects(handle));
+        for (const QAbstractButton *button : view.toolbar()->findChildren<QAbstractButton *>())
+            if (button->isVisible())
+                QVERIFY2(!placeOf(button).intersects(handle), qPrintable(button->accessibleName()));
     }
 
     void shouldShowTheEmptyFilterAndNoListViews()
