@@ -156,6 +156,9 @@ ShowMoreRemindersButton::ShowMoreRemindersButton(QWidget *parent)
     button->setFlat(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setFont(scaled(font(), 0.92));
+    // A click leaves the keyboard where it was (the search field): the button goes with the next rebuild, and the
+    // focus would pass on to a toolbar button that Space then presses.
+    button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, &ShowMoreRemindersButton::clicked);
     layout->addWidget(button);
 }

@@ -28,6 +28,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -298,6 +300,35 @@ private Q_SLOTS:
         for (const QAbstractButton *button : view.toolbar()->findChildren<QAbstractButton *>())
             if (button->isVisible())
                 QVERIFY2(!placeOf(button).intersects(handle), qPrintable(button->accessibleName()));
+    }
+
+    void shouldKeepTypingInTheSearchFieldAfterShowMore()
+    {
+        for (int i = 0; i < 51; ++i)
+            add(u"home"_qs, "seed" + QByteArray::number(i), "Seed packet " + QByteArray::number(i));
+        m_view->remindersData().update();
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(5000));
+        m_view->activateWindow();
+        press(Qt::Key_F, Qt::ControlModifier);
+        m_view->rebuildNow();
+        QLineEdit *field = m_view->searchBar()->field();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, u"seed"_qs);
+        QTRY_VERIFY(m_view->remindersData().searchResults() && m_view->remindersData().searchResults()->size() == 51);
+        m_view->rebuildNow();
+        QWidget *more = nullptr;
+        QTRY_VERIFY((m_view->listView()->verticalScrollBar()->setValue(m_view->listView()->verticalScrollBar()->maximum()),
+                     more = m_view->findChild<QWidget *>(u"showMoreRemindersButton"_qs)));
+        QTest::mouseClick(more->findChild<QPushButton *>(), Qt::LeftButton);
+        m_view->rebuildNow();
+        QTRY_VERIFY(row(u"seed50"_qs));
+        // The next keys, Space included, go on into the field.
+        press(Qt::Key_Space);
+        QTest::keyClicks(QApplication::focusWidget(), u"pa"_qs);
+        QCOMPARE(m_view->remindersData().searchText(), u"seed pa"_qs);
+        QVERIFY(field->hasFocus());
+        QVERIFY(m_view->remindersData().showingSearch());
     }
 
     void shouldShowTheEmptyFilterAndNoListViews()
