@@ -4,6 +4,7 @@
 #include "data/TextUtilities.h"
 
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
@@ -37,6 +38,8 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // The row's menu, not the label's own one for links.
+    void contextMenuEvent(QContextMenuEvent *event) override { event->ignore(); }
 
 private:
     bool m_openedLink = false;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -27,9 +28,11 @@ class Holder : public QWidget
 {
 public:
     int releases = 0;
+    int menus = 0;
 
 protected:
     void mouseReleaseEvent(QMouseEvent *) override { ++releases; }
+    void contextMenuEvent(QContextMenuEvent *) override { ++menus; }
 };
 
 } // namespace
@@ -62,6 +65,8 @@ private Q_SLOTS:
         QTest::newRow("local file, share, script: shown, never live")
             << u"file:///etc/passwd smb://host/share javascript:alert(1)"_qs << QStringList();
         QTest::newRow("markup stays text") << u"<b>bold</b> & <a href=\"file:///x\">y</a>"_qs << QStringList();
+        QTest::newRow("markup beside a link stays text")
+            << u"<b>bold</b> <img src=x> https://example.org"_qs << QStringList{u"https://example.org"_qs};
     }
     void shouldMakeOnlyOpenableLinksLive()
     {
@@ -79,6 +84,7 @@ private Q_SLOTS:
         for (const QString &url : live)
             QVERIFY2(label.text().contains(u"href=\""_qs + url + u'"'), qPrintable(label.text()));
         QCOMPARE(label.text().count(u"href="_qs), live.size());
+        QVERIFY(!label.text().contains(u"<b>"_qs) && !label.text().contains(u"<img"_qs));
     }
 
     void shouldOpenALinkAndLeaveOtherClicksToTheRow()
@@ -102,6 +108,12 @@ private Q_SLOTS:
         QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(onLink, y));
         QCOMPARE(m_catcher.opened, QList<QUrl>{QUrl(u"https://example.org/a"_qs)});
         QCOMPARE(holder.releases, 1);
+
+        // A right click is the row's: its menu, not the label's own.
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(onLink, y), label->mapToGlobal(QPoint(onLink, y)));
+        QApplication::sendEvent(label, &menu);
+        QCOMPARE(holder.menus, 1);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void shouldShowTwoWrappedLinesAndAnEllipsisWhenCut_data()
