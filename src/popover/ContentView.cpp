@@ -72,6 +72,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_toolbar = new ToolbarView(*m_data, m_main);
+    m_toolbarMargins = m_toolbar->layout()->contentsMargins();
     column->addWidget(m_toolbar);
     m_searchBar = new SearchBarView(*m_data, m_main);
     m_searchBar->hide();
@@ -318,6 +319,16 @@ void ContentView::placeResizeHandle()
     const int side = PopoverResizeHandle::sideLength;
     m_resizeHandle->setGeometry(left ? 4 : width() - side - 4, top ? 4 : height() - side - 4, side, side);
     m_resizeHandle->raise();
+    // Nothing of the main page lies under the handle: in a bottom corner the list and the message end above it, in a
+    // top corner the toolbar's buttons keep clear of it. (The editor's bottom bar keeps its own room.)
+    const int room = side + 8;
+    m_main->layout()->setContentsMargins(0, 0, 0, top ? 0 : room - 4);
+    QMargins toolbar = m_toolbarMargins;
+    if (top && left)
+        toolbar.setLeft(room + 2);
+    else if (top)
+        toolbar.setRight(room + 2);
+    m_toolbar->layout()->setContentsMargins(toolbar);
 }
 
 void ContentView::scheduleRebuild()

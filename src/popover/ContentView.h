@@ -120,6 +120,7 @@ private:
     QLabel *m_failure;
     QTimer *m_failureTimer;
     PopoverResizeHandle *m_resizeHandle = nullptr;
+    QMargins m_toolbarMargins;
 
     MainContent m_content = MainContent::lists;
     int m_displayCount = reminderPageSize;

@@ -170,6 +170,11 @@ CalendarTitle::CalendarTitle(const SectionHeader &header, QWidget *parent)
     p.setColor(QPalette::WindowText, header.color);
     title->setPalette(p);
     layout->addWidget(title);
+    if (header.symbol) {
+        QLabel *symbol = symbolLabel(systemName(*header.symbol), 13, palette().color(QPalette::WindowText), this);
+        symbol->setObjectName(u"sectionSymbol"_qs);
+        layout->addWidget(symbol);
+    }
     if (header.showsFilterIcon) {
         QLabel *icon = symbolLabel(systemName(NvlSymbol::filterCircle), 13, secondaryTextColor(palette()), this);
         icon->setToolTip(header.filterHelp);
@@ -190,6 +195,9 @@ ShowMoreRemindersButton::ShowMoreRemindersButton(QWidget *parent)
     button->setFlat(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setFont(scaled(font(), 0.92));
+    // A click leaves the keyboard where it was (the search field): the button goes with the next rebuild, and the
+    // focus would pass on to a toolbar button that Space then presses.
+    button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, &ShowMoreRemindersButton::clicked);
     layout->addWidget(button);
 }

@@ -97,8 +97,8 @@ private:
 };
 
 // Opens the filter panel under the toolbar's filter button and its submenu beside it. While the panel is open the
-// popover stays open on outside clicks; the panel closes on a click elsewhere in the program, on Escape and with
-// the popover.
+// popover stays open on clicks in the panel; the panel closes on a click elsewhere in the program, on Escape and with
+// the popover (which a click in another program closes).
 class FilterPanelController : public QObject
 {
     Q_OBJECT

@@ -158,7 +158,8 @@ QList<ListEntry> buildListEntries(const PopoverListInputs &in)
     }
     case MainContent::recent: {
         const QString id = u"recent"_qs;
-        entries << header(id, {nvlLocalized(LocalizedKey::recentRemindersSectionTitle), sectionRed, false, {}});
+        entries << header(id, {nvlLocalized(LocalizedKey::recentRemindersSectionTitle), sectionRed, false, {},
+                               NvlSymbol::recentReminders});
         if (!in.recentReminders)
             entries << withMessage(ListEntry::Kind::loading, id, nvlLocalized(LocalizedKey::recentRemindersLoadingMessage));
         else

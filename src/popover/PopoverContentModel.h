@@ -24,13 +24,15 @@ QString folderProblemMessage(const FolderProblem &problem);
 enum class EmptyListType { allItemsCompleted, noUpcomingReminders, noRecentReminders, noSearchQuery, noSearchResults };
 QString emptyListMessage(EmptyListType type);
 
-// The header of a section: a coloured title and, for filtered upcoming and tag sections, the filter symbol.
+// The header of a section: a coloured title and, for filtered upcoming and tag sections, the filter symbol; the
+// recent section's title has a symbol of its own.
 struct SectionHeader
 {
     QString title;
     QColor color;
     bool showsFilterIcon = false;
     QString filterHelp;
+    std::optional<NvlSymbol> symbol = std::nullopt;
 
     friend bool operator==(const SectionHeader &, const SectionHeader &) = default;
 };

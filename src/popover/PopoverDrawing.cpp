@@ -1,12 +1,14 @@
 #include "popover/PopoverDrawing.h"
 
-#include "platform/desktop/Workspace.h"
+#include "popover/ReminderExternalLinksView.h"
 
 #include <QIcon>
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QTextLayout>
+
+#include <cstdio>
 
 QPixmap tintedSymbol(const QString &systemName, int size, const QColor &color, qreal devicePixelRatio)
 {
@@ -51,7 +53,7 @@ bool linkedHtml(const TextWithLinks &text, QString *html)
     for (const TextLink &link : text.links) {
         if (link.location < at || link.location + link.length > text.text.size())
             continue;
-        if (!Workspace::isSafeToOpen(link.url))
+        if (!ExternalLinkOpening::isOpenable(link.url))
             continue;
         result += text.text.mid(at, link.location - at).toHtmlEscaped();
         result += u"<a href=\""_qs + QString::fromUtf8(link.url.toEncoded()).toHtmlEscaped() + u"\">"_qs
@@ -65,40 +67,62 @@ bool linkedHtml(const TextWithLinks &text, QString *html)
     return live;
 }
 
-void setUserText(QLabel *label, const QString &text)
+LinkedTextLabel::LinkedTextLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setOpenExternalLinks(false);
+    connect(this, &QLabel::linkActivated, this, [this](const QString &link) {
+        m_openedLink = true;
+        QString error;
+        if (!ExternalLinkOpening::open(QUrl(link, QUrl::StrictMode), &error))
+            std::fprintf(stdout, "%s\n", qPrintable(error));
+    });
+}
+
+void LinkedTextLabel::setUserText(const QString &text)
+{
+    setUserText(attributedStringWithLinks(text));
+}
+
+void LinkedTextLabel::setUserText(const TextWithLinks &text)
 {
     QString html;
-    if (text.contains(u':') && linkedHtml(attributedStringWithLinks(text), &html)) {
-        label->setTextFormat(Qt::RichText);
-        label->setText(html);
-        label->setOpenExternalLinks(false);
-        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        QObject::connect(label, &QLabel::linkActivated, label, [](const QString &link) {
-            const QUrl url(link);
-            if (Workspace::isSafeToOpen(url))
-                Workspace::openUrl(url);
-        }, Qt::UniqueConnection);
+    if (linkedHtml(text, &html)) {
+        setTextFormat(Qt::RichText);
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        setText(html);
         return;
     }
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setText(text.text);
+}
+
+void LinkedTextLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_openedLink = false;
+    QLabel::mouseReleaseEvent(event);
+    if (!m_openedLink)
+        event->ignore();
 }
 
 ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
-    : QLabel(parent)
+    : LinkedTextLabel(parent)
     , m_text(text)
+    , m_links(attributedStringWithLinks(text))
     , m_maxLines(maxLines)
 {
-    setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setText(m_text);
+    m_shown = m_text;
+    setUserText(m_links);
 }
 
-QString ElidedLabel::elided(int width) const
+ElidedLabel::Shown ElidedLabel::elided(int width) const
 {
+    width -= contentsMargins().left() + contentsMargins().right();
     if (width <= 0)
-        return m_text;
+        return {m_text, 1};
     QString text = m_text;
     text.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(text, font());
@@ -121,20 +145,44 @@ QString ElidedLabel::elided(int width) const
     }
     layout.endLayout();
     if (!more)
-        return m_text;
-    QString last = lines.takeLast() + text.mid(layout.lineAt(m_maxLines - 1).textStart()
-                                                 + layout.lineAt(m_maxLines - 1).textLength());
-    last = fontMetrics().elidedText(last.simplified(), Qt::ElideRight, width);
-    lines << last;
+        return {m_text, int(std::max<qsizetype>(1, lines.size()))};
     for (QString &line : lines)
         line = line.replace(QChar::LineSeparator, u' ').trimmed();
-    return lines.join(u'\n');
+    // The last shown line ends in an ellipsis, cut further when it has no room for it (a pixel is kept spare, so
+    // that the label does not wrap the cut line once more).
+    const QTextLine lastLine = layout.lineAt(m_maxLines - 1);
+    const QString rest = text.mid(lastLine.textStart() + lastLine.textLength()).simplified();
+    QString &last = lines.last();
+    if (fontMetrics().horizontalAdvance(last + u'…') <= width - 1)
+        last += u'…';
+    else
+        last = fontMetrics().elidedText(last + u' ' + rest, Qt::ElideRight, width - 1);
+    return {lines.join(u'\n'), m_maxLines};
+}
+
+void ElidedLabel::showAt(int width)
+{
+    const QString shown = elided(width).text;
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    // Links cut by the ellipsis are shown but not live: what is left of them would lead elsewhere.
+    TextWithLinks links{shown, {}};
+    qsizetype from = 0;
+    for (const TextLink &link : m_links.links) {
+        const QString piece = m_links.text.mid(link.location, link.length);
+        const qsizetype at = shown.indexOf(piece, from);
+        if (at < 0)
+            continue;
+        links.links.append({at, piece.size(), link.url});
+        from = at + piece.size();
+    }
+    setUserText(links);
 }
 
 int ElidedLabel::heightForWidth(int width) const
 {
-    const int lines = std::min(m_maxLines, int(elided(width).count(u'\n')) + 1);
-    return lines * fontMetrics().lineSpacing() + contentsMargins().top() + contentsMargins().bottom();
+    return elided(width).lines * fontMetrics().lineSpacing() + contentsMargins().top() + contentsMargins().bottom();
 }
 
 QSize ElidedLabel::sizeHint() const
@@ -149,8 +197,6 @@ QSize ElidedLabel::minimumSizeHint() const
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)
 {
-    const QString shown = elided(event->size().width());
-    if (shown != text())
-        setText(shown);
+    showAt(event->size().width());
     QLabel::resizeEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "data/TextUtilities.h"
 
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
@@ -20,20 +21,40 @@ QLabel *symbolLabel(const QString &systemName, int size, const QColor &color, QW
 QColor secondaryTextColor(const QPalette &palette);
 inline const QColor expiredRed(0xff, 0x3b, 0x30);
 
-// User text for a label: escaped, with links clickable only where opening them is safe. Returns whether any link is
-// live; without one the text is meant for a plain-text label as it stands.
+// User text for a label: escaped, with links clickable only where the link opener opens them. Returns whether any
+// link is live; without one the text is meant for a plain-text label as it stands.
 bool linkedHtml(const TextWithLinks &text, QString *html);
-// Sets user text on a label: plain text, or escaped rich text with live links when it has safe ones. The label
-// opens a clicked link through the desktop after checking it again.
-void setUserText(QLabel *label, const QString &text);
 
-// A label that shows at most `maxLines` lines and ends the last shown one with an ellipsis.
-class ElidedLabel : public QLabel
+// User text whose links open when clicked, through the same opener as the link chips (which checks them again). A
+// click beside the links is left to the widgets around the label (a row opens its editor).
+class LinkedTextLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit LinkedTextLabel(QWidget *parent = nullptr);
+    // Plain text, or escaped rich text when the text has links that may be opened.
+    void setUserText(const QString &text);
+    void setUserText(const TextWithLinks &text);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    // The row's menu, not the label's own one for links.
+    void contextMenuEvent(QContextMenuEvent *event) override { event->ignore(); }
+
+private:
+    bool m_openedLink = false;
+};
+
+// A label that shows at most `maxLines` lines as they wrap and ends the last shown one with an ellipsis when the text
+// goes on. Links shown whole are live.
+class ElidedLabel : public LinkedTextLabel
 {
     Q_OBJECT
 public:
     ElidedLabel(const QString &text, int maxLines, QWidget *parent = nullptr);
     QString fullText() const { return m_text; }
+    // The text as shown at the label's width.
+    QString shownText() const { return m_shown; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -43,8 +64,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QString elided(int width) const;
+    struct Shown
+    {
+        QString text;
+        int lines = 1;
+    };
+    // The text and its number of lines in a label `width` wide.
+    Shown elided(int width) const;
+    void showAt(int width);
 
     QString m_text;
+    TextWithLinks m_links;
+    QString m_shown;
     int m_maxLines;
 };

@@ -15,7 +15,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <cstdio>
 
 namespace ExternalLinkOpening {
@@ -53,6 +55,30 @@ QFont footnoteFont(const QWidget *widget)
     font.setPointSizeF(std::max(7.0, font.pointSizeF() - 2));
     return font;
 }
+
+// The compact line: without scroll bars, so an ordinary wheel moves it sideways; at either end, or with nothing to
+// scroll, the wheel goes on to the list around it.
+class SidewaysScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        QScrollBar *bar = horizontalScrollBar();
+        const QPoint pixels = event->pixelDelta();
+        const QPoint angle = event->angleDelta();
+        const int step = !pixels.isNull() ? (pixels.x() != 0 ? pixels.x() : pixels.y())
+                                    : (angle.x() != 0 ? angle.x() : angle.y()) / 2;
+        const int before = bar->value();
+        bar->setValue(before - step);
+        if (bar->value() == before)
+            event->ignore();
+        else
+            event->accept();
+    }
+};
 } // namespace
 
 ExternalLinkChip::ExternalLinkChip(const QString &symbol, const QString &displayText, const QUrl &url,
@@ -75,9 +101,16 @@ ExternalLinkChip::ExternalLinkChip(const QString &symbol, const QString &display
 QSize ExternalLinkChip::sizeHint() const
 {
     int width = 2 * chipPadding + chipIconSize;
+    // The text's exact advance, rounded up: a rounded-down width would have the text cut with room to spare.
     if (!m_displayText.isEmpty())
-        width += 4 + QFontMetrics(font()).horizontalAdvance(m_displayText);
+        width += 4 + int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_displayText)));
     return {width, chipHeight};
+}
+
+QString ExternalLinkChip::shownText() const
+{
+    const int room = width() - 2 * chipPadding - chipIconSize - 4;
+    return QFontMetricsF(font()).elidedText(m_displayText, Qt::ElideRight, room);
 }
 
 void ExternalLinkChip::resizeEvent(QResizeEvent *event)
@@ -105,8 +138,7 @@ void ExternalLinkChip::paintEvent(QPaintEvent *)
     const QRect textRect(chipPadding + chipIconSize + 4, 0, width() - 2 * chipPadding - chipIconSize - 4, height());
     painter.setPen(secondary);
     painter.setFont(font());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(font()).elidedText(m_displayText, Qt::ElideRight, textRect.width()));
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shownText());
 }
 
 CopyLinkButton::CopyLinkButton(const QUrl &url, QWidget *parent)
@@ -154,7 +186,7 @@ ReminderExternalLinksView::ReminderExternalLinksView(const ReminderExternalLinks
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     if (isCompact) {
-        auto *scroll = new QScrollArea(this);
+        auto *scroll = new SidewaysScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -29,6 +29,8 @@ public:
     ExternalLinkChip(const QString &symbol, const QString &displayText, const QUrl &url, QWidget *parent = nullptr);
     QUrl url() const { return m_url; }
     QString displayText() const { return m_displayText; }
+    // The text as drawn at the chip's width: cut at the end when the chip is narrower than its text.
+    QString shownText() const;
     QSize sizeHint() const override;
 
 protected:

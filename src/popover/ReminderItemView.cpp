@@ -128,10 +128,9 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
     symbols->setContentsMargins(0, 3, 0, 0);
     symbols->setSpacing(3);
     m_titleLayout->addWidget(m_symbols, 0, Qt::AlignTop);
-    m_title = new QLabel(titleRow);
+    m_title = new LinkedTextLabel(titleRow);
     m_title->setObjectName(u"reminderTitle"_qs);
     m_title->setWordWrap(true);
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_titleLayout->addWidget(m_title, 1, Qt::AlignTop);
 
@@ -145,10 +144,8 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
     QSizePolicy keepPlace = ellipsis->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     ellipsis->setSizePolicy(keepPlace);
-    connect(ellipsis, &QToolButton::clicked, this, [this, ellipsis] {
-        if (m_item)
-            m_context.requestMenu(*m_item, ellipsis->mapToGlobal(QPoint(0, ellipsis->height())));
-    });
+    connect(ellipsis, &QToolButton::clicked, this,
+            [this, ellipsis] { showMenu(ellipsis->mapToGlobal(QPoint(0, ellipsis->height()))); });
     m_ellipsis = ellipsis;
     m_titleLayout->addWidget(ellipsis, 0, Qt::AlignTop);
 
@@ -184,7 +181,8 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
             updateState();
     });
     connect(&context, &ReminderRowContext::copiedNotice, this, [this](const QString &id) {
-        if (m_item && m_item->id == id && m_context.isHovered(id))
+        // The pointer has left the row for the menu while the menu's Copy runs.
+        if (m_item && m_item->id == id && (m_context.isHovered(id) || m_showingMenu))
             showCopiedNotice();
     });
     connect(&context, &ReminderRowContext::nothingToCopyNotice, this, [this](const QString &id) {
@@ -231,7 +229,7 @@ void ReminderItemView::rebuild()
         m_symbols->layout()->addWidget(
             symbolLabel(systemName(*m_model.prioritySymbol), symbolSize, m_model.listColor, m_symbols));
     m_symbols->setVisible(m_model.isFlagged || m_model.prioritySymbol);
-    setUserText(m_title, m_model.title);
+    m_title->setUserText(m_model.title);
     m_ellipsis->setIcon(QIcon(tintedSymbol(NvlSymbol::ellipsis, 14, secondaryTextColor(palette()),
                                            devicePixelRatioF())));
 
@@ -241,6 +239,7 @@ void ReminderItemView::rebuild()
     details->setContentsMargins(0, 0, 0, 0);
     details->setSpacing(4);
     m_tagsSlot = nullptr;
+    m_links = nullptr;
     m_dateLabel = nullptr;
 
     if (m_model.notes) {
@@ -258,19 +257,13 @@ void ReminderItemView::rebuild()
         UserPreferences::shared().showExternalLinksInReminderItem() && reminder
             ? ReminderExternalLinks::collectLinks(reminder.get(), reminder->title(), reminder->notes())
             : ReminderExternalLinks();
-    if (!m_model.tagNames.isEmpty() || !links.links.isEmpty()) {
+    if (!m_model.tagNames.isEmpty()) {
         m_tagsSlot = new QWidget(m_details);
         m_tagsSlot->setObjectName(u"reminderTagsAndLinks"_qs);
         auto *slot = new QVBoxLayout(m_tagsSlot);
         slot->setContentsMargins(0, 0, 0, 0);
         slot->setSpacing(4);
-        if (!m_model.tagNames.isEmpty())
-            slot->addWidget(new ReminderTagsView(m_model.tagNames, m_tagsSlot));
-        if (!links.links.isEmpty()) {
-            auto *linksView = new ReminderExternalLinksView(links, true, m_tagsSlot);
-            linksView->setContentsMargins(0, 0, 8, 0);
-            slot->addWidget(linksView);
-        }
+        slot->addWidget(new ReminderTagsView(m_model.tagNames, m_tagsSlot));
         details->addWidget(m_tagsSlot);
     }
     const QColor secondary = secondaryTextColor(palette());
@@ -302,7 +295,14 @@ void ReminderItemView::rebuild()
         if (m_model.listName)
             h->addWidget(secondaryLabel(*m_model.listName, line));
         details->addWidget(line);
-    } else if (m_model.listName) {
+    }
+    if (!links.links.isEmpty()) {
+        m_links = new ReminderExternalLinksView(links, true, m_details);
+        m_links->setObjectName(u"reminderLinks"_qs);
+        m_links->setContentsMargins(0, 0, 8, 0);
+        details->addWidget(m_links);
+    }
+    if (!m_model.dateLine && m_model.listName) {
         auto *line = new QWidget(m_details);
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 8, 0);
@@ -406,7 +406,19 @@ void ReminderItemView::mouseReleaseEvent(QMouseEvent *event)
 void ReminderItemView::contextMenuEvent(QContextMenuEvent *event)
 {
     if (takesInput())
-        m_context.requestMenu(*m_item, event->globalPos());
+        showMenu(event->globalPos());
+}
+
+void ReminderItemView::showMenu(const QPoint &globalPos)
+{
+    if (!m_item)
+        return;
+    // The menu runs until it closes, its chosen entry included.
+    m_showingMenu = true;
+    const QPointer<ReminderItemView> self(this);
+    m_context.requestMenu(*m_item, globalPos);
+    if (self)
+        m_showingMenu = false;
 }
 
 void ReminderItemView::changeEvent(QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ReminderItem.h"
+#include "popover/PopoverDrawing.h"
 #include "popover/ReminderRowModel.h"
 
 #include <QAbstractButton>
@@ -73,10 +74,12 @@ private:
     void updateState();
     void scheduleDueDateExpiration();
     bool takesInput() const;
+    void showMenu(const QPoint &globalPos);
 
     ReminderRowContext &m_context;
     std::optional<ReminderItem> m_item;
     bool m_showCalendarTitle = false;
+    bool m_showingMenu = false;
     ReminderRowModel m_model;
 
     ReminderCompleteButton *m_complete = nullptr;
@@ -84,11 +87,12 @@ private:
     QVBoxLayout *m_columnLayout = nullptr;
     QHBoxLayout *m_titleLayout = nullptr;
     QWidget *m_symbols = nullptr;
-    QLabel *m_title = nullptr;
+    LinkedTextLabel *m_title = nullptr;
     QAbstractButton *m_ellipsis = nullptr;
     QLabel *m_copied = nullptr;
     QWidget *m_details = nullptr;
     QWidget *m_tagsSlot = nullptr;
+    QWidget *m_links = nullptr;
     QLabel *m_dateLabel = nullptr;
     WallClockTimer *m_expiry = nullptr;
     QTimer *m_copiedTimer = nullptr;

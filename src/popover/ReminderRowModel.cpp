@@ -53,7 +53,8 @@ ReminderRowModel makeRowModel(const ReminderItem &item, bool showCalendarTitle, 
         DateLine line;
         line.description = *description;
         const std::optional<QDateTime> expiry = dueDateExpirationDate(*reminder);
-        line.isExpired = expiry && *expiry < now;
+        // Due at this very moment counts as due: the refresh at the due time works the row out at that moment.
+        line.isExpired = expiry && *expiry <= now;
         line.isUrgent = isUrgent(*reminder);
         line.hasRecurrenceRules = reminder->hasRecurrenceRules();
         const QList<EKRecurrenceRule> rules = reminder->recurrenceRules();

@@ -1,10 +1,12 @@
 // A row's menu, the filter panel and Ctrl+C in the real program on a private X server with a tray: the files the
-// menu writes, the sections the panel leaves, the clipboard as another program reads it.
+// menu writes, the sections the panel leaves, the clipboard as another program reads it. Rows with notes and links, a
+// click on a title that opens the editor, a date turning red at its time while shown, closing on outside clicks.
 #include "AccessibleDump.h"
 #include "E2eDesktop.h"
 #include "NvlTest.h"
 #include "XvfbServer.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
@@ -14,6 +16,18 @@ namespace {
 
 XvfbServer *g_server = nullptr;
 const QRect kScreen(0, 0, 1280, 800); // XvfbServer's screen
+
+// Pixels of the red the rows draw an overdue date in.
+int redPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() < 110 && c.blue() < 110;
+        }
+    return count;
+}
 
 } // namespace
 
@@ -210,7 +224,113 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(clipboard(), QByteArray("call\nAsk about Friday"), 5000);
     }
 
+    void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << u"light"_qs << u"en"_qs;
+        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
+        QTest::newRow("German, dark") << u"dark"_qs << u"de"_qs;
+    }
+    void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        const QString title = u"Read https://example.org/garden/plans before the weekend"_qs;
+        m_user->addList(u"garden"_qs, "Garden");
+        addTitled(u"garden"_qs, "plans", title.toUtf8(),
+                  {dueLine(QDate::currentDate().addDays(1)), "CATEGORIES:outside,weekend",
+                   "URL:https://www.example.com/seeds/catalogue",
+                   "DESCRIPTION:The fern by the door needs less water and no direct sun\\, and the roses by the "
+                   "fence want cutting back before the frost comes\\nAsk Ann\\nBring gloves"});
+        addTitled(u"garden"_qs, "water", "Water the plants", {"DESCRIPTION:Only the ones on the balcony"});
+        writeRowSettings(scheme, language);
+        startProgram(language);
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(title).isEmpty(), readDump().constData(), 10000);
+        screenshot(u"rows-notes-links-%1-%2"_qs.arg(scheme, language), m_x->geometry(popover()));
+
+        // A click on the title's first word, beside its link, opens the editor.
+        const QRect row = rowPlace(title);
+        QVERIFY(clickAt(QPoint(row.left() + 32, row.top() + 8)));
+        const QString addDate = language == u"de" ? u"Datum hinzufügen"_qs : u"Add Date"_qs;
+        const auto editorShown = [&] {
+            const QList<AccessibleNode> tree = parseAccessibleTree(readDump());
+            return std::any_of(tree.cbegin(), tree.cend(),
+                               [&](const AccessibleNode &node) { return node.name == addDate; });
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(editorShown(), readDump().constData(), 10000);
+    }
+
+    void shouldTurnADateRedAtItsTimeWhileThePopoverIsOpen()
+    {
+        m_user->addList(u"work"_qs, "Work");
+        UserFolders::writeFile(m_user->store() + u"/work/color"_qs, "#007AFF");
+        const QDateTime due = QDateTime::currentDateTimeUtc().addSecs(8);
+        addTitled(u"work"_qs, "call", "Call Ann",
+                  {"DUE:" + due.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1()});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"Call Ann"_qs).isEmpty(), readDump().constData(), 10000);
+        QTest::qWait(400);
+        QVERIFY2(QDateTime::currentDateTimeUtc() < due.addMSecs(-500), "the popover opened too late for the test");
+        QCOMPARE(redPixels(m_x->grab(rowPlace(u"Call Ann"_qs))), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(m_x->grab(rowPlace(u"Call Ann"_qs))) > 10, 15000);
+        QVERIFY(popover() != 0);
+        screenshot(u"rows-due-turned-red"_qs, m_x->geometry(popover()));
+    }
+
+    void shouldCloseTheFilterPanelAndThePopoverOnAClickOutside()
+    {
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addReminder(u"work"_qs, "report", {});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"report"_qs).isEmpty(), readDump().constData(), 10000);
+        const QRect button = place(u"Button"_qs, u"Choose lists and tags"_qs);
+        QVERIFY2(!button.isEmpty(), readDump().constData());
+        QVERIFY(clickAt(button.center()));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0, 5000);
+        QTest::qWait(300);
+
+        QVERIFY(clickAt(QPoint(200, 700))); // the desktop
+        QTRY_VERIFY_WITH_TIMEOUT(popover() == 0 && menu() == 0, 5000);
+    }
+
+    void shouldOpenOnTheFirstClickAfterEscape()
+    {
+        m_user->addList(u"work"_qs, "Work");
+        startProgram();
+        openPopover();
+        QTest::qWait(500);
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(popover() == 0, 5000);
+        QVERIFY(clickAt(m_x->geometry(trayIcon()).center()));
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 5000);
+    }
+
 private:
+    void addTitled(const QString &list, const QByteArray &uid, const QByteArray &title,
+                   const QList<QByteArray> &lines) const
+    {
+        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\nUID:" + uid
+                          + "\r\nSUMMARY:" + title + "\r\nDTSTAMP:20260101T000000Z\r\n";
+        for (const QByteArray &line : lines)
+            text += line + "\r\n";
+        UserFolders::writeFile(m_user->reminderPath(list, uid), text + "END:VTODO\r\nEND:VCALENDAR\r\n");
+    }
+
+    // The scheme and language, with the rows' notes and links shown.
+    void writeRowSettings(const QString &scheme, const QString &language) const
+    {
+        UserFolders::writeFile(
+            m_user->settingsFile(),
+            "{\"version\":1,\"values\":{\"nvlColorScheme\":{\"type\":\"string\",\"value\":\"" + scheme.toUtf8()
+                + "\"},\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language.toUtf8()
+                + "\"},\"showNotesInReminderItem\":{\"type\":\"bool\",\"value\":true},"
+                  "\"showExternalLinksInReminderItem\":{\"type\":\"bool\",\"value\":true}}}");
+    }
+
     static void schemes()
     {
         QTest::addColumn<QString>("scheme");
@@ -224,11 +344,15 @@ private:
                                                        "\"value\":\"" + scheme.toUtf8() + "\"}}}");
     }
 
-    void startProgram()
+    void startProgram(const QString &language = u"en"_qs)
     {
         m_program = std::make_unique<QProcess>();
         dieWithParent(*m_program);
         QProcessEnvironment env = m_user->environment(g_server->display());
+        if (language == u"de") {
+            env.insert(u"LC_ALL"_qs, u"de_DE.UTF-8"_qs);
+            env.insert(u"LANG"_qs, u"de_DE.UTF-8"_qs);
+        }
         env.insert(u"NUVOLET_ACCESSIBILITY_DUMP"_qs, dumpPath());
         m_program->setProcessEnvironment(env);
         m_program->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -237,12 +361,13 @@ private:
         QVERIFY(m_program->waitForStarted());
     }
 
+    xcb_window_t trayIcon() const { return m_x->embeddedWindow(m_tray.processId(), m_program->processId()); }
+
     void openPopover()
     {
-        const auto icon = [this] { return m_x->embeddedWindow(m_tray.processId(), m_program->processId()); };
-        QTRY_VERIFY_WITH_TIMEOUT(icon() != 0 && m_x->geometry(icon()).isValid(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(trayIcon() != 0 && m_x->geometry(trayIcon()).isValid(), 15000);
         QTest::qWait(300);
-        QVERIFY(clickAt(m_x->geometry(icon()).center()));
+        QVERIFY(clickAt(m_x->geometry(trayIcon()).center()));
         QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
     }
 

@@ -2,7 +2,9 @@
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
+#include "app/PopoverResizeHandle.h"
 #include "app/StyleKit.h"
+#include "data/Localization.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "editor/NewReminderTypingCoordinator.h"
@@ -11,11 +13,14 @@
 #include "popover/EmptyStateViews.h"
 #include "popover/ContentView.h"
 #include "popover/PopoverDrawing.h"
+#include "popover/ReminderExternalLinksView.h"
 #include "popover/ReminderItemView.h"
 #include "popover/ReminderListView.h"
 #include "popover/ReminderRowContext.h"
 #include "popover/SearchBarView.h"
 #include "popover/ToolbarView.h"
+#include "platform/desktop/MenuPresenter.h"
+#include "platform/desktop/Popover.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,6 +28,29 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+// A real menu takes the pointer: the row under it is left before the chosen entry runs.
+class LeavingMenuPresenter final : public MenuPresenter
+{
+public:
+    void popup(QMenu *menu, const QPoint &) override
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(row, &leave);
+        for (QAction *action : menu->actions())
+            if (action->text() == choose)
+                action->trigger();
+    }
+    QWidget *row = nullptr;
+    QString choose;
+};
+
+} // namespace
 
 class ContentViewTest : public QObject
 {
@@ -118,6 +146,8 @@ private Q_SLOTS:
         m_store->clock().advance(89'000);
         QTest::qWait(20);
         QVERIFY(dateColor(u"soon"_qs) != expiredRed);
+        m_store->clock().advance(1'000); // the very moment it falls due
+        QTRY_COMPARE(dateColor(u"soon"_qs), expiredRed);
         m_store->clock().advance(2'000);
         QTRY_COMPARE(dateColor(u"soon"_qs), expiredRed);
         QCOMPARE(row(u"soon"_qs), soon);
@@ -229,6 +259,126 @@ private Q_SLOTS:
         const QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, u"\x03"_qs);
         QVERIFY(m_view->copyCoordinator().handleKeyDown(copy));
         QVERIFY(QGuiApplication::clipboard()->text().contains(u"Water the roses"_qs));
+    }
+
+    void shouldSayCopiedWhenTheRowsMenuCopies_data()
+    {
+        QTest::addColumn<bool>("fromEllipsis");
+        QTest::newRow("the … button's menu") << true;
+        QTest::newRow("the right-click menu") << false;
+    }
+    void shouldSayCopiedWhenTheRowsMenuCopies()
+    {
+        QFETCH(bool, fromEllipsis);
+        QGuiApplication::clipboard()->clear();
+        ReminderItemView *report = row(u"report"_qs);
+        LeavingMenuPresenter menu;
+        menu.row = report;
+        menu.choose = nvlLocalized(LocalizedKey::copyReminderButton);
+        MenuPresenter::setShared(&menu);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(report, &enter);
+        QVERIFY(report->ellipsisButton()->isVisible());
+        if (fromEllipsis) {
+            QTest::mouseClick(report->ellipsisButton(), Qt::LeftButton);
+        } else {
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), report->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(report, &click);
+        }
+        MenuPresenter::setShared(nullptr);
+        QVERIFY(QGuiApplication::clipboard()->text().contains(u"Write <b>report</b> & send"_qs));
+        QVERIFY(report->findChild<QLabel *>(u"copiedNotice"_qs)->isVisible());
+    }
+
+    void shouldOpenTheEditorFromAClickOnTheTitleOrNotes()
+    {
+        UserPreferences::shared().setShowNotesInReminderItem(true);
+        UserPreferences::shared().setShowExternalLinksInReminderItem(true);
+        add(u"home"_qs, "linked", "Read https://example.org/a",
+            "DUE;VALUE=DATE:20260312|DESCRIPTION:Less water\\nno sun\\nnot at all");
+        m_view->remindersData().update();
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(5000));
+        m_view->rebuildNow();
+        QSignalSpy edits(&m_view->rowContext(), &ReminderRowContext::editRequested);
+        QTRY_VERIFY(row(u"linked"_qs));
+        ReminderItemView *linked = row(u"linked"_qs);
+        QLabel *title = linked->titleLabel();
+        QCOMPARE(title->textFormat(), Qt::RichText);
+        QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(3, title->height() / 2));
+        QCOMPARE(edits.count(), 1);
+        auto *notes = linked->findChild<ElidedLabel *>(u"reminderNotes"_qs);
+        QVERIFY(notes);
+        QTRY_COMPARE(notes->text(), u"Less water\nno sun…"_qs);
+        QTest::mouseClick(notes, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(edits.count(), 2);
+        QTest::mouseClick(row(u"report"_qs)->titleLabel(), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(edits.count(), 3);
+        // The links follow the date line.
+        auto *links = linked->findChild<ReminderExternalLinksView *>();
+        QVERIFY(links);
+        QVERIFY(links->y() > linked->findChild<QWidget *>(u"reminderDateLine"_qs)->y());
+    }
+
+    void shouldKeepThePageClearOfTheResizeHandle_data()
+    {
+        QTest::addColumn<Qt::Corner>("corner");
+        QTest::newRow("bottom left, under a tray at the top right") << Qt::BottomLeftCorner;
+        QTest::newRow("bottom right") << Qt::BottomRightCorner;
+        QTest::newRow("top left, over a tray at the bottom right") << Qt::TopLeftCorner;
+        QTest::newRow("top right") << Qt::TopRightCorner;
+    }
+    void shouldKeepThePageClearOfTheResizeHandle()
+    {
+        QFETCH(Qt::Corner, corner);
+        Popover popover;
+        ContentView view(nullptr, &popover, m_service.get());
+        view.resize(300, 460);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Q_EMIT popover.resizeCornerChanged(corner);
+        QTest::qWait(50);
+        const QRect handle = view.findChild<PopoverResizeHandle *>()->geometry();
+        const auto placeOf = [&view](const QWidget *widget) {
+            return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+        };
+        QVERIFY(!placeOf(view.listView()->viewport()).intersects(handle));
+        view.failureMessage()->setText(u"“Water plants” could not be saved and was left as it was."_qs);
+        view.failureMessage()->show();
+        QTest::qWait(50);
+        QVERIFY(!placeOf(view.failureMessage()).intersects(handle));
+        for (const QAbstractButton *button : view.toolbar()->findChildren<QAbstractButton *>())
+            if (button->isVisible())
+                QVERIFY2(!placeOf(button).intersects(handle), qPrintable(button->accessibleName()));
+    }
+
+    void shouldKeepTypingInTheSearchFieldAfterShowMore()
+    {
+        for (int i = 0; i < 51; ++i)
+            add(u"home"_qs, "seed" + QByteArray::number(i), "Seed packet " + QByteArray::number(i));
+        m_view->remindersData().update();
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(5000));
+        m_view->activateWindow();
+        press(Qt::Key_F, Qt::ControlModifier);
+        m_view->rebuildNow();
+        QLineEdit *field = m_view->searchBar()->field();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, u"seed"_qs);
+        QTRY_VERIFY(m_view->remindersData().searchResults() && m_view->remindersData().searchResults()->size() == 51);
+        m_view->rebuildNow();
+        QWidget *more = nullptr;
+        QTRY_VERIFY((m_view->listView()->verticalScrollBar()->setValue(m_view->listView()->verticalScrollBar()->maximum()),
+                     more = m_view->findChild<QWidget *>(u"showMoreRemindersButton"_qs)));
+        QTest::mouseClick(more->findChild<QPushButton *>(), Qt::LeftButton);
+        m_view->rebuildNow();
+        QTRY_VERIFY(row(u"seed50"_qs));
+        // The next keys, Space included, go on into the field.
+        press(Qt::Key_Space);
+        QTest::keyClicks(QApplication::focusWidget(), u"pa"_qs);
+        QCOMPARE(m_view->remindersData().searchText(), u"seed pa"_qs);
+        QVERIFY(field->hasFocus());
+        QVERIFY(m_view->remindersData().showingSearch());
     }
 
     void shouldShowTheEmptyFilterAndNoListViews()

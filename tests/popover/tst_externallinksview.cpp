@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 using Link = ReminderExternalLinks::Link;
 using Source = ReminderExternalLinks::Source;
@@ -60,6 +63,33 @@ private Q_SLOTS:
                                      u"http://other.example/x"_qs}));
         QCOMPARE(stacked.findChildren<CopyLinkButton *>().size(), 3);
         QCOMPARE(compact.findChildren<CopyLinkButton *>().size(), 0);
+    }
+
+    void shouldShowWholeChipsWhenThereIsRoomAndScrollWithTheWheelWhenNot()
+    {
+        ReminderExternalLinks links;
+        for (const QString &host : {u"example.org"_qs, u"other.example"_qs, u"third.example"_qs, u"kernel.org"_qs,
+                                    u"lists.example.net"_qs, u"wiki.example"_qs, u"shop.example.com"_qs})
+            links.links.append({QUrl(u"https://"_qs + host + u"/page"_qs), Source::text});
+        ReminderExternalLinksView view(links, true);
+        view.resize(900, 20);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (const ExternalLinkChip *chip : view.chips())
+            QCOMPARE(chip->shownText(), chip->displayText());
+
+        // Too narrow for the chips: the line scrolls sideways with an ordinary (vertical) wheel.
+        view.resize(120, 20);
+        QTRY_VERIFY(view.findChild<QScrollArea *>()->horizontalScrollBar()->maximum() > 0);
+        QScrollArea *line = view.findChild<QScrollArea *>();
+        QScrollBar *bar = line->horizontalScrollBar();
+        // Where a wheel over a chip ends up: the chips leave it to the line.
+        QWheelEvent wheel(QPointF(10, 10), line->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(line->viewport(), &wheel);
+        QVERIFY(bar->value() > 0);
+        for (const ExternalLinkChip *chip : view.chips())
+            QCOMPARE(chip->shownText(), chip->displayText());
     }
 
     void shouldCopyTheWholeLinkAndShowTheCheckmarkAfterTheLastClick()

@@ -48,7 +48,8 @@ QStringList describe(const QList<ListEntry> &entries)
     for (const ListEntry &entry : entries) {
         switch (entry.kind) {
         case ListEntry::Kind::header:
-            result << u"h:"_qs + entry.header.title + (entry.header.showsFilterIcon ? u"+filter"_qs : QString());
+            result << u"h:"_qs + entry.header.title + (entry.header.showsFilterIcon ? u"+filter"_qs : QString())
+                          + (entry.header.symbol ? u"+"_qs + systemName(*entry.header.symbol) : QString());
             break;
         case ListEntry::Kind::row:
             result << (entry.item->isChild ? u"  "_qs : QString()) + entry.item->id
@@ -145,7 +146,8 @@ private Q_SLOTS:
         const EKCalendarPtr home = makeCalendar(u"home"_qs, u"Home"_qs);
         const QString today = nvlLocalized(LocalizedKey::upcomingRemindersTodaySectionTitle);
         const QString due = nvlLocalized(LocalizedKey::upcomingRemindersDueSectionTitle);
-        const QString recent = nvlLocalized(LocalizedKey::recentRemindersSectionTitle);
+        const QString recent = nvlLocalized(LocalizedKey::recentRemindersSectionTitle) + u"+"_qs
+                               + systemName(NvlSymbol::recentReminders);
         const QString noUpcoming = u"e:%1"_qs.arg(int(EmptyListType::noUpcomingReminders));
         const QString allDone = u"e:%1"_qs.arg(int(EmptyListType::allItemsCompleted));
 

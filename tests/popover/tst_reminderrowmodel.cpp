@@ -55,6 +55,8 @@ private Q_SLOTS:
         QTest::newRow("timed, weeks ahead: a far refresh") << now.addDays(40) << true << false
                                                            << std::optional(now.addDays(40));
         QTest::newRow("timed, past: red at once, nothing scheduled") << now.addSecs(-1) << true << true << none;
+        // The row's timer fires at the due millisecond: the row worked out then must be red.
+        QTest::newRow("timed, due this very moment: red") << now << true << true << none;
         QTest::newRow("all day today: not red until tomorrow, no timer") << now << false << false << none;
         QTest::newRow("all day yesterday: red") << now.addDays(-1) << false << true << none;
     }

@@ -27,7 +27,7 @@ Popover::Popover(QObject *parent) : QObject(parent), m_window(std::make_unique<Q
     m_window->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (m_shown && m_behavior == Behavior::Transient && state != Qt::ApplicationActive)
-            performClose();
+            closeFromOutside();
     });
 }
 
@@ -148,7 +148,7 @@ void Popover::handleHidden()
     if (!m_shown)
         return;
     m_shown = false;
-    m_closedAt = Clock::shared().now();
+    m_closedAt = m_closingFromOutside ? Clock::shared().now() : QDateTime();
     delete m_clickMonitor;
     m_clickMonitor = nullptr;
     Q_EMIT didClose();
@@ -157,11 +157,18 @@ void Popover::handleHidden()
 void Popover::handleOutsideClick(const QPoint &globalPosition)
 {
     // A click on the status item is left to its own toggle; one in any window of ours (a panel, the settings)
-    // keeps the popover.
-    if (m_behavior != Behavior::Transient || m_anchor.contains(globalPosition)
-        || isInsideProgramWindow(globalPosition))
+    // keeps the popover. Any other closes it, whatever the behaviour: a panel of ours being open is no reason to stay
+    // over another program.
+    if (m_anchor.contains(globalPosition) || isInsideProgramWindow(globalPosition))
         return;
+    closeFromOutside();
+}
+
+void Popover::closeFromOutside()
+{
+    m_closingFromOutside = true;
     performClose();
+    m_closingFromOutside = false;
 }
 
 bool Popover::isInsideProgramWindow(const QPoint &globalPosition) const

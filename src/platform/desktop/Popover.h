@@ -11,17 +11,18 @@ class GlobalClickMonitor;
 class QWidget;
 
 // A frameless window that opens under the status item and hosts the program's main content.
-// Transient: closes on a click outside the program's windows or when the program loses activation.
-// Application-defined: stays until performClose.
+// It closes on a click outside the program's windows. Transient: also when the program loses activation.
+// Application-defined: not on the loss of activation (a panel of ours that takes no focus is open).
 class Popover : public QObject
 {
     Q_OBJECT
 public:
     enum class Behavior { Transient, ApplicationDefined };
 
-    // A toggle this soon after a close takes the close path. The click on the tray that closed the popover (through
-    // deactivation or the outside-click monitor) reaches the status item as a toggle a moment later: after the
-    // button is released on trays that talk over D-Bus, which is up to a few hundred milliseconds.
+    // A toggle this soon after a close from outside takes the close path. The click on the tray that closed the
+    // popover (through deactivation or the outside-click monitor) reaches the status item as a toggle a moment later:
+    // after the button is released on trays that talk over D-Bus, which is up to a few hundred milliseconds. A close
+    // by performClose (Escape, the shortcut) sets no guard: the next click opens the popover.
     static constexpr qint64 reopenGuardMs = 400;
 
     explicit Popover(QObject *parent = nullptr);
@@ -44,7 +45,8 @@ public:
     void performClose();
     bool isShown() const { return m_shown; }
 
-    // Whether the last close lies less than the guard back, by the shared clock; resetReopenGuard forgets it.
+    // Whether the last close from outside lies less than the guard back, by the shared clock; resetReopenGuard
+    // forgets it.
     bool isWithinReopenGuard() const;
     void resetReopenGuard() { m_closedAt = QDateTime(); }
 
@@ -70,6 +72,7 @@ protected:
 private:
     void handleHidden();
     void handleOutsideClick(const QPoint &globalPosition);
+    void closeFromOutside();
     bool isInsideProgramWindow(const QPoint &globalPosition) const;
 
     std::unique_ptr<QWidget> m_window;
@@ -78,6 +81,7 @@ private:
     QRect m_anchor;
     Qt::Corner m_resizeCorner = Qt::BottomRightCorner;
     bool m_shown = false;
+    bool m_closingFromOutside = false;
     QDateTime m_closedAt;
     GlobalClickMonitor *m_clickMonitor = nullptr;
 };

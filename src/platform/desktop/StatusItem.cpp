@@ -2,6 +2,7 @@
 
 #include "platform/desktop/PlainToolTip.h"
 #include "platform/desktop/TrayAppearance.h"
+#include "platform/desktop/TrayColorWatcher.h"
 #include "platform/foundation/TintedIcon.h"
 
 #include <QCursor>
@@ -32,6 +33,12 @@ StatusItem::StatusItem(QObject *parent, TrayProbe trayAvailable)
     m_foregroundProbe = [](const QRect &place) { return TrayAppearance::foreground(place); };
     m_foregroundTimer.setInterval(foregroundRefreshMs);
     connect(&m_foregroundTimer, &QTimer::timeout, this, &StatusItem::refreshForeground);
+    // A tray that sets new colours or restarts (maybe as another tray) is followed at once, not at the next look.
+    auto *trayColors = new TrayColorWatcher(this);
+    connect(trayColors, &TrayColorWatcher::changed, this, [this] {
+        refreshForeground();
+        refreshForegroundOnceShown();
+    });
     m_retry.setInterval(retryIntervalMs);
     connect(&m_retry, &QTimer::timeout, this, &StatusItem::tryShow);
     refreshIcon();
@@ -50,10 +57,15 @@ void StatusItem::tryShow()
     m_tray->show();
     m_inTray = true;
     Q_EMIT inTrayChanged(true);
+    refreshForegroundOnceShown();
+    m_foregroundTimer.start();
+}
+
+void StatusItem::refreshForegroundOnceShown()
+{
     // The tray places the icon a moment after it took it; the panel is looked at once it shows.
     for (const int delay : {300, 1500})
         QTimer::singleShot(delay, this, &StatusItem::refreshForeground);
-    m_foregroundTimer.start();
 }
 
 void StatusItem::setForegroundProbe(ForegroundProbe probe)

@@ -65,6 +65,7 @@ Q_SIGNALS:
 private:
     void tryShow();
     void refreshIcon();
+    void refreshForegroundOnceShown();
 
     TrayProbe m_trayAvailable;
     ForegroundProbe m_foregroundProbe;

@@ -67,7 +67,9 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 2);
     }
 
-    void shouldGuardAgainstReopeningRightAfterClose()
+    // Escape and the shortcut close through performClose: the next click on the icon must open the popover. (The
+    // guard for a close from outside is tested with a real X server.)
+    void shouldSetNoReopenGuardOnAClosePerformed()
     {
         ManualClock clock(QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
         Clock::setShared(&clock);
@@ -75,15 +77,6 @@ private Q_SLOTS:
         QVERIFY(!popover.isWithinReopenGuard());
         popover.show(QRect(10, 0, 20, 20));
         popover.performClose();
-        QVERIFY(popover.isWithinReopenGuard());
-        clock.advance(Popover::reopenGuardMs - 1);
-        QVERIFY(popover.isWithinReopenGuard());
-        clock.advance(1);
-        QVERIFY(!popover.isWithinReopenGuard());
-
-        popover.show(QRect(10, 0, 20, 20));
-        popover.performClose();
-        popover.resetReopenGuard();
         QVERIFY(!popover.isWithinReopenGuard());
     }
 };

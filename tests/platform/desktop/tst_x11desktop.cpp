@@ -7,6 +7,7 @@
 #include "platform/desktop/Popover.h"
 #include "platform/desktop/StatusItem.h"
 #include "platform/desktop/XcbKeyGrabber.h"
+#include "platform/foundation/Clock.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -23,6 +24,57 @@ bool xdotool(const QStringList &arguments)
 {
     return QProcess::execute(u"xdotool"_qs, arguments) == 0;
 }
+
+// A tray manager as a panel runs one, without the docking: it owns the tray selection, tells its foreground colour
+// and announces itself.
+class FakeTrayManager
+{
+public:
+    FakeTrayManager(const QByteArray &display, const QColor &foreground)
+        : m_connection(xcb_connect(display.constData(), nullptr))
+        , m_window(xcb_generate_id(m_connection))
+    {
+        const xcb_window_t root = DesktopSession::rootWindow(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        setForeground(foreground);
+        const xcb_atom_t selection = DesktopSession::internAtom(m_connection, "_NET_SYSTEM_TRAY_S0");
+        xcb_set_selection_owner(m_connection, m_window, selection, XCB_CURRENT_TIME);
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = root;
+        message.type = DesktopSession::internAtom(m_connection, "MANAGER");
+        message.data.data32[0] = XCB_CURRENT_TIME;
+        message.data.data32[1] = selection;
+        message.data.data32[2] = m_window;
+        xcb_send_event(m_connection, 0, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&message));
+        xcb_flush(m_connection);
+    }
+    ~FakeTrayManager()
+    {
+        xcb_destroy_window(m_connection, m_window);
+        xcb_disconnect(m_connection);
+    }
+
+    void setForeground(const QColor &color)
+    {
+        // Foreground, error, warning and success, each as three 16-bit channels.
+        uint32_t colors[12] = {};
+        const QRgba64 rgb = color.rgba64();
+        colors[0] = rgb.red();
+        colors[1] = rgb.green();
+        colors[2] = rgb.blue();
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window,
+                            DesktopSession::internAtom(m_connection, "_NET_SYSTEM_TRAY_COLORS"), XCB_ATOM_CARDINAL,
+                            32, 12, colors);
+        xcb_flush(m_connection);
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_window_t m_window;
+};
 } // namespace
 
 class X11DesktopTest : public QObject
@@ -109,15 +161,25 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY(popover.isShown());
 
-        popover.setBehavior(Popover::Behavior::ApplicationDefined);
+        // Closed from outside: a click on the icon within the guard is the same click arriving late.
+        ManualClock clock(QDateTime::currentDateTime());
+        Clock::setShared(&clock);
         QVERIFY(xdotool({u"mousemove"_qs, u"1000"_qs, u"700"_qs, u"click"_qs, u"1"_qs}));
-        QTest::qWait(300);
-        QVERIFY(popover.isShown());
-
-        popover.setBehavior(Popover::Behavior::Transient);
-        QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
         QTRY_VERIFY(!popover.isShown());
         QCOMPARE(closed.count(), 1);
+        QVERIFY(popover.isWithinReopenGuard());
+        clock.advance(Popover::reopenGuardMs - 1);
+        QVERIFY(popover.isWithinReopenGuard());
+        clock.advance(1);
+        QVERIFY(!popover.isWithinReopenGuard());
+
+        // With a panel of ours open (application-defined) a click in another program closes it all the same.
+        popover.show(anchor);
+        popover.setBehavior(Popover::Behavior::ApplicationDefined);
+        QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
+        QTRY_VERIFY(!popover.isShown());
+        QCOMPARE(closed.count(), 2);
+        Clock::setShared(nullptr);
     }
 
     void shouldToggleFromRealTrayWithoutReopening()
@@ -184,6 +246,23 @@ private Q_SLOTS:
         const QList<xcb_atom_t> states(atoms, atoms + xcb_get_property_value_length(reply) / 4);
         free(reply);
         QVERIFY(states.contains(skip));
+    }
+
+    // The icon is drawn for the tray it sits in: it follows new colours and a tray that restarts at once, well before
+    // the periodic look at the panel.
+    void shouldFollowTheTraysColours()
+    {
+        auto first = std::make_unique<FakeTrayManager>(g_server->display(), QColor(Qt::black));
+        StatusItem item(nullptr, [] { return true; });
+        QTRY_COMPARE(item.foreground(), std::optional(QColor(Qt::black)));
+        QTest::qWait(1600); // past the looks that follow the icon's showing
+
+        first->setForeground(Qt::white);
+        QTRY_COMPARE_WITH_TIMEOUT(item.foreground(), std::optional(QColor(Qt::white)), 2000);
+
+        first.reset();
+        FakeTrayManager second(g_server->display(), QColor(0x80, 0x80, 0x80));
+        QTRY_COMPARE_WITH_TIMEOUT(item.foreground(), std::optional(QColor(0x80, 0x80, 0x80)), 2000);
     }
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+#include <xcb/xcb.h>
+
+class QSocketNotifier;
+
+// Tells when the tray's colours may have changed: the tray manager sets new colours (_NET_SYSTEM_TRAY_COLORS), or
+// a tray starts or restarts and takes the manager selection (a new owner announced with MANAGER). Uses its own
+// connection, so the toolkit's own interest in these windows stays as it is; inactive off X11.
+class TrayColorWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    // An empty display name means the program's display.
+    explicit TrayColorWatcher(QObject *parent = nullptr, const QByteArray &displayName = {});
+    ~TrayColorWatcher() override;
+
+    bool isActive() const { return m_notifier != nullptr; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void readEvents();
+    void watchManager(xcb_window_t manager);
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_atom_t m_selection = XCB_ATOM_NONE;
+    xcb_atom_t m_colors = XCB_ATOM_NONE;
+    xcb_atom_t m_managerMessage = XCB_ATOM_NONE;
+    xcb_window_t m_manager = XCB_NONE;
+    QSocketNotifier *m_notifier = nullptr;
+};

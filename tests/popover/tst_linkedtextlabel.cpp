@@ -1,0 +1,178 @@
+// User text with live links in a row (title and notes): which links are live, what a click opens or leaves to the
+// row, and notes cut to two wrapped lines with an ellipsis.
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+
+#include "popover/PopoverDrawing.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// Stands in for the browser: records what the desktop was asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// What holds a label in a row: it takes the clicks the label leaves.
+class Holder : public QWidget
+{
+public:
+    int releases = 0;
+    int menus = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *) override { ++releases; }
+    void contextMenuEvent(QContextMenuEvent *) override { ++menus; }
+};
+
+} // namespace
+
+class LinkedTextLabelTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_settings.reset());
+        for (const QString &scheme : {u"http"_qs, u"https"_qs, u"file"_qs, u"smb"_qs, u"mailto"_qs})
+            QDesktopServices::setUrlHandler(scheme, &m_catcher, "open");
+        m_catcher.opened.clear();
+    }
+    void cleanup()
+    {
+        for (const QString &scheme : {u"http"_qs, u"https"_qs, u"file"_qs, u"smb"_qs, u"mailto"_qs})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    void shouldMakeOnlyOpenableLinksLive_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("live");
+        QTest::newRow("web page") << u"Read https://example.org/a today"_qs
+                                  << QStringList{u"https://example.org/a"_qs};
+        QTest::newRow("mail address") << u"Write to mailto:ann@example.org"_qs
+                                      << QStringList{u"mailto:ann@example.org"_qs};
+        QTest::newRow("local file, share, script: shown, never live")
+            << u"file:///etc/passwd smb://host/share javascript:alert(1)"_qs << QStringList();
+        QTest::newRow("markup stays text") << u"<b>bold</b> & <a href=\"file:///x\">y</a>"_qs << QStringList();
+        QTest::newRow("markup beside a link stays text")
+            << u"<b>bold</b> <img src=x> https://example.org"_qs << QStringList{u"https://example.org"_qs};
+    }
+    void shouldMakeOnlyOpenableLinksLive()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, live);
+        LinkedTextLabel label;
+        label.setUserText(text);
+        if (live.isEmpty()) {
+            QCOMPARE(label.textFormat(), Qt::PlainText);
+            QCOMPARE(label.text(), text);
+            QCOMPARE(label.textInteractionFlags(), Qt::NoTextInteraction);
+            return;
+        }
+        QCOMPARE(label.textFormat(), Qt::RichText);
+        for (const QString &url : live)
+            QVERIFY2(label.text().contains(u"href=\""_qs + url + u'"'), qPrintable(label.text()));
+        QCOMPARE(label.text().count(u"href="_qs), live.size());
+        QVERIFY(!label.text().contains(u"<b>"_qs) && !label.text().contains(u"<img"_qs));
+    }
+
+    void shouldOpenALinkAndLeaveOtherClicksToTheRow()
+    {
+        Holder holder;
+        auto *layout = new QVBoxLayout(&holder);
+        auto *label = new LinkedTextLabel(&holder);
+        label->setUserText(u"Read https://example.org/a"_qs);
+        layout->addWidget(label);
+        holder.resize(400, 60);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        const int y = label->height() / 2;
+
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, y));
+        QCOMPARE(holder.releases, 1);
+        QVERIFY(m_catcher.opened.isEmpty());
+
+        const int onLink = label->fontMetrics().horizontalAdvance(u"Read https://"_qs) + label->contentsRect().x();
+        QTest::mouseMove(label, QPoint(onLink, y));
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(onLink, y));
+        QCOMPARE(m_catcher.opened, QList<QUrl>{QUrl(u"https://example.org/a"_qs)});
+        QCOMPARE(holder.releases, 1);
+
+        // A right click is the row's: its menu, not the label's own.
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(onLink, y), label->mapToGlobal(QPoint(onLink, y)));
+        QApplication::sendEvent(label, &menu);
+        QCOMPARE(holder.menus, 1);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    void shouldShowTwoWrappedLinesAndAnEllipsisWhenCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("cut");
+        const QString words = u"one two three four five six seven eight nine ten "_qs;
+        QTest::newRow("short: one line") << u"Less water"_qs << 1 << false;
+        QTest::newRow("wraps into two lines") << words.left(60) << 2 << false;
+        QTest::newRow("wraps further: two lines, cut") << words.repeated(4) << 2 << true;
+        QTest::newRow("three short paragraphs: two, cut") << u"a\nb\nc"_qs << 2 << true;
+        QTest::newRow("two paragraphs") << u"a\nb"_qs << 2 << false;
+    }
+    void shouldShowTwoWrappedLinesAndAnEllipsisWhenCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
+        QWidget holder;
+        auto *layout = new QVBoxLayout(&holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *label = new ElidedLabel(text, 2, &holder);
+        // Wide enough for 35 to 40 letters.
+        const int width = label->fontMetrics().horizontalAdvance(u"one two three four five six seven"_qs) + 22;
+        label->setContentsMargins(0, 0, 22, 0);
+        layout->addWidget(label);
+        layout->addStretch();
+        holder.resize(width, 200);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QCOMPARE(label->heightForWidth(width), lines * label->fontMetrics().lineSpacing());
+        QTRY_COMPARE(label->height(), lines * label->fontMetrics().lineSpacing());
+        QCOMPARE(label->shownText().endsWith(u'…'), cut);
+        QCOMPARE(label->shownText().count(u'\n'), cut || text.contains(u'\n') ? lines - 1 : 0);
+        if (cut)   // the cut line fits, so the label shows it as it is
+            for (const QString &line : label->shownText().split(u'\n'))
+                QVERIFY(label->fontMetrics().horizontalAdvance(line) < width - 22);
+    }
+
+    void shouldKeepLinksLiveInNotesUnlessCut()
+    {
+        QWidget holder;
+        auto *layout = new QVBoxLayout(&holder);
+        auto *label = new ElidedLabel(u"See https://example.org/a\nthen\nhttps://example.org/b"_qs, 2, &holder);
+        layout->addWidget(label);
+        holder.resize(400, 100);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QTRY_VERIFY(label->shownText().endsWith(u'…'));
+        QCOMPARE(label->textFormat(), Qt::RichText);
+        QVERIFY(label->text().contains(u"href=\"https://example.org/a\""_qs));
+        QVERIFY(!label->text().contains(u"example.org/b"_qs));
+    }
+
+private:
+    SharedSettingsFixture m_settings;
+    UrlCatcher m_catcher;
+};
+
+NVL_TEST_MAIN_WITH(QApplication, LinkedTextLabelTest)
+#include "tst_linkedtextlabel.moc"
