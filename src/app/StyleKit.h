@@ -50,6 +50,8 @@ protected:
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // The rounded accent background at the opacity of the button's state.
+    void paintBackground();
 
 private:
     bool m_hovered = false;

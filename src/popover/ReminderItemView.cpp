@@ -409,7 +409,15 @@ void ReminderItemView::contextMenuEvent(QContextMenuEvent *event)
 
 void ReminderItemView::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange && m_item)
-        rebuild();
+    // Later, once: a new palette reaches every widget of the program in one pass, and the row's own widgets, deleted
+    // by a rebuild, may still be waiting for theirs.
+    if (event->type() == QEvent::PaletteChange && m_item && !m_rebuildPending) {
+        m_rebuildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildPending = false;
+            if (m_item)
+                rebuild();
+        });
+    }
     QWidget::changeEvent(event);
 }

@@ -77,6 +77,7 @@ private:
     ReminderRowContext &m_context;
     std::optional<ReminderItem> m_item;
     bool m_showCalendarTitle = false;
+    bool m_rebuildPending = false;
     ReminderRowModel m_model;
 
     ReminderCompleteButton *m_complete = nullptr;

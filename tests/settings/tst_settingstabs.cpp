@@ -279,7 +279,8 @@ private Q_SLOTS:
         QVERIFY(page->findChild<QSlider *>(u"menuBarPreviewMaxLength"_qs)->isEnabled());
     }
 
-    // A stored length outside 5...30 shows at the slider's end, and only the user's move writes a new one.
+    // A stored length outside 5...30 puts the slider at its end, the number beside it says the length the tray uses,
+    // and only the user's move writes a new one.
     void shouldShowAStoredPreviewLengthClampedToTheSlider_data()
     {
         QTest::addColumn<qint64>("stored");
@@ -287,8 +288,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("default") << qint64(0) << 2 << "10";
         QTest::newRow("between steps") << qint64(12) << 2 << "12";
-        QTest::newRow("below the range") << qint64(3) << 1 << "5";
-        QTest::newRow("above the range") << qint64(500) << 6 << "30";
+        QTest::newRow("below the range") << qint64(3) << 1 << "3";
+        QTest::newRow("above the range") << qint64(500) << 6 << "500";
     }
 
     void shouldShowAStoredPreviewLengthClampedToTheSlider()
