@@ -243,6 +243,9 @@ void applyApplicationStyle()
         u"#popoverWindow QAbstractItemView, #popoverWindow QAbstractScrollArea,"
         " [nvlPopoverView=\"true\"] QAbstractItemView, [nvlPopoverView=\"true\"] QAbstractScrollArea"
         " { background: transparent; }"
+        // The date picker's month grid belongs to a field of the popover but is a popup of its own.
+        "#popoverWindow QCalendarWidget QAbstractItemView, [nvlPopoverView=\"true\"] QCalendarWidget QAbstractItemView"
+        " { background: palette(base); }"
         "#popoverWindow QLineEdit, [nvlPopoverView=\"true\"] QLineEdit"
         " { border: 1px solid palette(mid); border-radius: 4px; padding: 1px 2px; }"_qs);
 }
