@@ -434,6 +434,23 @@ private Q_SLOTS:
         QVERIFY2(failure->text().contains(u"Ctrl+Alt+R"_qs), qPrintable(failure->text()));
     }
 
+    // The legend's descriptions start at one place on every line, the widest pills ("@work /personal") included.
+    void shouldStartEveryLegendDescriptionAtOnePlace()
+    {
+        QWidget *page = makePage(u"keyboard"_qs);
+        page->resize(620, 700);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QList<int> starts;
+        for (const QWidget *line : page->findChildren<QWidget *>(u"legendLine"_qs)) {
+            const QLabel *description = line->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).value(0);
+            QVERIFY(description);
+            starts << description->mapTo(page, QPoint(0, 0)).x();
+        }
+        QVERIFY(starts.size() >= 5);
+        QCOMPARE(std::count(starts.cbegin(), starts.cend(), starts.first()), starts.size());
+    }
+
     void shouldListTheLegendWithUrgencyOnlyWhereItExists()
     {
         const QDateTime now(QDate(2026, 3, 10), QTime(9, 0));
