@@ -39,6 +39,9 @@ QLabel *secondaryLabel(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(footnoteFont(parent->font()));
+    // A small font's ascent may end below the accents of capitals ("Übermorgen"): room above for them.
+    const QFontMetrics metrics(label->font());
+    label->setContentsMargins(0, std::max(0, -metrics.boundingRect(u"ÄÖÜÉ"_qs).top() - metrics.ascent()), 0, 0);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, secondaryTextColor(parent->palette()));
     label->setPalette(palette);
