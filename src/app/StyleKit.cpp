@@ -119,6 +119,17 @@ ConfirmButton::ConfirmButton(const QString &text, QWidget *parent)
     setAttribute(Qt::WA_Hover);
 }
 
+QSize ConfirmButton::sizeHint() const
+{
+    const QSize hint = QPushButton::sizeHint();
+    return {std::max(hint.width(), fontMetrics().horizontalAdvance(text()) + 24), hint.height()};
+}
+
+QSize ConfirmButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
 qreal ConfirmButton::backgroundOpacity() const
 {
     if (!isEnabled())
