@@ -516,6 +516,23 @@ private Q_SLOTS:
         QVERIFY(QApplication::palette().color(QPalette::Disabled, QPalette::Base).lightness() < 100);
     }
 
+    // A time row already shown follows the clock and the language chosen in the settings at once.
+    void shouldFollowTheClockAndLanguageInAShownTimeRow()
+    {
+        UserPreferences &preferences = UserPreferences::shared();
+        preferences.setTimeFormatIs24Hour(false);
+        DateTimeEditRow row(DateTimeEditRow::Component::time);
+        row.setDate(QDateTime(QDate(2026, 3, 10), QTime(20, 0)));
+        row.setHasComponent(true);
+        QVERIFY2(row.editor()->text().contains(u"PM"_qs), qPrintable(row.editor()->text()));
+        preferences.setTimeFormatIs24Hour(true);
+        QCOMPARE(row.editor()->text(), u"20:00"_qs);
+        QCOMPARE(row.editor()->time(), QTime(20, 0));
+        preferences.setTimeFormatIs24Hour(false);
+        QVERIFY2(row.editor()->text().contains(u"PM"_qs), qPrintable(row.editor()->text()));
+        QVERIFY(row.editor()->width() >= row.editor()->fontMetrics().horizontalAdvance(row.editor()->text()));
+    }
+
     void shouldFitEveryControlIntoThePopover_data()
     {
         QTest::addColumn<bool>("edit");
