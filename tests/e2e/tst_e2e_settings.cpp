@@ -171,8 +171,17 @@ private Q_SLOTS:
 
     // Appearance, language and clock changed in the settings window while the popover is open beside it: both
     // windows follow each change at once, in every text, date and colour.
+    void shouldApplyEveryChangeAtOnceWithThePopoverOpen_data()
+    {
+        QTest::addColumn<bool>("form");
+        QTest::newRow("lists") << false;
+        QTest::newRow("create form") << true;
+    }
+
     void shouldApplyEveryChangeAtOnceWithThePopoverOpen()
     {
+        QFETCH(bool, form);
+        const QString view = form ? u"form-"_qs : QString();
         UserFolders::writeFile(m_user->settingsFile(),
                                R"({"version":1,"values":{"nvlColorScheme":{"type":"string","value":"light"},)"
                                R"("preferredLanguage":{"type":"string","value":"en"},)"
@@ -192,6 +201,12 @@ private Q_SLOTS:
         QVERIFY(clickAt(m_x->geometry(icon).center()));
         QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(rowName(u"dinner"_qs).contains(u"8:00"_qs), 10000);
+        if (form) {
+            QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(popover())}));
+            QVERIFY(keys({u"ctrl+n"_qs}));
+            QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"Call Ann tomorrow at 8pm"_qs}));
+            QTRY_VERIFY_WITH_TIMEOUT(hasButton(u"Save"_qs), 5000);
+        }
         QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)}));
         QTest::qWait(300);
 
@@ -210,10 +225,12 @@ private Q_SLOTS:
                                       5000);
             QVERIFY2(popover() != 0, qPrintable(step.name));
             QTest::qWait(700);
-            const QImage pop = saveShot(popover(), u"live-popover-"_qs + step.name);
-            const QImage settings = saveShot(window, u"live-settings-"_qs + step.name);
+            const QImage pop = saveShot(popover(), u"live-popover-"_qs + view + step.name);
+            const QImage settings = saveShot(window, u"live-settings-"_qs + view + step.name);
             // Every date and heading in the chosen language and clock.
             const auto textsFollow = [&] {
+                if (form) // a form keeps the language it was opened in
+                    return hasButton(u"Save"_qs);
                 const QString dinner = rowName(u"dinner"_qs), trip = rowName(u"trip"_qs);
                 const bool time = step.hours24 ? dinner.contains(u"20:00"_qs)
                                                : dinner.contains(u"8:00"_qs) && dinner.contains(u"PM"_qs);
@@ -377,6 +394,10 @@ private:
                 return text;
         }
         return {};
+    }
+    bool hasButton(const QString &textStart) const
+    {
+        return readFile(m_dumpPath).contains(QByteArray("Button | " + textStart.toUtf8()));
     }
     bool hasHeading(const QString &text) const
     {
