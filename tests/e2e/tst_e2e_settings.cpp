@@ -218,6 +218,8 @@ private Q_SLOTS:
             {{u"Tab"_qs, u"Down"_qs}, true, true, true, u"dark-de-24h"_qs},
             {{u"shift+Tab"_qs, u"Up"_qs}, true, false, true, u"dark-en-24h"_qs},
             {{u"shift+Tab"_qs, u"shift+Tab"_qs, u"shift+Tab"_qs, u"Up"_qs}, false, false, true, u"light-en-24h"_qs},
+            {{u"Down"_qs}, true, false, true, u"dark-again-en-24h"_qs},
+            {{u"Up"_qs, u"Up"_qs}, false, false, true, u"system-en-24h"_qs}, // the test desktop's palette is light
         };
         for (const Step &step : steps) {
             QVERIFY(keys(step.keys));
