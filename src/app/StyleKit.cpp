@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QPointer>
 #include <QStyleOptionButton>
 
 namespace {
@@ -118,6 +119,17 @@ ConfirmButton::ConfirmButton(const QString &text, QWidget *parent)
     setAttribute(Qt::WA_Hover);
 }
 
+QSize ConfirmButton::sizeHint() const
+{
+    const QSize hint = QPushButton::sizeHint();
+    return {std::max(hint.width(), fontMetrics().horizontalAdvance(text()) + 24), hint.height()};
+}
+
+QSize ConfirmButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
 qreal ConfirmButton::backgroundOpacity() const
 {
     if (!isEnabled())
@@ -151,11 +163,16 @@ void ConfirmButton::changeEvent(QEvent *event)
     QPushButton::changeEvent(event);
 }
 
-void ConfirmButton::paintEvent(QPaintEvent *)
+void ConfirmButton::paintBackground()
 {
     QColor accent = palette().color(QPalette::Highlight);
     accent.setAlphaF(backgroundOpacity());
     fillRounded(this, accent, cornerRadius);
+}
+
+void ConfirmButton::paintEvent(QPaintEvent *)
+{
+    paintBackground();
     QPainter painter(this);
     painter.setPen(textColor());
     painter.drawText(rect(), Qt::AlignCenter, text());
@@ -213,8 +230,20 @@ void applyAppearance(NvlColorScheme scheme)
     desktopPalette();
     // The popover and the program both follow the setting: the second asks for the palette already in place.
     const QPalette palette = appearancePalette(scheme);
-    if (palette != QApplication::palette())
-        QApplication::setPalette(palette);
+    if (palette == QApplication::palette())
+        return;
+    QApplication::setPalette(palette);
+    // One pass over the widgets does not reach all: a widget the style sheet polished takes its parent's palette,
+    // and where the parent's turn came later it kept the old one (a light list under a dark toolbar). A second
+    // pass, once every widget has its new palette, leaves none behind.
+    const QWidgetList widgets = QApplication::allWidgets();
+    QList<QPointer<QWidget>> guarded(widgets.cbegin(), widgets.cend());
+    for (const QPointer<QWidget> &widget : guarded) {
+        if (!widget)
+            continue;
+        QEvent change(QEvent::ApplicationPaletteChange);
+        QCoreApplication::sendEvent(widget, &change);
+    }
 }
 
 void applyApplicationStyle()
@@ -228,6 +257,9 @@ void applyApplicationStyle()
         u"#popoverWindow QAbstractItemView, #popoverWindow QAbstractScrollArea,"
         " [nvlPopoverView=\"true\"] QAbstractItemView, [nvlPopoverView=\"true\"] QAbstractScrollArea"
         " { background: transparent; }"
+        // The date picker's month grid belongs to a field of the popover but is a popup of its own.
+        "#popoverWindow QCalendarWidget QAbstractItemView, [nvlPopoverView=\"true\"] QCalendarWidget QAbstractItemView"
+        " { background: palette(base); }"
         "#popoverWindow QLineEdit, [nvlPopoverView=\"true\"] QLineEdit"
         " { border: 1px solid palette(mid); border-radius: 4px; padding: 1px 2px; }"_qs);
 }

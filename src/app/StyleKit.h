@@ -41,6 +41,9 @@ class ConfirmButton : public QPushButton
 public:
     explicit ConfirmButton(const QString &text, QWidget *parent = nullptr);
 
+    // Room for the text with a margin of 12 on each side, which a flat button's own hint leaves out.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     bool isHovered() const { return m_hovered; }
     qreal backgroundOpacity() const;
     QColor textColor() const;
@@ -50,6 +53,8 @@ protected:
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // The rounded accent background at the opacity of the button's state.
+    void paintBackground();
 
 private:
     bool m_hovered = false;

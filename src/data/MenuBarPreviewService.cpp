@@ -48,6 +48,7 @@ void MenuBarPreviewService::setupSubscriptions()
     connect(preferences, &UserPreferences::menuBarReminderPreviewMaxLengthChanged, this, later);
     connect(preferences, &UserPreferences::hideCounterWhenReminderPreviewIsShownChanged, this, later);
     connect(preferences, &UserPreferences::menuBarReminderPreviewShowTodayRemindersChanged, this, later);
+    connect(preferences, &UserPreferences::preferredLanguageChanged, this, later); // its words
     // A due time without a zone is a different moment in a new zone: choose again and re-arm the timer.
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(SystemTimeZone::changedNotificationName), this,
                                                     [later](const Notification &) { later(); });

@@ -33,6 +33,7 @@ ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *pare
     m_copiedTimer->setInterval(copiedFeedbackMilliseconds);
     connect(m_copiedTimer, &QTimer::timeout, this, [this] {
         m_copied = false;
+        m_nothingToCopy = false;
         Q_EMIT isCopiedChanged();
     });
     for (auto signal : {&NvlReminder::titleChanged, &NvlReminder::calendarChanged,
@@ -251,11 +252,13 @@ bool ReminderEditModel::remove()
 
 void ReminderEditModel::copy()
 {
-    if (!isEditMode() || !m_services.copyToPasteboard || !m_services.copyToPasteboard(m_current))
+    if (!isEditMode() || !m_services.copyToPasteboard)
         return;
+    const bool copied = m_services.copyToPasteboard(m_current);
     m_copiedTimer->start();
-    if (!m_copied) {
-        m_copied = true;
+    if (m_copied != copied || m_nothingToCopy == copied) {
+        m_copied = copied;
+        m_nothingToCopy = !copied;
         Q_EMIT isCopiedChanged();
     }
 }

@@ -98,9 +98,11 @@ public:
     // `removeWithAlert` the answer is whether the removal was asked for.
     bool remove();
     // The stored reminder, without the form's unsaved changes. The copied state shows for 1.5 s after the last
-    // click that copied something.
+    // click that copied something; a click that found nothing to copy (every copy field switched off) says so
+    // for as long.
     void copy();
     bool isCopied() const { return m_copied; }
+    bool isNothingToCopy() const { return m_nothingToCopy; }
     // The last failure, shown in the form until the next attempt; empty when there is none.
     const QString &errorMessage() const { return m_errorMessage; }
 
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<NvlReminder> m_reminder;
     bool m_canSave = false;
     bool m_copied = false;
+    bool m_nothingToCopy = false;
     QString m_errorMessage;
     QTimer *m_copiedTimer;
 };

@@ -163,6 +163,13 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     connect(&preferences, &UserPreferences::showExternalLinksInReminderItemChanged, m_list,
             &ReminderListView::refreshRows);
     connect(&preferences, &UserPreferences::nvlColorSchemeChanged, this, &ContentView::applyColorScheme);
+    // Headings are made anew by a rebuild; the rows kept by it write their dates again.
+    const auto retranslate = [this] {
+        scheduleRebuild();
+        m_list->refreshRows();
+    };
+    connect(&preferences, &UserPreferences::preferredLanguageChanged, this, retranslate);
+    connect(&preferences, &UserPreferences::timeFormatIs24HourChanged, this, retranslate);
     connect(&preferences, &UserPreferences::preferTransparentBackgroundChanged, this, qOverload<>(&QWidget::update));
     connect(&preferences, &UserPreferences::reduceTransparencyChanged, this, qOverload<>(&QWidget::update));
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(DayChangeNotifier::notificationName), this,

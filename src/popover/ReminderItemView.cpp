@@ -39,6 +39,9 @@ QLabel *secondaryLabel(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(footnoteFont(parent->font()));
+    // A small font's ascent may end below the accents of capitals ("Übermorgen"): room above for them.
+    const QFontMetrics metrics(label->font());
+    label->setContentsMargins(0, std::max(0, -metrics.boundingRect(u"ÄÖÜÉ"_qs).top() - metrics.ascent()), 0, 0);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, secondaryTextColor(parent->palette()));
     label->setPalette(palette);
@@ -423,7 +426,15 @@ void ReminderItemView::showMenu(const QPoint &globalPos)
 
 void ReminderItemView::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange && m_item)
-        rebuild();
+    // Later, once: a new palette reaches every widget of the program in one pass, and the row's own widgets, deleted
+    // by a rebuild, may still be waiting for theirs.
+    if (event->type() == QEvent::PaletteChange && m_item && !m_rebuildPending) {
+        m_rebuildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildPending = false;
+            if (m_item)
+                rebuild();
+        });
+    }
     QWidget::changeEvent(event);
 }

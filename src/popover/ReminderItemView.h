@@ -80,6 +80,7 @@ private:
     std::optional<ReminderItem> m_item;
     bool m_showCalendarTitle = false;
     bool m_showingMenu = false;
+    bool m_rebuildPending = false;
     ReminderRowModel m_model;
 
     ReminderCompleteButton *m_complete = nullptr;

@@ -6,6 +6,7 @@
 #include "data/Localization.h"
 #include "data/PreferenceEnums.h"
 #include "data/RemindersData.h"
+#include "data/UserPreferences.h"
 
 #include "popover/PopoverDrawing.h"
 
@@ -67,6 +68,7 @@ ToolbarView::ToolbarView(RemindersData &store, QWidget *parent)
     m_layout->addWidget(m_settings);
     tintIcons();
 
+    connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this, &ToolbarView::retranslate);
     connect(&store, &RemindersData::showingSearchChanged, this, &ToolbarView::updateState);
     connect(&store, &RemindersData::showingRecentRemindersChanged, this, &ToolbarView::updateState);
     connect(&store, &RemindersData::availableCalendarsChanged, this, &ToolbarView::updateState);
@@ -85,6 +87,18 @@ void ToolbarView::setNewReminderButton(QWidget *button)
         m_layout->insertWidget(0, button);
     }
     updateState();
+}
+
+void ToolbarView::retranslate()
+{
+    const std::pair<QToolButton *, LocalizedKey> helps[] = {
+        {m_search, LocalizedKey::searchRemindersButtonHelp}, {m_recent, LocalizedKey::recentRemindersButtonHelp},
+        {m_filter, LocalizedKey::remindersFilterSelectionHelp}, {m_update, LocalizedKey::updateAvailableNoticeButton},
+        {m_settings, LocalizedKey::settingsButtonHelp}};
+    for (const auto &[button, key] : helps) {
+        button->setToolTip(nvlLocalized(key));
+        button->setAccessibleName(button->toolTip());
+    }
 }
 
 void ToolbarView::setFilterPanelVisible(bool visible)

@@ -36,6 +36,7 @@ private:
     void updateState();
     // The symbols take the palette's text colour.
     void tintIcons();
+    void retranslate();
 
     RemindersData &m_data;
     QHBoxLayout *m_layout;

@@ -45,8 +45,8 @@ bool hideIconToggleValue(const UserPreferences &preferences);
 bool reduceTransparencyToggleValue(const UserPreferences &preferences);
 void setReduceTransparencyToggle(UserPreferences &preferences, bool reduce);
 
-// The preview length slider works in steps of 5 from 5 to 30; a stored length outside that range is shown at the
-// nearest end, and the slider only ever writes one of its steps.
+// The preview length slider works in steps of 5 from 5 to 30; a stored length outside that range puts it at the
+// nearest end (the number beside it shows the stored length), and the slider only ever writes one of its steps.
 namespace PreviewLengthSlider {
 constexpr int minimum = 5;
 constexpr int maximum = 30;
@@ -54,7 +54,7 @@ constexpr int step = 5;
 // The slider's position, 1 to 6.
 int position(qint64 storedLength);
 qint64 length(int position);
-// The number beside the slider.
+// The length at the slider's place: the stored one within its range, else the nearest end.
 qint64 shownLength(qint64 storedLength);
 } // namespace PreviewLengthSlider
 

@@ -68,6 +68,9 @@ SettingsView::SettingsView(SettingsCoordinator &coordinator, QWidget *parent)
             [turn] { turn(1); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this), &QShortcut::activated, this,
             [turn] { turn(-1); });
+    // Escape and Ctrl+W close the window, as a settings window closes.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     m_tabs->setCurrentIndex(static_cast<int>(m_coordinator.selectedTab()));
     connect(&m_coordinator, &SettingsCoordinator::selectedTabChanged, this,
             [this](SettingsTab tab) { m_tabs->setCurrentIndex(static_cast<int>(tab)); });

@@ -5,10 +5,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,6 +80,37 @@ private Q_SLOTS:
         const QColor pixel = shown.pixelColor(shown.width() - 6, shown.height() / 2);
         QVERIFY2(std::abs(pixel.lightness() - base.lightness()) < 24,
                  qPrintable(pixel.name() + u" for "_qs + base.name()));
+    }
+
+    // The date picker's month grid is a popup of the popover's date field: its days stand on the base colour, not on
+    // the see-through background of the popover's own lists (black on X11, and the dates black on black).
+    void shouldDrawTheDatePickerOfThePopoverOnItsOwnBackground()
+    {
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        QWidget window;
+        window.setObjectName(u"popoverWindow"_qs);
+        auto *layout = new QVBoxLayout(&window);
+        QDateEdit edit(QDate(2026, 3, 12));
+        edit.setCalendarPopup(true);
+        layout->addWidget(&edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        edit.setFocus();
+        QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(edit.width() - 6, edit.height() / 2));
+        QWidget *popup = edit.calendarWidget()->window();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::qWait(50);
+        auto *grid = edit.calendarWidget()->findChild<QAbstractItemView *>();
+        QVERIFY(grid);
+        const QImage shown = popup->screen()->grabWindow(popup->winId()).toImage();
+        const QRect cells(grid->viewport()->mapTo(popup, QPoint(0, 0)), grid->viewport()->size());
+        qint64 sum = 0, count = 0;
+        for (int y = cells.top(); y <= cells.bottom(); y += 2)
+            for (int x = cells.left(); x <= cells.right(); x += 2, ++count)
+                sum += QColor(shown.pixel(x, y)).lightness();
+        QVERIFY(count > 0);
+        QVERIFY2(sum / count > 150, qPrintable(QString::number(sum / count)));
     }
 
     // Inside the popover a focused field draws no focus ring.

@@ -54,6 +54,23 @@ private Q_SLOTS:
         QCOMPARE(button.textColor(), button.palette().color(QPalette::Disabled, QPalette::ButtonText));
     }
 
+    // The confirm button's text keeps a margin on both sides, in every language and with the Return mark.
+    void shouldKeepRoomAroundTheConfirmText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << u"Save  \u23ce"_qs;
+        QTest::newRow("German") << u"Speichern  \u23ce"_qs;
+        QTest::newRow("long") << u"Erinnerung hinzufügen  \u23ce"_qs;
+    }
+    void shouldKeepRoomAroundTheConfirmText()
+    {
+        QFETCH(QString, text);
+        ConfirmButton button(text);
+        button.resize(button.sizeHint());
+        QVERIFY(button.sizeHint().width() >= button.fontMetrics().horizontalAdvance(text) + 16);
+        QVERIFY(button.minimumSizeHint().width() >= button.sizeHint().width());
+    }
+
     void shouldHonourTheTransparencyChoices_data()
     {
         QTest::addColumn<bool>("wantTransparent");

@@ -269,6 +269,23 @@ private Q_SLOTS:
         QCOMPARE(m_service->lastInterval, ReminderInterval::week);
     }
 
+    // The preview's words follow the language chosen in the settings at once.
+    void shouldRewriteThePreviewInANewLanguage()
+    {
+        UserPreferences::shared().setMenuBarReminderPreviewTimeAhead(NvlMenuBarPreviewTimeAhead::fifteenMinutes);
+        UserPreferences::shared().setMenuBarReminderPreviewShowTodayReminders(true);
+        m_service->upcoming = {due(u"Groceries"_qs, 0, false)};
+        m_preview->refresh(std::nullopt);
+        settle();
+        QCOMPARE(m_menuBar.preview, u"Today: Groceries"_qs);
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        settle();
+        QCOMPARE(m_menuBar.preview, u"Heute: Groceries"_qs);
+        UserPreferences::shared().setPreferredLanguage(std::nullopt);
+        settle();
+        QCOMPARE(m_menuBar.preview, u"Today: Groceries"_qs);
+    }
+
     void shouldClearEverythingWhenTurnedOff()
     {
         m_service->upcoming = {due(u"T"_qs, 60)};

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void cleanup()
     {
         stopProgram(m_program);
+        m_dumpPath.clear();
         m_user = std::make_unique<UserFolders>();
     }
 
@@ -168,12 +169,105 @@ private Q_SLOTS:
         }
     }
 
+    // Appearance, language and clock changed in the settings window while the popover is open beside it: both
+    // windows follow each change at once, in every text, date and colour.
+    void shouldApplyEveryChangeAtOnceWithThePopoverOpen_data()
+    {
+        QTest::addColumn<bool>("form");
+        QTest::newRow("lists") << false;
+        QTest::newRow("create form") << true;
+    }
+
+    void shouldApplyEveryChangeAtOnceWithThePopoverOpen()
+    {
+        QFETCH(bool, form);
+        const QString view = form ? u"form-"_qs : QString();
+        UserFolders::writeFile(m_user->settingsFile(),
+                               R"({"version":1,"values":{"nvlColorScheme":{"type":"string","value":"light"},)"
+                               R"("preferredLanguage":{"type":"string","value":"en"},)"
+                               R"("timeFormatIs24Hour":{"type":"bool","value":false}}})");
+        const QDate today = QDate::currentDate();
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addReminder(u"work"_qs, "today", {dueLine(today)});
+        m_user->addReminder(u"work"_qs, "dinner",
+                            {"DUE:" + today.addDays(1).toString(u"yyyyMMdd"_qs).toLatin1() + "T200000"});
+        m_user->addReminder(u"work"_qs, "trip", {dueLine(today.addDays(2))});
+        m_dumpPath = m_user->path(u"accessibility.txt"_qs);
+        startProgram();
+        const xcb_window_t icon = waitForIcon();
+        QVERIFY(icon);
+        const xcb_window_t window = openSettingsFromTrayMenu(icon);
+        QVERIFY(window);
+        QVERIFY(clickAt(m_x->geometry(icon).center()));
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowName(u"dinner"_qs).contains(u"8:00"_qs), 10000);
+        if (form) {
+            QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(popover())}));
+            QVERIFY(keys({u"ctrl+n"_qs}));
+            QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"Call Ann tomorrow at 8pm"_qs}));
+            QTRY_VERIFY_WITH_TIMEOUT(hasButton(u"Save"_qs), 5000);
+        }
+        QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)}));
+        QTest::qWait(300);
+
+        struct Step { QStringList keys; bool dark; bool german; bool hours24; QString name; };
+        const QList<Step> steps{
+            {{}, false, false, false, u"light-en"_qs},
+            {{u"Tab"_qs, u"Tab"_qs, u"Down"_qs}, true, false, false, u"dark-en"_qs},
+            {{u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Down"_qs}, true, true, false, u"dark-de"_qs},
+            {{u"Tab"_qs, u"Down"_qs}, true, true, true, u"dark-de-24h"_qs},
+            {{u"shift+Tab"_qs, u"Up"_qs}, true, false, true, u"dark-en-24h"_qs},
+            {{u"shift+Tab"_qs, u"shift+Tab"_qs, u"shift+Tab"_qs, u"Up"_qs}, false, false, true, u"light-en-24h"_qs},
+            {{u"Down"_qs}, true, false, true, u"dark-again-en-24h"_qs},
+            {{u"Up"_qs, u"Up"_qs}, false, false, true, u"system-en-24h"_qs}, // the test desktop's palette is light
+        };
+        for (const Step &step : steps) {
+            QVERIFY(keys(step.keys));
+            QTRY_COMPARE_WITH_TIMEOUT(title(window), step.german ? u"Nuvolet-Einstellungen"_qs : u"Nuvolet Settings"_qs,
+                                      5000);
+            QVERIFY2(popover() != 0, qPrintable(step.name));
+            QTest::qWait(700);
+            const QImage pop = saveShot(popover(), u"live-popover-"_qs + view + step.name);
+            const QImage settings = saveShot(window, u"live-settings-"_qs + view + step.name);
+            // Every date and heading in the chosen language and clock.
+            const auto textsFollow = [&] {
+                if (form) // a form keeps the language it was opened in
+                    return hasButton(u"Save"_qs);
+                const QString dinner = rowName(u"dinner"_qs), trip = rowName(u"trip"_qs);
+                const bool time = step.hours24 ? dinner.contains(u"20:00"_qs)
+                                               : dinner.contains(u"8:00"_qs) && dinner.contains(u"PM"_qs);
+                return time && dinner.contains(step.german ? u"Morgen"_qs : u"Tomorrow"_qs)
+                       && trip.contains(u"Übermorgen"_qs) == step.german
+                       && hasHeading(step.german ? u"Heute"_qs : u"Today"_qs);
+            };
+            if (!QTest::qWaitFor(textsFollow, 5000)) {
+                UserFolders::writeFile(QStringLiteral(E2E_ARTIFACTS_DIR "/live-dump-") + step.name + u".txt"_qs,
+                                       readFile(m_dumpPath));
+                QFAIL(qPrintable(step.name + u": "_qs + rowName(u"dinner"_qs) + u" / "_qs + rowName(u"trip"_qs)));
+            }
+            // One palette in both windows: the toolbar, the list and the settings window's page all light or dark,
+            // and the symbols of the settings tabs stand out from their bar.
+            const auto inScheme = [&](const QImage &image, int y) {
+                const int lightness = QColor(image.pixel(image.width() / 2, y)).lightness();
+                return step.dark ? lightness < 100 : lightness > 150;
+            };
+            QVERIFY2(inScheme(pop, 4), qPrintable(step.name));
+            QVERIFY2(inScheme(pop, pop.height() / 2), qPrintable(step.name));
+            QVERIFY2(inScheme(pop, pop.height() - 8), qPrintable(step.name));
+            QVERIFY2(inScheme(settings, settings.height() - 12), qPrintable(step.name));
+            QVERIFY2(inkContrast(settings, QRect(0, 0, settings.width(), 40)) > 100, qPrintable(step.name));
+            QVERIFY2(inkContrast(pop, QRect(0, 0, pop.width(), 36)) > 100, qPrintable(step.name));
+        }
+    }
+
 private:
     void startProgram()
     {
         m_program = std::make_unique<QProcess>();
         dieWithParent(*m_program);
         QProcessEnvironment env = m_user->environment(g_server->display());
+        if (!m_dumpPath.isEmpty())
+            env.insert(u"NUVOLET_ACCESSIBILITY_DUMP"_qs, m_dumpPath);
         // The autostart entry runs the program from where it was built.
         m_program->setProcessEnvironment(env);
         m_program->setProcessChannelMode(QProcess::MergedChannels);
@@ -293,6 +387,40 @@ private:
         return text;
     }
 
+    // The popover's rows are read as title, date and list; headings by their text.
+    QString rowName(const QString &title) const
+    {
+        for (const QByteArray &line : readFile(m_dumpPath).split('\n')) {
+            const QString text = QString::fromUtf8(line.trimmed());
+            if (text.startsWith(u"ListItem | "_qs + title + u", "_qs))
+                return text;
+        }
+        return {};
+    }
+    bool hasButton(const QString &textStart) const
+    {
+        return readFile(m_dumpPath).contains(QByteArray("Button | " + textStart.toUtf8()));
+    }
+    bool hasHeading(const QString &text) const
+    {
+        return readFile(m_dumpPath).contains(QByteArray("Heading | " + text.toUtf8() + " | "));
+    }
+
+    // How far the darkest and the lightest pixels of `area` lie apart: text and symbols against their background.
+    static int inkContrast(const QImage &image, const QRect &area)
+    {
+        int darkest = 255, lightest = 0;
+        const QRect inside = area.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const int gray = qGray(image.pixel(x, y));
+                darkest = std::min(darkest, gray);
+                lightest = std::max(lightest, gray);
+            }
+        }
+        return lightest - darkest;
+    }
+
     QImage saveShot(xcb_window_t window, const QString &name)
     {
         const QImage shot = m_x->grab(m_x->geometry(window));
@@ -308,6 +436,7 @@ private:
     std::unique_ptr<QProcess> m_program;
     QByteArray m_output;
     xcb_window_t m_settingsWindow = 0;
+    QString m_dumpPath;
 };
 
 int main(int argc, char **argv)

@@ -574,6 +574,31 @@ private Q_SLOTS:
         QVERIFY2(blue > 20 && red > 5, qPrintable(u"blue %1 red %2"_qs.arg(blue).arg(red)));
     }
 
+    // The new-reminder button is the popover's primary action: on the accent colour, fuller under the pointer, its
+    // symbol and text in the colour drawn on the accent.
+    void shouldDrawTheNewReminderButtonOnTheAccent()
+    {
+        ContentView content(nullptr, nullptr, m_service.get());
+        content.resize(320, 560);
+        installPopoverEditor(content, nullptr);
+        showActive(content);
+        auto *button = qobject_cast<CreateReminderButton *>(content.toolbar()->newReminderButton());
+        QVERIFY(button);
+        const QColor accent = button->palette().color(QPalette::Highlight);
+        const auto edge = [button] {
+            return button->grab().toImage().pixelColor(3, button->height() / 2);
+        };
+        const auto distance = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        const QColor resting = edge();
+        QVERIFY2(distance(resting, accent) < 120, qPrintable(resting.name() + u" for "_qs + accent.name()));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(button, &enter);
+        const QColor hovered = edge();
+        QVERIFY(distance(hovered, accent) < distance(resting, accent));
+    }
+
     void shouldOpenTheFormsAsPagesOfThePopover()
     {
         ContentView content(nullptr, nullptr, m_service.get());
@@ -628,6 +653,23 @@ private Q_SLOTS:
                                                    QPalette::Midlight, QPalette::Mid, QPalette::Dark})
                 QCOMPARE(QApplication::palette().color(group, role), applied.color(group, role));
         QVERIFY(QApplication::palette().color(QPalette::Disabled, QPalette::Base).lightness() < 100);
+    }
+
+    // A time row already shown follows the clock and the language chosen in the settings at once.
+    void shouldFollowTheClockAndLanguageInAShownTimeRow()
+    {
+        UserPreferences &preferences = UserPreferences::shared();
+        preferences.setTimeFormatIs24Hour(false);
+        DateTimeEditRow row(DateTimeEditRow::Component::time);
+        row.setDate(QDateTime(QDate(2026, 3, 10), QTime(20, 0)));
+        row.setHasComponent(true);
+        QVERIFY2(row.editor()->text().contains(u"PM"_qs), qPrintable(row.editor()->text()));
+        preferences.setTimeFormatIs24Hour(true);
+        QCOMPARE(row.editor()->text(), u"20:00"_qs);
+        QCOMPARE(row.editor()->time(), QTime(20, 0));
+        preferences.setTimeFormatIs24Hour(false);
+        QVERIFY2(row.editor()->text().contains(u"PM"_qs), qPrintable(row.editor()->text()));
+        QVERIFY(row.editor()->width() >= row.editor()->fontMetrics().horizontalAdvance(row.editor()->text()));
     }
 
     void shouldFitEveryControlIntoThePopover_data()

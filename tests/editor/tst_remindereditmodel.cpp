@@ -236,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(!reread(u"stored"_qs));
     }
 
-    void shouldShowCopiedOnlyWhenSomethingWasCopied()
+    void shouldShowCopiedOrNothingToCopy()
     {
         bool copies = false;
         ReminderEditModel::Services s = services();
@@ -245,10 +245,16 @@ private Q_SLOTS:
 
         model.copy();
         QVERIFY(!model.isCopied());
+        QVERIFY(model.isNothingToCopy());
         copies = true;
         model.copy();
         QVERIFY(model.isCopied());
+        QVERIFY(!model.isNothingToCopy());
         QTRY_VERIFY_WITH_TIMEOUT(!model.isCopied(), 3000);
+        copies = false;
+        model.copy();
+        QVERIFY(model.isNothingToCopy());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isNothingToCopy(), 3000);
     }
 
     void shouldOpenOnTheFileAsItIsNow()

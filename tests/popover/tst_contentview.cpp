@@ -7,6 +7,7 @@
 #include "data/Localization.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
+#include "data/UserPreferences.h"
 #include "editor/NewReminderTypingCoordinator.h"
 #include "popover/CompletionController.h"
 #include "popover/CopyShortcutCoordinator.h"
@@ -151,6 +152,23 @@ private Q_SLOTS:
         m_store->clock().advance(2'000);
         QTRY_COMPARE(dateColor(u"soon"_qs), expiredRed);
         QCOMPARE(row(u"soon"_qs), soon);
+    }
+
+    // The German date line's "Ü" keeps its dots: the line is as tall as its text's ink, accents included.
+    void shouldShowTheDateLineWhole()
+    {
+        add(u"home"_qs, "trip", "Trip", "DUE;VALUE=DATE:20260312");
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        QTRY_VERIFY(row(u"trip"_qs) && row(u"trip"_qs)->dateLabel()
+                    && row(u"trip"_qs)->dateLabel()->text().startsWith(u"Übermorgen"_qs));
+        QTest::qWait(20);
+        const QLabel *date = row(u"trip"_qs)->dateLabel();
+        const QFontMetrics metrics(date->font());
+        const QRect ink = metrics.boundingRect(date->text());
+        const int baseline = date->contentsRect().top()
+                             + (date->contentsRect().height() - metrics.height()) / 2 + metrics.ascent();
+        QVERIFY2(baseline + ink.top() >= 0, qPrintable(QString::number(baseline + ink.top())));
+        QVERIFY(date->height() >= date->sizeHint().height());
     }
 
     void shouldCompleteWithAClickAndDropTheRow()

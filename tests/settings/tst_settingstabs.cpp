@@ -279,7 +279,8 @@ private Q_SLOTS:
         QVERIFY(page->findChild<QSlider *>(u"menuBarPreviewMaxLength"_qs)->isEnabled());
     }
 
-    // A stored length outside 5...30 shows at the slider's end, and only the user's move writes a new one.
+    // A stored length outside 5...30 puts the slider at its end, the number beside it says the length the tray uses,
+    // and only the user's move writes a new one.
     void shouldShowAStoredPreviewLengthClampedToTheSlider_data()
     {
         QTest::addColumn<qint64>("stored");
@@ -287,8 +288,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("default") << qint64(0) << 2 << "10";
         QTest::newRow("between steps") << qint64(12) << 2 << "12";
-        QTest::newRow("below the range") << qint64(3) << 1 << "5";
-        QTest::newRow("above the range") << qint64(500) << 6 << "30";
+        QTest::newRow("below the range") << qint64(3) << 1 << "3";
+        QTest::newRow("above the range") << qint64(500) << 6 << "500";
     }
 
     void shouldShowAStoredPreviewLengthClampedToTheSlider()
@@ -431,6 +432,23 @@ private Q_SLOTS:
         QTRY_VERIFY(!failure->isHidden());
         QCOMPARE(failure->text(), m_shortcutService->grabFailure());
         QVERIFY2(failure->text().contains(u"Ctrl+Alt+R"_qs), qPrintable(failure->text()));
+    }
+
+    // The legend's descriptions start at one place on every line, the widest pills ("@work /personal") included.
+    void shouldStartEveryLegendDescriptionAtOnePlace()
+    {
+        QWidget *page = makePage(u"keyboard"_qs);
+        page->resize(620, 700);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QList<int> starts;
+        for (const QWidget *line : page->findChildren<QWidget *>(u"legendLine"_qs)) {
+            const QLabel *description = line->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).value(0);
+            QVERIFY(description);
+            starts << description->mapTo(page, QPoint(0, 0)).x();
+        }
+        QVERIFY(starts.size() >= 5);
+        QCOMPARE(std::count(starts.cbegin(), starts.cend(), starts.first()), starts.size());
     }
 
     void shouldListTheLegendWithUrgencyOnlyWhereItExists()

@@ -4,6 +4,7 @@
 #include "settings/SettingsView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 
 class SettingsViewTest : public QObject
 {
@@ -59,6 +60,28 @@ private Q_SLOTS:
         QCOMPARE(view.windowTitle(), u"Nuvolet-Einstellungen"_qs);
         UserPreferences::shared().setPreferredLanguage(std::nullopt);
         QCOMPARE(view.tabs()->tabText(0), u"General"_qs);
+    }
+
+    // Escape and Ctrl+W close the window from wherever the focus is in it, as a settings window closes.
+    void shouldCloseOnEscapeAndCtrlW_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+
+    void shouldCloseOnEscapeAndCtrlW()
+    {
+        QFETCH(QKeySequence, keys);
+        SettingsView view(SettingsCoordinator::shared());
+        auto *page = new QWidget;
+        auto *field = new QCheckBox(page);
+        view.setPage(SettingsTab::general, page);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        field->setFocus();
+        QTest::keySequence(&view, keys);
+        QTRY_VERIFY(!view.isVisible());
     }
 
 private:

@@ -1,27 +1,31 @@
 #include "editor/views/CreateReminderButton.h"
 
 #include "data/Localization.h"
+#include "data/UserPreferences.h"
 #include "editor/views/EditorStyle.h"
 #include "editor/views/ReminderEditView.h"
 
+#include <QPainter>
 #include <QShortcut>
 #include <QStyleOptionButton>
 
 CreateReminderButton::CreateReminderButton(NewReminderTypingCoordinator *typing, ReminderEditModel::Services services,
                                            Host host, QWidget *parent)
-    : QPushButton(parent)
+    : ConfirmButton(u"Ctrl+N"_qs, parent)
     , m_typing(typing)
     , m_services(std::move(services))
     , m_host(std::move(host))
     , m_presenter(typing)
 {
     setObjectName(u"createReminderButton"_qs);
-    setIcon(editorstyle::tintedIcon(NvlSymbol::plus, palette().color(QPalette::ButtonText)));
-    setText(u"Ctrl+N"_qs);
+    setIcon(editorstyle::tintedIcon(NvlSymbol::plus, palette().color(QPalette::HighlightedText)));
     setToolTip(nvlLocalized(LocalizedKey::newReminderButtonHelp));
     setAccessibleName(toolTip());
-    setFlat(true);
     setAutoDefault(false);
+    connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this, [this] {
+        setToolTip(nvlLocalized(LocalizedKey::newReminderButtonHelp));
+        setAccessibleName(toolTip());
+    });
     // May be narrower than its size hint (see minimumSizeHint) when the popover is narrow.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -42,6 +46,24 @@ QSize CreateReminderButton::minimumSizeHint() const
     const int margins = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this)
                         + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
     return {std::min(content + margins, QPushButton::minimumSizeHint().width()), QPushButton::minimumSizeHint().height()};
+}
+
+void CreateReminderButton::paintEvent(QPaintEvent *)
+{
+    paintBackground();
+    QPainter painter(this);
+    const QColor ink = palette().color(QPalette::HighlightedText);
+    const QSize icon = iconSize();
+    const int gap = 4;
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const QRect content(0, 0, icon.width() + gap + textWidth, height());
+    QRect place = content;
+    place.moveCenter(rect().center());
+    place.setLeft(std::max(place.left(), 4));
+    painter.drawPixmap(QRect(QPoint(place.left(), (height() - icon.height()) / 2), icon),
+                       editorstyle::tintedIcon(NvlSymbol::plus, ink).pixmap(icon, devicePixelRatioF()));
+    painter.setPen(ink);
+    painter.drawText(place.adjusted(icon.width() + gap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 CreateReminderButton::~CreateReminderButton()

@@ -4,8 +4,9 @@
 #include "editor/NewReminderTypingCoordinator.h"
 #include "editor/ReminderEditModel.h"
 
+#include "app/StyleKit.h"
+
 #include <QPointer>
-#include <QPushButton>
 
 #include <functional>
 
@@ -14,8 +15,9 @@ class ReminderEditView;
 
 // The toolbar's first button: it opens the create form on a click, on Ctrl+N and when typing over the lists
 // starts a hand-off. The popover shows the form as an overlay page through `showOverlay` and takes it away
-// through `closeOverlay`; `popoverClosed` ends everything when the popover closes.
-class CreateReminderButton : public QPushButton
+// through `closeOverlay`; `popoverClosed` ends everything when the popover closes. The program's primary action:
+// drawn on the accent colour, fuller when hovered.
+class CreateReminderButton : public ConfirmButton
 {
     Q_OBJECT
 public:
@@ -33,6 +35,9 @@ public:
     ReminderEditView *form() const { return m_form; }
     void popoverClosed() { m_presenter.popoverClosed(); }
     QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void showForm(bool showing);

@@ -1,6 +1,7 @@
 #include "editor/views/DateTimeEditRow.h"
 
 #include "data/Localization.h"
+#include "data/UserPreferences.h"
 #include "editor/DateTimeFormats.h"
 #include "editor/views/EditorStyle.h"
 
@@ -18,19 +19,13 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
     layout->setSpacing(2);
     layout->addWidget(editorstyle::rowIcon(isDate ? NvlSymbol::calendar : NvlSymbol::clock, this));
 
-    // The formats come from the app locale's patterns when the row is made; a row already shown keeps them.
-    const Locale locale = appLocale();
     if (isDate) {
         auto *edit = new QDateEdit(this);
-        edit->setDisplayFormat(datetimeformats::dateEditFormat(locale));
         edit->setCalendarPopup(true);
         m_editor = edit;
     } else {
-        auto *edit = new QTimeEdit(this);
-        edit->setDisplayFormat(datetimeformats::timeEditFormat(locale));
-        m_editor = edit;
+        m_editor = new QTimeEdit(this);
     }
-    m_editor->setLocale(QLocale(locale.languageCode()));
     m_editor->setObjectName(isDate ? u"dueDateEdit"_qs : u"dueTimeEdit"_qs);
     m_editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_editor->setFrame(false);
@@ -40,11 +35,11 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
     font.setPixelSize(12);
     font.setWeight(QFont::Light);
     m_editor->setFont(font);
-    // As wide as the longest text of the format (two-digit day, month and hour, the wider of AM and PM), with room
-    // for the calendar's arrow: the editor's own size hint leaves none for the arrow and cuts the year off.
-    const QString widest = isDate ? QDate(2000, 12, 28).toString(m_editor->displayFormat())
-                                  : QTime(10, 58).toString(m_editor->displayFormat());
-    m_editor->setFixedWidth(QFontMetrics(font).horizontalAdvance(widest) + (isDate ? 26 : 8));
+    applyFormat();
+    // A row already shown follows a new language or clock at once.
+    UserPreferences &preferences = UserPreferences::shared();
+    connect(&preferences, &UserPreferences::preferredLanguageChanged, this, &DateTimeEditRow::applyFormat);
+    connect(&preferences, &UserPreferences::timeFormatIs24HourChanged, this, &DateTimeEditRow::applyFormat);
     layout->addWidget(m_editor);
 
     m_clear = editorstyle::symbolButton(
@@ -80,6 +75,21 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
     // Polished now, while the form is made, rather than on the keystroke whose date or time brings them in.
     m_editor->ensurePolished();
     m_clear->ensurePolished();
+}
+
+void DateTimeEditRow::applyFormat()
+{
+    const bool isDate = m_component == Component::date;
+    const Locale locale = appLocale();
+    const QSignalBlocker blocker(m_editor);
+    m_editor->setDisplayFormat(isDate ? datetimeformats::dateEditFormat(locale)
+                                      : datetimeformats::timeEditFormat(locale));
+    m_editor->setLocale(QLocale(locale.languageCode()));
+    // As wide as the longest text of the format (two-digit day, month and hour, the wider of AM and PM), with room
+    // for the calendar's arrow: the editor's own size hint leaves none for the arrow and cuts the year off.
+    const QString widest = isDate ? QDate(2000, 12, 28).toString(m_editor->displayFormat())
+                                  : QTime(10, 58).toString(m_editor->displayFormat());
+    m_editor->setFixedWidth(QFontMetrics(m_editor->font()).horizontalAdvance(widest) + (isDate ? 26 : 8));
 }
 
 void DateTimeEditRow::setDate(const QDateTime &date)

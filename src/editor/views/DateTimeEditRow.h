@@ -31,6 +31,8 @@ Q_SIGNALS:
 
 private:
     void showEditor();
+    // The display format and width from the app locale's patterns: the language and the hour cycle now chosen.
+    void applyFormat();
 
     Component m_component;
     QDateTime m_date;

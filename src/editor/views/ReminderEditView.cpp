@@ -309,7 +309,9 @@ void ReminderEditView::connectModel()
         m_copy->setVisible(bool(m_model->storedReminder()));
         connect(m_model.get(), &ReminderEditModel::isCopiedChanged, this, [this] {
             const bool copied = m_model->isCopied();
-            m_copy->setText(nvlLocalized(copied ? LocalizedKey::copiedToastMessage : LocalizedKey::copyReminderButton));
+            m_copy->setText(nvlLocalized(copied                        ? LocalizedKey::copiedToastMessage
+                                         : m_model->isNothingToCopy() ? LocalizedKey::nothingToCopyToastMessage
+                                                                      : LocalizedKey::copyReminderButton));
             m_copy->setIcon(editorstyle::tintedIcon(copied ? NvlSymbol::checkmark : NvlSymbol::docOnDoc,
                                                     copied ? QColor(0x34, 0xc7, 0x59) : editorstyle::secondaryColor(this)));
         });

@@ -24,9 +24,8 @@ TagInput::TagInput(QWidget *parent) : QLineEdit(parent), m_completions(new Compl
     f.setPixelSize(11);
     setFont(f);
     setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette p = palette();
-    p.setColor(QPalette::Base, Qt::transparent);
-    setPalette(p);
+    // Through the style sheet: a palette set here was polished over with the appearance the form was made in.
+    setStyleSheet(u"QLineEdit { background: transparent; }"_qs);
     connect(this, &QLineEdit::textEdited, this, &TagInput::handleTextEdited);
     connect(this, &QLineEdit::textChanged, this, &QWidget::updateGeometry);
     connect(m_completions, &CompletionPopup::chosen, this, &TagInput::choose);

@@ -113,6 +113,7 @@ void KeyboardSettingsTab::rebuildLegend()
         delete item;
     }
     const QPalette palette = this->palette();
+    QList<QWidget *> pillColumns;
     for (const TypingShortcutLine &line : typingShortcutLines(Clock::shared().now())) {
         auto *row = new QWidget;
         row->setObjectName(u"legendLine"_qs);
@@ -127,7 +128,7 @@ void KeyboardSettingsTab::rebuildLegend()
         for (const QString &token : line.shortcuts)
             pillLayout->addWidget(pill(token, color, pills));
         pillLayout->addStretch();
-        pills->setMinimumWidth(128);
+        pillColumns << pills;
         layout->addWidget(pills, 0, Qt::AlignTop);
         auto *description = new QLabel(nvlLocalized(line.description), row);
         description->setTextFormat(Qt::PlainText);
@@ -137,4 +138,11 @@ void KeyboardSettingsTab::rebuildLegend()
         row->setAccessibleName(line.shortcuts.join(u' ') + u' ' + description->text());
         m_legend->addWidget(row);
     }
+    // One width for the pills of every line, so that all descriptions start at the same place: 128, or the widest
+    // line's pills where a font makes them wider.
+    int width = 128;
+    for (const QWidget *pills : std::as_const(pillColumns))
+        width = std::max(width, pills->sizeHint().width());
+    for (QWidget *pills : std::as_const(pillColumns))
+        pills->setFixedWidth(width);
 }

@@ -132,7 +132,8 @@ MenuBarSettingsTab::MenuBarSettingsTab(UserPreferences &preferences, QWidget *pa
         lengthLabel->setText(nvlLocalized(LocalizedKey::menuBarPreviewMaxLengthLabel));
         slider->setValue(PreviewLengthSlider::position(p->menuBarReminderPreviewMaxLength()));
         slider->setEnabled(!previewIsOff());
-        value->setText(QString::number(PreviewLengthSlider::shownLength(p->menuBarReminderPreviewMaxLength())));
+        // The length the tray uses, also one the slider cannot show.
+        value->setText(QString::number(p->menuBarReminderPreviewMaxLength()));
         QPalette palette = value->palette();
         QColor secondary = value->parentWidget()->palette().color(QPalette::PlaceholderText);
         secondary.setAlphaF(previewIsOff() ? 0.4f : 1.0f);
