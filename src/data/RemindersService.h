@@ -72,8 +72,9 @@ public:
     // Removes with commit. A failure is printed as "Error removing reminder: <text>" and given back in `error`.
     virtual bool removeReminder(const EKReminderPtr &reminder, QString *error = nullptr);
 
-    // The top-level items in input order, each with its subtasks (one level deep); a subtask whose parent is not
-    // among the reminders is left out.
+    // The top-level items in input order, each with its subtasks one level deep: every reminder shows once. A subtask
+    // whose parent is not among the reminders is top-level; deeper subtasks go under their top-level reminder; a loop
+    // of parents (a reminder its own parent too) is top-level at its first reminder in input order.
     static QList<ReminderItem> buildReminderItems(const QList<EKReminderPtr> &reminders);
 
     // The reminders that match every word of the query, as flat items, best first; equal scores keep the given
