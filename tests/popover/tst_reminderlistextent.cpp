@@ -1,0 +1,148 @@
+// The popover's list over long stores: every row can be scrolled to, by wheel and by the scroll bar, while rows are
+// still built only as they come into view.
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+#include "StoreFixture.h"
+#include "data/RemindersData.h"
+#include "data/RemindersService.h"
+#include "data/UserPreferences.h"
+#include "popover/ContentView.h"
+#include "popover/ReminderItemView.h"
+#include "popover/ReminderListView.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+enum class Titles { dentist, everyday, shortOnes };
+
+const QList<QByteArray> everydayTitles{
+    "Buy milk",
+    "Call mum about the weekend plans, the train tickets for Sunday and who brings the cake",
+    "Pay the electricity bill",
+    "Take the winter tyres to the garage before the first frost, and ask about the squeaking brakes on the left",
+    "Water plants",
+};
+
+} // namespace
+
+class ReminderListExtentTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_settings.reset());
+        RemindersData::setSmartTypingFeed({});
+        UserPreferences::shared().setShowUpcomingReminders(false);
+    }
+
+    void shouldReachTheLastRow_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<Titles>("titles");
+        QTest::addColumn<bool>("notes");
+        QTest::addColumn<bool>("byWheel");
+        const struct
+        {
+            const char *name;
+            int count;
+            Titles titles;
+            bool notes;
+        } stores[] = {
+            {"70 numbered titles", 70, Titles::dentist, true},
+            {"500 everyday titles with notes and tags", 500, Titles::everyday, true},
+            {"500 everyday titles, notes hidden", 500, Titles::everyday, false},
+            {"2,000 short titles", 2000, Titles::shortOnes, true},
+        };
+        for (const auto &store : stores) {
+            QTest::addRow("%s, wheel", store.name) << store.count << store.titles << store.notes << true;
+            QTest::addRow("%s, scroll bar", store.name) << store.count << store.titles << store.notes << false;
+        }
+    }
+
+    void shouldReachTheLastRow()
+    {
+        QFETCH(int, count);
+        QFETCH(Titles, titles);
+        QFETCH(bool, notes);
+        QFETCH(bool, byWheel);
+        UserPreferences::shared().setShowNotesInReminderItem(notes);
+        StoreFixture store;
+        store.addList(u"home"_qs, "Home");
+        for (int i = 0; i < count; ++i) {
+            const QByteArray number = QByteArray::number(i);
+            QByteArray title = number;
+            QByteArray lines;
+            switch (titles) {
+            case Titles::dentist: title = "Dentist appointment " + number; break;
+            case Titles::shortOnes: title = "Task " + number; break;
+            case Titles::everyday:
+                title = everydayTitles.at(i % everydayTitles.size()) + ' ' + number;
+                if (i % 3 == 0)
+                    lines += "DESCRIPTION:Keep the receipt and write down what it cost\\, then file it with the "
+                             "others in the blue folder on the shelf|";
+                if (i % 4 == 0)
+                    lines += "CATEGORIES:home,errand,weekend|";
+                if (i % 5 == 0)
+                    lines += "DUE;VALUE=DATE:20260320|";
+                break;
+            }
+            addReminder(store, i, title, lines);
+        }
+
+        RemindersService service(std::make_unique<EKEventStore>(store.root()));
+        ContentView view(nullptr, nullptr, &service);
+        view.resize(340, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy loaded(&view.remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(20000));
+        view.rebuildNow();
+        ReminderListView *list = view.listView();
+        QCOMPARE(list->entries().size(), count + 1);
+        QVERIFY(list->builtCount() < count);   // built as they come into view
+
+        QScrollBar *bar = list->verticalScrollBar();
+        for (int still = 0; still < 3;) {
+            const int before = bar->value();
+            if (byWheel) {
+                const QPointF at(list->viewport()->rect().center());
+                QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, -360), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(list->viewport(), &wheel);
+            } else {
+                bar->triggerAction(QAbstractSlider::SliderToMaximum);   // the thumb dragged to the end
+            }
+            QApplication::processEvents();
+            still = bar->value() == before ? still + 1 : 0;
+        }
+        QCOMPARE(list->builtCount(), list->entries().size());
+        const ReminderItemView *last = list->rowOf(list->entries().last().item->id);
+        QVERIFY(last);
+        const QRect shown(last->mapTo(list->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY2(list->viewport()->rect().contains(shown),
+                 qPrintable(u"last row at %1..%2 of %3"_qs.arg(shown.top()).arg(shown.bottom()).arg(
+                     list->viewport()->height())));
+    }
+
+private:
+    static void addReminder(StoreFixture &store, int index, const QByteArray &title, const QByteArray &lines)
+    {
+        const QByteArray uid = "r" + QByteArray::number(index);
+        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\nUID:" + uid
+                          + "\r\nSUMMARY:" + title + "\r\nDTSTAMP:20260101T000000Z\r\n";
+        for (const QByteArray &line : lines.split('|'))
+            if (!line.isEmpty())
+                text += line + "\r\n";
+        writeReminderFile(store.root(), u"home"_qs, QString::fromLatin1(uid) + u".ics"_qs,
+                          text + "END:VTODO\r\nEND:VCALENDAR\r\n");
+    }
+
+    SharedSettingsFixture m_settings;
+};
+
+NVL_TEST_MAIN_WITH(QApplication, ReminderListExtentTest)
+#include "tst_reminderlistextent.moc"
