@@ -27,6 +27,10 @@ bool linkedHtml(const TextWithLinks &text, QString *html);
 // opens a clicked link through the desktop after checking it again.
 void setUserText(QLabel *label, const QString &text);
 
+// The text with a break opportunity (a zero-width space) between the characters of each word too long for a line,
+// so that a wrapping label breaks such a word instead of growing wider than its row.
+QString breakableLongWords(const QString &text);
+
 // A label that shows at most `maxLines` lines and ends the last shown one with an ellipsis.
 class ElidedLabel : public QLabel
 {

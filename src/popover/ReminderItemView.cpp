@@ -33,16 +33,29 @@ QFont footnoteFont(const QFont &base)
     return font;
 }
 
-QLabel *secondaryLabel(const QString &text, QWidget *parent)
+QLabel *secondaryLook(QLabel *label, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
     label->setFont(footnoteFont(parent->font()));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, secondaryTextColor(parent->palette()));
     label->setPalette(palette);
     return label;
+}
+
+QLabel *secondaryLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return secondaryLook(label, parent);
+}
+
+// The list's name on the date line: one line, cut at its end when the row is narrower.
+QLabel *listNameLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new ElidedLabel(text, 1, parent);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return secondaryLook(label, parent);
 }
 
 } // namespace
@@ -133,6 +146,7 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
     m_title->setWordWrap(true);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_title->setMinimumWidth(1);   // wraps to the row's width, whatever its longest word
     m_titleLayout->addWidget(m_title, 1, Qt::AlignTop);
 
     auto *ellipsis = new QToolButton(titleRow);
@@ -298,14 +312,14 @@ void ReminderItemView::rebuild()
         }
         h->addStretch();
         if (m_model.listName)
-            h->addWidget(secondaryLabel(*m_model.listName, line));
+            h->addWidget(listNameLabel(*m_model.listName, line));
         details->addWidget(line);
     } else if (m_model.listName) {
         auto *line = new QWidget(m_details);
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 8, 0);
         h->addStretch();
-        h->addWidget(secondaryLabel(*m_model.listName, line));
+        h->addWidget(listNameLabel(*m_model.listName, line));
         details->addWidget(line);
     }
     m_details->setVisible(!details->isEmpty());

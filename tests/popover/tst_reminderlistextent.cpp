@@ -5,12 +5,14 @@
 #include "StoreFixture.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
+#include "data/Tag.h"
 #include "data/UserPreferences.h"
 #include "popover/ContentView.h"
 #include "popover/ReminderItemView.h"
 #include "popover/ReminderListView.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -126,6 +128,59 @@ private Q_SLOTS:
         QVERIFY2(list->viewport()->rect().contains(shown),
                  qPrintable(u"last row at %1..%2 of %3"_qs.arg(shown.top()).arg(shown.bottom()).arg(
                      list->viewport()->height())));
+    }
+
+    // No text makes the list wider than the popover: headers and list names are cut with an ellipsis, titles wrap
+    // (a word longer than a line too), tags are cut, and each row's "…" button stays inside the list.
+    void shouldKeepWideContentInsideThePopover()
+    {
+        const QByteArray longName(200, 'n');
+        StoreFixture store;
+        store.addList(u"home"_qs, "Home " + longName);
+        addReminder(store, 0, "Word " + QByteArray(300, 'w') + " end", "DUE;VALUE=DATE:20260310");
+        addReminder(store, 1, "Tags", "CATEGORIES:" + longName + ",second " + longName + ",third " + longName);
+        addReminder(store, 2, "Plain", "DUE;VALUE=DATE:20260310|CATEGORIES:short");
+        UserPreferences &preferences = UserPreferences::shared();
+        preferences.setShowUpcomingReminders(true);
+        preferences.setUpcomingRemindersInterval(ReminderInterval::all);
+        preferences.setShowUpcomingReminderListName(true);
+
+        RemindersService service(std::make_unique<EKEventStore>(store.root()));
+        ContentView view(nullptr, nullptr, &service);
+        view.resize(340, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy loaded(&view.remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(5000));
+        view.remindersData().setTagsFilter({Tag::fromName(QString::fromLatin1(longName))});
+        QTRY_COMPARE(view.remindersData().filteredTagReminderLists().size(), 1);
+        view.rebuildNow();
+        QApplication::processEvents();
+
+        ReminderListView *list = view.listView();
+        QCOMPARE(list->builtCount(), list->entries().size());
+        QVERIFY(list->entries().size() >= 9);   // three headers, the rows of three sections
+        const int width = list->viewport()->width();
+        QVERIFY2(list->widget()->width() <= width,
+                 qPrintable(u"list %1 wide in %2"_qs.arg(list->widget()->width()).arg(width)));
+        const auto inside = [&](const QWidget *widget) {
+            const QRect rect(widget->mapTo(list->viewport(), QPoint(0, 0)), widget->size());
+            return rect.left() >= 0 && rect.right() < width;
+        };
+        for (const QWidget *widget : list->widget()->findChildren<QWidget *>()) {
+            if (widget->isVisibleTo(list) && !widget->inherits("QScrollBar") && !widget->parent()->inherits("QScrollArea"))
+                QVERIFY2(inside(widget), qPrintable(u"%1 %2 reaches past the list"_qs.arg(
+                                             QString::fromLatin1(widget->metaObject()->className()), widget->objectName())));
+        }
+        for (const ReminderItemView *row : list->builtRows())
+            QVERIFY(inside(row->ellipsisButton()));
+        // The long word wraps over several lines; the long names end in an ellipsis.
+        const QLabel *title = list->rowOf(u"r0"_qs)->titleLabel();
+        QVERIFY(title->height() > 4 * title->fontMetrics().lineSpacing());
+        int cut = 0;
+        for (const QLabel *label : list->widget()->findChildren<QLabel *>())
+            cut += label->isVisibleTo(list) && label->text().endsWith(u'…') ? 1 : 0;
+        QCOMPARE(cut, 2 /* headers */ + 2 /* list names of the upcoming rows */ + 3 * 2 /* tag pills in two sections */);
     }
 
 private:
