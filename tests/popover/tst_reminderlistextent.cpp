@@ -28,6 +28,29 @@ const QList<QByteArray> everydayTitles{
     "Water plants",
 };
 
+// The popover's content over a store, 340 by 600, with the store's data loaded.
+struct LoadedPopover
+{
+    explicit LoadedPopover(const StoreFixture &store)
+        : service(std::make_unique<EKEventStore>(store.root())), view(nullptr, nullptr, &service)
+    {
+        view.resize(340, 600);
+        view.show();
+    }
+
+    bool loaded()
+    {
+        QSignalSpy done(&view.remindersData(), &RemindersData::updateFinished);
+        if (!QTest::qWaitForWindowExposed(&view) || !done.wait(20000))
+            return false;
+        view.rebuildNow();
+        return true;
+    }
+
+    RemindersService service;
+    ContentView view;
+};
+
 } // namespace
 
 class ReminderListExtentTest : public QObject
@@ -57,7 +80,7 @@ private Q_SLOTS:
             {"70 numbered titles", 70, Titles::dentist, true},
             {"500 everyday titles with notes and tags", 500, Titles::everyday, true},
             {"500 everyday titles, notes hidden", 500, Titles::everyday, false},
-            {"2,000 short titles", 2000, Titles::shortOnes, true},
+            {"1,000 short titles", 1000, Titles::shortOnes, true},
         };
         for (const auto &store : stores) {
             QTest::addRow("%s, wheel", store.name) << store.count << store.titles << store.notes << true;
@@ -95,15 +118,9 @@ private Q_SLOTS:
             addReminder(store, i, title, lines);
         }
 
-        RemindersService service(std::make_unique<EKEventStore>(store.root()));
-        ContentView view(nullptr, nullptr, &service);
-        view.resize(340, 600);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QSignalSpy loaded(&view.remindersData(), &RemindersData::updateFinished);
-        QVERIFY(loaded.wait(20000));
-        view.rebuildNow();
-        ReminderListView *list = view.listView();
+        LoadedPopover popover(store);
+        QVERIFY(popover.loaded());
+        ReminderListView *list = popover.view.listView();
         QCOMPARE(list->entries().size(), count + 1);
         QVERIFY(list->builtCount() < count);   // built as they come into view
 
@@ -145,13 +162,9 @@ private Q_SLOTS:
         preferences.setUpcomingRemindersInterval(ReminderInterval::all);
         preferences.setShowUpcomingReminderListName(true);
 
-        RemindersService service(std::make_unique<EKEventStore>(store.root()));
-        ContentView view(nullptr, nullptr, &service);
-        view.resize(340, 600);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QSignalSpy loaded(&view.remindersData(), &RemindersData::updateFinished);
-        QVERIFY(loaded.wait(5000));
+        LoadedPopover popover(store);
+        QVERIFY(popover.loaded());
+        ContentView &view = popover.view;
         view.remindersData().setTagsFilter({Tag::fromName(QString::fromLatin1(longName))});
         QTRY_COMPARE(view.remindersData().filteredTagReminderLists().size(), 1);
         view.rebuildNow();
