@@ -28,6 +28,38 @@ bool isDue(const EKReminder &reminder, const QDateTime &now)
     return moment.isValid() && moment < now;
 }
 
+// The top-level reminder of each one: the end of its chain of parents (-1 ends a chain). A chain that runs into a
+// loop ends at the loop's first reminder in the given order, so a loop shows once, under that reminder.
+std::vector<qsizetype> topLevelAncestors(const std::vector<qsizetype> &parentOf)
+{
+    constexpr qsizetype unknown = -1;
+    constexpr qsizetype onPath = -2;
+    std::vector<qsizetype> root(parentOf.size(), unknown);
+    std::vector<qsizetype> path;
+    for (qsizetype start = 0; start < qsizetype(parentOf.size()); ++start) {
+        path.clear();
+        qsizetype at = start;
+        qsizetype top = unknown;
+        while (top == unknown) {
+            if (root[size_t(at)] >= 0) {
+                top = root[size_t(at)];
+            } else if (root[size_t(at)] == onPath) {
+                top = *std::min_element(std::find(path.begin(), path.end(), at), path.end());
+            } else {
+                root[size_t(at)] = onPath;
+                path.push_back(at);
+                if (parentOf[size_t(at)] < 0)
+                    top = at;
+                else
+                    at = parentOf[size_t(at)];
+            }
+        }
+        for (const qsizetype i : path)
+            root[size_t(i)] = top;
+    }
+    return root;
+}
+
 } // namespace
 
 RemindersService::RemindersService(std::unique_ptr<EKEventStore> store) : m_store(std::move(store))
@@ -276,32 +308,36 @@ void RemindersService::getTagReminderLists(const QList<Tag> &tags, const std::op
 
 QList<ReminderItem> RemindersService::buildReminderItems(const QList<EKReminderPtr> &reminders)
 {
-    std::vector<bool> isSubtask(size_t(reminders.size()));
-    QHash<QString, QList<EKReminderPtr>> childrenByParent;
-    for (qsizetype i = 0; i < reminders.size(); ++i) {
-        if (std::optional<QString> parent = parentReminderIdentifier(*reminders[i])) {
-            childrenByParent[*std::move(parent)].append(reminders[i]);
-            isSubtask[size_t(i)] = true;
+    const qsizetype count = reminders.size();
+    // Each reminder's parent among the given ones; -1 for none or one that is not here.
+    std::vector<qsizetype> parentOf(size_t(count), -1);
+    const bool anyParent = std::any_of(reminders.cbegin(), reminders.cend(), [](const EKReminderPtr &reminder) {
+        return parentReminderIdentifier(*reminder).has_value();
+    });
+    if (anyParent) {
+        QHash<QString, qsizetype> indexOf;
+        for (qsizetype i = count - 1; i >= 0; --i)   // of a repeated identifier, the first one
+            indexOf.insert(reminders[i]->calendarItemIdentifier(), i);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (std::optional<QString> parent = parentReminderIdentifier(*reminders[i]))
+                parentOf[size_t(i)] = indexOf.value(*parent, -1);
         }
     }
+    const std::vector<qsizetype> rootOf = topLevelAncestors(parentOf);
+
+    QList<QList<EKReminderPtr>> descendants(count);
+    for (qsizetype i = 0; i < count; ++i)
+        if (rootOf[size_t(i)] != i)
+            descendants[rootOf[size_t(i)]].append(reminders[i]);
     QList<ReminderItem> items;
-    items.reserve(reminders.size() - qsizetype(std::count(isSubtask.begin(), isSubtask.end(), true)));
-    for (qsizetype i = 0; i < reminders.size(); ++i) {
-        if (isSubtask[size_t(i)])
+    for (qsizetype i = 0; i < count; ++i) {
+        if (rootOf[size_t(i)] != i)
             continue;
-        const EKReminderPtr &reminder = reminders[i];
-        // Most reminders have no subtasks: no look-up while no reminder names a parent.
-        const auto children = childrenByParent.isEmpty() ? childrenByParent.cend()
-                                                         : childrenByParent.constFind(reminder->calendarItemIdentifier());
-        if (children == childrenByParent.cend()) {
-            items.append(ReminderItem(reminder));
-            continue;
-        }
         QList<ReminderItem> childItems;
-        childItems.reserve(children->size());
-        for (const EKReminderPtr &child : *children)
+        childItems.reserve(descendants[i].size());
+        for (const EKReminderPtr &child : std::as_const(descendants[i]))
             childItems.append(ReminderItem(child, {}, true));
-        items.append(ReminderItem(reminder, childItems, false));
+        items.append(ReminderItem(reminders[i], childItems, false));
     }
     return items;
 }

@@ -79,8 +79,9 @@ public:
     // The item with its reminder and its subtasks' reminders as the store holds them now.
     ReminderItem currentItem(const ReminderItem &item);
 
-    // The top-level items in input order, each with its subtasks (one level deep); a subtask whose parent is not
-    // among the reminders is left out.
+    // The top-level items in input order, each with its subtasks one level deep: every reminder shows once. A subtask
+    // whose parent is not among the reminders is top-level; deeper subtasks go under their top-level reminder; a loop
+    // of parents (a reminder its own parent too) is top-level at its first reminder in input order.
     static QList<ReminderItem> buildReminderItems(const QList<EKReminderPtr> &reminders);
 
     // The reminders that match every word of the query, as flat items, best first; equal scores keep the given

@@ -163,8 +163,9 @@ CalendarTitle::CalendarTitle(const SectionHeader &header, QWidget *parent)
     setObjectName(u"calendarTitle"_qs);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 5);
-    QLabel *title = textLabel(header.title, this);
-    title->setWordWrap(false);
+    // One line, cut at its end: a long list or tag name never widens the list.
+    auto *title = new ElidedLabel(header.title, 1, this);
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     title->setFont(scaled(font(), 1.0, QFont::Bold));
     QPalette p = title->palette();
     p.setColor(QPalette::WindowText, header.color);

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -55,6 +57,9 @@ FilterPanelRow::FilterPanelRow(Style style, const QString &title, QWidget *paren
     setMouseTracking(true);
     setAccessibleName(title);
     setFont(rowFont(this));
+    // A fixed height: the layout adds up the rows' largest heights, which for a thousand growing rows runs past
+    // what it can count and leaves the panel a row high.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void FilterPanelRow::setMark(const QString &mark, const QColor &color)
@@ -147,11 +152,38 @@ void FilterPanelRow::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT triggered();
 }
 
-FilterPanelFrame::FilterPanelFrame(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
+FilterPanelFrame::FilterPanelFrame(QWidget *parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_rows(new QWidget), m_layout(new QVBoxLayout(m_rows))
 {
     m_layout->setContentsMargins(0, 5, 0, 5);
     m_layout->setSpacing(0);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_rows->setAutoFillBackground(false);
+    m_scroll->setWidget(m_rows);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+}
+
+void FilterPanelFrame::setHeightLimit(int height)
+{
+    m_heightLimit = std::max(height, 1);
+    fitRows();
+}
+
+void FilterPanelFrame::fitRows()
+{
+    // Rows added to a panel on screen would show only on a later turn of the event loop, and count for nothing
+    // until then.
+    for (QWidget *row : m_rows->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        row->show();
+    const QSize rows = m_layout->sizeHint();
+    const bool scrolls = rows.height() > m_heightLimit;
+    const int scrollBar = scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    setFixedSize(rows.width() + scrollBar, std::min(rows.height(), m_heightLimit));
 }
 
 void FilterPanelFrame::paintEvent(QPaintEvent *)
@@ -206,7 +238,7 @@ FilterPanelContentView::FilterPanelContentView(RemindersData &remindersData, QWi
 
 QList<FilterPanelRow *> FilterPanelContentView::rows() const
 {
-    return findChildren<FilterPanelRow *>(Qt::FindDirectChildrenOnly);
+    return findChildren<FilterPanelRow *>();
 }
 
 void FilterPanelContentView::rebuild()
@@ -247,7 +279,7 @@ void FilterPanelContentView::rebuild()
         });
         rowsLayout()->addWidget(widget);
     }
-    adjustSize();
+    fitRows();
 }
 
 UpcomingSubmenuContent::UpcomingSubmenuContent(QWidget *parent) : FilterPanelFrame(parent)
@@ -263,7 +295,7 @@ UpcomingSubmenuContent::UpcomingSubmenuContent(QWidget *parent) : FilterPanelFra
 
 QList<FilterPanelRow *> UpcomingSubmenuContent::rows() const
 {
-    return findChildren<FilterPanelRow *>(Qt::FindDirectChildrenOnly);
+    return findChildren<FilterPanelRow *>();
 }
 
 void UpcomingSubmenuContent::rebuild()
@@ -286,7 +318,7 @@ void UpcomingSubmenuContent::rebuild()
         });
         rowsLayout()->addWidget(widget);
     }
-    adjustSize();
+    fitRows();
 }
 
 void UpcomingSubmenuContent::enterEvent(QEnterEvent *event)
@@ -371,8 +403,9 @@ void FilterPanelController::show(QWidget *anchor, RemindersData &data)
     m_anchor = anchor;
     auto *content = new FilterPanelContentView(data);
     makePanelWindow(content);
-    content->adjustSize();
-    content->move(FilterPanelModel::panelOrigin(availableArea(anchor), content->size(), anchorRect()));
+    const QRect area = availableArea(anchor);
+    content->setHeightLimit(FilterPanelModel::panelHeightLimit(area, anchorRect()));
+    content->move(FilterPanelModel::panelOrigin(area, content->size(), anchorRect()));
     content->show();
     content->raise();
     m_panel = content;
@@ -409,8 +442,9 @@ void FilterPanelController::showUpcomingSubmenu()
         return;
     auto *content = new UpcomingSubmenuContent;
     makePanelWindow(content);
-    content->adjustSize();
-    content->move(FilterPanelModel::submenuOrigin(availableArea(m_panel), content->size(), m_panel->frameGeometry()));
+    const QRect area = availableArea(m_panel);
+    content->setHeightLimit(area.height());
+    content->move(FilterPanelModel::submenuOrigin(area, content->size(), m_panel->frameGeometry()));
     content->show();
     content->raise();
     m_submenu = content;

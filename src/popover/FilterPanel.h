@@ -10,6 +10,7 @@
 
 class LocalEventMonitor;
 class Popover;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 class RemindersData;
@@ -50,21 +51,29 @@ private:
     bool m_hovered = false;
 };
 
-// The rounded container of both panels.
+// The rounded container of both panels: as large as its rows, and no taller than its height limit, past which the
+// rows scroll.
 class FilterPanelFrame : public QWidget
 {
     Q_OBJECT
 public:
     explicit FilterPanelFrame(QWidget *parent = nullptr);
+    void setHeightLimit(int height);
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     QVBoxLayout *rowsLayout() const { return m_layout; }
     void clearRows();
     void addSeparator();
+    // Sizes the panel to its rows, within the height limit.
+    void fitRows();
 
 private:
+    QScrollArea *m_scroll;
+    QWidget *m_rows;
     QVBoxLayout *m_layout;
+    int m_heightLimit = QWIDGETSIZE_MAX;
 };
 
 // The filter panel's content: Upcoming (opens the submenu on hover), then every list, then every tag.

@@ -98,6 +98,16 @@ QPoint panelOrigin(const QRect &available, const QSize &size, const QRect &ancho
     return clamped(available, size, anchor.x(), y);
 }
 
+int panelHeightLimit(const QRect &available, const QRect &anchor)
+{
+    if (anchor.isEmpty())
+        return available.height();
+    constexpr int fewRows = 120;
+    const int below = available.y() + available.height() - (anchor.y() + anchor.height() + 1);
+    const int above = anchor.y() - 1 - available.y();
+    return std::max({below, above, std::min(fewRows, available.height())});
+}
+
 QPoint submenuOrigin(const QRect &available, const QSize &size, const QRect &parent)
 {
     const int right = parent.x() + parent.width() + 1;

@@ -61,6 +61,9 @@ void selectNone(UserPreferences &preferences);
 // button, above it when it does not fit below; kept inside `available`, the right and bottom edges winning when it
 // is larger than the screen.
 QPoint panelOrigin(const QRect &available, const QSize &size, const QRect &anchor);
+// The tallest the panel may be: the larger of the rooms below and above the button (the whole of `available`
+// without a button), never less than a few rows; taller content scrolls inside the panel.
+int panelHeightLimit(const QRect &available, const QRect &anchor);
 // The submenu: 1 to the right of the panel, else 1 to its left; tops aligned; kept inside `available` likewise.
 QPoint submenuOrigin(const QRect &available, const QSize &size, const QRect &parent);
 

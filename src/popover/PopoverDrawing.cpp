@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <cstdio>
+#include <cmath>
 
 QPixmap tintedSymbol(const QString &systemName, int size, const QColor &color, qreal devicePixelRatio)
 {
@@ -95,7 +96,7 @@ void LinkedTextLabel::setUserText(const TextWithLinks &text)
     }
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::NoTextInteraction);
-    setText(text.text);
+    setText(breakableLongWords(text.text));
 }
 
 void LinkedTextLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -104,6 +105,32 @@ void LinkedTextLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     if (!m_openedLink)
         event->ignore();
+}
+
+QString breakableLongWords(const QString &text)
+{
+    constexpr qsizetype longWord = 30;
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace())
+            continue;
+        const QStringView word = QStringView(text).mid(start, i - start);
+        if (word.size() < longWord) {
+            result += word;
+        } else {
+            for (qsizetype c = 0; c < word.size(); ++c) {
+                result += word.at(c);
+                // Not inside a surrogate pair.
+                if (c + 1 < word.size() && !word.at(c).isHighSurrogate())
+                    result += QChar(0x200B);
+            }
+        }
+        if (i < text.size())
+            result += text.at(i);
+        start = i + 1;
+    }
+    return result;
 }
 
 ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
@@ -187,7 +214,11 @@ int ElidedLabel::heightForWidth(int width) const
 
 QSize ElidedLabel::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text.left(40)), fontMetrics().lineSpacing() * m_maxLines};
+    // One line asks for its whole text; more lines wrap to whatever width they get.
+    const QString wanted = m_maxLines == 1 ? m_text : m_text.left(40);
+    const QMargins margins = contentsMargins();
+    return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(wanted))) + margins.left() + margins.right(),
+            fontMetrics().lineSpacing() * m_maxLines + margins.top() + margins.bottom()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -25,6 +25,10 @@ inline const QColor expiredRed(0xff, 0x3b, 0x30);
 // link is live; without one the text is meant for a plain-text label as it stands.
 bool linkedHtml(const TextWithLinks &text, QString *html);
 
+// The text with a break opportunity (a zero-width space) between the characters of each word too long for a line,
+// so that a wrapping label breaks such a word instead of growing wider than its row.
+QString breakableLongWords(const QString &text);
+
 // User text whose links open when clicked, through the same opener as the link chips (which checks them again). A
 // click beside the links is left to the widgets around the label (a row opens its editor).
 class LinkedTextLabel : public QLabel

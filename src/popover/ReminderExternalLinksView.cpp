@@ -228,6 +228,42 @@ QList<ExternalLinkChip *> ReminderExternalLinksView::chips() const
     return findChildren<ExternalLinkChip *>();
 }
 
+namespace {
+
+// A tag pill that gives up width when the row has less room, its name cut at the end.
+class ShrinkingTagPill : public TagPill
+{
+public:
+    ShrinkingTagPill(const QString &name, QWidget *parent) : TagPill(name, TagPill::Size::compact, parent), m_name(name)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return sizeFor(m_name); }
+    QSize minimumSizeHint() const override { return sizeFor(m_name.left(1) + u'…'); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        const QMargins margins = contentsMargins();
+        setText(fontMetrics().elidedText(m_name, Qt::ElideRight, width() - margins.left() - margins.right()));
+        TagPill::resizeEvent(event);
+    }
+
+private:
+    QSize sizeFor(const QString &text) const
+    {
+        const QMargins margins = contentsMargins();
+        return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + margins.left() + margins.right(),
+                fontMetrics().height() + margins.top() + margins.bottom()};
+    }
+
+    QString m_name;
+};
+
+} // namespace
+
 ReminderTagsView::ReminderTagsView(const QStringList &tagNames, QWidget *parent)
     : QWidget(parent), m_tagNames(tagNames)
 {
@@ -240,9 +276,7 @@ ReminderTagsView::ReminderTagsView(const QStringList &tagNames, QWidget *parent)
     symbol->setPixmap(PopoverSymbols::tinted(u"number"_qs, 9, secondary, devicePixelRatioF()));
     row->addWidget(symbol);
     for (const QString &name : tagNames) {
-        auto *pill = new TagPill(name, TagPill::Size::compact, this);
-        pill->setTextFormat(Qt::PlainText);
-        row->addWidget(pill);
+        row->addWidget(new ShrinkingTagPill(name, this));
     }
     row->addStretch();
 }

@@ -33,11 +33,8 @@ QFont footnoteFont(const QFont &base)
     return font;
 }
 
-QLabel *secondaryLabel(const QString &text, QWidget *parent)
+QLabel *secondaryLook(QLabel *label, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
     label->setFont(footnoteFont(parent->font()));
     // A small font's ascent may end below the accents of capitals ("Übermorgen"): room above for them.
     const QFontMetrics metrics(label->font());
@@ -46,6 +43,22 @@ QLabel *secondaryLabel(const QString &text, QWidget *parent)
     palette.setColor(QPalette::WindowText, secondaryTextColor(parent->palette()));
     label->setPalette(palette);
     return label;
+}
+
+QLabel *secondaryLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return secondaryLook(label, parent);
+}
+
+// The list's name on the date line: one line, cut at its end when the row is narrower.
+QLabel *listNameLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new ElidedLabel(text, 1, parent);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return secondaryLook(label, parent);
 }
 
 } // namespace
@@ -135,6 +148,7 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
     m_title->setObjectName(u"reminderTitle"_qs);
     m_title->setWordWrap(true);
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_title->setMinimumWidth(1);   // wraps to the row's width, whatever its longest word
     m_titleLayout->addWidget(m_title, 1, Qt::AlignTop);
 
     auto *ellipsis = new QToolButton(titleRow);
@@ -296,7 +310,7 @@ void ReminderItemView::rebuild()
         }
         h->addStretch();
         if (m_model.listName)
-            h->addWidget(secondaryLabel(*m_model.listName, line));
+            h->addWidget(listNameLabel(*m_model.listName, line));
         details->addWidget(line);
     }
     if (!links.links.isEmpty()) {
@@ -310,7 +324,7 @@ void ReminderItemView::rebuild()
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 8, 0);
         h->addStretch();
-        h->addWidget(secondaryLabel(*m_model.listName, line));
+        h->addWidget(listNameLabel(*m_model.listName, line));
         details->addWidget(line);
     }
     m_details->setVisible(!details->isEmpty());

@@ -72,7 +72,6 @@ void ReminderListView::setEntries(QList<ListEntry> entries)
         old.insert(widget->property(entryKeyProperty).toString(), widget);
     m_entries = std::move(entries);
     m_widgets.clear();
-    m_builtHeight = 0;
     const qsizetype keep = std::min<qsizetype>(m_built, m_entries.size());
     for (qsizetype i = 0; i < keep; ++i) {
         const ListEntry &entry = m_entries.at(i);
@@ -83,7 +82,6 @@ void ReminderListView::setEntries(QList<ListEntry> entries)
         else
             widget = makeWidget(entry);
         m_widgets << widget;
-        m_builtHeight += widget->sizeHint().height();
     }
     m_built = keep;
     for (QWidget *gone : std::as_const(old)) {
@@ -129,18 +127,27 @@ void ReminderListView::ensureBuilt()
 {
     const int wanted = verticalScrollBar()->value() + 2 * std::max(viewport()->height(), 200);
     bool added = false;
-    while (m_built < m_entries.size() && m_builtHeight < wanted) {
+    while (m_built < m_entries.size() && builtHeight() < wanted) {
         const qsizetype end = std::min<qsizetype>(m_built + batch, m_entries.size());
         for (; m_built < end; ++m_built) {
             QWidget *widget = makeWidget(m_entries.at(m_built));
             m_widgets << widget;
             m_layout->insertWidget(m_layout->count() - 1, widget);
-            m_builtHeight += widget->sizeHint().height();
+            widget->show();
         }
         added = true;
     }
     if (added)
         m_container->updateGeometry();
+}
+
+int ReminderListView::builtHeight() const
+{
+    // The height the rows take at the list's width, as the scroll area will lay them out; their size hints alone
+    // overstate wrapped titles and notes, and the list would stop growing before its end.
+    if (m_layout->hasHeightForWidth())
+        return m_layout->totalHeightForWidth(viewport()->width());
+    return m_layout->totalMinimumSize().height();
 }
 
 void ReminderListView::resizeEvent(QResizeEvent *event)

@@ -39,6 +39,7 @@ private:
     QWidget *makeWidget(const ListEntry &entry);
     void reuse(QWidget *widget, const ListEntry &entry);
     void relayout();
+    int builtHeight() const;
 
     ReminderRowContext &m_context;
     QWidget *m_container;
@@ -46,5 +47,4 @@ private:
     QList<ListEntry> m_entries;
     QList<QWidget *> m_widgets; // one per built entry, in order
     qsizetype m_built = 0;
-    int m_builtHeight = 0;
 };

@@ -121,8 +121,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("filter");
         QTest::addColumn<QStringList>("sections");
         QTest::addColumn<QStringList>("workTree");
-        // A subtask of a missing or completed parent is not shown; nor is a completed parent.
-        const QStringList workTree{u"p(p1)"_qs, u"r(r1)"_qs};
+        // A subtask of a missing or completed parent is top-level; a completed parent is not shown.
+        const QStringList workTree{u"orphan"_qs, u"p(p1)"_qs, u"q1"_qs, u"r(r1)"_qs};
         QTest::newRow("store order, deleted list ignored")
             << QStringList{u"work"_qs, u"spare"_qs, u"gone"_qs, u"home"_qs}
             << QStringList{u"home"_qs, u"spare"_qs, u"work"_qs} << workTree;
@@ -148,8 +148,9 @@ private Q_SLOTS:
         }
         const auto work = std::find_if(lists.cbegin(), lists.cend(), [](const auto &l) { return l.id == u"work"; });
         if (work != lists.cend()) {
-            QVERIFY(work->reminders.first().hasChildren);
-            QVERIFY(work->reminders.first().childReminders.first().isChild);
+            const ReminderItem &parent = work->reminders.at(1);   // p
+            QVERIFY(parent.hasChildren);
+            QVERIFY(parent.childReminders.first().isChild);
         }
     }
 
@@ -209,10 +210,10 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QStringList>>("filter");
         QTest::addColumn<QStringList>("expected");   // "tag: tree" per section
         const QStringList tags{u"Work"_qs, u"solo"_qs, u"errand"_qs, u"unused"_qs};
-        // A subtask whose parent lacks the tag (r1) or is completed (q1) is not shown.
+        // A subtask whose parent lacks the tag (r1) or is completed (q1) is top-level in the tag's section.
         QTest::newRow("given order, empty sections kept")
             << tags << std::optional<QStringList>()
-            << QStringList{u"work: a,b"_qs, u"solo: "_qs, u"errand: p(p1)"_qs, u"unused: "_qs};
+            << QStringList{u"work: a,b"_qs, u"solo: q1,r1"_qs, u"errand: p(p1)"_qs, u"unused: "_qs};
         QTest::newRow("list filter") << tags << std::optional(QStringList{u"home"_qs})
                                      << QStringList{u"work: a,b"_qs, u"solo: "_qs, u"errand: "_qs, u"unused: "_qs};
         QTest::newRow("no tags") << QStringList() << std::optional<QStringList>() << QStringList();
@@ -235,20 +236,60 @@ private Q_SLOTS:
         QCOMPARE(sections, expected);
     }
 
-    void shouldKeepSubtasksOneLevelDeep()
+    void shouldShowEveryReminderOnceOneLevelDeep_data()
     {
-        const auto child = [](const QString &uid, const QString &parent) {
+        // "uid>parent" per reminder, in input order; the tree as "top(children)".
+        QTest::addColumn<QStringList>("reminders");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("subtask under its parent")
+            << QStringList{u"p"_qs, u"c>p"_qs, u"q"_qs} << QStringList{u"p(c)"_qs, u"q"_qs};
+        QTest::newRow("subtasks of subtasks under the top-level reminder")
+            << QStringList{u"gc>c"_qs, u"p"_qs, u"c>p"_qs, u"ggc>gc"_qs} << QStringList{u"p(gc,c,ggc)"_qs};
+        QTest::newRow("parent gone: top-level, with its own subtasks")
+            << QStringList{u"p"_qs, u"x>gone"_qs, u"x1>x"_qs, u"q"_qs}
+            << QStringList{u"p"_qs, u"x(x1)"_qs, u"q"_qs};
+        QTest::newRow("its own parent") << QStringList{u"s>s"_qs, u"s1>s"_qs} << QStringList{u"s(s1)"_qs};
+        QTest::newRow("loop broken at its first reminder")
+            << QStringList{u"tail>b"_qs, u"b>a"_qs, u"a>b"_qs, u"q"_qs} << QStringList{u"b(tail,a)"_qs, u"q"_qs};
+        QTest::newRow("loop of three") << QStringList{u"a>c"_qs, u"b>a"_qs, u"c>b"_qs} << QStringList{u"a(b,c)"_qs};
+        QTest::newRow("repeated identifier: both shown")
+            << QStringList{u"d"_qs, u"d"_qs, u"e>d"_qs} << QStringList{u"d(e)"_qs, u"d"_qs};
+    }
+
+    void shouldShowEveryReminderOnceOneLevelDeep()
+    {
+        QFETCH(QStringList, reminders);
+        QFETCH(QStringList, expected);
+        QList<EKReminderPtr> input;
+        for (const QString &spec : reminders) {
             nvl::calendarstore::ReminderRecord record;
-            record.uid = uid;
-            record.parentId = parent;
-            return makeReminder(record);
-        };
-        const QList<ReminderItem> items = RemindersService::buildReminderItems(
-            {makeReminder(u"p"_qs), child(u"c"_qs, u"p"_qs), child(u"gc"_qs, u"c"_qs), child(u"x"_qs, u"gone"_qs),
-             makeReminder(u"q"_qs)});
-        QCOMPARE(tree(items), (QStringList{u"p(c)"_qs, u"q"_qs}));
-        QVERIFY(items[0].hasChildren && !items[1].hasChildren);
-        QVERIFY(!items[0].childReminders[0].hasChildren);
+            record.uid = spec.section(u'>', 0, 0);
+            record.parentId = spec.contains(u'>') ? std::optional(spec.section(u'>', 1)) : std::nullopt;
+            input << makeReminder(record);
+        }
+        const QList<ReminderItem> items = RemindersService::buildReminderItems(input);
+        QCOMPARE(tree(items), expected);
+        for (const ReminderItem &item : items) {
+            QCOMPARE(item.hasChildren, !item.childReminders.isEmpty());
+            for (const ReminderItem &child : item.childReminders)
+                QVERIFY(child.isChild && !child.hasChildren);
+        }
+    }
+
+    void shouldShowADeepChainWhole()
+    {
+        QList<EKReminderPtr> input;
+        for (int i = 0; i < 2000; ++i) {
+            nvl::calendarstore::ReminderRecord record;
+            record.uid = QString::number(i);
+            if (i > 0)
+                record.parentId = QString::number(i - 1);
+            input.prepend(makeReminder(record));
+        }
+        const QList<ReminderItem> items = RemindersService::buildReminderItems(input);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].id, u"0"_qs);
+        QCOMPARE(items[0].childReminders.size(), 1999);
     }
 
     void shouldFindTheListForNewReminders()

@@ -170,6 +170,55 @@ private Q_SLOTS:
         }
     }
 
+    void shouldKeepLongNamesInsideAndScrollTheFilterPanel_data()
+    {
+        schemes();
+        QTest::newRow("German") << u"de"_qs;
+    }
+    void shouldKeepLongNamesInsideAndScrollTheFilterPanel()
+    {
+        QFETCH(QString, scheme);
+        const bool german = scheme == u"de";
+        if (german)
+            UserFolders::writeFile(m_user->settingsFile(),
+                                   R"({"version":1,"values":{"preferredLanguage":{"type":"string","value":"de"}}})");
+        else
+            writeScheme(scheme);
+        const QByteArray longName = "Renovation of the summer house " + QByteArray(170, 'x');
+        m_user->addList(u"home"_qs, longName);
+        const auto titled = [this](const QByteArray &uid, const QByteArray &title, const QByteArray &lines) {
+            UserFolders::writeFile(m_user->reminderPath(u"home"_qs, uid),
+                                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\nUID:"
+                                       + uid + "\r\nSUMMARY:" + title + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines
+                                       + "END:VTODO\r\nEND:VCALENDAR\r\n");
+        };
+        titled("word", "Look up " + QByteArray(300, 'w') + " later", "DUE;VALUE=DATE:20260310\r\n");
+        titled("tags", "Paint the fence", "CATEGORIES:" + longName + ",weekend " + longName + "\r\n");
+        for (int i = 0; i < 80; ++i)
+            m_user->addReminder(u"home"_qs, "t" + QByteArray::number(i),
+                                {"STATUS:COMPLETED", "CATEGORIES:tag " + QByteArray::number(100 + i)});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, QString::fromLatin1(longName)), readDump().constData(), 10000);
+        const QRect shown = m_x->geometry(popover());
+        const QRect paint = rowPlace(u"Paint the fence"_qs);
+        QVERIFY2(!paint.isEmpty() && paint.left() >= shown.left() && paint.right() <= shown.right(),
+                 qPrintable(debugRect(paint) + u" in "_qs + debugRect(shown)));
+        screenshot(u"long-names-"_qs + scheme, shown.adjusted(-10, -10, 10, 10));
+
+        const QRect button = place(u"Button"_qs, german ? u"Listen und Tags auswählen"_qs : u"Choose lists and tags"_qs);
+        QVERIFY2(!button.isEmpty(), readDump().constData());
+        QVERIFY(clickAt(button.center()));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0, 5000);
+        const QRect panel = m_x->geometry(menu());
+        QVERIFY2(kScreen.contains(panel), qPrintable(debugRect(panel)));
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(clickAt(panel.center(), 5));   // the wheel, down
+        screenshot(u"filter-panel-scrolled-"_qs + scheme, panel.united(shown).adjusted(-20, -20, 20, 20));
+        QVERIFY(keys({u"Escape"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+    }
+
     void shouldTurnAListOffInTheFilterPanel_data() { schemes(); }
     void shouldTurnAListOffInTheFilterPanel()
     {

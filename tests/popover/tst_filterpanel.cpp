@@ -10,12 +10,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 class FilterPanelTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void init() { QVERIFY(m_settings.reset()); }
+    void cleanup() { FilterPanelController::shared().close(); }
 
     void shouldOpenUnderTheButtonAndChangeTheFilter()
     {
@@ -100,6 +103,55 @@ private Q_SLOTS:
         QVERIFY(!controller.isVisible());
         QCOMPARE(popover.behavior(), Popover::Behavior::Transient);
         controller.setPopover(nullptr);
+    }
+
+    void shouldStayOnTheScreenAndScroll_data()
+    {
+        QTest::addColumn<int>("lists");
+        QTest::addColumn<int>("tags");
+        QTest::newRow("60 tags") << 1 << 60;
+        QTest::newRow("300 lists") << 300 << 0;
+        QTest::newRow("1,000 tags") << 1 << 1000;
+    }
+
+    void shouldStayOnTheScreenAndScroll()
+    {
+        QFETCH(int, lists);
+        QFETCH(int, tags);
+        StoreFixture fixture;
+        for (int i = 0; i < lists; ++i)
+            fixture.addList(u"list%1"_qs.arg(i, 3, 10, QLatin1Char('0')), "List " + QByteArray::number(i));
+        for (int i = 0; i < tags; ++i)
+            fixture.add(u"list000"_qs, "r" + QByteArray::number(i), "CATEGORIES:tag" + QByteArray::number(10000 + i));
+        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
+        RemindersData data(nullptr, &service);
+        QVERIFY(QTest::qWaitFor([&] { return data.availableTags().size() == tags && data.availableCalendars().size() == lists; },
+                                20000));
+
+        FilterPanelController &controller = FilterPanelController::shared();
+        QWidget window;
+        const QRect screen = window.screen()->availableGeometry();
+        window.setGeometry(screen.x() + 100, screen.y() + 100, 300, 200);
+        FilterReminderListButton button(data, controller, &window);
+        button.setGeometry(10, 10, 28, 28);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        button.click();
+        auto *panel = qobject_cast<FilterPanelContentView *>(controller.panel());
+        QVERIFY(panel);
+        QVERIFY2(screen.contains(panel->geometry()),
+                 qPrintable(u"panel %1,%2 %3x%4"_qs.arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height())));
+        QCOMPARE(panel->rows().size(), 1 + lists + tags);
+
+        // The last row scrolls into view.
+        QScrollBar *bar = panel->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        const FilterPanelRow *last = panel->rows().last();
+        const QRect shown(last->mapTo(panel, QPoint(0, 0)), last->size());
+        QVERIFY(panel->rect().contains(shown));
+        QVERIFY(last->title().startsWith(tags > 0 ? u"tag"_qs : u"List"_qs));
+        controller.close();
     }
 
 private:

@@ -104,6 +104,27 @@ private Q_SLOTS:
         QCOMPARE(panelOrigin(QRect(0, 30, 1000, 770), size, anchor), expected);
     }
 
+    void shouldKeepATallPanelOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<int>("limit");
+        // The same screen; a panel of 1,454 rows' height gets the larger room, and opens there.
+        QTest::newRow("button at the top: the room below") << QRect(100, 40, 24, 24) << 735;
+        QTest::newRow("button at the bottom: the room above") << QRect(100, 700, 24, 24) << 669;
+        QTest::newRow("no room on either side: a few rows") << QRect(100, 30, 24, 770) << 120;
+        QTest::newRow("no button: the whole screen") << QRect() << 770;
+    }
+    void shouldKeepATallPanelOnTheScreen()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(int, limit);
+        const QRect screen(0, 30, 1000, 770);
+        QCOMPARE(panelHeightLimit(screen, anchor), limit);
+        const QSize size(200, std::min(1454, limit));
+        if (!anchor.isEmpty() && limit > 120)
+            QVERIFY(screen.contains(QRect(panelOrigin(screen, size, anchor), size)));
+    }
+
     void shouldOpenTheSubmenuOnTheSideWithRoom_data()
     {
         QTest::addColumn<QRect>("parent");

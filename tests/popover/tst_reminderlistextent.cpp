@@ -1,0 +1,216 @@
+// The popover's list over long stores: every row can be scrolled to, by wheel and by the scroll bar, while rows are
+// still built only as they come into view.
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+#include "StoreFixture.h"
+#include "data/RemindersData.h"
+#include "data/RemindersService.h"
+#include "data/Tag.h"
+#include "data/UserPreferences.h"
+#include "popover/ContentView.h"
+#include "popover/ReminderItemView.h"
+#include "popover/ReminderListView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+enum class Titles { dentist, everyday, shortOnes };
+
+const QList<QByteArray> everydayTitles{
+    "Buy milk",
+    "Call mum about the weekend plans, the train tickets for Sunday and who brings the cake",
+    "Pay the electricity bill",
+    "Take the winter tyres to the garage before the first frost, and ask about the squeaking brakes on the left",
+    "Water plants",
+};
+
+// The popover's content over a store, 340 by 600, with the store's data loaded.
+struct LoadedPopover
+{
+    explicit LoadedPopover(const StoreFixture &store)
+        : service(std::make_unique<EKEventStore>(store.root())), view(nullptr, nullptr, &service)
+    {
+        view.resize(340, 600);
+        view.show();
+    }
+
+    bool loaded()
+    {
+        QSignalSpy done(&view.remindersData(), &RemindersData::updateFinished);
+        if (!QTest::qWaitForWindowExposed(&view) || !done.wait(20000))
+            return false;
+        view.rebuildNow();
+        return true;
+    }
+
+    RemindersService service;
+    ContentView view;
+};
+
+} // namespace
+
+class ReminderListExtentTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_settings.reset());
+        RemindersData::setSmartTypingFeed({});
+        UserPreferences::shared().setShowUpcomingReminders(false);
+    }
+
+    void shouldReachTheLastRow_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<Titles>("titles");
+        QTest::addColumn<bool>("notes");
+        QTest::addColumn<bool>("byWheel");
+        const struct
+        {
+            const char *name;
+            int count;
+            Titles titles;
+            bool notes;
+        } stores[] = {
+            {"70 numbered titles", 70, Titles::dentist, true},
+            {"500 everyday titles with notes and tags", 500, Titles::everyday, true},
+            {"500 everyday titles, notes hidden", 500, Titles::everyday, false},
+            {"1,000 short titles", 1000, Titles::shortOnes, true},
+        };
+        for (const auto &store : stores) {
+            QTest::addRow("%s, wheel", store.name) << store.count << store.titles << store.notes << true;
+            QTest::addRow("%s, scroll bar", store.name) << store.count << store.titles << store.notes << false;
+        }
+    }
+
+    void shouldReachTheLastRow()
+    {
+        QFETCH(int, count);
+        QFETCH(Titles, titles);
+        QFETCH(bool, notes);
+        QFETCH(bool, byWheel);
+        UserPreferences::shared().setShowNotesInReminderItem(notes);
+        StoreFixture store;
+        store.addList(u"home"_qs, "Home");
+        for (int i = 0; i < count; ++i) {
+            const QByteArray number = QByteArray::number(i);
+            QByteArray title = number;
+            QByteArray lines;
+            switch (titles) {
+            case Titles::dentist: title = "Dentist appointment " + number; break;
+            case Titles::shortOnes: title = "Task " + number; break;
+            case Titles::everyday:
+                title = everydayTitles.at(i % everydayTitles.size()) + ' ' + number;
+                if (i % 3 == 0)
+                    lines += "DESCRIPTION:Keep the receipt and write down what it cost\\, then file it with the "
+                             "others in the blue folder on the shelf|";
+                if (i % 4 == 0)
+                    lines += "CATEGORIES:home,errand,weekend|";
+                if (i % 5 == 0)
+                    lines += "DUE;VALUE=DATE:20260320|";
+                break;
+            }
+            addReminder(store, i, title, lines);
+        }
+
+        LoadedPopover popover(store);
+        QVERIFY(popover.loaded());
+        ReminderListView *list = popover.view.listView();
+        QCOMPARE(list->entries().size(), count + 1);
+        QVERIFY(list->builtCount() < count);   // built as they come into view
+
+        QScrollBar *bar = list->verticalScrollBar();
+        for (int still = 0; still < 3;) {
+            const int before = bar->value();
+            if (byWheel) {
+                const QPointF at(list->viewport()->rect().center());
+                QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, -360), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(list->viewport(), &wheel);
+            } else {
+                bar->triggerAction(QAbstractSlider::SliderToMaximum);   // the thumb dragged to the end
+            }
+            QApplication::processEvents();
+            still = bar->value() == before ? still + 1 : 0;
+        }
+        QCOMPARE(list->builtCount(), list->entries().size());
+        const ReminderItemView *last = list->rowOf(list->entries().last().item->id);
+        QVERIFY(last);
+        const QRect shown(last->mapTo(list->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY2(list->viewport()->rect().contains(shown),
+                 qPrintable(u"last row at %1..%2 of %3"_qs.arg(shown.top()).arg(shown.bottom()).arg(
+                     list->viewport()->height())));
+    }
+
+    // No text makes the list wider than the popover: headers and list names are cut with an ellipsis, titles wrap
+    // (a word longer than a line too), tags are cut, and each row's "…" button stays inside the list.
+    void shouldKeepWideContentInsideThePopover()
+    {
+        const QByteArray longName(200, 'n');
+        StoreFixture store;
+        store.addList(u"home"_qs, "Home " + longName);
+        addReminder(store, 0, "Word " + QByteArray(300, 'w') + " end", "DUE;VALUE=DATE:20260310");
+        addReminder(store, 1, "Tags", "CATEGORIES:" + longName + ",second " + longName + ",third " + longName);
+        addReminder(store, 2, "Plain", "DUE;VALUE=DATE:20260310|CATEGORIES:short");
+        UserPreferences &preferences = UserPreferences::shared();
+        preferences.setShowUpcomingReminders(true);
+        preferences.setUpcomingRemindersInterval(ReminderInterval::all);
+        preferences.setShowUpcomingReminderListName(true);
+
+        LoadedPopover popover(store);
+        QVERIFY(popover.loaded());
+        ContentView &view = popover.view;
+        view.remindersData().setTagsFilter({Tag::fromName(QString::fromLatin1(longName))});
+        QTRY_COMPARE(view.remindersData().filteredTagReminderLists().size(), 1);
+        view.rebuildNow();
+        QApplication::processEvents();
+
+        ReminderListView *list = view.listView();
+        QCOMPARE(list->builtCount(), list->entries().size());
+        QVERIFY(list->entries().size() >= 9);   // three headers, the rows of three sections
+        const int width = list->viewport()->width();
+        QVERIFY2(list->widget()->width() <= width,
+                 qPrintable(u"list %1 wide in %2"_qs.arg(list->widget()->width()).arg(width)));
+        const auto inside = [&](const QWidget *widget) {
+            const QRect rect(widget->mapTo(list->viewport(), QPoint(0, 0)), widget->size());
+            return rect.left() >= 0 && rect.right() < width;
+        };
+        for (const QWidget *widget : list->widget()->findChildren<QWidget *>()) {
+            if (widget->isVisibleTo(list) && !widget->inherits("QScrollBar") && !widget->parent()->inherits("QScrollArea"))
+                QVERIFY2(inside(widget), qPrintable(u"%1 %2 reaches past the list"_qs.arg(
+                                             QString::fromLatin1(widget->metaObject()->className()), widget->objectName())));
+        }
+        for (const ReminderItemView *row : list->builtRows())
+            QVERIFY(inside(row->ellipsisButton()));
+        // The long word wraps over several lines; the long names end in an ellipsis.
+        const QLabel *title = list->rowOf(u"r0"_qs)->titleLabel();
+        QVERIFY(title->height() > 4 * title->fontMetrics().lineSpacing());
+        int cut = 0;
+        for (const QLabel *label : list->widget()->findChildren<QLabel *>())
+            cut += label->isVisibleTo(list) && label->text().endsWith(u'…') ? 1 : 0;
+        QCOMPARE(cut, 2 /* headers */ + 2 /* list names of the upcoming rows */ + 3 * 2 /* tag pills in two sections */);
+    }
+
+private:
+    static void addReminder(StoreFixture &store, int index, const QByteArray &title, const QByteArray &lines)
+    {
+        const QByteArray uid = "r" + QByteArray::number(index);
+        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\nUID:" + uid
+                          + "\r\nSUMMARY:" + title + "\r\nDTSTAMP:20260101T000000Z\r\n";
+        for (const QByteArray &line : lines.split('|'))
+            if (!line.isEmpty())
+                text += line + "\r\n";
+        writeReminderFile(store.root(), u"home"_qs, QString::fromLatin1(uid) + u".ics"_qs,
+                          text + "END:VTODO\r\nEND:VCALENDAR\r\n");
+    }
+
+    SharedSettingsFixture m_settings;
+};
+
+NVL_TEST_MAIN_WITH(QApplication, ReminderListExtentTest)
+#include "tst_reminderlistextent.moc"
