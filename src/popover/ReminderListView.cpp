@@ -51,6 +51,9 @@ ReminderListView::ReminderListView(ReminderRowContext &context, QWidget *parent)
     Q_UNUSED(rolesInstalled);
     setObjectName(u"reminderListView"_qs);
     setFrameShape(QFrame::NoFrame);
+    // A click in the list (its rows' buttons take no focus) leaves the keyboard where it was: while searching, the
+    // next letters go on into the search field.
+    setFocusPolicy(Qt::TabFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_container = new ReminderListContainer;
