@@ -261,10 +261,10 @@ private Q_SLOTS:
         QFETCH(QStringList, reminders);
         QFETCH(QStringList, expected);
         QList<EKReminderPtr> input;
-        for (const QString &spec : reminders) {
+        for (const QString &written : reminders) {
             nvl::calendarstore::ReminderRecord record;
-            record.uid = spec.section(u'>', 0, 0);
-            record.parentId = spec.contains(u'>') ? std::optional(spec.section(u'>', 1)) : std::nullopt;
+            record.uid = written.section(u'>', 0, 0);
+            record.parentId = written.contains(u'>') ? std::optional(written.section(u'>', 1)) : std::nullopt;
             input << makeReminder(record);
         }
         const QList<ReminderItem> items = RemindersService::buildReminderItems(input);
