@@ -126,6 +126,21 @@ QStringList formTexts(const QWidget &form)
     return texts;
 }
 
+// Counts the paints of a widget: whether a change reached the screen.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 class EditorViewsTest : public QObject
@@ -696,7 +711,8 @@ private Q_SLOTS:
     }
 
     // A form open while the language changes shows every text as a form opened in the new language does, and
-    // keeps what the user typed, the values chosen, the undo steps and the focus.
+    // keeps what the user typed, the values chosen, the undo steps and the focus. The empty notes field draws its
+    // new placeholder at once.
     void shouldFollowTheLanguageInAnOpenForm_data()
     {
         QTest::addColumn<bool>("edit");
@@ -747,7 +763,10 @@ private Q_SLOTS:
         };
         for (const QString &language : {u"de"_qs, u"en"_qs}) {
             showActive(content);   // again after the reference form of the last round
+            QTest::qWait(50);
+            const PaintCounter notes(form->notesField()->viewport());
             preferences.setPreferredLanguage(language);
+            QTRY_VERIFY(notes.paints > 0);
             QCOMPARE(values(), before);
             QCOMPARE(QApplication::focusWidget(), focused);
             for (const Shown &shown : table)
@@ -1001,11 +1020,10 @@ private:
         return content.findChild<ReminderEditView *>();
     }
 
-    // A title word and a tag typed, notes, the flag set, and half a tag left in the tags input, which keeps the focus.
+    // A title word and a tag typed, the flag set, and half a tag left in the tags input, which keeps the focus.
     static void fillIn(ReminderEditView &form)
     {
         QTest::keyClicks(form.titleField(), u" Tea #phone"_qs);
-        QTest::keyClicks(form.notesField(), u"Bring ID"_qs);
         QTest::mouseClick(form.findChild<FlagUrgentEditView *>()->flagButton(), Qt::LeftButton);
         form.tagsView()->input()->setFocus();
         QTest::keyClicks(form.tagsView()->input(), u"err"_qs);

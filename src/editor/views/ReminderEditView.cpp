@@ -245,6 +245,9 @@ void ReminderEditView::retranslate()
     m_title->setAccessibleName(m_title->placeholderText());
     m_notes->setPlaceholderText(nvlLocalized(LocalizedKey::editReminderNotesTextFieldPlaceholder));
     m_notes->setAccessibleName(m_notes->placeholderText());
+    // A text edit draws its placeholder anew only when it shows or hides it, not when its words change.
+    m_title->viewport()->update();
+    m_notes->viewport()->update();
     m_linksLabel->setText(nvlLocalized(LocalizedKey::editReminderExternalLinksViewOnlyLabel));
     m_noLinks->setText(nvlLocalized(LocalizedKey::editReminderExternalLinksEmptyMessage));
     if (m_remove)
