@@ -231,8 +231,9 @@ private Q_SLOTS:
             const QImage settings = saveShot(window, u"live-settings-"_qs + view + step.name);
             // Every date and heading in the chosen language and clock.
             const auto textsFollow = [&] {
-                if (form) // a form keeps the language it was opened in
-                    return hasButton(u"Save"_qs);
+                if (form) // the open form's own buttons
+                    return hasButton(step.german ? u"Speichern"_qs : u"Save"_qs)
+                           && hasButton(step.german ? u"Markiert"_qs : u"Flagged"_qs);
                 const QString dinner = rowName(u"dinner"_qs), trip = rowName(u"trip"_qs);
                 const bool time = step.hours24 ? dinner.contains(u"20:00"_qs)
                                                : dinner.contains(u"8:00"_qs) && dinner.contains(u"PM"_qs);

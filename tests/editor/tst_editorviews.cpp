@@ -103,6 +103,44 @@ bool closeColors(const QColor &a, const QColor &b)
     return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
 }
 
+// Every word the form shows or gives to assistive tools, widget by widget in the order they were made.
+QStringList formTexts(const QWidget &form)
+{
+    QStringList texts = {form.accessibleName()};
+    for (const QWidget *w : form.findChildren<QWidget *>()) {
+        QStringList parts = {w->accessibleName(), w->toolTip()};
+        if (const auto *label = qobject_cast<const QLabel *>(w))
+            parts << label->text();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+            parts << button->text();
+        if (const auto *line = qobject_cast<const QLineEdit *>(w))
+            parts << line->placeholderText() << line->text();
+        if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+            parts << plain->placeholderText();
+        if (const auto *menu = qobject_cast<const QComboBox *>(w))
+            for (int i = 0; i < menu->count(); ++i)
+                parts << menu->itemText(i);
+        texts << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u": "_qs
+                     + parts.join(u" | ");
+    }
+    return texts;
+}
+
+// Counts the paints of a widget: whether a change reached the screen.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 class EditorViewsTest : public QObject
@@ -672,6 +710,79 @@ private Q_SLOTS:
         QVERIFY(row.editor()->width() >= row.editor()->fontMetrics().horizontalAdvance(row.editor()->text()));
     }
 
+    // A form open while the language changes shows every text as a form opened in the new language does, and
+    // keeps what the user typed, the values chosen, the undo steps and the focus. The empty notes field draws its
+    // new placeholder at once.
+    void shouldFollowTheLanguageInAnOpenForm_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("create form") << false;
+        QTest::newRow("edit form") << true;
+    }
+    void shouldFollowTheLanguageInAnOpenForm()
+    {
+        QFETCH(bool, edit);
+        UserPreferences &preferences = UserPreferences::shared();
+        preferences.setPreferredLanguage(u"en"_qs);
+        ContentView content(nullptr, nullptr, m_service.get());
+        content.resize(320, 560);
+        installPopoverEditor(content, nullptr);
+        showActive(content);
+        ReminderEditView *form = openForm(content, edit);
+        QVERIFY(form);
+        fillIn(*form);
+        QWidget *focused = QApplication::focusWidget();
+        QCOMPARE(focused, form->tagsView()->input());
+        const auto values = [form] {
+            const NvlReminder &r = form->model().reminder();
+            QStringList tags;
+            for (const Tag &tag : r.tags())
+                tags << tag.name;
+            return QVariantList{form->titleField()->text(), form->notesField()->text(), r.title(), r.notes(),
+                                r.isFlagged(), r.priority(), tags, r.date(), form->tagsView()->input()->text(),
+                                form->titleField()->document()->availableUndoSteps()};
+        };
+        const QVariantList before = values();
+        QVERIFY(form->titleField()->document()->isUndoAvailable());
+
+        struct Shown
+        {
+            std::function<QString()> text;
+            QString english;
+            QString german;
+        };
+        const QList<Shown> table = {
+            {[form] { return form->titleField()->placeholderText(); }, u"Title"_qs, u"Titel"_qs},
+            {[form] { return form->notesField()->placeholderText(); }, u"Notes"_qs, u"Notizen"_qs},
+            {[form] { return form->tagsView()->input()->placeholderText(); }, u"Add tags"_qs, u"Tags hinzufügen"_qs},
+            {[form] { return form->saveButton()->text().section(u' ', 0, 0); }, u"Save"_qs, u"Speichern"_qs},
+            {[form] { return form->findChild<FlagUrgentEditView *>()->flagButton()->text(); }, u"Flagged"_qs,
+             u"Markiert"_qs},
+            {[form] { return form->findChild<PriorityEditView *>()->optionButton(0)->text(); }, u"None"_qs,
+             u"Keine"_qs},
+        };
+        for (const QString &language : {u"de"_qs, u"en"_qs}) {
+            showActive(content);   // again after the reference form of the last round
+            QTest::qWait(50);
+            const PaintCounter notes(form->notesField()->viewport());
+            preferences.setPreferredLanguage(language);
+            QTRY_VERIFY(notes.paints > 0);
+            QCOMPARE(values(), before);
+            QCOMPARE(QApplication::focusWidget(), focused);
+            for (const Shown &shown : table)
+                QCOMPARE(shown.text(), language == u"de"_qs ? shown.german : shown.english);
+
+            ContentView reference(nullptr, nullptr, m_service.get());
+            reference.resize(content.size());
+            installPopoverEditor(reference, nullptr);
+            reference.show();
+            ReminderEditView *fresh = openForm(reference, edit);
+            QVERIFY(fresh);
+            fillIn(*fresh);
+            QCOMPARE(formTexts(*form), formTexts(*fresh));
+        }
+    }
+
     void shouldFitEveryControlIntoThePopover_data()
     {
         QTest::addColumn<bool>("edit");
@@ -895,6 +1006,27 @@ private:
     {
         const auto all = fetchAll(m_service->eventStore());
         return all.isEmpty() ? nullptr : all.first();
+    }
+
+    // The create form as the new-reminder button opens it, or the edit form of the stored reminder as its row does.
+    ReminderEditView *openForm(ContentView &content, bool edit)
+    {
+        if (!QTest::qWaitFor([&] { return !content.remindersData().availableCalendars().isEmpty(); }))
+            return nullptr;
+        if (edit)
+            content.rowContext().requestEdit(ReminderItem(stored()));
+        else
+            QTest::mouseClick(content.toolbar()->newReminderButton(), Qt::LeftButton);
+        return content.findChild<ReminderEditView *>();
+    }
+
+    // A title word and a tag typed, the flag set, and half a tag left in the tags input, which keeps the focus.
+    static void fillIn(ReminderEditView &form)
+    {
+        QTest::keyClicks(form.titleField(), u" Tea #phone"_qs);
+        QTest::mouseClick(form.findChild<FlagUrgentEditView *>()->flagButton(), Qt::LeftButton);
+        form.tagsView()->input()->setFocus();
+        QTest::keyClicks(form.tagsView()->input(), u"err"_qs);
     }
 
     static void showActive(QWidget &widget)

@@ -29,32 +29,25 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
     m_editor->setObjectName(isDate ? u"dueDateEdit"_qs : u"dueTimeEdit"_qs);
     m_editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_editor->setFrame(false);
-    m_editor->setAccessibleName(nvlLocalized(isDate ? LocalizedKey::newReminderAddDateButton
-                                                    : LocalizedKey::newReminderAddTimeButton));
     QFont font = m_editor->font();
     font.setPixelSize(12);
     font.setWeight(QFont::Light);
     m_editor->setFont(font);
-    applyFormat();
     // A row already shown follows a new language or clock at once.
     UserPreferences &preferences = UserPreferences::shared();
-    connect(&preferences, &UserPreferences::preferredLanguageChanged, this, &DateTimeEditRow::applyFormat);
+    connect(&preferences, &UserPreferences::preferredLanguageChanged, this, &DateTimeEditRow::retranslate);
     connect(&preferences, &UserPreferences::timeFormatIs24HourChanged, this, &DateTimeEditRow::applyFormat);
     layout->addWidget(m_editor);
 
-    m_clear = editorstyle::symbolButton(
-        NvlSymbol::xmarkCircleFill,
-        nvlLocalized(isDate ? LocalizedKey::editReminderDueDateNoneOption : LocalizedKey::editReminderRemoveTimeButton),
-        this);
+    m_clear = editorstyle::symbolButton(NvlSymbol::xmarkCircleFill, QString(), this);
     m_clear->setObjectName(isDate ? u"clearDateButton"_qs : u"clearTimeButton"_qs);
     layout->addWidget(m_clear);
-    m_add = editorstyle::textButton(nvlLocalized(isDate ? LocalizedKey::newReminderAddDateButton
-                                                        : LocalizedKey::newReminderAddTimeButton),
-                                    this);
+    m_add = editorstyle::textButton(QString(), this);
     m_add->setObjectName(isDate ? u"addDateButton"_qs : u"addTimeButton"_qs);
     layout->addWidget(m_add);
     layout->addStretch(1);
     setFixedHeight(22);
+    retranslate();
 
     connect(m_add, &QToolButton::clicked, this, [this] { Q_EMIT hasComponentRequested(true); });
     connect(m_clear, &QToolButton::clicked, this, [this] { Q_EMIT hasComponentRequested(false); });
@@ -75,6 +68,18 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
     // Polished now, while the form is made, rather than on the keystroke whose date or time brings them in.
     m_editor->ensurePolished();
     m_clear->ensurePolished();
+}
+
+void DateTimeEditRow::retranslate()
+{
+    const bool isDate = m_component == Component::date;
+    const QString add = nvlLocalized(isDate ? LocalizedKey::newReminderAddDateButton
+                                            : LocalizedKey::newReminderAddTimeButton);
+    m_editor->setAccessibleName(add);
+    m_add->setText(add);
+    editorstyle::setButtonName(m_clear, nvlLocalized(isDate ? LocalizedKey::editReminderDueDateNoneOption
+                                                            : LocalizedKey::editReminderRemoveTimeButton));
+    applyFormat();
 }
 
 void DateTimeEditRow::applyFormat()

@@ -31,6 +31,8 @@ Q_SIGNALS:
 
 private:
     void showEditor();
+    // The texts of the row in the language now chosen, and its format.
+    void retranslate();
     // The display format and width from the app locale's patterns: the language and the hour cycle now chosen.
     void applyFormat();
 

@@ -56,10 +56,15 @@ void setUpSymbolButton(QToolButton *button, NvlSymbol symbol, const QString &acc
     button->setAutoRaise(true);
     button->setIcon(tintedIcon(symbol, secondaryColor(button->parentWidget())));
     button->setIconSize(QSize(12, 12));
-    button->setAccessibleName(accessibleName);
-    button->setToolTip(accessibleName);
+    setButtonName(button, accessibleName);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(u"QToolButton { border: none; padding: 2px; background: transparent; }"_qs);
+}
+
+void setButtonName(QAbstractButton *button, const QString &name)
+{
+    button->setAccessibleName(name);
+    button->setToolTip(name);
 }
 
 QToolButton *textButton(const QString &text, QWidget *parent)

@@ -21,6 +21,8 @@ QLabel *rowIcon(NvlSymbol symbol, QWidget *parent);
 // A borderless button showing a symbol in the secondary colour.
 QToolButton *symbolButton(NvlSymbol symbol, const QString &accessibleName, QWidget *parent);
 void setUpSymbolButton(QToolButton *button, NvlSymbol symbol, const QString &accessibleName);
+// The name assistive tools read for a symbol button, also shown as its tool tip.
+void setButtonName(QAbstractButton *button, const QString &name);
 // A small flat text button (the add buttons of the date rows).
 QToolButton *textButton(const QString &text, QWidget *parent);
 // A thin flat vertical scroll bar for the form and its fields. The style's own bar fills its groove and handle with

@@ -1,6 +1,7 @@
 #include "editor/views/ListRecurrenceEditViews.h"
 
 #include "data/Localization.h"
+#include "data/UserPreferences.h"
 #include "editor/EditorMenus.h"
 #include "editor/views/EditorStyle.h"
 
@@ -112,13 +113,19 @@ ListEditView::ListEditView(QWidget *parent) : QWidget(parent), m_menu(smallMenu(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editorstyle::rowIcon(NvlSymbol::folder, this));
     m_menu->setObjectName(u"listMenu"_qs);
-    m_menu->setAccessibleName(nvlLocalized(LocalizedKey::editReminderNoListMessage));
     layout->addWidget(m_menu);
     layout->addStretch(1);
     connect(m_menu, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_calendars.size())
             Q_EMIT calendarChosen(m_calendars[index]);
     });
+    retranslate();
+    connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this, &ListEditView::retranslate);
+}
+
+void ListEditView::retranslate()
+{
+    m_menu->setAccessibleName(nvlLocalized(LocalizedKey::editReminderNoListMessage));
 }
 
 void ListEditView::setCalendars(const QList<EKCalendarPtr> &calendars)
@@ -153,9 +160,8 @@ RecurrenceEditView::RecurrenceEditView(QWidget *parent)
     menuLayout->setContentsMargins(0, 0, 0, 0);
     menuLayout->addWidget(editorstyle::rowIcon(NvlSymbol::recurrence, m_menuRow));
     m_menu->setObjectName(u"recurrenceMenu"_qs);
-    m_menu->setAccessibleName(nvlLocalized(LocalizedKey::reminderRecurrenceNoneLabel));
     for (const NvlRecurrenceOption option : editormenus::recurrenceMenuOptions())
-        m_menu->addItem(title(option), int(option));
+        m_menu->addItem(QString(), int(option));
     menuLayout->addWidget(m_menu);
     menuLayout->addStretch(1);
     layout->addWidget(m_menuRow);
@@ -168,7 +174,7 @@ RecurrenceEditView::RecurrenceEditView(QWidget *parent)
     customLayout->setSpacing(4);
     auto *line = new QHBoxLayout;
     line->addWidget(editorstyle::rowIcon(NvlSymbol::recurrence, m_custom));
-    auto *label = new QLabel(nvlLocalized(LocalizedKey::reminderRecurrenceCustomLabel), m_custom);
+    auto *label = m_customLabel = new QLabel(m_custom);
     label->setTextFormat(Qt::PlainText);
     QFont labelFont = label->font();
     labelFont.setPixelSize(12);
@@ -180,13 +186,12 @@ RecurrenceEditView::RecurrenceEditView(QWidget *parent)
     secondary.setColor(QPalette::WindowText, editorstyle::secondaryColor(this));
     label->setPalette(secondary);
     line->addWidget(label);
-    m_clearCustom = editorstyle::symbolButton(NvlSymbol::xmarkCircleFill,
-                                              nvlLocalized(LocalizedKey::reminderRecurrenceNoneLabel), m_custom);
+    m_clearCustom = editorstyle::symbolButton(NvlSymbol::xmarkCircleFill, QString(), m_custom);
     m_clearCustom->setObjectName(u"clearCustomRecurrence"_qs);
     line->addWidget(m_clearCustom);
     line->addStretch(1);
     customLayout->addLayout(line);
-    auto *note = new QLabel(nvlLocalized(LocalizedKey::reminderRecurrenceCustomNote), m_custom);
+    auto *note = m_customNote = new QLabel(m_custom);
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     note->setContentsMargins(26, 0, 0, 0);
@@ -199,7 +204,21 @@ RecurrenceEditView::RecurrenceEditView(QWidget *parent)
     connect(m_clearCustom, &QToolButton::clicked, this,
             [this] { Q_EMIT recurrenceChosen(NvlRecurrenceOption::none); });
 
+    retranslate();
+    connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this,
+            &RecurrenceEditView::retranslate);
     setRecurrence(NvlRecurrenceOption::none);
+}
+
+void RecurrenceEditView::retranslate()
+{
+    const QString none = nvlLocalized(LocalizedKey::reminderRecurrenceNoneLabel);
+    m_menu->setAccessibleName(none);
+    for (int i = 0; i < m_menu->count(); ++i)
+        m_menu->setItemText(i, title(NvlRecurrenceOption(m_menu->itemData(i).toInt())));
+    m_customLabel->setText(nvlLocalized(LocalizedKey::reminderRecurrenceCustomLabel));
+    editorstyle::setButtonName(m_clearCustom, none);
+    m_customNote->setText(nvlLocalized(LocalizedKey::reminderRecurrenceCustomNote));
 }
 
 void RecurrenceEditView::setRecurrence(NvlRecurrenceOption recurrence)

@@ -25,6 +25,8 @@ Q_SIGNALS:
     void calendarChosen(const EKCalendarPtr &calendar);
 
 private:
+    void retranslate();
+
     QList<EKCalendarPtr> m_calendars;
     EKCalendarPtr m_selection;
     QComboBox *m_menu;
@@ -47,9 +49,14 @@ Q_SIGNALS:
     void recurrenceChosen(NvlRecurrenceOption recurrence);
 
 private:
+    // The menu's items and the custom row's texts in the language now chosen.
+    void retranslate();
+
     NvlRecurrenceOption m_recurrence = NvlRecurrenceOption::none;
     QWidget *m_menuRow;
     QComboBox *m_menu;
     QWidget *m_custom;
+    QLabel *m_customLabel;
     QToolButton *m_clearCustom;
+    QLabel *m_customNote;
 };

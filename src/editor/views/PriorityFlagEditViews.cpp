@@ -2,6 +2,7 @@
 
 #include "data/Localization.h"
 #include "editor/views/EditorStyle.h"
+#include "data/UserPreferences.h"
 #include "editor/views/WrappingLayout.h"
 #include "platform/foundation/SystemVersion.h"
 
@@ -27,26 +28,27 @@ WrappingLayout *rowLayout(QWidget *row, NvlSymbol icon)
     return buttons;
 }
 
+struct PriorityOption
+{
+    int value;
+    LocalizedKey text;
+    std::optional<NvlSymbol> symbol;
+};
+
+const PriorityOption priorityOptions[] = {
+    {0, LocalizedKey::editReminderPriorityNoneOption, std::nullopt},
+    {9, LocalizedKey::editReminderPriorityLowOption, NvlSymbol::priorityLow},
+    {5, LocalizedKey::editReminderPriorityMediumOption, NvlSymbol::priorityMedium},
+    {1, LocalizedKey::editReminderPriorityHighOption, NvlSymbol::priorityHigh},
+};
+
 } // namespace
 
 PriorityEditView::PriorityEditView(QWidget *parent) : QWidget(parent)
 {
     WrappingLayout *layout = rowLayout(this, NvlSymbol::priorityHigh);
-    struct Option
-    {
-        int value;
-        LocalizedKey text;
-        std::optional<NvlSymbol> symbol;
-    };
-    const Option options[] = {
-        {0, LocalizedKey::editReminderPriorityNoneOption, std::nullopt},
-        {9, LocalizedKey::editReminderPriorityLowOption, NvlSymbol::priorityLow},
-        {5, LocalizedKey::editReminderPriorityMediumOption, NvlSymbol::priorityMedium},
-        {1, LocalizedKey::editReminderPriorityHighOption, NvlSymbol::priorityHigh},
-    };
-    for (const Option &option : options) {
+    for (const PriorityOption &option : priorityOptions) {
         auto *button = new OptionButton(this);
-        button->setText(nvlLocalized(option.text));
         button->setObjectName(u"priority"_qs + QString::number(option.value));
         if (option.symbol)
             button->setIcon(editorstyle::tintedIcon(*option.symbol, palette().color(QPalette::WindowText), 11));
@@ -54,6 +56,15 @@ PriorityEditView::PriorityEditView(QWidget *parent) : QWidget(parent)
         layout->addWidget(button);
         m_buttons.append(button);
     }
+    retranslate();
+    connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this,
+            &PriorityEditView::retranslate);
+}
+
+void PriorityEditView::retranslate()
+{
+    for (qsizetype i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setText(nvlLocalized(priorityOptions[i].text));
 }
 
 void PriorityEditView::setPriority(int priority)
@@ -70,20 +81,28 @@ FlagUrgentEditView::FlagUrgentEditView(QWidget *parent) : QWidget(parent)
     WrappingLayout *layout = rowLayout(this, NvlSymbol::pin);
     m_flag = new OptionButton(this);
     m_flag->setObjectName(u"flagToggle"_qs);
-    m_flag->setText(nvlLocalized(LocalizedKey::editReminderFlaggedOption));
     m_flag->setTint(flagOrange);
     connect(m_flag, &OptionButton::clicked, this, [this] { Q_EMIT flaggedToggled(!m_flag->isChosen()); });
     layout->addWidget(m_flag);
     if (SystemVersion::isAtLeast(26)) {
         m_urgent = new OptionButton(this);
         m_urgent->setObjectName(u"urgentToggle"_qs);
-        m_urgent->setText(nvlLocalized(LocalizedKey::editReminderUrgentOption));
         m_urgent->setTint(urgentPurple);
         connect(m_urgent, &OptionButton::clicked, this, [this] { Q_EMIT urgentToggled(!m_urgent->isChosen()); });
         layout->addWidget(m_urgent);
     }
     setFlagged(false);
     setUrgent(false);
+    retranslate();
+    connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this,
+            &FlagUrgentEditView::retranslate);
+}
+
+void FlagUrgentEditView::retranslate()
+{
+    m_flag->setText(nvlLocalized(LocalizedKey::editReminderFlaggedOption));
+    if (m_urgent)
+        m_urgent->setText(nvlLocalized(LocalizedKey::editReminderUrgentOption));
 }
 
 void FlagUrgentEditView::setFlagged(bool flagged)

@@ -21,6 +21,9 @@ Q_SIGNALS:
     void priorityChosen(int priority);
 
 private:
+    // The buttons' texts in the language now chosen.
+    void retranslate();
+
     QList<OptionButton *> m_buttons;
 };
 
@@ -40,6 +43,8 @@ Q_SIGNALS:
     void urgentToggled(bool urgent);
 
 private:
+    void retranslate();
+
     OptionButton *m_flag;
     OptionButton *m_urgent = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "data/RemindersData.h"
+#include "data/UserPreferences.h"
 #include "editor/NewReminderTypingCoordinator.h"
 #include "editor/views/DateTimeEditRow.h"
 #include "editor/views/EditorStyle.h"
@@ -89,13 +90,15 @@ ReminderEditView::ReminderEditView(ReminderEditModel::Mode mode, ReminderEditMod
         services.resolveConflict = askAboutConflictByAlert;
     m_model = std::make_unique<ReminderEditModel>(std::move(mode), std::move(services));
     setObjectName(u"reminderEditView"_qs);
-    setAccessibleName(nvlLocalized(LocalizedKey::editReminderButton));
     // Like the popover's rows the form draws no background of its own: the popover's, which follows the
     // transparent-background setting, shows through.
     setAutoFillBackground(false);
     buildLayout();
     connectModel();
     refreshFromModel();
+    retranslate();
+    connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this,
+            &ReminderEditView::retranslate);
 }
 
 ReminderEditView::~ReminderEditView() = default;
@@ -130,8 +133,6 @@ void ReminderEditView::buildLayout()
     cancel->setText(u"esc"_qs);
     cancel->setIcon(editorstyle::tintedIcon(NvlSymbol::xmark, editorstyle::secondaryColor(this), 8));
     cancel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    cancel->setAccessibleName(nvlLocalized(LocalizedKey::editReminderCancelButton));
-    cancel->setToolTip(cancel->accessibleName());
     cancel->setAutoRaise(true);
     cancel->setCursor(Qt::PointingHandCursor);
     connect(cancel, &QToolButton::clicked, m_model.get(), &ReminderEditModel::cancel);
@@ -141,8 +142,6 @@ void ReminderEditView::buildLayout()
 
     m_title = new HighlightingTextField(body);
     m_title->setObjectName(u"titleField"_qs);
-    m_title->setPlaceholderText(nvlLocalized(LocalizedKey::editReminderTitleTextFieldPlaceholder));
-    m_title->setAccessibleName(m_title->placeholderText());
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(17);
     m_title->setFont(titleFont);
@@ -152,8 +151,6 @@ void ReminderEditView::buildLayout()
 
     m_notes = new HighlightingTextField(body);
     m_notes->setObjectName(u"notesField"_qs);
-    m_notes->setPlaceholderText(nvlLocalized(LocalizedKey::editReminderNotesTextFieldPlaceholder));
-    m_notes->setAccessibleName(m_notes->placeholderText());
     m_notes->setAllowsLineBreaks(true);
     m_notes->setMaximumLines(3);
     layout->addWidget(m_notes);
@@ -192,10 +189,10 @@ void ReminderEditView::buildLayout()
     links->addWidget(linkIcon, 0, Qt::AlignTop);
     m_links = new QVBoxLayout;
     m_links->setSpacing(6);
-    QLabel *linksLabel = secondaryLabel(nvlLocalized(LocalizedKey::editReminderExternalLinksViewOnlyLabel), 12, body);
-    linksLabel->setWordWrap(true);
-    m_links->addWidget(linksLabel);
-    m_noLinks = secondaryLabel(nvlLocalized(LocalizedKey::editReminderExternalLinksEmptyMessage), 11, body);
+    m_linksLabel = secondaryLabel(QString(), 12, body);
+    m_linksLabel->setWordWrap(true);
+    m_links->addWidget(m_linksLabel);
+    m_noLinks = secondaryLabel(QString(), 11, body);
     m_noLinks->setWordWrap(true);
     m_links->addWidget(m_noLinks);
     links->addLayout(m_links, 1);
@@ -218,20 +215,19 @@ void ReminderEditView::buildLayout()
     const int handleRoom = PopoverResizeHandle::sideLength + 6 - formMargin;
     bottom->setContentsMargins(handleRoom, 0, handleRoom, 0);
     if (m_model->isEditMode()) {
-        m_remove = editorstyle::symbolButton(NvlSymbol::trash, nvlLocalized(LocalizedKey::removeReminderButton), this);
+        m_remove = editorstyle::symbolButton(NvlSymbol::trash, QString(), this);
         m_remove->setObjectName(u"removeButton"_qs);
         m_remove->setIconSize(QSize(16, 16));
         connect(m_remove, &QToolButton::clicked, m_model.get(), &ReminderEditModel::remove);
         bottom->addWidget(m_remove);
         m_copy = new CollapsingToolButton(this);
-        editorstyle::setUpSymbolButton(m_copy, NvlSymbol::docOnDoc, nvlLocalized(LocalizedKey::copyReminderButton));
+        editorstyle::setUpSymbolButton(m_copy, NvlSymbol::docOnDoc, QString());
         m_copy->setObjectName(u"copyButton"_qs);
-        m_copy->setText(nvlLocalized(LocalizedKey::copyReminderButton));
         connect(m_copy, &QToolButton::clicked, m_model.get(), &ReminderEditModel::copy);
         bottom->addWidget(m_copy);
     }
     bottom->addStretch(1);
-    m_save = new ConfirmButton(nvlLocalized(LocalizedKey::reminderEditPopoverSaveButton) + u"  \u23ce"_qs, this);
+    m_save = new ConfirmButton(QString(), this);
     m_save->setObjectName(u"saveButton"_qs);
     // The form decides Return itself; the button must not be a default button that fires a second time.
     m_save->setAutoDefault(false);
@@ -239,6 +235,29 @@ void ReminderEditView::buildLayout()
     connect(m_save, &QPushButton::clicked, this, [this] { m_model->save(); });
     bottom->addWidget(m_save);
     outer->addLayout(bottom);
+}
+
+void ReminderEditView::retranslate()
+{
+    setAccessibleName(nvlLocalized(LocalizedKey::editReminderButton));
+    editorstyle::setButtonName(m_cancel, nvlLocalized(LocalizedKey::editReminderCancelButton));
+    m_title->setPlaceholderText(nvlLocalized(LocalizedKey::editReminderTitleTextFieldPlaceholder));
+    m_title->setAccessibleName(m_title->placeholderText());
+    m_notes->setPlaceholderText(nvlLocalized(LocalizedKey::editReminderNotesTextFieldPlaceholder));
+    m_notes->setAccessibleName(m_notes->placeholderText());
+    // A text edit draws its placeholder anew only when it shows or hides it, not when its words change.
+    m_title->viewport()->update();
+    m_notes->viewport()->update();
+    m_linksLabel->setText(nvlLocalized(LocalizedKey::editReminderExternalLinksViewOnlyLabel));
+    m_noLinks->setText(nvlLocalized(LocalizedKey::editReminderExternalLinksEmptyMessage));
+    if (m_remove)
+        editorstyle::setButtonName(m_remove, nvlLocalized(LocalizedKey::removeReminderButton));
+    if (m_copy) {
+        editorstyle::setButtonName(m_copy, nvlLocalized(LocalizedKey::copyReminderButton));
+        refreshCopyButton();
+    }
+    m_save->setText(nvlLocalized(LocalizedKey::reminderEditPopoverSaveButton) + u"  \u23ce"_qs);
+    refreshSaveState();
 }
 
 void ReminderEditView::connectModel()
@@ -307,15 +326,18 @@ void ReminderEditView::connectModel()
     });
     if (m_copy) {
         m_copy->setVisible(bool(m_model->storedReminder()));
-        connect(m_model.get(), &ReminderEditModel::isCopiedChanged, this, [this] {
-            const bool copied = m_model->isCopied();
-            m_copy->setText(nvlLocalized(copied                        ? LocalizedKey::copiedToastMessage
-                                         : m_model->isNothingToCopy() ? LocalizedKey::nothingToCopyToastMessage
-                                                                      : LocalizedKey::copyReminderButton));
-            m_copy->setIcon(editorstyle::tintedIcon(copied ? NvlSymbol::checkmark : NvlSymbol::docOnDoc,
-                                                    copied ? QColor(0x34, 0xc7, 0x59) : editorstyle::secondaryColor(this)));
-        });
+        connect(m_model.get(), &ReminderEditModel::isCopiedChanged, this, &ReminderEditView::refreshCopyButton);
     }
+}
+
+void ReminderEditView::refreshCopyButton()
+{
+    const bool copied = m_model->isCopied();
+    m_copy->setText(nvlLocalized(copied                        ? LocalizedKey::copiedToastMessage
+                                 : m_model->isNothingToCopy() ? LocalizedKey::nothingToCopyToastMessage
+                                                              : LocalizedKey::copyReminderButton));
+    m_copy->setIcon(editorstyle::tintedIcon(copied ? NvlSymbol::checkmark : NvlSymbol::docOnDoc,
+                                            copied ? QColor(0x34, 0xc7, 0x59) : editorstyle::secondaryColor(this)));
 }
 
 void ReminderEditView::refreshFromModel()

@@ -56,10 +56,13 @@ protected:
 
 private:
     void buildLayout();
+    // Every text of the form in the language now chosen; what it holds stays as it is.
+    void retranslate();
     void connectModel();
     void refreshFromModel();
     void refreshLinks();
     void refreshSaveState();
+    void refreshCopyButton();
     void focusField(ReminderEditModel::Field field);
 
     std::unique_ptr<ReminderEditModel> m_model;
@@ -78,6 +81,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QToolButton *m_cancel = nullptr;
     QVBoxLayout *m_links = nullptr;
+    QLabel *m_linksLabel = nullptr;
     QLabel *m_noLinks = nullptr;
     ReminderExternalLinksView *m_linksView = nullptr;
     ReminderExternalLinks m_shownLinks;

@@ -3,6 +3,7 @@
 #include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "data/TextUtilities.h"
+#include "data/UserPreferences.h"
 #include "editor/TagParser.h"
 #include "editor/views/CompletionPopup.h"
 #include "editor/views/EditorStyle.h"
@@ -18,8 +19,7 @@
 TagInput::TagInput(QWidget *parent) : QLineEdit(parent), m_completions(new CompletionPopup(this))
 {
     setFrame(false);
-    setPlaceholderText(nvlLocalized(LocalizedKey::editReminderTagsTextFieldPlaceholder));
-    setAccessibleName(placeholderText());
+    retranslate();
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
@@ -29,6 +29,13 @@ TagInput::TagInput(QWidget *parent) : QLineEdit(parent), m_completions(new Compl
     connect(this, &QLineEdit::textEdited, this, &TagInput::handleTextEdited);
     connect(this, &QLineEdit::textChanged, this, &QWidget::updateGeometry);
     connect(m_completions, &CompletionPopup::chosen, this, &TagInput::choose);
+}
+
+void TagInput::retranslate()
+{
+    setPlaceholderText(nvlLocalized(LocalizedKey::editReminderTagsTextFieldPlaceholder));
+    setAccessibleName(placeholderText());
+    updateGeometry();   // while empty, as wide as the placeholder
 }
 
 QSize TagInput::minimumSizeHint() const
@@ -182,6 +189,15 @@ TagsEditView::TagsEditView(QWidget *parent)
     // Whenever the strip grows or the row narrows, its trailing end (the input) comes into view.
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
             [bar = m_scroll->horizontalScrollBar()](int, int maximum) { bar->setValue(maximum); });
+    connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this, &TagsEditView::retranslate);
+}
+
+void TagsEditView::retranslate()
+{
+    m_input->retranslate();
+    for (const Pill &pill : std::as_const(m_pills))
+        nameRemoveButton(pill.remove, pill.label->text());
+    refreshMoreButton();
 }
 
 QToolButton *TagsEditView::moreTagsButton() const
@@ -213,15 +229,26 @@ void TagsEditView::showPills()
             continue;
         const Pill &pill = m_pills[i];
         pill.label->setText(name);
-        pill.remove->setAccessibleName(
-            nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {isolatedUserText(name)}));
-        pill.remove->setToolTip(plainToolTip(pill.remove->accessibleName()));
+        nameRemoveButton(pill.remove, name);
         pill.remove->setObjectName(u"removeTag:"_qs + name);
     }
-    m_more->setText(nvlLocalized(LocalizedKey::editReminderMoreTagsButton, {int(first)}));
-    m_more->setAccessibleName(m_more->text());
-    m_more->setVisible(first > 0);
+    refreshMoreButton();
     scrollToEnd();
+}
+
+void TagsEditView::nameRemoveButton(QToolButton *remove, const QString &tagName)
+{
+    remove->setAccessibleName(nvlLocalized(LocalizedKey::editReminderRemoveTagButton, {isolatedUserText(tagName)}));
+    remove->setToolTip(plainToolTip(remove->accessibleName()));
+}
+
+void TagsEditView::refreshMoreButton()
+{
+    // Counts the tags before the first pill.
+    const qsizetype hidden = m_names.size() - m_pills.size();
+    m_more->setText(nvlLocalized(LocalizedKey::editReminderMoreTagsButton, {int(hidden)}));
+    m_more->setAccessibleName(m_more->text());
+    m_more->setVisible(hidden > 0);
 }
 
 void TagsEditView::addPill()

@@ -24,6 +24,8 @@ public:
     QSize sizeHint() const override;
     bool isCompletionShown() const;
     QStringList shownCompletions() const;
+    // The placeholder and name in the language now chosen.
+    void retranslate();
 
 Q_SIGNALS:
     void tagsCommitted(const QStringList &names);
@@ -81,6 +83,10 @@ private:
     };
     void addPill();
     void showPills();
+    void nameRemoveButton(QToolButton *remove, const QString &tagName);
+    void refreshMoreButton();
+    // The input's, the pills' and the count button's texts in the language now chosen.
+    void retranslate();
     void scrollToEnd();
 
     QStringList m_names;
