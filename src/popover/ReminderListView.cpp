@@ -152,7 +152,9 @@ void ReminderListView::ensureBuilt()
         const bool remeasured = measureWindow();
         const QList<int> tops = entryTops();
         const int total = tops.last();
-        const int value = std::clamp(tops.at(anchor) + intoAnchor, 0, std::max(total - viewport()->height(), 0));
+        const QMargins margins = m_layout->contentsMargins();
+        const int end = total + margins.top() + margins.bottom();
+        const int value = std::clamp(tops.at(anchor) + intoAnchor, 0, std::max(end - viewport()->height(), 0));
 
         // The window moves when less than half a screen is built beyond either edge of the view.
         const qsizetype count = m_entries.size();
@@ -168,10 +170,10 @@ void ReminderListView::ensureBuilt()
         bool changed = false;
         if (!placed) {
             const qsizetype first = std::clamp<qsizetype>(covers(value - screen), 0, count);
-            const qsizetype end = std::clamp<qsizetype>(reaches(value + viewport()->height() + screen) + 1, first, count);
-            if (first != m_first || end != builtEnd()) {
+            const qsizetype last = std::clamp<qsizetype>(reaches(value + viewport()->height() + screen) + 1, first, count);
+            if (first != m_first || last != builtEnd()) {
                 QHash<QString, QWidget *> none;
-                placeWindow(first, end, none);
+                placeWindow(first, last, none);
                 relayout();
                 changed = true;
             }

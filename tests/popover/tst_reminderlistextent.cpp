@@ -125,6 +125,7 @@ private Q_SLOTS:
             QApplication::processEvents();
             still = bar->value() == before ? still + 1 : 0;
         }
+        QCOMPARE(bar->value(), bar->maximum());   // the list's bottom margin shows too
         QCOMPARE(list->builtEnd(), list->entries().size());
         QVERIFY2(list->builtCount() < 100, qPrintable(QString::number(list->builtCount())));   // only around the view
         const ReminderItemView *last = list->rowOf(list->entries().last().item->id);
