@@ -18,6 +18,12 @@
 
 namespace {
 
+bool sameEntry(const ListEntry &a, const ListEntry &b)
+{
+    return a.kind == b.kind && a.sectionId == b.sectionId
+           && (a.kind != ListEntry::Kind::row || (a.item && b.item && a.item->id == b.item->id));
+}
+
 constexpr int batch = 12;
 constexpr int sectionGap = 8;
 const char *entryKeyProperty = "nvlEntryKey";
@@ -87,22 +93,35 @@ void ReminderListView::setEntries(QList<ListEntry> entries)
             dropWidget(widget, false);
     }
     m_widgets.clear();
-    m_entries = std::move(entries);
-    // Heights measured before are kept for the entries still listed; rows of those outside the new window go.
-    m_heights.fill(-1, m_entries.size());
-    QHash<QString, int> measured;
-    QSet<QString> staying;
+    // Heights measured before are kept: an entry where the same one stood before takes its height, any other finds
+    // the height measured under its key.
+    const QList<ListEntry> previous = std::exchange(m_entries, std::move(entries));
+    const QList<int> previousHeights = std::exchange(m_heights, QList<int>(m_entries.size(), -1));
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const QString key = m_entries.at(i).key();
-        if (const auto it = m_measured.constFind(key); it != m_measured.cend()) {
-            m_heights[i] = *it;
-            measured.insert(key, *it);
-        }
-        if (old.contains(key))
-            staying.insert(key);
+        const ListEntry &entry = m_entries.at(i);
+        if (i < previous.size() && sameEntry(previous.at(i), entry))
+            m_heights[i] = previousHeights.at(i);
+        else if (!m_measured.isEmpty())
+            m_heights[i] = m_measured.value(entry.key(), -1);
     }
-    m_measured = std::move(measured);
+    if (m_measured.size() > 2 * m_entries.size() + 1000) {
+        m_measured.clear();
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_heights.at(i) >= 0)
+                m_measured.insert(m_entries.at(i).key(), m_heights.at(i));
+        }
+    }
     placeWindow(first, end, old);
+    // Rows left over go; those whose reminder is still listed, outside the window, keep no widget.
+    QSet<QString> leftIds;
+    for (QWidget *widget : std::as_const(old))
+        leftIds.insert(static_cast<ReminderItemView *>(widget)->item().id);
+    QSet<QString> staying;
+    for (qsizetype i = 0; !leftIds.isEmpty() && i < m_entries.size(); ++i) {
+        const ListEntry &entry = m_entries.at(i);
+        if (entry.kind == ListEntry::Kind::row && leftIds.contains(entry.item->id) && old.contains(entry.key()))
+            staying.insert(entry.key());
+    }
     for (auto it = old.cbegin(); it != old.cend(); ++it)
         dropWidget(it.value(), !staying.contains(it.key()));
     relayout();
