@@ -7,10 +7,22 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QSet>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
+
+bool sameEntry(const ListEntry &a, const ListEntry &b)
+{
+    return a.kind == b.kind && a.sectionId == b.sectionId
+           && (a.kind != ListEntry::Kind::row || (a.item && b.item && a.item->id == b.item->id));
+}
 
 constexpr int batch = 12;
 constexpr int sectionGap = 8;
@@ -63,39 +75,55 @@ ReminderListView::ReminderListView(ReminderRowContext &context, QWidget *parent)
     m_layout = new QVBoxLayout(m_container);
     m_layout->setContentsMargins(6, 0, 6, 10);
     m_layout->setSpacing(0);
-    m_layout->addStretch();
+    relayout();
     setWidget(m_container);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ReminderListView::ensureBuilt);
 }
 
 void ReminderListView::setEntries(QList<ListEntry> entries)
 {
+    const qsizetype first = std::min(m_first, entries.size());
+    const qsizetype end = std::min(first + std::max<qsizetype>(m_widgets.size(), batch), entries.size());
     QHash<QString, QWidget *> old;
-    for (QWidget *widget : std::as_const(m_widgets))
-        old.insert(widget->property(entryKeyProperty).toString(), widget);
-    m_entries = std::move(entries);
-    m_widgets.clear();
-    const qsizetype keep = std::min<qsizetype>(m_built, m_entries.size());
-    for (qsizetype i = 0; i < keep; ++i) {
-        const ListEntry &entry = m_entries.at(i);
+    for (QWidget *widget : std::as_const(m_widgets)) {
         // Headers and messages are cheap and may have changed; rows are kept.
-        QWidget *widget = entry.kind == ListEntry::Kind::row ? old.take(entry.key()) : nullptr;
-        if (widget)
-            reuse(widget, entry);
+        if (qobject_cast<ReminderItemView *>(widget))
+            old.insert(widget->property(entryKeyProperty).toString(), widget);
         else
-            widget = makeWidget(entry);
-        m_widgets << widget;
+            dropWidget(widget, false);
     }
-    m_built = keep;
-    for (QWidget *gone : std::as_const(old)) {
-        // A row that leaves the list finishes its waiting completion now, while the store is there.
-        if (auto *row = qobject_cast<ReminderItemView *>(gone)) {
-            m_context.completion().finishPending(row->item().id);
-            m_context.rowHovered(row->item(), false);
+    m_widgets.clear();
+    // Heights measured before are kept: an entry where the same one stood before takes its height, any other finds
+    // the height measured under its key.
+    const QList<ListEntry> previous = std::exchange(m_entries, std::move(entries));
+    const QList<int> previousHeights = std::exchange(m_heights, QList<int>(m_entries.size(), -1));
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const ListEntry &entry = m_entries.at(i);
+        if (i < previous.size() && sameEntry(previous.at(i), entry))
+            m_heights[i] = previousHeights.at(i);
+        else if (!m_measured.isEmpty())
+            m_heights[i] = m_measured.value(entry.key(), -1);
+    }
+    if (m_measured.size() > 2 * m_entries.size() + 1000) {
+        m_measured.clear();
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_heights.at(i) >= 0)
+                m_measured.insert(m_entries.at(i).key(), m_heights.at(i));
         }
-        gone->hide();
-        gone->deleteLater();
     }
+    placeWindow(first, end, old);
+    // Rows left over go; those whose reminder is still listed, outside the window, keep no widget.
+    QSet<QString> leftIds;
+    for (QWidget *widget : std::as_const(old))
+        leftIds.insert(static_cast<ReminderItemView *>(widget)->item().id);
+    QSet<QString> staying;
+    for (qsizetype i = 0; !leftIds.isEmpty() && i < m_entries.size(); ++i) {
+        const ListEntry &entry = m_entries.at(i);
+        if (entry.kind == ListEntry::Kind::row && leftIds.contains(entry.item->id) && old.contains(entry.key()))
+            staying.insert(entry.key());
+    }
+    for (auto it = old.cbegin(); it != old.cend(); ++it)
+        dropWidget(it.value(), !staying.contains(it.key()));
     relayout();
     ensureBuilt();
 }
@@ -124,33 +152,122 @@ void ReminderListView::refreshRows()
 {
     for (ReminderItemView *row : builtRows())
         row->invalidateDate();
+    ensureBuilt();
 }
 
 void ReminderListView::ensureBuilt()
 {
-    const int wanted = verticalScrollBar()->value() + 2 * std::max(viewport()->height(), 200);
-    bool added = false;
-    while (m_built < m_entries.size() && builtHeight() < wanted) {
-        const qsizetype end = std::min<qsizetype>(m_built + batch, m_entries.size());
-        for (; m_built < end; ++m_built) {
-            QWidget *widget = makeWidget(m_entries.at(m_built));
-            m_widgets << widget;
-            m_layout->insertWidget(m_layout->count() - 1, widget);
-            widget->show();
+    if (m_updating)
+        return;
+    m_updating = true;
+    QScrollBar *bar = verticalScrollBar();
+    const int screen = std::max(viewport()->height(), 200);
+    for (int pass = 0; pass < 8; ++pass) {
+        // The entry at the top of the view stays where it is while heights above it become known.
+        const QList<int> before = entryTops();
+        const qsizetype anchor = std::max<qsizetype>(
+            std::upper_bound(before.cbegin(), before.cend() - 1, bar->value()) - before.cbegin() - 1, 0);
+        const int intoAnchor = bar->value() - before.at(anchor);
+        const bool remeasured = measureWindow();
+        const QList<int> tops = entryTops();
+        const int total = tops.last();
+        const QMargins margins = m_layout->contentsMargins();
+        const int end = total + margins.top() + margins.bottom();
+        const int value = std::clamp(tops.at(anchor) + intoAnchor, 0, std::max(end - viewport()->height(), 0));
+
+        // The window moves when less than half a screen is built beyond either edge of the view.
+        const qsizetype count = m_entries.size();
+        const auto covers = [&](int y) {
+            return std::upper_bound(tops.cbegin(), tops.cend() - 1, std::max(y, 0)) - tops.cbegin() - 1;
+        };
+        const auto reaches = [&](int y) {
+            return std::lower_bound(tops.cbegin(), tops.cend() - 1, std::min(y, total)) - tops.cbegin();
+        };
+        const bool placed = covers(value - screen / 2) >= m_first
+                            && std::min<qsizetype>(reaches(value + viewport()->height() + screen / 2) + 1, count)
+                                   <= builtEnd();
+        bool changed = false;
+        if (!placed) {
+            const qsizetype first = std::clamp<qsizetype>(covers(value - screen), 0, count);
+            const qsizetype last = std::clamp<qsizetype>(reaches(value + viewport()->height() + screen) + 1, first, count);
+            if (first != m_first || last != builtEnd()) {
+                QHash<QString, QWidget *> none;
+                placeWindow(first, last, none);
+                relayout();
+                changed = true;
+            }
         }
-        added = true;
+        const int above = tops.at(m_first);
+        const int below = total - tops.at(builtEnd());
+        if (!changed && (m_above->sizeHint().height() != above || m_below->sizeHint().height() != below)) {
+            m_above->changeSize(0, above, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            m_below->changeSize(0, below, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            m_layout->invalidate();
+            changed = true;
+        }
+        if (changed || remeasured) {
+            // The scroll bar takes the new extent now, so that the view can be put back where it was.
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &request);
+        }
+        if (bar->value() != value)
+            bar->setValue(value);
+        if (!changed && !remeasured)
+            break;
     }
-    if (added)
-        m_container->updateGeometry();
+    m_updating = false;
 }
 
-int ReminderListView::builtHeight() const
+QList<int> ReminderListView::entryTops() const
 {
-    // The height the rows take at the list's width, as the scroll area will lay them out; their size hints alone
-    // overstate wrapped titles and notes, and the list would stop growing before its end.
-    if (m_layout->hasHeightForWidth())
-        return m_layout->totalHeightForWidth(viewport()->width());
-    return m_layout->totalMinimumSize().height();
+    // An entry never measured counts as the average of the measured entries of its kind.
+    const auto kindOf = [](ListEntry::Kind kind) {
+        return kind == ListEntry::Kind::header ? 0 : kind == ListEntry::Kind::row ? 1 : 2;
+    };
+    qint64 sums[3] = {0, 0, 0};
+    qint64 counts[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_heights.at(i) >= 0) {
+            sums[kindOf(m_entries.at(i).kind)] += m_heights.at(i);
+            ++counts[kindOf(m_entries.at(i).kind)];
+        }
+    }
+    int averages[3] = {30, 40, 40};
+    for (int kind = 0; kind < 3; ++kind) {
+        if (counts[kind] > 0)
+            averages[kind] = int(sums[kind] / counts[kind]);
+    }
+    QList<int> tops(m_entries.size() + 1, 0);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const int height = m_heights.at(i);
+        tops[i + 1] = tops.at(i) + (height >= 0 ? height : averages[kindOf(m_entries.at(i).kind)]);
+    }
+    return tops;
+}
+
+bool ReminderListView::measureWindow()
+{
+    // The height each built entry takes at the list's width, as the layout will give it; size hints alone overstate
+    // wrapped titles and notes.
+    const QMargins margins = m_layout->contentsMargins();
+    const int width = viewport()->width() - margins.left() - margins.right();
+    if (width != m_measuredWidth) {
+        m_measured.clear();
+        m_heights.fill(-1, m_entries.size());
+        m_measuredWidth = width;
+    }
+    bool changed = false;
+    for (qsizetype i = 0; i < m_widgets.size(); ++i) {
+        QWidgetItem item(m_widgets.at(i));
+        const int height = item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
+        const qsizetype index = m_first + i;
+        if (m_heights.at(index) != height) {
+            m_heights[index] = height;
+            changed = true;
+        }
+        m_measured.insert(m_entries.at(index).key(), height);
+    }
+    return changed;
 }
 
 void ReminderListView::resizeEvent(QResizeEvent *event)
@@ -191,8 +308,6 @@ QWidget *ReminderListView::makeWidget(const ListEntry &entry)
     }
     }
     widget->setProperty(entryKeyProperty, entry.key());
-    if (entry.kind == ListEntry::Kind::header && m_layout->count() > 1)
-        widget->setContentsMargins(0, sectionGap, 0, 0);
     return widget;
 }
 
@@ -202,19 +317,59 @@ void ReminderListView::reuse(QWidget *widget, const ListEntry &entry)
         row->setItem(*entry.item, entry.showCalendarTitle);
 }
 
+void ReminderListView::placeWindow(qsizetype first, qsizetype end, QHash<QString, QWidget *> &spare)
+{
+    // Entries that stay in the window keep their widgets; `spare` offers widgets of the same key for the others.
+    QList<QWidget *> widgets;
+    for (qsizetype i = first; i < end; ++i) {
+        const qsizetype kept = i - m_first;
+        QWidget *widget = nullptr;
+        if (kept >= 0 && kept < m_widgets.size()) {
+            widget = std::exchange(m_widgets[kept], nullptr);
+        } else if (m_entries.at(i).kind == ListEntry::Kind::row) {
+            widget = spare.take(m_entries.at(i).key());
+            if (widget)
+                reuse(widget, m_entries.at(i));
+        }
+        widgets << (widget ? widget : makeWidget(m_entries.at(i)));
+    }
+    for (QWidget *gone : std::as_const(m_widgets)) {
+        if (gone)
+            dropWidget(gone, false);
+    }
+    m_widgets = widgets;
+    m_first = first;
+}
+
+void ReminderListView::dropWidget(QWidget *widget, bool rowLeavesList)
+{
+    if (auto *row = qobject_cast<ReminderItemView *>(widget)) {
+        // A row that leaves the list finishes its waiting completion now, while the store is there; one that only
+        // scrolls out of the window finds its state again in the controller when it is built anew.
+        if (rowLeavesList)
+            m_context.completion().finishPending(row->item().id);
+        m_context.rowHovered(row->item(), false);
+    }
+    widget->hide();
+    widget->deleteLater();
+}
+
 void ReminderListView::relayout()
 {
     while (m_layout->count() > 0)
         delete m_layout->takeAt(0);
-    for (QWidget *widget : std::as_const(m_widgets)) {
-        widget->setContentsMargins(0, 0, 0, 0);
+    const QList<int> tops = entryTops();
+    m_above = new QSpacerItem(0, tops.at(m_first), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_layout->addItem(m_above);
+    for (qsizetype i = 0; i < m_widgets.size(); ++i) {
+        QWidget *widget = m_widgets.at(i);
+        const bool gap = m_first + i > 0 && m_entries.at(m_first + i).kind == ListEntry::Kind::header;
+        widget->setContentsMargins(0, gap ? sectionGap : 0, 0, 0);
         m_layout->addWidget(widget);
         widget->show();
     }
-    for (qsizetype i = 1; i < m_widgets.size(); ++i) {
-        if (m_entries.at(i).kind == ListEntry::Kind::header)
-            m_widgets.at(i)->setContentsMargins(0, sectionGap, 0, 0);
-    }
+    m_below = new QSpacerItem(0, tops.last() - tops.at(builtEnd()), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_layout->addItem(m_below);
     m_layout->addStretch();
 }
 

@@ -5,13 +5,17 @@
 #include <QHash>
 #include <QScrollArea>
 
+class QSpacerItem;
 class QVBoxLayout;
 class ReminderItemView;
 class ReminderRowContext;
 
-// The popover's scrolling list of sections and rows. Widgets are made only for the entries that come into view
-// (and a screen ahead); a new list of entries reuses the widgets of entries with the same key, so a reload keeps
-// each row (and its state) as long as its reminder stays.
+// The popover's scrolling list of sections and rows. Widgets are kept only for a window of entries around the
+// visible part (a screen above and below it); a spacer above and one below stand for the entries outside it, with
+// the heights those entries had when last built, else the average height of their kind. So the scroll bar covers
+// the whole list from the start, and scrolling anywhere builds only the rows shown there. A new list of entries
+// reuses the widgets of entries with the same key, so a reload keeps each row (and its state) as long as its
+// reminder stays.
 class ReminderListView : public QScrollArea
 {
     Q_OBJECT
@@ -20,13 +24,17 @@ public:
 
     void setEntries(QList<ListEntry> entries);
     const QList<ListEntry> &entries() const { return m_entries; }
-    qsizetype builtCount() const { return m_built; }
+    // The entries with widgets are those from firstBuilt() up to (not including) builtEnd().
+    qsizetype builtCount() const { return m_widgets.size(); }
+    qsizetype firstBuilt() const { return m_first; }
+    qsizetype builtEnd() const { return m_first + m_widgets.size(); }
     // The built row of a reminder, the first one when it shows in several sections.
     ReminderItemView *rowOf(const QString &reminderId) const;
     QList<ReminderItemView *> builtRows() const;
     // Works every built row out again (the day changed, a setting changed).
     void refreshRows();
-    // Builds more entries when fewer than a screen ahead of the visible part are built.
+    // Moves the window of built entries when less than half a screen around the visible part is built, and puts
+    // measured heights in place of estimated ones without moving what is shown.
     void ensureBuilt();
 
 Q_SIGNALS:
@@ -38,13 +46,23 @@ protected:
 private:
     QWidget *makeWidget(const ListEntry &entry);
     void reuse(QWidget *widget, const ListEntry &entry);
+    void dropWidget(QWidget *widget, bool rowLeavesList);
+    void placeWindow(qsizetype first, qsizetype end, QHash<QString, QWidget *> &spare);
     void relayout();
-    int builtHeight() const;
+    bool measureWindow();
+    QList<int> entryTops() const;
 
     ReminderRowContext &m_context;
     QWidget *m_container;
     QVBoxLayout *m_layout;
+    QSpacerItem *m_above = nullptr;
+    QSpacerItem *m_below = nullptr;
     QList<ListEntry> m_entries;
-    QList<QWidget *> m_widgets; // one per built entry, in order
-    qsizetype m_built = 0;
+    QList<QWidget *> m_widgets; // one per built entry, in order, from m_first
+    qsizetype m_first = 0;
+    // Heights of the entries (-1 where never measured) at m_measuredWidth, and of every entry measured so far by key.
+    QList<int> m_heights;
+    QHash<QString, int> m_measured;
+    int m_measuredWidth = -1;
+    bool m_updating = false;
 };

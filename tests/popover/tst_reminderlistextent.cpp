@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -70,21 +71,26 @@ private Q_SLOTS:
         QTest::addColumn<Titles>("titles");
         QTest::addColumn<bool>("notes");
         QTest::addColumn<bool>("byWheel");
+        QTest::addColumn<int>("wheelAngle");
         const struct
         {
             const char *name;
             int count;
             Titles titles;
             bool notes;
+            int wheelAngle; // a large one scrolls a page at a time
         } stores[] = {
-            {"70 numbered titles", 70, Titles::dentist, true},
-            {"500 everyday titles with notes and tags", 500, Titles::everyday, true},
-            {"500 everyday titles, notes hidden", 500, Titles::everyday, false},
-            {"1,000 short titles", 1000, Titles::shortOnes, true},
+            {"70 numbered titles", 70, Titles::dentist, true, 360},
+            {"500 everyday titles with notes and tags", 500, Titles::everyday, true, 360},
+            {"500 everyday titles, notes hidden", 500, Titles::everyday, false, 360},
+            {"1,000 short titles", 1000, Titles::shortOnes, true, 360},
+            {"10,000 short titles", 10000, Titles::shortOnes, true, 120 * 100},
         };
         for (const auto &store : stores) {
-            QTest::addRow("%s, wheel", store.name) << store.count << store.titles << store.notes << true;
-            QTest::addRow("%s, scroll bar", store.name) << store.count << store.titles << store.notes << false;
+            QTest::addRow("%s, wheel", store.name)
+                << store.count << store.titles << store.notes << true << store.wheelAngle;
+            QTest::addRow("%s, scroll bar", store.name)
+                << store.count << store.titles << store.notes << false << store.wheelAngle;
         }
     }
 
@@ -94,29 +100,10 @@ private Q_SLOTS:
         QFETCH(Titles, titles);
         QFETCH(bool, notes);
         QFETCH(bool, byWheel);
+        QFETCH(int, wheelAngle);
         UserPreferences::shared().setShowNotesInReminderItem(notes);
         StoreFixture store;
-        store.addList(u"home"_qs, "Home");
-        for (int i = 0; i < count; ++i) {
-            const QByteArray number = QByteArray::number(i);
-            QByteArray title = number;
-            QByteArray lines;
-            switch (titles) {
-            case Titles::dentist: title = "Dentist appointment " + number; break;
-            case Titles::shortOnes: title = "Task " + number; break;
-            case Titles::everyday:
-                title = everydayTitles.at(i % everydayTitles.size()) + ' ' + number;
-                if (i % 3 == 0)
-                    lines += "DESCRIPTION:Keep the receipt and write down what it cost\\, then file it with the "
-                             "others in the blue folder on the shelf|";
-                if (i % 4 == 0)
-                    lines += "CATEGORIES:home,errand,weekend|";
-                if (i % 5 == 0)
-                    lines += "DUE;VALUE=DATE:20260320|";
-                break;
-            }
-            addReminder(store, i, title, lines);
-        }
+        fillStore(store, count, titles);
 
         LoadedPopover popover(store);
         QVERIFY(popover.loaded());
@@ -129,7 +116,7 @@ private Q_SLOTS:
             const int before = bar->value();
             if (byWheel) {
                 const QPointF at(list->viewport()->rect().center());
-                QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, -360), Qt::NoButton,
+                QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, -wheelAngle), Qt::NoButton,
                                   Qt::NoModifier, Qt::NoScrollPhase, false);
                 QApplication::sendEvent(list->viewport(), &wheel);
             } else {
@@ -138,13 +125,51 @@ private Q_SLOTS:
             QApplication::processEvents();
             still = bar->value() == before ? still + 1 : 0;
         }
-        QCOMPARE(list->builtCount(), list->entries().size());
+        QCOMPARE(bar->value(), bar->maximum());   // the list's bottom margin shows too
+        QCOMPARE(list->builtEnd(), list->entries().size());
+        QVERIFY2(list->builtCount() < 100, qPrintable(QString::number(list->builtCount())));   // only around the view
         const ReminderItemView *last = list->rowOf(list->entries().last().item->id);
         QVERIFY(last);
         const QRect shown(last->mapTo(list->viewport(), QPoint(0, 0)), last->size());
         QVERIFY2(list->viewport()->rect().contains(shown),
                  qPrintable(u"last row at %1..%2 of %3"_qs.arg(shown.top()).arg(shown.bottom()).arg(
                      list->viewport()->height())));
+    }
+
+    // Rows measured while scrolling up take the place of estimated heights above the view without moving what it
+    // shows: each wheel step moves the rows by the same distance.
+    void shouldKeepTheViewSteadyWhileScrollingUp()
+    {
+        StoreFixture store;
+        fillStore(store, 500, Titles::everyday);
+        LoadedPopover popover(store);
+        QVERIFY(popover.loaded());
+        ReminderListView *list = popover.view.listView();
+        QScrollBar *bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QApplication::processEvents();
+        QVERIFY(list->firstBuilt() > 0);
+
+        const int step = QApplication::wheelScrollLines() * bar->singleStep();
+        const auto topOf = [list](const QWidget *row) { return row->mapTo(list->viewport(), QPoint(0, 0)).y(); };
+        for (int i = 0; i < 100 && bar->value() >= step; ++i) {
+            QPointer<ReminderItemView> row;
+            for (ReminderItemView *built : list->builtRows()) {
+                if (topOf(built) >= 0) {
+                    row = built;
+                    break;
+                }
+            }
+            QVERIFY(row);
+            const int before = topOf(row);
+            const QPointF at(list->viewport()->rect().center());
+            QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &wheel);
+            QApplication::processEvents();
+            QVERIFY(row);
+            QCOMPARE(topOf(row), before + step);
+        }
     }
 
     // No text makes the list wider than the popover: headers and list names are cut with an ellipsis, titles wrap
@@ -197,6 +222,31 @@ private Q_SLOTS:
     }
 
 private:
+    static void fillStore(StoreFixture &store, int count, Titles titles)
+    {
+        store.addList(u"home"_qs, "Home");
+        for (int i = 0; i < count; ++i) {
+            const QByteArray number = QByteArray::number(i);
+            QByteArray title = number;
+            QByteArray lines;
+            switch (titles) {
+            case Titles::dentist: title = "Dentist appointment " + number; break;
+            case Titles::shortOnes: title = "Task " + number; break;
+            case Titles::everyday:
+                title = everydayTitles.at(i % everydayTitles.size()) + ' ' + number;
+                if (i % 3 == 0)
+                    lines += "DESCRIPTION:Keep the receipt and write down what it cost\\, then file it with the "
+                             "others in the blue folder on the shelf|";
+                if (i % 4 == 0)
+                    lines += "CATEGORIES:home,errand,weekend|";
+                if (i % 5 == 0)
+                    lines += "DUE;VALUE=DATE:20260320|";
+                break;
+            }
+            addReminder(store, i, title, lines);
+        }
+    }
+
     static void addReminder(StoreFixture &store, int index, const QByteArray &title, const QByteArray &lines)
     {
         const QByteArray uid = "r" + QByteArray::number(index);
