@@ -139,7 +139,8 @@ ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
     , m_links(attributedStringWithLinks(text))
     , m_maxLines(maxLines)
 {
-    setWordWrap(true);
+    // One line is drawn as one line: a line that fits by a hair must not wrap out of sight.
+    setWordWrap(maxLines > 1);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_shown = m_text;
     setUserText(m_links);
@@ -149,6 +150,10 @@ ElidedLabel::Shown ElidedLabel::elided(int width) const
 {
     width -= contentsMargins().left() + contentsMargins().right();
     if (width <= 0)
+        return {m_text, 1};
+    // One line that fits as the size hint measures it shows whole: the text layout below may find it a hair wider
+    // and break its last letters off.
+    if (m_maxLines == 1 && !m_text.contains(u'\n') && QFontMetricsF(font()).horizontalAdvance(m_text) <= width)
         return {m_text, 1};
     QString text = m_text;
     text.replace(u'\n', QChar::LineSeparator);

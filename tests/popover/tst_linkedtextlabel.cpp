@@ -154,6 +154,37 @@ private Q_SLOTS:
                 QVERIFY(label->fontMetrics().horizontalAdvance(line) < width - 22);
     }
 
+    // A one-line label beside a stretch gets the width it asks for: a name that fits shows whole, in a bold font set
+    // after it was made too (as a section's heading is).
+    void shouldShowAOneLineNameWholeInTheWidthItAsksFor_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const QString &name : {u"Work"_qs, u"Home"_qs, u"Today"_qs, u"Groceries"_qs, u"Übermorgen"_qs,
+                                    u"Wäsche waschen"_qs, u"Renovation of the summer house"_qs, u"W"_qs, u"iii"_qs})
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void shouldShowAOneLineNameWholeInTheWidthItAsksFor()
+    {
+        QFETCH(QString, text);
+        for (const qreal scale : {1.0, 1.15, 1.3}) {
+            QWidget holder;
+            auto *layout = new QHBoxLayout(&holder);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto *label = new ElidedLabel(text, 1, &holder);
+            label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            QFont bold = holder.font();
+            bold.setPointSizeF(bold.pointSizeF() * scale);
+            bold.setBold(true);
+            label->setFont(bold);
+            layout->addWidget(label);
+            layout->addStretch();
+            holder.resize(400, 40);
+            holder.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&holder));
+            QTRY_COMPARE(label->shownText(), text);
+        }
+    }
+
     void shouldKeepLinksLiveInNotesUnlessCut()
     {
         QWidget holder;
