@@ -26,6 +26,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -70,6 +71,8 @@ private Q_SLOTS:
         add(u"work"_qs, "soon", "Call soon", "DUE:20260310T110130Z");
         add(u"home"_qs, "late", "Water plants", "DUE;VALUE=DATE:20260309");
         m_service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(m_store->root()));
+        // The pointer rests away from the rows, whatever a test before left under it.
+        QCursor::setPos(0, 0);
         m_view = std::make_unique<ContentView>(nullptr, nullptr, m_service.get());
         m_view->resize(360, 600);
         m_view->show();
@@ -179,6 +182,27 @@ private Q_SLOTS:
         QVERIFY(!row(u"step"_qs));
         QVERIFY(readReminderFile(m_store->root() + u"/work/report.ics"_qs).contains("STATUS:COMPLETED"));
         QVERIFY(readReminderFile(m_store->root() + u"/work/step.ics"_qs).contains("STATUS:COMPLETED"));
+    }
+
+    // The clicked row leaves and the next circle slides under the pointer, which stays put: a second click there in
+    // the next half second was meant for the row that left. After it, the circle completes its own reminder.
+    void shouldNotCompleteTheReminderThatSlidUnderTheStillPointer()
+    {
+        UserPreferences::shared().setCompletionAnimationEnabled(false);
+        const QWidget *circle = row(u"late"_qs)->completeButton();
+        const QPoint place = circle->mapTo(m_view.get(), circle->rect().center());
+        QCursor::setPos(m_view->mapToGlobal(place));
+        QTest::mouseClick(m_view->windowHandle(), Qt::LeftButton, {}, place);
+        QTRY_VERIFY(!row(u"late"_qs));
+        circle = row(u"soon"_qs)->completeButton();
+        QCOMPARE(circle->mapTo(m_view.get(), circle->rect().center()), place);
+        const QString soon = m_store->root() + u"/work/soon.ics"_qs;
+        QTest::mouseClick(m_view->windowHandle(), Qt::LeftButton, {}, place);
+        QVERIFY(!readReminderFile(soon).contains("STATUS:COMPLETED"));
+
+        m_store->clock().advance(CompletionController::movedCircleGuardMilliseconds);
+        QTest::mouseClick(m_view->windowHandle(), Qt::LeftButton, {}, place);
+        QVERIFY(readReminderFile(soon).contains("STATUS:COMPLETED"));
     }
 
     void shouldKeepRowsAndPendingStateAcrossAReload()
