@@ -394,6 +394,25 @@ private Q_SLOTS:
                 QVERIFY2(!placeOf(button).intersects(handle), qPrintable(button->accessibleName()));
     }
 
+    // A form shown over the lists and closed again (create or edit) leaves the handle on top: it still takes drags.
+    void shouldResizeFromTheHandleAfterAFormWasShown()
+    {
+        Popover popover;
+        popover.setContentSize({300, 460});
+        ContentView view(nullptr, &popover, m_service.get());
+        view.resize(300, 460);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QWidget page;
+        view.showOverlayPage(&page);
+        view.hideOverlayPage(&page);
+        const QPoint grip = view.findChild<PopoverResizeHandle *>()->geometry().center();
+        QTest::mousePress(view.windowHandle(), Qt::LeftButton, {}, grip);
+        QTest::mouseMove(view.windowHandle(), grip + QPoint(40, 30));
+        QTest::mouseRelease(view.windowHandle(), Qt::LeftButton, {}, grip + QPoint(40, 30));
+        QCOMPARE(popover.contentSize(), QSize(340, 490));
+    }
+
     void shouldKeepTypingInTheSearchFieldAfterShowMore()
     {
         for (int i = 0; i < 51; ++i)
