@@ -373,7 +373,7 @@ void ReminderListView::dropWidget(QWidget *widget, bool rowLeavesList)
         // scrolls out of the window finds its state again in the controller when it is built anew.
         if (rowLeavesList)
             m_context.completion().finishPending(row->item().id);
-        m_context.rowHovered(row->item(), false);
+        m_context.rowHovered(row->item(), false, row);
     }
     widget->hide();
     widget->deleteLater();

@@ -263,9 +263,9 @@ private Q_SLOTS:
     void shouldCopyTheHoveredRowWithCtrlC()
     {
         ReminderItemView *report = row(u"report"_qs);
-        m_view->rowContext().rowHovered(report->item(), true);
+        m_view->rowContext().rowHovered(report->item(), true, report);
         // Leaving another row keeps this one registered.
-        m_view->rowContext().rowHovered(row(u"late"_qs)->item(), false);
+        m_view->rowContext().rowHovered(row(u"late"_qs)->item(), false, row(u"late"_qs));
         QCOMPARE(m_view->copyCoordinator().hoveredReminderId(), std::optional(u"report"_qs));
         const QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, u"\x03"_qs);
         QVERIFY(m_view->copyCoordinator().handleKeyDown(copy));
@@ -277,6 +277,43 @@ private Q_SLOTS:
         m_view->rowContext().setEditorOpen(u"late"_qs, true);
         QVERIFY(!m_view->copyCoordinator().handleKeyDown(copy));
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    }
+
+    // The "…" shows on the row under the pointer only: not on the other row of the same reminder (in the upcoming
+    // section and in its list), nor on a row the pointer left without the row being told.
+    void shouldShowTheEllipsisOnTheHoveredRowOnly()
+    {
+        const auto withEllipsis = [this] {
+            QList<ReminderItemView *> rows;
+            for (ReminderItemView *row : m_view->listView()->builtRows())
+                if (row->ellipsisButton()->isVisible())
+                    rows << row;
+            return rows;
+        };
+        const auto enter = [](QWidget *row) {
+            QEnterEvent event(QPointF(5, 5), QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)));
+            QApplication::sendEvent(row, &event);
+        };
+        QList<ReminderItemView *> soon;
+        for (ReminderItemView *row : m_view->listView()->builtRows())
+            if (row->item().id == u"soon")
+                soon << row;
+        QCOMPARE(soon.size(), 2);
+        enter(soon.first());
+        // An edit form opens and closes: every row works out again whether it shows its "…".
+        m_view->rowContext().setEditorOpen(u"report"_qs, true);
+        m_view->rowContext().setEditorOpen(u"report"_qs, false);
+        QCOMPARE(withEllipsis(), QList<ReminderItemView *>{soon.first()});
+
+        // On to the other row of the same reminder, the first one told it was left only then: Ctrl+C still copies.
+        enter(soon.last());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(soon.first(), &leave);
+        QCOMPARE(withEllipsis(), QList<ReminderItemView *>{soon.last()});
+        QCOMPARE(m_view->copyCoordinator().hoveredReminderId(), std::optional(u"soon"_qs));
+
+        enter(row(u"report"_qs));
+        QCOMPARE(withEllipsis(), QList<ReminderItemView *>{row(u"report"_qs)});
     }
 
     void shouldShowAndActOnAReminderAsItsFileHoldsIt()
@@ -297,7 +334,7 @@ private Q_SLOTS:
                 [&edited](const ReminderItem &item) { edited = item.reminder->title(); });
         m_view->rowContext().requestEdit(late->item());
         QCOMPARE(edited, u"Water the roses"_qs);
-        m_view->rowContext().rowHovered(late->item(), true);
+        m_view->rowContext().rowHovered(late->item(), true, late);
         const QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, u"\x03"_qs);
         QVERIFY(m_view->copyCoordinator().handleKeyDown(copy));
         QVERIFY(QGuiApplication::clipboard()->text().contains(u"Water the roses"_qs));
