@@ -232,12 +232,7 @@ private Q_SLOTS:
         QFETCH(QString, scheme);
         QFETCH(QByteArray, language);
         QFETCH(bool, editForm);
-        m_user->addList(u"work"_qs, "Work");
-        m_user->addReminder(u"work"_qs, "report", {});
-        writeSettings(scheme, {"\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
-        startProgram();
-        openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        showOneReminder(scheme, language);
         if (editForm) {
             const QRect row = rowPlaceOf(u"report"_qs);
             QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
@@ -299,12 +294,7 @@ private Q_SLOTS:
         QFETCH(QString, scheme);
         QFETCH(QByteArray, language);
         QFETCH(QString, title);
-        m_user->addList(u"work"_qs, "Work");
-        m_user->addReminder(u"work"_qs, "report", {});
-        writeSettings(scheme, {"\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
-        startProgram();
-        openPopover();
-        QTRY_VERIFY_WITH_TIMEOUT(hasRow(u"report"_qs), 10000);
+        showOneReminder(scheme, language);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
 
@@ -329,6 +319,17 @@ private:
         for (const QByteArray &value : more)
             values += ',' + value;
         UserFolders::writeFile(m_user->settingsFile(), "{\"version\":1,\"values\":{" + values + "}}");
+    }
+
+    // The popover open on one list, "Work", with one reminder, "report".
+    void showOneReminder(const QString &scheme, const QByteArray &language)
+    {
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addReminder(u"work"_qs, "report", {});
+        writeSettings(scheme, {"\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
     }
 
     void startProgram()

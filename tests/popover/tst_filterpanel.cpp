@@ -15,6 +15,26 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+namespace {
+
+// The lists Work and Home and the tag phone, and the popover's data over them.
+struct TwoListsAndATag
+{
+    TwoListsAndATag()
+    {
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home");
+        fixture.add(u"work"_qs, "r", "CATEGORIES:phone");
+        service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(fixture.root()));
+        data = std::make_unique<RemindersData>(nullptr, service.get());
+    }
+    StoreFixture fixture;
+    std::unique_ptr<RemindersService> service;
+    std::unique_ptr<RemindersData> data;
+};
+
+} // namespace
+
 class FilterPanelTest : public QObject
 {
     Q_OBJECT
@@ -24,12 +44,8 @@ private Q_SLOTS:
 
     void shouldOpenUnderTheButtonAndChangeTheFilter()
     {
-        StoreFixture fixture;
-        fixture.addList(u"work"_qs, "Work");
-        fixture.addList(u"home"_qs, "Home");
-        fixture.add(u"work"_qs, "r", "CATEGORIES:phone");
-        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
-        RemindersData data(nullptr, &service);
+        TwoListsAndATag store;
+        RemindersData &data = *store.data;
         QVERIFY(QTest::qWaitFor([&] { return data.availableTags().size() == 1; }, 5000));
 
         Popover popover;
@@ -92,12 +108,8 @@ private Q_SLOTS:
     // check one; the row that opens the submenu is no check box.
     void shouldOfferTheEntriesAsCheckBoxesToScreenReaders()
     {
-        StoreFixture fixture;
-        fixture.addList(u"work"_qs, "Work");
-        fixture.addList(u"home"_qs, "Home");
-        fixture.add(u"work"_qs, "r", "CATEGORIES:phone");
-        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
-        RemindersData data(nullptr, &service);
+        TwoListsAndATag store;
+        RemindersData &data = *store.data;
         QVERIFY(QTest::qWaitFor([&] { return data.availableTags().size() == 1; }, 5000));
         FilterPanelContentView panel(data);
         UserPreferences::shared().setShowUpcomingReminders(false);
