@@ -48,7 +48,7 @@ class FilterPanelRowAccessible : public QAccessibleWidget
 public:
     explicit FilterPanelRowAccessible(FilterPanelRow *row)
         : QAccessibleWidget(row, row->rowStyle() == FilterPanelRow::Style::check ? QAccessible::CheckBox
-                                                                            : QAccessible::Client)
+                                                                               : QAccessible::Client)
     {
     }
 
