@@ -34,7 +34,7 @@ bool CompletionController::isFilled(const QString &id) const
 
 void CompletionController::toggle(const ReminderItem &shown)
 {
-    if (!shown.reminder)
+    if (!shown.reminder || !takesClick(shown.id))
         return;
     if (isPending(shown.id)) {
         cancel(shown.id);
@@ -57,6 +57,21 @@ void CompletionController::toggle(const ReminderItem &shown)
     Q_EMIT stateChanged(item.id);
     if (m_hooks.removeLocally)
         m_hooks.removeLocally(item);
+}
+
+void CompletionController::circleMovedUnderPointer(const QString &id)
+{
+    m_movedCircle = id;
+    m_movedAt = Clock::shared().now();
+}
+
+bool CompletionController::takesClick(const QString &id) const
+{
+    if (id != m_movedCircle || !m_movedAt.isValid())
+        return true;
+    // A clock set back since the move does not hold the circle any longer.
+    const qint64 since = m_movedAt.msecsTo(Clock::shared().now());
+    return since < 0 || since >= movedCircleGuardMilliseconds;
 }
 
 void CompletionController::start(const ReminderItem &item)

@@ -2,6 +2,7 @@
 
 #include "data/ReminderItem.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -17,11 +18,15 @@ class WallClockTimer;
 // animation setting on, completing waits a short delay during which a second click undoes it; otherwise it is
 // written at once and the row leaves the lists before the store's reload. A save that fails leaves the reminder as
 // it was: nothing of it or its subtasks looks done, the failure is reported and a reload is asked for.
+//
+// A circle that rows leaving above it moved under a pointer that stayed put takes no click for a moment: that click
+// was aimed at the row that was there (a late second click on a completed row).
 class CompletionController : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 delayMilliseconds = 350;
+    static constexpr qint64 movedCircleGuardMilliseconds = 500;
 
     struct Hooks
     {
@@ -41,8 +46,13 @@ public:
     // The circle is drawn filled ahead of the store (pending, or completed by this controller).
     bool isFilled(const QString &id) const;
 
-    // The circle's click. It acts on the reminder and its subtasks as the store holds them when it writes.
+    // The circle's click. It acts on the reminder and its subtasks as the store holds them when it writes. A click
+    // that a circle does not take (see takesClick) changes nothing.
     void toggle(const ReminderItem &shown);
+    // The lists changed and the circle of `id` now lies under the pointer, where another one or none lay before.
+    void circleMovedUnderPointer(const QString &id);
+    // False for a short while after the circle of `id` moved under the pointer.
+    bool takesClick(const QString &id) const;
     // The row of `id` is rebuilt or goes away: a waiting completion is written at once.
     void finishPending(const QString &id);
     // The popover closes or the program quits: every waiting completion is written at once.
@@ -78,4 +88,6 @@ private:
     RemindersService &m_service;
     Hooks m_hooks;
     QHash<QString, State> m_states;
+    QString m_movedCircle;
+    QDateTime m_movedAt;
 };

@@ -124,6 +124,9 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
             placeResizeHandle();
         });
         connect(m_popover, &Popover::didClose, this, &ContentView::resetOnPopoverClose);
+        // A page that becomes the current one is raised over everything, the handle too: the handle goes back on
+        // top, or it would still be seen but the page would take its drags.
+        connect(m_pages, &QStackedLayout::currentChanged, m_resizeHandle, &QWidget::raise);
     }
     connect(qApp, &QCoreApplication::aboutToQuit, m_completion, &CompletionController::finishAll);
     connect(m_completion, &CompletionController::saveFailed, this,
@@ -193,8 +196,6 @@ void ContentView::showOverlayPage(QWidget *page)
     if (m_pages->indexOf(page) < 0)
         m_pages->addWidget(page);
     m_pages->setCurrentWidget(page);
-    if (m_resizeHandle)
-        m_resizeHandle->raise();
 }
 
 void ContentView::hideOverlayPage(QWidget *page)

@@ -11,6 +11,8 @@
 #include "popover/FilterPanelModel.h"
 #include "popover/PopoverSymbols.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
@@ -40,6 +42,52 @@ QFont rowFont(const QWidget *widget)
     return font;
 }
 
+// A row with a checkmark is a check box to a screen reader, which reads out whether it is checked and can check it.
+class FilterPanelRowAccessible : public QAccessibleWidget
+{
+public:
+    explicit FilterPanelRowAccessible(FilterPanelRow *row)
+        : QAccessibleWidget(row, row->rowStyle() == FilterPanelRow::Style::check ? QAccessible::CheckBox
+                                                                               : QAccessible::Client)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto *row = static_cast<const FilterPanelRow *>(widget());
+        if (row->rowStyle() == FilterPanelRow::Style::check) {
+            state.checkable = true;
+            state.checked = row->isSelected();
+        }
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (static_cast<const FilterPanelRow *>(widget())->rowStyle() == FilterPanelRow::Style::check)
+            names.prepend(toggleAction());
+        return names;
+    }
+
+    void doAction(const QString &name) override
+    {
+        auto *row = static_cast<FilterPanelRow *>(widget());
+        if (row->rowStyle() == FilterPanelRow::Style::check && (name == toggleAction() || name == pressAction()))
+            Q_EMIT row->triggered();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *filterPanelRowAccessible(const QString &className, QObject *object)
+{
+    if (className == u"FilterPanelRow"_qs && object && object->isWidgetType())
+        return new FilterPanelRowAccessible(static_cast<FilterPanelRow *>(object));
+    return nullptr;
+}
+
 void makePanelWindow(QWidget *window)
 {
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
@@ -53,6 +101,11 @@ void makePanelWindow(QWidget *window)
 FilterPanelRow::FilterPanelRow(Style style, const QString &title, QWidget *parent)
     : QWidget(parent), m_style(style), m_title(title)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(filterPanelRowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setAccessibleName(title);
@@ -71,8 +124,13 @@ void FilterPanelRow::setMark(const QString &mark, const QColor &color)
 
 void FilterPanelRow::setSelected(bool selected)
 {
+    if (selected == m_selected)
+        return;
     m_selected = selected;
-    setAccessibleDescription(selected ? u"checked"_qs : QString());
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent event(this, checked);
+    QAccessible::updateAccessibility(&event);
     update();
 }
 

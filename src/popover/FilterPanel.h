@@ -26,6 +26,8 @@ public:
     FilterPanelRow(Style style, const QString &title, QWidget *parent = nullptr);
 
     void setMark(const QString &mark, const QColor &color);
+    Style rowStyle() const { return m_style; }
+    // Screen readers find a row with a checkmark as a check box, checked or not.
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     QString title() const { return m_title; }

@@ -193,13 +193,19 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
             updateState();
     });
     connect(&context.popoverOpen(), &PopoverOpenState::valueChanged, this, [this] { updateState(); });
+    // The row that shows its "…" lets it go as soon as another row is the hovered one, also when its own leave
+    // comes late or not at all.
+    connect(&context, &ReminderRowContext::hoverChanged, this, [this] {
+        if (m_ellipsis->isVisible() || m_context.isHoveredRow(this))
+            updateState();
+    });
     connect(&context, &ReminderRowContext::editorOpenChanged, this, [this](const QString &id) {
         if (m_item && m_item->id == id)
             updateState();
     });
     connect(&context, &ReminderRowContext::copiedNotice, this, [this](const QString &id) {
         // The pointer has left the row for the menu while the menu's Copy runs.
-        if (m_item && m_item->id == id && (m_context.isHovered(id) || m_showingMenu))
+        if (m_item && m_item->id == id && (m_context.isHoveredRow(this) || m_showingMenu))
             showCopiedNotice();
     });
     connect(&context, &ReminderRowContext::nothingToCopyNotice, this, [this](const QString &id) {
@@ -371,7 +377,7 @@ void ReminderItemView::updateState()
     }
     const bool editorOpen = m_context.isEditorOpen(id);
     const bool menuShown = !m_copied->isVisible() && !pending
-                           && ((m_context.isHovered(id) && !m_context.popoverOpen().value()) || editorOpen);
+                           && ((m_context.isHoveredRow(this) && !m_context.popoverOpen().value()) || editorOpen);
     m_ellipsis->setVisible(menuShown);
     m_complete->update();
 }
@@ -400,7 +406,7 @@ void ReminderItemView::showCopiedNotice(bool copied)
 void ReminderItemView::enterEvent(QEnterEvent *event)
 {
     if (m_item)
-        m_context.rowHovered(*m_item, true);
+        m_context.rowHovered(*m_item, true, this);
     updateState();
     QWidget::enterEvent(event);
 }
@@ -408,7 +414,7 @@ void ReminderItemView::enterEvent(QEnterEvent *event)
 void ReminderItemView::leaveEvent(QEvent *event)
 {
     if (m_item)
-        m_context.rowHovered(*m_item, false);
+        m_context.rowHovered(*m_item, false, this);
     updateState();
     QWidget::leaveEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QScrollBar>
 #include <QSet>
 #include <QSpacerItem>
@@ -82,6 +83,7 @@ ReminderListView::ReminderListView(ReminderRowContext &context, QWidget *parent)
 
 void ReminderListView::setEntries(QList<ListEntry> entries)
 {
+    const QString circleBefore = circleUnderPointer();
     const qsizetype first = std::min(m_first, entries.size());
     const qsizetype end = std::min(first + std::max<qsizetype>(m_widgets.size(), batch), entries.size());
     QHash<QString, QWidget *> old;
@@ -126,6 +128,29 @@ void ReminderListView::setEntries(QList<ListEntry> entries)
         dropWidget(it.value(), !staying.contains(it.key()));
     relayout();
     ensureBuilt();
+    // The rows take their new places now, not on the next turn of the event loop, so that the circle under the
+    // pointer is known before the next click comes in.
+    m_layout->activate();
+    if (const QString circle = circleUnderPointer(); !circle.isEmpty() && circle != circleBefore)
+        m_context.completion().circleMovedUnderPointer(circle);
+}
+
+QString ReminderListView::circleUnderPointer() const
+{
+    if (!isVisible())
+        return {};
+    const QPoint pointer = QCursor::pos(screen());
+    if (!viewport()->rect().contains(viewport()->mapFromGlobal(pointer)))
+        return {};
+    for (QWidget *widget : m_widgets) {
+        auto *row = qobject_cast<ReminderItemView *>(widget);
+        if (!row || !row->isVisible())
+            continue;
+        const QWidget *circle = row->completeButton();
+        if (circle->isVisible() && circle->rect().contains(circle->mapFromGlobal(pointer)))
+            return row->item().id;
+    }
+    return {};
 }
 
 ReminderItemView *ReminderListView::rowOf(const QString &reminderId) const
@@ -348,7 +373,7 @@ void ReminderListView::dropWidget(QWidget *widget, bool rowLeavesList)
         // scrolls out of the window finds its state again in the controller when it is built anew.
         if (rowLeavesList)
             m_context.completion().finishPending(row->item().id);
-        m_context.rowHovered(row->item(), false);
+        m_context.rowHovered(row->item(), false, row);
     }
     widget->hide();
     widget->deleteLater();

@@ -15,7 +15,7 @@ class ReminderRowContext;
 // the heights those entries had when last built, else the average height of their kind. So the scroll bar covers
 // the whole list from the start, and scrolling anywhere builds only the rows shown there. A new list of entries
 // reuses the widgets of entries with the same key, so a reload keeps each row (and its state) as long as its
-// reminder stays.
+// reminder stays. A circle that a new list of entries moves under the pointer is told to the completion controller.
 class ReminderListView : public QScrollArea
 {
     Q_OBJECT
@@ -51,6 +51,8 @@ private:
     void relayout();
     bool measureWindow();
     QList<int> entryTops() const;
+    // The reminder whose completion circle is under the pointer, if any.
+    QString circleUnderPointer() const;
 
     ReminderRowContext &m_context;
     QWidget *m_container;

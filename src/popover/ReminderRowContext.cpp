@@ -28,13 +28,15 @@ void ReminderRowContext::setEditorOpen(const QString &id, bool open)
     Q_EMIT editorOpenChanged(id, open);
 }
 
-void ReminderRowContext::rowHovered(const ReminderItem &item, bool hovered)
+void ReminderRowContext::rowHovered(const ReminderItem &item, bool hovered, const QObject *row)
 {
     if (hovered) {
         m_hovered = item.id;
-    } else if (m_hovered == item.id) {
+        m_hoveredRow = row;
+    } else if (m_hoveredRow == row) {
         // Leaving a row after entering another keeps the other one.
         m_hovered.clear();
+        m_hoveredRow = nullptr;
     } else {
         return;
     }

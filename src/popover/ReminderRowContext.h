@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 
@@ -18,7 +19,8 @@ class PopoverOpenState;
 // Seams for the row menus, copying and the editor:
 //   menuRequested(item, globalPos)  the ellipsis button or a right click asks for the row's menu
 //   editRequested(item)             a click on the row asks for its edit form; the editor calls setEditorOpen()
-//   hoverChanged(item, hovered)     the pointer entered or left a row (Ctrl+C copies the hovered one)
+//   hoverChanged(item, hovered)     the pointer entered or left a row (Ctrl+C copies the hovered one); a row
+//                                   entered without the one before being left is a change too
 //   copiedNotice(id)                call to show the row's "copied" notice for a second
 //   nothingToCopyNotice(id)         the same place tells that there was nothing to copy
 class ReminderRowContext : public QObject
@@ -31,9 +33,10 @@ public:
     PopoverOpenState &popoverOpen() const { return m_popoverOpen; }
     RowSettings settings() const;
 
-    // Per-row state by reminder id; it outlives the row widgets.
-    bool isHovered(const QString &id) const { return m_hovered == id && !id.isEmpty(); }
+    // The row under the pointer: one row widget, also where a reminder shows in two sections.
+    bool isHoveredRow(const QObject *row) const { return row && m_hoveredRow == row; }
     QString hoveredId() const { return m_hovered; }
+    // Per-row state by reminder id; it outlives the row widgets.
     bool isEditorOpen(const QString &id) const { return m_editorOpen.value(id, false); }
     void setEditorOpen(const QString &id, bool open);
 
@@ -45,8 +48,9 @@ public:
     }
     ReminderItem currentItem(const ReminderItem &item) const { return m_current ? m_current(item) : item; }
 
-    // Called by the rows.
-    void rowHovered(const ReminderItem &item, bool hovered);
+    // Called by the rows. Entering a row makes it the hovered one, whether the row left before has been told it was
+    // left or not; leaving a row that is no longer the hovered one changes nothing.
+    void rowHovered(const ReminderItem &item, bool hovered, const QObject *row);
     void requestMenu(const ReminderItem &item, const QPoint &globalPos)
     {
         Q_EMIT menuRequested(currentItem(item), globalPos);
@@ -67,6 +71,7 @@ private:
     CompletionController &m_completion;
     PopoverOpenState &m_popoverOpen;
     QString m_hovered;
+    QPointer<const QObject> m_hoveredRow;
     QHash<QString, bool> m_editorOpen;
     std::function<ReminderItem(const ReminderItem &)> m_current;
 };

@@ -166,6 +166,98 @@ private Q_SLOTS:
         QVERIFY2(file.contains("DESCRIPTION:Room 4\r\n"), file.constData());
     }
 
+    static void schemesAndGerman()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QByteArray>("language");
+        QTest::newRow("light") << u"light"_qs << QByteArray("en");
+        QTest::newRow("dark") << u"dark"_qs << QByteArray("en");
+        QTest::newRow("German") << u"light"_qs << QByteArray("de");
+    }
+
+    void shouldNotCompleteTheReminderThatSlidUnderTheStillPointer_data() { schemesAndGerman(); }
+
+    // A click on a circle, and a second one at the same place just after its row has left: the second lands on the
+    // circle that slid into its place, and must not complete that reminder.
+    void shouldNotCompleteTheReminderThatSlidUnderTheStillPointer()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QByteArray, language);
+        m_user->addList(u"work"_qs, "Work");
+        UserFolders::writeFile(m_user->store() + u"/work/color"_qs, "#007AFF");
+        m_user->addReminder(u"work"_qs, "alpha", {"X-APPLE-SORT-ORDER:1"});
+        m_user->addReminder(u"work"_qs, "bravo", {"X-APPLE-SORT-ORDER:2"});
+        m_user->addReminder(u"work"_qs, "charlie", {"X-APPLE-SORT-ORDER:3"});
+        writeSettings(scheme, {"\"showUpcomingReminders\":{\"type\":\"bool\",\"value\":false}",
+                               "\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"charlie"_qs), readDump().constData(), 10000);
+        const std::optional<Node> alpha = circleOf(u"alpha"_qs);
+        QVERIFY2(alpha, readDump().constData());
+        const QRect place = alpha->place;
+        const QRect nextRow = rowPlaceOf(u"bravo"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(circleAt(place), Circle::open, 5000);
+
+        QVERIFY(clickAt(place.center()));
+        QTRY_COMPARE_WITH_TIMEOUT(circleAt(place), Circle::filled, 5000);
+        // The row leaves once its file is written and the lists reload; the open circle of the next one is there.
+        QTRY_COMPARE_WITH_TIMEOUT(circleAt(place), Circle::open, 10000);
+        QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
+        // The pointer moves on to the row now in bravo's old place (charlie): once it shows its "…", the click
+        // before has been handled.
+        QVERIFY(xdotool({u"mousemove"_qs, QString::number(nextRow.center().x()), QString::number(nextRow.center().y())}));
+        QTRY_VERIFY2_WITH_TIMEOUT(buttonsIn(u"charlie"_qs) == 2, readDump().constData(), 5000);
+        QCOMPARE(circleAt(place), Circle::open);
+        QVERIFY(hasRow(u"bravo"_qs));
+        QVERIFY(!readFile(m_user->reminderPath(u"work"_qs, "bravo")).contains("STATUS:COMPLETED"));
+        QVERIFY(readFile(m_user->reminderPath(u"work"_qs, "alpha")).contains("STATUS:COMPLETED"));
+        screenshot(u"popover-late-click-"_qs + QString::fromLatin1(QTest::currentDataTag()).toLower());
+    }
+
+    void shouldResizeFromTheHandleAfterAFormWasOpen_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<bool>("editForm");
+        QTest::newRow("create form, light") << u"light"_qs << QByteArray("en") << false;
+        QTest::newRow("edit form, dark") << u"dark"_qs << QByteArray("en") << true;
+        QTest::newRow("edit form, German") << u"light"_qs << QByteArray("de") << true;
+    }
+
+    // The handle in the corner away from the tray (bottom left, under a tray at the top right) resizes the popover
+    // also after a create or edit form was open and closed.
+    void shouldResizeFromTheHandleAfterAFormWasOpen()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QByteArray, language);
+        QFETCH(bool, editForm);
+        showOneReminder(scheme, language);
+        if (editForm) {
+            const QRect row = rowPlaceOf(u"report"_qs);
+            QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
+        } else {
+            QVERIFY(xdotool({u"key"_qs, u"ctrl+n"_qs}));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), readDump().constData(), 5000);
+
+        const QRect before = m_x->geometry(popover());
+        const QPoint grip(before.left() + 15, before.bottom() - 15);
+        QVERIFY(xdotool({u"mousemove"_qs, QString::number(grip.x()), QString::number(grip.y()), u"mousedown"_qs,
+                         u"1"_qs}));
+        for (int step = 1; step <= 4; ++step)
+            QVERIFY(xdotool({u"mousemove"_qs, QString::number(grip.x() - 15 * step),
+                             QString::number(grip.y() + 10 * step)}));
+        QVERIFY(xdotool({u"mouseup"_qs, u"1"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->geometry(popover()).size(), before.size() + QSize(60, 40), 5000);
+        QCOMPARE(m_x->geometry(popover()).topRight(), before.topRight());
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(m_user->settingsFile()).contains("mainPopoverSize"), 5000);
+        screenshot(u"popover-resized-after-form-"_qs + QString::fromLatin1(QTest::currentDataTag())
+                                                            .toLower().replace(u", "_qs, u"-"_qs).replace(u' ', u'-'));
+    }
+
     void shouldShowTheEmptyView_data() { shouldShowCompleteAndSearchReminders_data(); }
 
     void shouldShowTheEmptyView()
@@ -202,12 +294,7 @@ private Q_SLOTS:
         QFETCH(QString, scheme);
         QFETCH(QByteArray, language);
         QFETCH(QString, title);
-        m_user->addList(u"work"_qs, "Work");
-        m_user->addReminder(u"work"_qs, "report", {});
-        writeSettings(scheme, {"\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
-        startProgram();
-        openPopover();
-        QTRY_VERIFY_WITH_TIMEOUT(hasRow(u"report"_qs), 10000);
+        showOneReminder(scheme, language);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
 
@@ -232,6 +319,17 @@ private:
         for (const QByteArray &value : more)
             values += ',' + value;
         UserFolders::writeFile(m_user->settingsFile(), "{\"version\":1,\"values\":{" + values + "}}");
+    }
+
+    // The popover open on one list, "Work", with one reminder, "report".
+    void showOneReminder(const QString &scheme, const QByteArray &language)
+    {
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addReminder(u"work"_qs, "report", {});
+        writeSettings(scheme, {"\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
     }
 
     void startProgram()
@@ -298,6 +396,54 @@ private:
                 circle = node;
         }
         return circle;
+    }
+
+    QRect rowPlaceOf(const QString &title) const
+    {
+        const QList<Node> tree = parseTree(readDump());
+        for (const Node &node : tree)
+            if (node.role == u"ListItem" && (node.name == title || node.name.startsWith(title + u", "_qs)))
+                return node.place;
+        return {};
+    }
+
+    // The buttons a row shows: its circle, and its "…" while the pointer is over it.
+    int buttonsIn(const QString &title) const
+    {
+        const QList<Node> tree = parseTree(readDump());
+        int count = 0;
+        for (qsizetype i = 0; i < tree.size(); ++i) {
+            if (tree.at(i).role != u"Button")
+                continue;
+            for (int up = tree.at(i).parent; up >= 0; up = tree.at(up).parent)
+                if (tree.at(up).role == u"ListItem") {
+                    count += tree.at(up).name == title;
+                    break;
+                }
+        }
+        return count;
+    }
+
+    // What the screen shows in a circle's place: nothing, an open circle or a filled one, in the list's colour
+    // (#007AFF).
+    enum class Circle { none, open, filled };
+    Circle circleAt(const QRect &place) const
+    {
+        const QImage image = m_x->grab(place);
+        const auto listColor = [&image](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return c.red() < 80 && std::abs(c.green() - 0x7a) < 60 && c.blue() > 190;
+        };
+        if (image.isNull())
+            return Circle::none;
+        // The circle is 14 pixels wide, 2 down from the top of its place; a filled one has a dot in its middle.
+        if (listColor(image.width() / 2, image.height() / 2 + 2))
+            return Circle::filled;
+        int ring = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ring += listColor(x, y);
+        return ring > 12 ? Circle::open : Circle::none;
     }
 
     bool popoverShowsEmptyView() const

@@ -94,6 +94,32 @@ private Q_SLOTS:
         QVERIFY(!fileOf(u"parent"_qs).contains("COMPLETED"));
     }
 
+    // The completed row left and the next circle slid under the pointer: a click on it within half a second was
+    // meant for the row that left and changes nothing. Other circles take clicks all along, and so does this one
+    // once the half second is over or the clock was set back.
+    void shouldDropClicksOnACircleThatJustMovedUnderThePointer()
+    {
+        const QDateTime moved = m_store->clock().now();
+        m_controller->circleMovedUnderPointer(u"parent"_qs);
+        advance(CompletionController::movedCircleGuardMilliseconds - 1);
+        m_controller->toggle(item(u"parent"_qs));
+        QVERIFY(!m_controller->isPending(u"parent"_qs));
+        m_controller->toggle(item(u"done"_qs));
+        QCOMPARE(m_service->saved, QStringList{u"done"_qs});
+
+        advance(1);
+        m_controller->toggle(item(u"parent"_qs));
+        QVERIFY(m_controller->isPending(u"parent"_qs));
+        m_controller->toggle(item(u"parent"_qs)); // the undo within the delay stays
+        QVERIFY(!m_controller->isPending(u"parent"_qs));
+
+        m_controller->circleMovedUnderPointer(u"parent"_qs);
+        m_store->clock().set(moved.addSecs(-60));
+        m_controller->toggle(item(u"parent"_qs));
+        QVERIFY(m_controller->isPending(u"parent"_qs));
+        QCOMPARE(m_service->saved, QStringList{u"done"_qs});
+    }
+
     void shouldCompleteAtOnceAndRemoveLocallyWithoutTheAnimation()
     {
         m_animation = false;

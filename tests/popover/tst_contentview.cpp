@@ -26,6 +26,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -70,6 +71,8 @@ private Q_SLOTS:
         add(u"work"_qs, "soon", "Call soon", "DUE:20260310T110130Z");
         add(u"home"_qs, "late", "Water plants", "DUE;VALUE=DATE:20260309");
         m_service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(m_store->root()));
+        // The pointer rests away from the rows, whatever a test before left under it.
+        QCursor::setPos(0, 0);
         m_view = std::make_unique<ContentView>(nullptr, nullptr, m_service.get());
         m_view->resize(360, 600);
         m_view->show();
@@ -181,6 +184,27 @@ private Q_SLOTS:
         QVERIFY(readReminderFile(m_store->root() + u"/work/step.ics"_qs).contains("STATUS:COMPLETED"));
     }
 
+    // The clicked row leaves and the next circle slides under the pointer, which stays put: a second click there in
+    // the next half second was meant for the row that left. After it, the circle completes its own reminder.
+    void shouldNotCompleteTheReminderThatSlidUnderTheStillPointer()
+    {
+        UserPreferences::shared().setCompletionAnimationEnabled(false);
+        const QWidget *circle = row(u"late"_qs)->completeButton();
+        const QPoint place = circle->mapTo(m_view.get(), circle->rect().center());
+        QCursor::setPos(m_view->mapToGlobal(place));
+        QTest::mouseClick(m_view->windowHandle(), Qt::LeftButton, {}, place);
+        QTRY_VERIFY(!row(u"late"_qs));
+        circle = row(u"soon"_qs)->completeButton();
+        QCOMPARE(circle->mapTo(m_view.get(), circle->rect().center()), place);
+        const QString soon = m_store->root() + u"/work/soon.ics"_qs;
+        QTest::mouseClick(m_view->windowHandle(), Qt::LeftButton, {}, place);
+        QVERIFY(!readReminderFile(soon).contains("STATUS:COMPLETED"));
+
+        m_store->clock().advance(CompletionController::movedCircleGuardMilliseconds);
+        QTest::mouseClick(m_view->windowHandle(), Qt::LeftButton, {}, place);
+        QVERIFY(readReminderFile(soon).contains("STATUS:COMPLETED"));
+    }
+
     void shouldKeepRowsAndPendingStateAcrossAReload()
     {
         ReminderItemView *report = row(u"report"_qs);
@@ -239,9 +263,9 @@ private Q_SLOTS:
     void shouldCopyTheHoveredRowWithCtrlC()
     {
         ReminderItemView *report = row(u"report"_qs);
-        m_view->rowContext().rowHovered(report->item(), true);
+        m_view->rowContext().rowHovered(report->item(), true, report);
         // Leaving another row keeps this one registered.
-        m_view->rowContext().rowHovered(row(u"late"_qs)->item(), false);
+        m_view->rowContext().rowHovered(row(u"late"_qs)->item(), false, row(u"late"_qs));
         QCOMPARE(m_view->copyCoordinator().hoveredReminderId(), std::optional(u"report"_qs));
         const QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, u"\x03"_qs);
         QVERIFY(m_view->copyCoordinator().handleKeyDown(copy));
@@ -253,6 +277,43 @@ private Q_SLOTS:
         m_view->rowContext().setEditorOpen(u"late"_qs, true);
         QVERIFY(!m_view->copyCoordinator().handleKeyDown(copy));
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    }
+
+    // The "…" shows on the row under the pointer only: not on the other row of the same reminder (in the upcoming
+    // section and in its list), nor on a row the pointer left without the row being told.
+    void shouldShowTheEllipsisOnTheHoveredRowOnly()
+    {
+        const auto withEllipsis = [this] {
+            QList<ReminderItemView *> rows;
+            for (ReminderItemView *row : m_view->listView()->builtRows())
+                if (row->ellipsisButton()->isVisible())
+                    rows << row;
+            return rows;
+        };
+        const auto enter = [](QWidget *row) {
+            QEnterEvent event(QPointF(5, 5), QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)));
+            QApplication::sendEvent(row, &event);
+        };
+        QList<ReminderItemView *> soon;
+        for (ReminderItemView *row : m_view->listView()->builtRows())
+            if (row->item().id == u"soon")
+                soon << row;
+        QCOMPARE(soon.size(), 2);
+        enter(soon.first());
+        // An edit form opens and closes: every row works out again whether it shows its "…".
+        m_view->rowContext().setEditorOpen(u"report"_qs, true);
+        m_view->rowContext().setEditorOpen(u"report"_qs, false);
+        QCOMPARE(withEllipsis(), QList<ReminderItemView *>{soon.first()});
+
+        // On to the other row of the same reminder, the first one told it was left only then: Ctrl+C still copies.
+        enter(soon.last());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(soon.first(), &leave);
+        QCOMPARE(withEllipsis(), QList<ReminderItemView *>{soon.last()});
+        QCOMPARE(m_view->copyCoordinator().hoveredReminderId(), std::optional(u"soon"_qs));
+
+        enter(row(u"report"_qs));
+        QCOMPARE(withEllipsis(), QList<ReminderItemView *>{row(u"report"_qs)});
     }
 
     void shouldShowAndActOnAReminderAsItsFileHoldsIt()
@@ -273,7 +334,7 @@ private Q_SLOTS:
                 [&edited](const ReminderItem &item) { edited = item.reminder->title(); });
         m_view->rowContext().requestEdit(late->item());
         QCOMPARE(edited, u"Water the roses"_qs);
-        m_view->rowContext().rowHovered(late->item(), true);
+        m_view->rowContext().rowHovered(late->item(), true, late);
         const QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, u"\x03"_qs);
         QVERIFY(m_view->copyCoordinator().handleKeyDown(copy));
         QVERIFY(QGuiApplication::clipboard()->text().contains(u"Water the roses"_qs));
@@ -368,6 +429,25 @@ private Q_SLOTS:
         for (const QAbstractButton *button : view.toolbar()->findChildren<QAbstractButton *>())
             if (button->isVisible())
                 QVERIFY2(!placeOf(button).intersects(handle), qPrintable(button->accessibleName()));
+    }
+
+    // A form shown over the lists and closed again (create or edit) leaves the handle on top: it still takes drags.
+    void shouldResizeFromTheHandleAfterAFormWasShown()
+    {
+        Popover popover;
+        popover.setContentSize({300, 460});
+        ContentView view(nullptr, &popover, m_service.get());
+        view.resize(300, 460);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QWidget page;
+        view.showOverlayPage(&page);
+        view.hideOverlayPage(&page);
+        const QPoint grip = view.findChild<PopoverResizeHandle *>()->geometry().center();
+        QTest::mousePress(view.windowHandle(), Qt::LeftButton, {}, grip);
+        QTest::mouseMove(view.windowHandle(), grip + QPoint(40, 30));
+        QTest::mouseRelease(view.windowHandle(), Qt::LeftButton, {}, grip + QPoint(40, 30));
+        QCOMPARE(popover.contentSize(), QSize(340, 490));
     }
 
     void shouldKeepTypingInTheSearchFieldAfterShowMore()

@@ -4,14 +4,36 @@
 
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
+#include "data/UserPreferences.h"
 #include "platform/desktop/Popover.h"
 #include "popover/FilterPanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+
+namespace {
+
+// The lists Work and Home and the tag phone, and the popover's data over them.
+struct TwoListsAndATag
+{
+    TwoListsAndATag()
+    {
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home");
+        fixture.add(u"work"_qs, "r", "CATEGORIES:phone");
+        service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(fixture.root()));
+        data = std::make_unique<RemindersData>(nullptr, service.get());
+    }
+    StoreFixture fixture;
+    std::unique_ptr<RemindersService> service;
+    std::unique_ptr<RemindersData> data;
+};
+
+} // namespace
 
 class FilterPanelTest : public QObject
 {
@@ -22,12 +44,8 @@ private Q_SLOTS:
 
     void shouldOpenUnderTheButtonAndChangeTheFilter()
     {
-        StoreFixture fixture;
-        fixture.addList(u"work"_qs, "Work");
-        fixture.addList(u"home"_qs, "Home");
-        fixture.add(u"work"_qs, "r", "CATEGORIES:phone");
-        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
-        RemindersData data(nullptr, &service);
+        TwoListsAndATag store;
+        RemindersData &data = *store.data;
         QVERIFY(QTest::qWaitFor([&] { return data.availableTags().size() == 1; }, 5000));
 
         Popover popover;
@@ -84,6 +102,38 @@ private Q_SLOTS:
         controller.close();
         QVERIFY(!controller.isVisible());
         controller.setPopover(nullptr);
+    }
+
+    // A screen reader finds the entries with a checkmark as check boxes, hears whether each is checked, and can
+    // check one; the row that opens the submenu is no check box.
+    void shouldOfferTheEntriesAsCheckBoxesToScreenReaders()
+    {
+        TwoListsAndATag store;
+        RemindersData &data = *store.data;
+        QVERIFY(QTest::qWaitFor([&] { return data.availableTags().size() == 1; }, 5000));
+        FilterPanelContentView panel(data);
+        UserPreferences::shared().setShowUpcomingReminders(false);
+        UpcomingSubmenuContent submenu;
+        const auto read = [](const QList<FilterPanelRow *> &rows) {
+            QStringList seen;
+            for (FilterPanelRow *row : rows) {
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(row);
+                const QAccessible::State state = accessible->state();
+                seen << u"%1 %2%3"_qs.arg(accessible->text(QAccessible::Name))
+                            .arg(accessible->role() == QAccessible::CheckBox ? u"box"_qs : u"row"_qs)
+                            .arg(state.checked ? u" checked"_qs : state.checkable ? QString() : u" -"_qs);
+            }
+            return seen;
+        };
+        QCOMPARE(read(panel.rows()),
+                 (QStringList{u"Upcoming row -"_qs, u"Home box checked"_qs, u"Work box checked"_qs, u"phone box"_qs}));
+        QCOMPARE(read(submenu.rows()).mid(3), (QStringList{u"Within a Month box"_qs, u"All Scheduled box"_qs, u"Don't Show box checked"_qs}));
+
+        QAccessibleInterface *work = QAccessible::queryAccessibleInterface(panel.rows().at(2));
+        QVERIFY(work->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        work->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(data.calendarIdentifiersFilter(), QStringList{u"home"_qs});
+        QTRY_COMPARE(read(panel.rows()).at(2), u"Work box"_qs);
     }
 
     void shouldCloseWithThePopover()
