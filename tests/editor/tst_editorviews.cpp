@@ -2,6 +2,7 @@
 #include "NvlTest.h"
 #include "ReminderFixtures.h"
 #include "app/StyleKit.h"
+#include "data/Localization.h"
 #include "data/ReminderProperties.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
@@ -151,11 +152,15 @@ private Q_SLOTS:
     {
         QVERIFY(m_env.reset());
         QVERIFY(m_dir.isValid());
-        m_root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+        // A store of its own for each row of a table too.
+        m_root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u'-'
+                                + QString::fromLatin1(QTest::currentDataTag()).replace(u'/', u'-'));
         writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
                           vtodo("stored", "RRULE:FREQ=DAILY;INTERVAL=2\r\nDUE:20250620T090000Z\r\n"));
         QDir().mkpath(m_root + u"/home"_qs);
         m_service = std::make_unique<CountingService>(m_root);
+        // The popover's forms save through the shared service: the same folder.
+        RemindersService::resetSharedForTesting(m_root);
         CalendarParser::updateShared(m_service->eventStore().calendars());
         TagParser::shared().knownTags = {Tag::fromName(u"phone"_qs)};
     }
@@ -316,6 +321,40 @@ private Q_SLOTS:
         QTRY_VERIFY(form.titleField()->hasFocus());
     }
 
+    // Text typed into the tags input and left there goes with a save by the button or by Return in the title.
+    void shouldSaveTheTagLeftInTheTagsInput_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("save button") << true;
+        QTest::newRow("Return in the title") << false;
+    }
+    void shouldSaveTheTagLeftInTheTagsInput()
+    {
+        QFETCH(bool, byButton);
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        showActive(form);
+        QTest::keyClicks(form.titleField(), u"Call Ann @work"_qs);
+        TagInput *input = form.tagsView()->input();
+        input->setFocus();
+        QTest::keyClicks(input, u"phone, err"_qs);
+        QCOMPARE(input->text(), u"err"_qs);
+        QSignalSpy closed(&form, &ReminderEditView::closed);
+
+        if (byButton)
+            QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(form.titleField(), Qt::Key_Return);
+
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(input->text().isEmpty());
+        EKEventStore reread(m_root);
+        const QList<EKReminderPtr> all = fetchAll(reread);
+        const auto saved = std::find_if(all.cbegin(), all.cend(),
+                                        [](const EKReminderPtr &r) { return r->title() == u"Call Ann"; });
+        QVERIFY(saved != all.cend());
+        QCOMPARE((*saved)->tags(), (QStringList{u"phone"_qs, u"err"_qs}));
+    }
+
     void shouldKeepThePillOfATypedTagInStepWithTheWord()
     {
         ReminderEditView form(ReminderEditModel::Mode::create(), services());
@@ -428,6 +467,68 @@ private Q_SLOTS:
         QVERIFY(saved->recurrenceRules().isEmpty());
     }
 
+    // A whole time typed over the selected time, in either clock and either language: Return sets it and saves the
+    // form; what cannot be read leaves the time as it was, says so and saves nothing.
+    void shouldSetAWholeTimeTypedOverTheTimeField_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("hours24");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QTime>("time"); // invalid: cannot be read
+        for (const QString &language : {u"en"_qs, u"de"_qs}) {
+            for (const bool hours24 : {false, true}) {
+                const auto row = [&](const QString &typed) -> QTestData & {
+                    return QTest::addRow("%s, %s, %s", qPrintable(language), hours24 ? "24-hour" : "12-hour",
+                                         qPrintable(typed))
+                           << language << hours24 << typed;
+                };
+                row(u"9:30 AM"_qs) << QTime(9, 30);
+                row(u"9:30AM"_qs) << QTime(9, 30);
+                row(u"930"_qs) << QTime(9, 30);
+                row(u"9:30 PM"_qs) << QTime(21, 30);
+                row(u"21:30"_qs) << QTime(21, 30);
+                row(u"9:70"_qs) << QTime();
+            }
+        }
+    }
+    void shouldSetAWholeTimeTypedOverTheTimeField()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, hours24);
+        QFETCH(QString, typed);
+        QFETCH(QTime, time);
+        UserPreferences::shared().setPreferredLanguage(language);
+        UserPreferences::shared().setTimeFormatIs24Hour(hours24);
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        QSignalSpy closed(&form, &ReminderEditView::closed);
+        QDateTimeEdit *editor = form.findChildren<DateTimeEditRow *>().at(1)->editor();
+        const QString shownBefore = editor->text();
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        editor->selectAll();
+
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+
+        auto *message = form.findChild<QLabel *>(u"formMessage"_qs);
+        if (!time.isValid()) {
+            QCOMPARE(closed.count(), 0);
+            QCOMPARE(m_service->saves, 0);
+            QCOMPARE(form.model().reminder().date(), at(2025, 6, 20, 11));
+            QCOMPARE(editor->text(), shownBefore);
+            QVERIFY(message->isVisible());
+            QCOMPARE(message->text(), nvlLocalized(LocalizedKey::editReminderUnreadableTimeMessage, {typed}));
+            // Setting a time another way takes the message away.
+            editor->setTime(QTime(8, 15));
+            QVERIFY(message->isHidden());
+            return;
+        }
+        QCOMPARE(closed.count(), 1);
+        EKEventStore reread(m_root);
+        QCOMPARE(dueDate(*fetchAll(reread).at(0)), std::optional(QDateTime(QDate(2025, 6, 20), time)));
+    }
+
     void shouldChooseFlagPriorityAndListByHand()
     {
         ReminderEditView form(ReminderEditModel::Mode::create(), services());
@@ -492,6 +593,48 @@ private Q_SLOTS:
         QCOMPARE(m_service->saves, 1);
         const QByteArray file = readReminderFile(m_root + u"/work/stored.ics"_qs);
         QVERIFY2(file.contains("DESCRIPTION:Bring ID\r\n") && file.contains("SUMMARY:Gate\r\n"), file.constData());
+    }
+
+    // Another program deletes the reminder while its form is open: the form says so at once, in the interface
+    // language, and Save makes it again.
+    void shouldSayAtOnceThatAnotherProgramDeletedTheReminder_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << false << u"en"_qs;
+        QTest::newRow("dark") << true << u"en"_qs;
+        QTest::newRow("German") << false << u"de"_qs;
+    }
+    void shouldSayAtOnceThatAnotherProgramDeletedTheReminder()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, language);
+        UserPreferences::shared().setPreferredLanguage(language);
+        applyAppearance(dark ? NvlColorScheme::dark : NvlColorScheme::light);
+        const auto restore = qScopeGuard([] { QApplication::setPalette(QApplication::style()->standardPalette()); });
+        ContentView content(nullptr, nullptr, m_service.get());
+        content.resize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
+        installPopoverEditor(content, nullptr);
+        showActive(content);
+        ReminderEditView *form = openForm(content, true);
+        QVERIFY(form);
+        QTest::keyClicks(form->notesField(), u"Bring ID"_qs);
+        auto *message = form->findChild<QLabel *>(u"formMessage"_qs);
+        QVERIFY2(message->isHidden(), qPrintable(message->text()));
+
+        QVERIFY(QFile::remove(m_root + u"/work/stored.ics"_qs));
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->text(), nvlLocalized(LocalizedKey::editReminderDeletedElsewhereMessage));
+        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+        QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/form-deleted-elsewhere-%1.png"_qs.arg(
+                                        QString::fromLatin1(QTest::currentDataTag()))));
+
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!content.hasOverlayPage());
+        EKEventStore reread(m_root);
+        const QList<EKReminderPtr> all = fetchAll(reread);
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.at(0)->notes(), u"Bring ID"_qs);
     }
 
     void shouldGoBackToTheFormWhenTheQuestionIsEscaped_data()
