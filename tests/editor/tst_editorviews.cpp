@@ -108,7 +108,7 @@ bool closeColors(const QColor &a, const QColor &b)
 QStringList formTexts(const QWidget &form)
 {
     QStringList texts = {form.accessibleName()};
-    for (const QWidget *w : form.findChildren<QWidget *>()) {
+    for (QWidget *w : form.findChildren<QWidget *>()) {
         QStringList parts = {w->accessibleName(), w->toolTip()};
         if (const auto *label = qobject_cast<const QLabel *>(w))
             parts << label->text();
@@ -125,6 +125,61 @@ QStringList formTexts(const QWidget &form)
                      + parts.join(u" | ");
     }
     return texts;
+}
+
+// The colour a symbol is drawn in: that of its most opaque pixel.
+QColor inkOf(const QImage &image)
+{
+    QColor ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); !ink.isValid() || c.alpha() > ink.alpha())
+                ink = c;
+    return ink;
+}
+
+// The colour of a widget's text as drawn: the pixel that stands out most from the background in its corner.
+QColor renderedInk(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    const int background = image.pixelColor(0, 0).lightness();
+    QColor ink = image.pixelColor(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y);
+                std::abs(c.lightness() - background) > std::abs(ink.lightness() - background))
+                ink = c;
+    return ink;
+}
+
+// Each symbol, text and line the form draws in the palette's colours (not in a colour of its own, like the tag
+// pills, the flag, the message or the save button), with the colour it is drawn in.
+QList<std::pair<QString, QColor>> paletteInks(QWidget &form)
+{
+    QList<std::pair<QString, QColor>> inks;
+    for (QWidget *w : form.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&form) || qobject_cast<const TagPill *>(w) || w->objectName() == u"formMessage"
+            || qobject_cast<const ConfirmButton *>(w) || w->objectName() == u"flagToggle")
+            continue;
+        const QString name = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u' '
+                             + w->accessibleName();
+        if (const auto *label = qobject_cast<const QLabel *>(w)) {
+            if (!label->pixmap().isNull())
+                inks.append({name + u" symbol", inkOf(label->pixmap().toImage())});
+            else if (!label->text().isEmpty())
+                inks.append({name + u" text", renderedInk(w)});
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+            if (!button->icon().isNull())
+                inks.append({name + u" symbol", inkOf(button->icon().pixmap(button->iconSize()).toImage())});
+            if (const auto *tool = qobject_cast<const QToolButton *>(w);
+                tool && !tool->text().isEmpty()
+                && (tool->icon().isNull() || tool->toolButtonStyle() != Qt::ToolButtonIconOnly))
+                inks.append({name + u" text", renderedInk(w)});
+        } else if (qobject_cast<const DividerLine *>(w)) {
+            inks.append({name + u" line", w->palette().color(QPalette::WindowText)});
+        }
+    }
+    return inks;
 }
 
 // Counts the paints of a widget: whether a change reached the screen.
@@ -834,6 +889,49 @@ private Q_SLOTS:
                                                    QPalette::Midlight, QPalette::Mid, QPalette::Dark})
                 QCOMPARE(QApplication::palette().color(group, role), applied.color(group, role));
         QVERIFY(QApplication::palette().color(QPalette::Disabled, QPalette::Base).lightness() < 100);
+    }
+
+    // Dark switched on while a form is open: every symbol, text and line of the form takes the dark appearance's
+    // colours at once, as in a form opened in dark, and back again.
+    void shouldFollowTheAppearanceInAnOpenForm_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("create form") << false;
+        QTest::newRow("edit form") << true;
+    }
+    void shouldFollowTheAppearanceInAnOpenForm()
+    {
+        QFETCH(bool, edit);
+        // The program's own style sheet, as the popover has it.
+        applyApplicationStyle();
+        applyAppearance(NvlColorScheme::light);
+        const auto restore = qScopeGuard([] {
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(QApplication::style()->standardPalette());
+        });
+        ContentView content(nullptr, nullptr, m_service.get());
+        content.resize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
+        installPopoverEditor(content, nullptr);
+        showActive(content);
+        ReminderEditView *form = openForm(content, edit);
+        QVERIFY(form);
+        const auto inks = paletteInks(*form);
+        QVERIFY(inks.size() > 10);
+        for (const auto &[name, ink] : inks)
+            QVERIFY2(ink.lightness() < 128, qPrintable(name + u": "_qs + ink.name()));
+
+        for (const bool dark : {true, false}) {
+            applyAppearance(dark ? NvlColorScheme::dark : NvlColorScheme::light);
+            QTest::qWait(20);
+            QStringList wrong;
+            for (const auto &[name, ink] : paletteInks(*form))
+                if (dark ? ink.lightness() <= 128 : ink.lightness() >= 128)
+                    wrong.append(name + u": "_qs + ink.name());
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n")));
+            QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+            QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/form-switched-%1-%2.png"_qs.arg(
+                                            dark ? u"dark"_qs : u"light"_qs, edit ? u"edit"_qs : u"create"_qs)));
+        }
     }
 
     // A time row already shown follows the clock and the language chosen in the settings at once.

@@ -33,9 +33,7 @@ constexpr int formMargin = 10;
 QFrame *divider(QWidget *parent)
 {
     auto *line = new DividerLine(parent);
-    QPalette p = line->palette();
-    p.setColor(QPalette::WindowText, editorstyle::secondaryColor(parent).lighter(150));
-    line->setPalette(p);
+    editorstyle::useSecondaryColor(line, QPalette::WindowText, 150);
     return line;
 }
 
@@ -46,9 +44,7 @@ QLabel *secondaryLabel(const QString &text, int pixelSize, QWidget *parent)
     QFont f = label->font();
     f.setPixelSize(pixelSize);
     label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, editorstyle::secondaryColor(parent));
-    label->setPalette(p);
+    editorstyle::useSecondaryColor(label);
     return label;
 }
 
@@ -131,7 +127,9 @@ void ReminderEditView::buildLayout()
     auto *cancel = m_cancel = new QToolButton(this);
     cancel->setObjectName(u"cancelButton"_qs);
     cancel->setText(u"esc"_qs);
-    cancel->setIcon(editorstyle::tintedIcon(NvlSymbol::xmark, editorstyle::secondaryColor(this), 8));
+    editorstyle::followPalette(cancel, [this, cancel] {
+        cancel->setIcon(editorstyle::tintedIcon(NvlSymbol::xmark, editorstyle::secondaryColor(this), 8));
+    });
     cancel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     cancel->setAutoRaise(true);
     cancel->setCursor(Qt::PointingHandCursor);
@@ -222,6 +220,7 @@ void ReminderEditView::buildLayout()
         bottom->addWidget(m_remove);
         m_copy = new CollapsingToolButton(this);
         editorstyle::setUpSymbolButton(m_copy, NvlSymbol::docOnDoc, QString());
+        editorstyle::followPalette(m_copy, [this] { refreshCopyButton(); });
         m_copy->setObjectName(u"copyButton"_qs);
         connect(m_copy, &QToolButton::clicked, m_model.get(), &ReminderEditModel::copy);
         bottom->addWidget(m_copy);
