@@ -561,9 +561,13 @@ private Q_SLOTS:
         const QString shownBefore = editor->text();
         editor->setFocus();
         QTRY_VERIFY(editor->hasFocus());
-        editor->selectAll();
+        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(editor->width() / 2, editor->height() / 2));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
 
-        QTest::keyClicks(editor, typed);
+        // A key that types nothing (Shift pressed alone, as before a capital) comes in between.
+        QTest::keyClicks(editor, typed.first(1));
+        QTest::keyClick(editor, Qt::Key_Shift);
+        QTest::keyClicks(editor, typed.sliced(1));
         QTest::keyClick(editor, Qt::Key_Return);
 
         auto *message = form.findChild<QLabel *>(u"formMessage"_qs);

@@ -3,7 +3,6 @@
 #include "editor/EditorInput.h"
 #include "editor/TypedTime.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -72,9 +71,10 @@ void TypedTimeEdit::keyPressEvent(QKeyEvent *event)
         return;
     default:
         // Everything else edits the typed text as in a plain line. The base class would read every change as a
-        // time at once, and write its own time back; it hears of the text only when typing ends.
+        // time at once, and write its own time back; it hears of the text only when typing ends. Handed to the
+        // line directly: a key it leaves (Shift pressed alone) would otherwise come back here through its parent.
         const QSignalBlocker quiet(line);
-        QCoreApplication::sendEvent(line, event);
+        static_cast<QObject *>(line)->event(event);
         return;
     }
 }
