@@ -224,12 +224,11 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
         return SaveOutcome::failed;
     }
     setFailure(std::nullopt);
-    if (remake) {
-        // Made again: the reminder the lists showed is gone, and the new one comes with the store's next reload.
-    } else if (isEditMode()) {
+    // A reminder made again is a new one: the one the lists showed is gone, and the new one comes with the reload.
+    if (isEditMode() && !remake) {
         m_mode.reminder->adoptSavedState(*target);
         m_current = target;
-    } else {
+    } else if (!isEditMode()) {
         if (m_services.remindersData)
             m_services.remindersData->setCalendarForSaving(list);
         if (UserPreferences::shared().closePopoverAfterCreatingReminder() && m_services.closePopover)

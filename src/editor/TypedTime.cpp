@@ -67,7 +67,8 @@ std::optional<QTime> timeFromText(const QString &text, const DayPeriods &periods
             return std::nullopt;
         hours = s.first(separator);
         minutes = s.sliced(separator + 1);
-        if (hours.isEmpty() || hours.size() > 2 || minutes.size() != 2 || !std::all_of(minutes.cbegin(), minutes.cend(), isDigit))
+        if (hours.isEmpty() || hours.size() > 2 || minutes.size() != 2
+            || !std::all_of(minutes.cbegin(), minutes.cend(), isDigit))
             return std::nullopt;
     } else if (s.size() <= 2) {
         hours = s;

@@ -110,7 +110,8 @@ private Q_SLOTS:
     void shouldKeepTheTypedTagAndTheWholeTypedTime()
     {
         m_user->addList(u"work"_qs, "work");
-        startProgram(u"en_US.UTF-8"_qs, R"({"version":1,"values":{"timeFormatIs24Hour":{"type":"bool","value":false}}})");
+        startProgram(u"en_US.UTF-8"_qs,
+                     R"({"version":1,"values":{"timeFormatIs24Hour":{"type":"bool","value":false}}})");
         openPopover();
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Pay rent tomorrow at 5pm"_qs}));
         QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"100"_qs, u"Tab"_qs, u"Tab"_qs}));

@@ -25,7 +25,9 @@ private Q_SLOTS:
         QTest::addColumn<QTime>("time"); // invalid: cannot be read
         const QTime none;
         for (const QString &language : {u"en"_qs, u"de"_qs}) {
-            const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s, %s", qPrintable(language), name); };
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", qPrintable(language), name);
+            };
             row("colon, space, AM") << u"9:30 AM"_qs << QTime(9, 30);
             row("no space") << u"9:30AM"_qs << QTime(9, 30);
             row("PM") << u"9:30 PM"_qs << QTime(21, 30);

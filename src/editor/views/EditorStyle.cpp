@@ -123,7 +123,8 @@ QToolButton *symbolButton(NvlSymbol symbol, const QString &accessibleName, QWidg
 void setUpSymbolButton(QToolButton *button, NvlSymbol symbol, const QString &accessibleName)
 {
     button->setAutoRaise(true);
-    followPalette(button, [button, symbol] { button->setIcon(tintedIcon(symbol, secondaryColor(surroundings(button)))); });
+    followPalette(button,
+                  [button, symbol] { button->setIcon(tintedIcon(symbol, secondaryColor(surroundings(button)))); });
     button->setIconSize(QSize(12, 12));
     setButtonName(button, accessibleName);
     button->setCursor(Qt::PointingHandCursor);

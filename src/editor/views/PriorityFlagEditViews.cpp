@@ -140,7 +140,6 @@ void FlagUrgentEditView::tintUrgent()
 {
     if (!m_urgent)
         return;
-    m_urgent->setIcon(editorstyle::tintedIcon(NvlSymbol::alarm, m_urgent->isChosen() ? urgentPurple
-                                                                                      : palette().color(QPalette::WindowText),
-                                              11));
+    const QColor color = m_urgent->isChosen() ? urgentPurple : palette().color(QPalette::WindowText);
+    m_urgent->setIcon(editorstyle::tintedIcon(NvlSymbol::alarm, color, 11));
 }
