@@ -577,6 +577,28 @@
         <translation>Tag %@ entfernen</translation>
     </message>
     <message>
+        <source>editReminderDeletedElsewhereMessage</source>
+        <translation>Ein anderes Programm hat diese Erinnerung gelöscht. „Speichern“ legt sie mit den Angaben im Formular neu an; „Abbrechen“ lässt sie gelöscht.</translation>
+    </message>
+    <message>
+        <source>editReminderListGoneMessage</source>
+        <extracomment>%@: the name of the list</extracomment>
+        <translation>Die Liste „%@“ gibt es nicht mehr. Wählen Sie eine andere Liste und speichern Sie erneut.</translation>
+    </message>
+    <message>
+        <source>editReminderSaveFailedNotice</source>
+        <translation>Die Erinnerung konnte nicht gespeichert werden. Ihre Eingaben sind noch da; versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveFailedNotice</source>
+        <translation>Die Erinnerung konnte nicht entfernt werden. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>editReminderUnreadableTimeMessage</source>
+        <extracomment>%@: the text typed into the time field</extracomment>
+        <translation>„%@“ ist keine Uhrzeit, die Nuvolet lesen kann; die Uhrzeit bleibt, wie sie war.</translation>
+    </message>
+    <message>
         <source>copyPreviewSettingsLabel</source>
         <translation>Vorschau</translation>
     </message>

@@ -577,6 +577,28 @@
         <translation>Remove Tag %@</translation>
     </message>
     <message>
+        <source>editReminderDeletedElsewhereMessage</source>
+        <translation>Another program deleted this reminder. Save makes it again with what the form shows; Cancel leaves it deleted.</translation>
+    </message>
+    <message>
+        <source>editReminderListGoneMessage</source>
+        <extracomment>%@: the name of the list</extracomment>
+        <translation>The list “%@” no longer exists. Choose another list and save again.</translation>
+    </message>
+    <message>
+        <source>editReminderSaveFailedNotice</source>
+        <translation>The reminder could not be saved. What you typed is still here; try again.</translation>
+    </message>
+    <message>
+        <source>editReminderRemoveFailedNotice</source>
+        <translation>The reminder could not be removed. Try again.</translation>
+    </message>
+    <message>
+        <source>editReminderUnreadableTimeMessage</source>
+        <extracomment>%@: the text typed into the time field</extracomment>
+        <translation>“%@” is not a time Nuvolet can read; the time stays as it was.</translation>
+    </message>
+    <message>
         <source>copyPreviewSettingsLabel</source>
         <translation>Preview</translation>
     </message>

@@ -146,6 +146,11 @@
     X(editReminderCancelButton) \
     X(editReminderRemoveTimeButton) \
     X(editReminderRemoveTagButton) \
+    X(editReminderDeletedElsewhereMessage) \
+    X(editReminderListGoneMessage) \
+    X(editReminderSaveFailedNotice) \
+    X(editReminderRemoveFailedNotice) \
+    X(editReminderUnreadableTimeMessage) \
     X(copyPreviewSettingsLabel) \
     X(copyPropertiesSettingsLabel) \
     X(copyPropertiesSettingsNote) \

@@ -22,8 +22,10 @@ ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *pare
     // An edit starts from the file as it is now, not from the copy the lists last read.
     if (isEditMode()) {
         m_current = service().eventStore().currentCopy(*m_mode.reminder);
-        if (!m_current)
+        if (!m_current) {
             m_current = m_mode.reminder;
+            m_deletedElsewhere = service().eventStore().isGone(*m_current);
+        }
         m_base = NvlReminder::makeFromReminder(m_current);
         connect(&service().eventStore(), &EKEventStore::storeChanged, this,
                 &ReminderEditModel::followStoredReminder);
@@ -39,6 +41,9 @@ ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *pare
     for (auto signal : {&NvlReminder::titleChanged, &NvlReminder::calendarChanged,
                         &NvlReminder::highlightedTextsChanged})
         connect(m_reminder.get(), signal, this, &ReminderEditModel::refreshCanSave);
+    // A time the field could not read is no longer the news once the time is set some other way.
+    for (auto signal : {&NvlReminder::dateValueChanged, &NvlReminder::hasTimeChanged})
+        connect(m_reminder.get(), signal, this, [this] { setUnreadableTime({}); });
     m_canSave = canSave();
 }
 
@@ -64,8 +69,12 @@ void ReminderEditModel::followStoredReminder()
     if (!isEditMode())
         return;
     const EKReminderPtr now = service().eventStore().currentCopy(*m_current);
-    if (!now)
+    if (!now) {
+        // A file that cannot be read for a moment (another program is writing it) is not a deleted reminder.
+        setDeletedElsewhere(service().eventStore().isGone(*m_current));
         return;
+    }
+    setDeletedElsewhere(false);
     m_current = now;
     const std::unique_ptr<NvlReminder> theirs = NvlReminder::makeFromReminder(now);
     const QList<HighlightedText> words = m_reminder->highlightedTexts();
@@ -171,9 +180,12 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
 {
     if (!canSave())
         return SaveOutcome::blocked;
+    commitPendingTag();
+    setUnreadableTime({});
     // The file may have changed a moment ago, before the store heard of it.
     followStoredReminder();
-    if (isEditMode() && !settleConflicts())
+    const bool remake = isEditMode() && m_deletedElsewhere;
+    if (isEditMode() && !remake && !settleConflicts())
         return SaveOutcome::keptOpen;
     const EKCalendarPtr list = listForSaving();
 
@@ -186,9 +198,14 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
         return SaveOutcome::blocked;
 
     // An edited reminder is changed as a copy; the one the lists show takes the new state only once it is written.
-    const EKReminderPtr target = isEditMode() ? m_current->detachedCopy()
-                                              : EKReminder::reminderWithEventStore(&service().eventStore());
-    updateReminder(*target, *prepared);
+    EKReminderPtr target;
+    if (remake) {
+        target = remade(*prepared);
+    } else {
+        target = isEditMode() ? m_current->detachedCopy()
+                              : EKReminder::reminderWithEventStore(&service().eventStore());
+        updateReminder(*target, *prepared);
+    }
     target->setCalendar(list);
     // Tags, flag and urgency are fields of the same file: they go with the one write below.
     setTags(*target, prepared->tags());
@@ -196,21 +213,22 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
         setUrgent(*target, prepared->isUrgent());
     setFlagged(*target, prepared->isFlagged());
 
-    if (isEditMode() && !target->hasChanges()) {
-        setErrorMessage({});
+    if (isEditMode() && !remake && !target->hasChanges()) {
+        setFailure(std::nullopt);
         Q_EMIT closeRequested();
         return SaveOutcome::closedWithoutWrite;
     }
-    QString error;
-    if (!service().saveReminder(target, &error)) {
-        setErrorMessage(nvlLocalized(LocalizedKey::editReminderSaveFailedMessage, {error}));
+    // The service logs the store's own words; the form says what happened in the interface language.
+    if (!service().saveReminder(target)) {
+        setFailure(saveFailure(list));
         return SaveOutcome::failed;
     }
-    setErrorMessage({});
-    if (isEditMode()) {
+    setFailure(std::nullopt);
+    // A reminder made again is a new one: the one the lists showed is gone, and the new one comes with the reload.
+    if (isEditMode() && !remake) {
         m_mode.reminder->adoptSavedState(*target);
         m_current = target;
-    } else {
+    } else if (!isEditMode()) {
         if (m_services.remindersData)
             m_services.remindersData->setCalendarForSaving(list);
         if (UserPreferences::shared().closePopoverAfterCreatingReminder() && m_services.closePopover)
@@ -230,6 +248,12 @@ bool ReminderEditModel::remove()
 {
     if (!isEditMode())
         return false;
+    // Already deleted elsewhere: there is nothing left to ask about or to remove.
+    followStoredReminder();
+    if (m_deletedElsewhere) {
+        Q_EMIT closeRequested();
+        return true;
+    }
     if (m_services.removeWithAlert) {
         QPointer<ReminderEditModel> self(this);
         m_services.removeWithAlert(m_current, m_mode.reminderHasChildren, [self] {
@@ -240,12 +264,11 @@ bool ReminderEditModel::remove()
     }
     if (m_services.confirmRemoval && !m_services.confirmRemoval(m_current))
         return false;
-    QString error;
-    if (!service().removeReminder(m_current, &error)) {
-        setErrorMessage(nvlLocalized(LocalizedKey::editReminderRemoveFailedMessage, {error}));
+    if (!service().removeReminder(m_current)) {
+        setFailure(Failure{LocalizedKey::editReminderRemoveFailedNotice, {}});
         return false;
     }
-    setErrorMessage({});
+    setFailure(std::nullopt);
     Q_EMIT closeRequested();
     return true;
 }
@@ -263,12 +286,99 @@ void ReminderEditModel::copy()
     }
 }
 
-void ReminderEditModel::setErrorMessage(const QString &message)
+QString ReminderEditModel::errorMessage() const
 {
-    if (m_errorMessage == message)
+    return m_failure ? nvlLocalized(m_failure->key, m_failure->arguments) : QString();
+}
+
+void ReminderEditModel::setFailure(const std::optional<Failure> &failure)
+{
+    if (m_failure == failure)
         return;
-    m_errorMessage = message;
+    m_failure = failure;
     Q_EMIT errorMessageChanged();
+    Q_EMIT messageChanged();
+}
+
+std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const EKCalendarPtr &list)
+{
+    // The file may have gone during the save: the form then says so, and the next save makes the reminder again.
+    if (isEditMode() && !m_deletedElsewhere) {
+        followStoredReminder();
+        if (m_deletedElsewhere)
+            return std::nullopt;
+    }
+    if (list && !service().eventStore().calendarWithIdentifier(list->calendarIdentifier()))
+        return Failure{LocalizedKey::editReminderListGoneMessage, {list->title()}};
+    return Failure{LocalizedKey::editReminderSaveFailedNotice, {}};
+}
+
+void ReminderEditModel::setDeletedElsewhere(bool deleted)
+{
+    if (m_deletedElsewhere == deleted)
+        return;
+    m_deletedElsewhere = deleted;
+    Q_EMIT messageChanged();
+}
+
+void ReminderEditModel::reportUnreadableTime(const QString &typed)
+{
+    setUnreadableTime(typed);
+}
+
+void ReminderEditModel::setUnreadableTime(const QString &typed)
+{
+    if (m_unreadableTime == typed)
+        return;
+    m_unreadableTime = typed;
+    Q_EMIT messageChanged();
+}
+
+QString ReminderEditModel::message() const
+{
+    if (m_failure)
+        return errorMessage();
+    if (!m_unreadableTime.isEmpty())
+        return nvlLocalized(LocalizedKey::editReminderUnreadableTimeMessage, {m_unreadableTime});
+    if (m_deletedElsewhere)
+        return nvlLocalized(LocalizedKey::editReminderDeletedElsewhereMessage);
+    return saveHint();
+}
+
+void ReminderEditModel::setPendingTagText(const QString &text)
+{
+    if (m_pendingTagText == text)
+        return;
+    m_pendingTagText = text;
+    Q_EMIT pendingTagTextChanged();
+}
+
+void ReminderEditModel::commitPendingTag()
+{
+    const QStringList names = editorinput::tagNamesToCommit(m_pendingTagText);
+    setPendingTagText({});
+    for (const QString &name : names)
+        m_reminder->addTag(name);
+}
+
+EKReminderPtr ReminderEditModel::remade(const NvlReminder &prepared) const
+{
+    const EKReminderPtr made = EKReminder::reminderWithEventStore(&service().eventStore());
+    // Compared with no stored reminder, every value of the form is written.
+    const std::unique_ptr<NvlReminder> values = prepared.clone();
+    values->setOriginalReminder(nullptr);
+    updateReminder(*made, *values);
+    // What the form keeps without showing it comes from the copy last read.
+    if (values->recurrence() == NvlRecurrenceOption::custom)
+        for (const EKRecurrenceRule &rule : m_current->recurrenceRules())
+            made->addRecurrenceRule(rule);
+    made->setAttachedURL(m_current->attachedURL());
+    made->setParentReminderIdentifier(m_current->parentReminderIdentifier());
+    if (m_current->isCompleted()) {
+        made->setCompleted(true);
+        made->setCompletionDate(m_current->completionDate());
+    }
+    return made;
 }
 
 void ReminderEditModel::removeLastTag()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/LocalizedKey.h"
+#include "data/Localization.h"
 #include "data/ReminderExternalLinks.h"
 #include "editor/EditorInput.h"
 #include "editor/NvlReminder.h"
@@ -103,8 +105,21 @@ public:
     void copy();
     bool isCopied() const { return m_copied; }
     bool isNothingToCopy() const { return m_nothingToCopy; }
-    // The last failure, shown in the form until the next attempt; empty when there is none.
-    const QString &errorMessage() const { return m_errorMessage; }
+    // The last failure, shown in the form until the next attempt, in the language now chosen; empty when there is
+    // none.
+    QString errorMessage() const;
+    // Another program deleted the stored reminder while the form was open (its file is gone). A save then makes it
+    // again in its list as a new reminder with the form's values; cancelling leaves it deleted.
+    bool isDeletedElsewhere() const { return m_deletedElsewhere; }
+    // A whole time typed into the time field that it cannot read: the form says so until the time changes.
+    void reportUnreadableTime(const QString &typed);
+    // What the form says above its buttons, in the interface language: the last failure, else a time it could not
+    // read, else that the reminder was deleted elsewhere, else why it cannot be saved; empty when all is well.
+    QString message() const;
+
+    // Text typed into the tags input and not made a tag yet. A save makes it a tag first, so it is not lost.
+    void setPendingTagText(const QString &text);
+    const QString &pendingTagText() const { return m_pendingTagText; }
 
     void removeLastTag();
     ReminderExternalLinks externalLinks() const;
@@ -120,6 +135,9 @@ Q_SIGNALS:
     void storedPartsTaken();
     void canSaveChanged();
     void errorMessageChanged();
+    // Whatever `message()` says may have changed.
+    void messageChanged();
+    void pendingTagTextChanged();
     void isCopiedChanged();
     void focusRequested(ReminderEditModel::Field field);
 
@@ -128,7 +146,19 @@ private:
     // The list the reminder is saved into; a reminder with subtasks always its own.
     EKCalendarPtr listForSaving() const;
     bool settleConflicts();
-    void setErrorMessage(const QString &message);
+    void setDeletedElsewhere(bool deleted);
+    void commitPendingTag();
+    // The stored reminder made again, as a new reminder, from what was last read and the prepared working copy.
+    EKReminderPtr remade(const NvlReminder &prepared) const;
+    struct Failure
+    {
+        LocalizedKey key;
+        QList<LocalizedArgument> arguments;
+        friend bool operator==(const Failure &, const Failure &) = default;
+    };
+    std::optional<Failure> saveFailure(const EKCalendarPtr &list);
+    void setFailure(const std::optional<Failure> &failure);
+    void setUnreadableTime(const QString &typed);
     void refreshCanSave();
 
     Mode m_mode;
@@ -141,6 +171,9 @@ private:
     bool m_canSave = false;
     bool m_copied = false;
     bool m_nothingToCopy = false;
-    QString m_errorMessage;
+    std::optional<Failure> m_failure;
+    QString m_unreadableTime;
+    QString m_pendingTagText;
+    bool m_deletedElsewhere = false;
     QTimer *m_copiedTimer;
 };

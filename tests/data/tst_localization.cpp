@@ -78,6 +78,8 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::editReminderRemoveFailedMessage, oneString},
         {LocalizedKey::editReminderConflictAlertMessage, oneString},
         {LocalizedKey::editReminderRemoveTagButton, oneString},
+        {LocalizedKey::editReminderListGoneMessage, oneString},
+        {LocalizedKey::editReminderUnreadableTimeMessage, oneString},
     };
 }
 

@@ -105,6 +105,44 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(place(u"Add Date"_qs).isEmpty(), 5000); // the form closed
     }
 
+    // A tag left in the tags input goes with Return in the title; a whole time typed over the selected time of a
+    // 12-hour clock is the time saved.
+    void shouldKeepTheTypedTagAndTheWholeTypedTime()
+    {
+        m_user->addList(u"work"_qs, "work");
+        startProgram(u"en_US.UTF-8"_qs,
+                     R"({"version":1,"values":{"timeFormatIs24Hour":{"type":"bool","value":false}}})");
+        openPopover();
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Pay rent tomorrow at 5pm"_qs}));
+        QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"100"_qs, u"Tab"_qs, u"Tab"_qs}));
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"bills"_qs}));
+        QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Title"_qs).isEmpty(), readDump().constData(), 5000);
+        QVERIFY(clickAt(place(u"Title"_qs).center()));
+        QTest::qWait(300);
+        QVERIFY(xdotool({u"key"_qs, u"End"_qs, u"Return"_qs}));
+
+        QString path;
+        QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"work"_qs)).isEmpty(), 10000);
+        QVERIFY2(readFile(path).contains("CATEGORIES:bills\r\n"), readFile(path).constData());
+
+        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"Pay rent"_qs).isEmpty(), readDump().constData(), 10000);
+        const QRect row = rowPlace(u"Pay rent"_qs);
+        QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
+        QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Add Time"_qs).isEmpty(), readDump().constData(), 10000);
+        QTest::qWait(400);
+        QVERIFY(clickAt(place(u"Add Time"_qs).center()));
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+a"_qs}));
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"80"_qs, u"9:30 PM"_qs}));
+        QTest::qWait(300);
+        QVERIFY2(m_x->grab(shown()).save(artifact(u"editor-edit-time-typed.png"_qs)), m_program->readAll().constData());
+        QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
+
+        const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs).toLatin1();
+        QTRY_VERIFY2_WITH_TIMEOUT(readFile(path).contains(QByteArray(tomorrow + "T213000")), readFile(path).constData(),
+                                  10000);
+        QVERIFY(readFile(path).contains("CATEGORIES:bills\r\n"));
+    }
+
     void shouldCreateFromTypingWithGermanInterface()
     {
         m_user->addList(u"arbeit"_qs, "Arbeit");

@@ -2,6 +2,7 @@
 #include "NvlTest.h"
 #include "ReminderFixtures.h"
 #include "app/StyleKit.h"
+#include "data/Localization.h"
 #include "data/ReminderProperties.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
@@ -107,7 +108,7 @@ bool closeColors(const QColor &a, const QColor &b)
 QStringList formTexts(const QWidget &form)
 {
     QStringList texts = {form.accessibleName()};
-    for (const QWidget *w : form.findChildren<QWidget *>()) {
+    for (QWidget *w : form.findChildren<QWidget *>()) {
         QStringList parts = {w->accessibleName(), w->toolTip()};
         if (const auto *label = qobject_cast<const QLabel *>(w))
             parts << label->text();
@@ -124,6 +125,61 @@ QStringList formTexts(const QWidget &form)
                      + parts.join(u" | ");
     }
     return texts;
+}
+
+// The colour a symbol is drawn in: that of its most opaque pixel.
+QColor inkOf(const QImage &image)
+{
+    QColor ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); !ink.isValid() || c.alpha() > ink.alpha())
+                ink = c;
+    return ink;
+}
+
+// The colour of a widget's text as drawn: the pixel that stands out most from the background in its corner.
+QColor renderedInk(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    const int background = image.pixelColor(0, 0).lightness();
+    QColor ink = image.pixelColor(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y);
+                std::abs(c.lightness() - background) > std::abs(ink.lightness() - background))
+                ink = c;
+    return ink;
+}
+
+// Each symbol, text and line the form draws in the palette's colours (not in a colour of its own, like the tag
+// pills, the flag, the message or the save button), with the colour it is drawn in.
+QList<std::pair<QString, QColor>> paletteInks(QWidget &form)
+{
+    QList<std::pair<QString, QColor>> inks;
+    for (QWidget *w : form.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&form) || qobject_cast<const TagPill *>(w) || w->objectName() == u"formMessage"
+            || qobject_cast<const ConfirmButton *>(w) || w->objectName() == u"flagToggle")
+            continue;
+        const QString name = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u' '
+                             + w->accessibleName();
+        if (const auto *label = qobject_cast<const QLabel *>(w)) {
+            if (!label->pixmap().isNull())
+                inks.append({name + u" symbol", inkOf(label->pixmap().toImage())});
+            else if (!label->text().isEmpty())
+                inks.append({name + u" text", renderedInk(w)});
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+            if (!button->icon().isNull())
+                inks.append({name + u" symbol", inkOf(button->icon().pixmap(button->iconSize()).toImage())});
+            if (const auto *tool = qobject_cast<const QToolButton *>(w);
+                tool && !tool->text().isEmpty()
+                && (tool->icon().isNull() || tool->toolButtonStyle() != Qt::ToolButtonIconOnly))
+                inks.append({name + u" text", renderedInk(w)});
+        } else if (qobject_cast<const DividerLine *>(w)) {
+            inks.append({name + u" line", w->palette().color(QPalette::WindowText)});
+        }
+    }
+    return inks;
 }
 
 // Counts the paints of a widget: whether a change reached the screen.
@@ -151,11 +207,15 @@ private Q_SLOTS:
     {
         QVERIFY(m_env.reset());
         QVERIFY(m_dir.isValid());
-        m_root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+        // A store of its own for each row of a table too.
+        m_root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u'-'
+                                + QString::fromLatin1(QTest::currentDataTag()).replace(u'/', u'-'));
         writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
                           vtodo("stored", "RRULE:FREQ=DAILY;INTERVAL=2\r\nDUE:20250620T090000Z\r\n"));
         QDir().mkpath(m_root + u"/home"_qs);
         m_service = std::make_unique<CountingService>(m_root);
+        // The popover's forms save through the shared service: the same folder.
+        RemindersService::resetSharedForTesting(m_root);
         CalendarParser::updateShared(m_service->eventStore().calendars());
         TagParser::shared().knownTags = {Tag::fromName(u"phone"_qs)};
     }
@@ -316,6 +376,40 @@ private Q_SLOTS:
         QTRY_VERIFY(form.titleField()->hasFocus());
     }
 
+    // Text typed into the tags input and left there goes with a save by the button or by Return in the title.
+    void shouldSaveTheTagLeftInTheTagsInput_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("save button") << true;
+        QTest::newRow("Return in the title") << false;
+    }
+    void shouldSaveTheTagLeftInTheTagsInput()
+    {
+        QFETCH(bool, byButton);
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        showActive(form);
+        QTest::keyClicks(form.titleField(), u"Call Ann @work"_qs);
+        TagInput *input = form.tagsView()->input();
+        input->setFocus();
+        QTest::keyClicks(input, u"phone, err"_qs);
+        QCOMPARE(input->text(), u"err"_qs);
+        QSignalSpy closed(&form, &ReminderEditView::closed);
+
+        if (byButton)
+            QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(form.titleField(), Qt::Key_Return);
+
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(input->text().isEmpty());
+        EKEventStore reread(m_root);
+        const QList<EKReminderPtr> all = fetchAll(reread);
+        const auto saved = std::find_if(all.cbegin(), all.cend(),
+                                        [](const EKReminderPtr &r) { return r->title() == u"Call Ann"; });
+        QVERIFY(saved != all.cend());
+        QCOMPARE((*saved)->tags(), (QStringList{u"phone"_qs, u"err"_qs}));
+    }
+
     void shouldKeepThePillOfATypedTagInStepWithTheWord()
     {
         ReminderEditView form(ReminderEditModel::Mode::create(), services());
@@ -428,6 +522,72 @@ private Q_SLOTS:
         QVERIFY(saved->recurrenceRules().isEmpty());
     }
 
+    // A whole time typed over the selected time, in either clock and either language: Return sets it and saves the
+    // form; what cannot be read leaves the time as it was, says so and saves nothing.
+    void shouldSetAWholeTimeTypedOverTheTimeField_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("hours24");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QTime>("time"); // invalid: cannot be read
+        for (const QString &language : {u"en"_qs, u"de"_qs}) {
+            for (const bool hours24 : {false, true}) {
+                const auto row = [&](const QString &typed) -> QTestData & {
+                    return QTest::addRow("%s, %s, %s", qPrintable(language), hours24 ? "24-hour" : "12-hour",
+                                         qPrintable(typed))
+                           << language << hours24 << typed;
+                };
+                row(u"9:30 AM"_qs) << QTime(9, 30);
+                row(u"9:30AM"_qs) << QTime(9, 30);
+                row(u"930"_qs) << QTime(9, 30);
+                row(u"9:30 PM"_qs) << QTime(21, 30);
+                row(u"21:30"_qs) << QTime(21, 30);
+                row(u"9:70"_qs) << QTime();
+            }
+        }
+    }
+    void shouldSetAWholeTimeTypedOverTheTimeField()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, hours24);
+        QFETCH(QString, typed);
+        QFETCH(QTime, time);
+        UserPreferences::shared().setPreferredLanguage(language);
+        UserPreferences::shared().setTimeFormatIs24Hour(hours24);
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        QSignalSpy closed(&form, &ReminderEditView::closed);
+        QDateTimeEdit *editor = form.findChildren<DateTimeEditRow *>().at(1)->editor();
+        const QString shownBefore = editor->text();
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(editor->width() / 2, editor->height() / 2));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+
+        // A key that types nothing (Shift pressed alone, as before a capital) comes in between.
+        QTest::keyClicks(editor, typed.first(1));
+        QTest::keyClick(editor, Qt::Key_Shift);
+        QTest::keyClicks(editor, typed.sliced(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+
+        auto *message = form.findChild<QLabel *>(u"formMessage"_qs);
+        if (!time.isValid()) {
+            QCOMPARE(closed.count(), 0);
+            QCOMPARE(m_service->saves, 0);
+            QCOMPARE(form.model().reminder().date(), at(2025, 6, 20, 11));
+            QCOMPARE(editor->text(), shownBefore);
+            QVERIFY(message->isVisible());
+            QCOMPARE(message->text(), nvlLocalized(LocalizedKey::editReminderUnreadableTimeMessage, {typed}));
+            // Setting a time another way takes the message away.
+            editor->setTime(QTime(8, 15));
+            QVERIFY(message->isHidden());
+            return;
+        }
+        QCOMPARE(closed.count(), 1);
+        EKEventStore reread(m_root);
+        QCOMPARE(dueDate(*fetchAll(reread).at(0)), std::optional(QDateTime(QDate(2025, 6, 20), time)));
+    }
+
     void shouldChooseFlagPriorityAndListByHand()
     {
         ReminderEditView form(ReminderEditModel::Mode::create(), services());
@@ -492,6 +652,48 @@ private Q_SLOTS:
         QCOMPARE(m_service->saves, 1);
         const QByteArray file = readReminderFile(m_root + u"/work/stored.ics"_qs);
         QVERIFY2(file.contains("DESCRIPTION:Bring ID\r\n") && file.contains("SUMMARY:Gate\r\n"), file.constData());
+    }
+
+    // Another program deletes the reminder while its form is open: the form says so at once, in the interface
+    // language, and Save makes it again.
+    void shouldSayAtOnceThatAnotherProgramDeletedTheReminder_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << false << u"en"_qs;
+        QTest::newRow("dark") << true << u"en"_qs;
+        QTest::newRow("German") << false << u"de"_qs;
+    }
+    void shouldSayAtOnceThatAnotherProgramDeletedTheReminder()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, language);
+        UserPreferences::shared().setPreferredLanguage(language);
+        applyAppearance(dark ? NvlColorScheme::dark : NvlColorScheme::light);
+        const auto restore = qScopeGuard([] { QApplication::setPalette(QApplication::style()->standardPalette()); });
+        ContentView content(nullptr, nullptr, m_service.get());
+        content.resize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
+        installPopoverEditor(content, nullptr);
+        showActive(content);
+        ReminderEditView *form = openForm(content, true);
+        QVERIFY(form);
+        QTest::keyClicks(form->notesField(), u"Bring ID"_qs);
+        auto *message = form->findChild<QLabel *>(u"formMessage"_qs);
+        QVERIFY2(message->isHidden(), qPrintable(message->text()));
+
+        QVERIFY(QFile::remove(m_root + u"/work/stored.ics"_qs));
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->text(), nvlLocalized(LocalizedKey::editReminderDeletedElsewhereMessage));
+        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+        QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/form-deleted-elsewhere-%1.png"_qs.arg(
+                                        QString::fromLatin1(QTest::currentDataTag()))));
+
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!content.hasOverlayPage());
+        EKEventStore reread(m_root);
+        const QList<EKReminderPtr> all = fetchAll(reread);
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.at(0)->notes(), u"Bring ID"_qs);
     }
 
     void shouldGoBackToTheFormWhenTheQuestionIsEscaped_data()
@@ -691,6 +893,49 @@ private Q_SLOTS:
                                                    QPalette::Midlight, QPalette::Mid, QPalette::Dark})
                 QCOMPARE(QApplication::palette().color(group, role), applied.color(group, role));
         QVERIFY(QApplication::palette().color(QPalette::Disabled, QPalette::Base).lightness() < 100);
+    }
+
+    // Dark switched on while a form is open: every symbol, text and line of the form takes the dark appearance's
+    // colours at once, as in a form opened in dark, and back again.
+    void shouldFollowTheAppearanceInAnOpenForm_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("create form") << false;
+        QTest::newRow("edit form") << true;
+    }
+    void shouldFollowTheAppearanceInAnOpenForm()
+    {
+        QFETCH(bool, edit);
+        // The program's own style sheet, as the popover has it.
+        applyApplicationStyle();
+        applyAppearance(NvlColorScheme::light);
+        const auto restore = qScopeGuard([] {
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(QApplication::style()->standardPalette());
+        });
+        ContentView content(nullptr, nullptr, m_service.get());
+        content.resize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
+        installPopoverEditor(content, nullptr);
+        showActive(content);
+        ReminderEditView *form = openForm(content, edit);
+        QVERIFY(form);
+        const auto inks = paletteInks(*form);
+        QVERIFY(inks.size() > 10);
+        for (const auto &[name, ink] : inks)
+            QVERIFY2(ink.lightness() < 128, qPrintable(name + u": "_qs + ink.name()));
+
+        for (const bool dark : {true, false}) {
+            applyAppearance(dark ? NvlColorScheme::dark : NvlColorScheme::light);
+            QTest::qWait(20);
+            QStringList wrong;
+            for (const auto &[name, ink] : paletteInks(*form))
+                if (dark ? ink.lightness() <= 128 : ink.lightness() >= 128)
+                    wrong.append(name + u": "_qs + ink.name());
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n")));
+            QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+            QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/form-switched-%1-%2.png"_qs.arg(
+                                            dark ? u"dark"_qs : u"light"_qs, edit ? u"edit"_qs : u"create"_qs)));
+        }
     }
 
     // A time row already shown follows the clock and the language chosen in the settings at once.

@@ -4,6 +4,7 @@
 #include "data/ReminderProperties.h"
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
+#include "data/Localization.h"
 #include "editor/ReminderEditModel.h"
 
 #include <QDirIterator>
@@ -54,7 +55,9 @@ private Q_SLOTS:
     {
         QVERIFY(m_env.reset());
         QVERIFY(m_dir.isValid());
-        m_root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+        // A store of its own for each row of a table too.
+        m_root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + u'-'
+                                + QString::fromLatin1(QTest::currentDataTag()).replace(u'/', u'-'));
         writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, vtodo("stored", "PRIORITY:9\r\n"));
         QDir().mkpath(m_root + u"/home"_qs);
         m_service = std::make_unique<RecordingService>(m_root);
@@ -86,12 +89,16 @@ private Q_SLOTS:
     void shouldKeepEverythingTypedWhenTheSaveFails_data()
     {
         QTest::addColumn<bool>("editing");
-        QTest::newRow("create") << false;
-        QTest::newRow("edit") << true;
+        QTest::addColumn<QString>("language");
+        QTest::newRow("create") << false << u"en"_qs;
+        QTest::newRow("edit") << true << u"en"_qs;
+        QTest::newRow("edit, German") << true << u"de"_qs;
     }
     void shouldKeepEverythingTypedWhenTheSaveFails()
     {
         QFETCH(bool, editing);
+        QFETCH(QString, language);
+        UserPreferences::shared().setPreferredLanguage(language);
         const EKReminderPtr stored = editing ? storedReminder() : nullptr;
         ReminderEditModel model(editing ? ReminderEditModel::Mode::edit(stored, false)
                                         : ReminderEditModel::Mode::create(),
@@ -105,7 +112,10 @@ private Q_SLOTS:
         QCOMPARE(model.save(), Outcome::failed);
 
         QCOMPARE(closed.count(), 0);
-        QVERIFY2(model.errorMessage().contains(u"The disk is full."), qPrintable(model.errorMessage()));
+        // Said in the interface language only; the store's own words go to the log.
+        QCOMPARE(model.errorMessage(), nvlLocalized(LocalizedKey::editReminderSaveFailedNotice));
+        QCOMPARE(model.message(), model.errorMessage());
+        QVERIFY(model.errorMessage().startsWith(language == u"de" ? u"Die Erinnerung" : u"The reminder"));
         QCOMPARE(model.reminder().title(), typed);
         QVERIFY(!model.reminder().isPreparingToSave());
         QCOMPARE(model.reminder().highlightedTexts().constLast().range.length, 6);
@@ -228,7 +238,7 @@ private Q_SLOTS:
         m_service->failWith = u"Permission denied"_qs;
         QVERIFY(!model.remove());
         QCOMPARE(closed.count(), 0);
-        QVERIFY(model.errorMessage().contains(u"Permission denied"));
+        QCOMPARE(model.errorMessage(), nvlLocalized(LocalizedKey::editReminderRemoveFailedNotice));
 
         m_service->failWith.clear();
         QVERIFY(model.remove());
@@ -295,6 +305,90 @@ private Q_SLOTS:
         QCOMPARE(saved->dueDateComponents()->day, std::optional(20));
         QCOMPARE(saved->priority(), 1);
         QVERIFY(isFlagged(*saved));
+    }
+
+    // Another program deletes the reminder while its form is open: the form says so at once; a save makes it again
+    // in its list as a new reminder with the form's values (and what the form keeps without showing), a cancel
+    // leaves it deleted.
+    void shouldMakeAReminderDeletedElsewhereAgainOnlyOnSave_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("save") << true << u"en"_qs;
+        QTest::newRow("save, German") << true << u"de"_qs;
+        QTest::newRow("cancel") << false << u"en"_qs;
+    }
+    void shouldMakeAReminderDeletedElsewhereAgainOnlyOnSave()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, language);
+        UserPreferences::shared().setPreferredLanguage(language);
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
+                          vtodo("stored", "PRIORITY:9\r\nDUE:20250620T090000Z\r\nRRULE:FREQ=DAILY;INTERVAL=2\r\n"
+                                          "URL:https://example.org/form\r\n"));
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), services());
+        QSignalSpy closed(&model, &ReminderEditModel::closeRequested);
+        model.reminder().setNotes(u"Bring ID"_qs);
+        model.reminder().setFlaggedByHand(true);
+        QVERIFY(QFile::remove(m_root + u"/work/stored.ics"_qs));
+
+        QTRY_VERIFY(model.isDeletedElsewhere());
+        QCOMPARE(model.message(), nvlLocalized(LocalizedKey::editReminderDeletedElsewhereMessage));
+        QVERIFY(model.message().startsWith(language == u"de" ? u"Ein anderes Programm" : u"Another program"));
+        QVERIFY(model.canSave());
+        if (!save) {
+            model.cancel();
+            QCOMPARE(closed.count(), 1);
+            QCOMPARE(m_service->saves, 0);
+            QVERIFY(!reread(u"stored"_qs));
+            return;
+        }
+
+        QCOMPARE(model.save(), Outcome::saved);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(model.errorMessage().isEmpty());
+        const EKReminderPtr made = reread(u"stored"_qs);
+        QVERIFY(made);
+        QVERIFY(made->calendarItemIdentifier() != u"stored");
+        QCOMPARE(made->calendar()->calendarIdentifier(), u"work"_qs);
+        QCOMPARE(made->notes(), u"Bring ID"_qs);
+        QCOMPARE(made->priority(), 9);
+        QVERIFY(isFlagged(*made));
+        QCOMPARE(dueDate(*made), std::optional(at(2025, 6, 20, 11)));
+        QCOMPARE(made->recurrenceRules().size(), 1);
+        QCOMPARE(made->recurrenceRules().at(0).interval(), 2);
+        QCOMPARE(made->attachedURL(), std::optional(QUrl(u"https://example.org/form"_qs)));
+    }
+
+    // The list of the reminder went away: the form names it, in the interface language, and keeps everything typed.
+    void shouldSayWhenTheListIsGone()
+    {
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        ReminderEditModel model(ReminderEditModel::Mode::create(), services());
+        model.reminder().setCalendar(m_service->eventStore().calendarWithIdentifier(u"home"_qs));
+        model.reminder().setTitle(u"Water the plants"_qs);
+        QVERIFY(QDir(m_root + u"/home"_qs).removeRecursively());
+
+        QCOMPARE(model.save(), Outcome::failed);
+        QCOMPARE(model.errorMessage(), u"Die Liste „home“ gibt es nicht mehr. Wählen Sie eine andere Liste und "
+                                       "speichern Sie erneut."_qs);
+        QCOMPARE(model.reminder().title(), u"Water the plants"_qs);
+    }
+
+    // Text left in the tags input without a comma, space, Return or Tab becomes a tag when the form is saved.
+    void shouldMakeTheTextLeftInTheTagsInputATagOnSave()
+    {
+        ReminderEditModel model(ReminderEditModel::Mode::create(), services());
+        QSignalSpy pending(&model, &ReminderEditModel::pendingTagTextChanged);
+        model.setPendingTagText(u"#errand, sho"_qs);
+        QCOMPARE(model.save(), Outcome::blocked);   // no title: nothing happens to it yet
+        QCOMPARE(model.pendingTagText(), u"#errand, sho"_qs);
+
+        model.reminder().setTitle(u"Buy milk @work"_qs);
+        QCOMPARE(model.save(), Outcome::saved);
+        QVERIFY(model.pendingTagText().isEmpty());
+        QCOMPARE(pending.count(), 2);
+        QCOMPARE(reread(u"Buy milk"_qs)->tags(), (QStringList{u"errand"_qs, u"sho"_qs}));
     }
 
     void shouldAskBeforeWritingOverAnotherProgramsChange_data()

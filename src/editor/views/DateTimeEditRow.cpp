@@ -4,10 +4,10 @@
 #include "data/UserPreferences.h"
 #include "editor/DateTimeFormats.h"
 #include "editor/views/EditorStyle.h"
+#include "editor/views/TypedTimeEdit.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QTimeEdit>
 #include <QToolButton>
 
 DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
@@ -24,7 +24,9 @@ DateTimeEditRow::DateTimeEditRow(Component component, QWidget *parent)
         edit->setCalendarPopup(true);
         m_editor = edit;
     } else {
-        m_editor = new QTimeEdit(this);
+        auto *edit = new TypedTimeEdit(this);
+        connect(edit, &TypedTimeEdit::unreadableTimeTyped, this, &DateTimeEditRow::unreadableTimeTyped);
+        m_editor = edit;
     }
     m_editor->setObjectName(isDate ? u"dueDateEdit"_qs : u"dueTimeEdit"_qs);
     m_editor->setButtonSymbols(QAbstractSpinBox::NoButtons);

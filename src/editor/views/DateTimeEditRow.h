@@ -28,6 +28,8 @@ public:
 Q_SIGNALS:
     void dateEdited(const QDateTime &date);
     void hasComponentRequested(bool has);
+    // The time row was given a whole time it cannot read; it kept its time.
+    void unreadableTimeTyped(const QString &typed);
 
 private:
     void showEditor();

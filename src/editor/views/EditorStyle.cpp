@@ -1,6 +1,7 @@
 #include "editor/views/EditorStyle.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +16,72 @@ QColor secondaryColor(const QWidget *widget)
     QColor color = widget ? widget->palette().color(QPalette::WindowText) : QColor(Qt::black);
     color.setAlphaF(0.55f);
     return color;
+}
+
+namespace {
+
+class PaletteFollower : public QObject
+{
+public:
+    PaletteFollower(QWidget *widget, std::function<void()> apply) : QObject(widget), m_apply(std::move(apply))
+    {
+        setObjectName(u"paletteFollower"_qs);
+        // The colours come from the parent's palette, which may take the new appearance after the widget did.
+        widget->installEventFilter(this);
+        if (widget->parentWidget())
+            widget->parentWidget()->installEventFilter(this);
+    }
+    void setApply(std::function<void()> apply) { m_apply = std::move(apply); }
+    void run()
+    {
+        // Applying may set a palette, which comes back here as a change of its own.
+        if (m_running)
+            return;
+        m_running = true;
+        m_apply();
+        m_running = false;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            run();
+        return false;
+    }
+
+private:
+    std::function<void()> m_apply;
+    bool m_running = false;
+};
+
+// The palette the widget's colours are taken from: its parent's, since the widget may have set a role of its own.
+const QWidget *surroundings(const QWidget *widget)
+{
+    return widget->parentWidget() ? widget->parentWidget() : widget;
+}
+
+} // namespace
+
+void followPalette(QWidget *widget, std::function<void()> apply)
+{
+    // Not a QObject class of its own (no meta-object), so it is found by its name.
+    static const QString name = u"paletteFollower"_qs;
+    auto *follower = dynamic_cast<PaletteFollower *>(widget->findChild<QObject *>(name, Qt::FindDirectChildrenOnly));
+    if (follower)
+        follower->setApply(std::move(apply));
+    else
+        follower = new PaletteFollower(widget, std::move(apply));
+    follower->run();
+}
+
+void useSecondaryColor(QWidget *widget, QPalette::ColorRole role, int lighter)
+{
+    followPalette(widget, [widget, role, lighter] {
+        QPalette p = widget->palette();
+        p.setColor(role, secondaryColor(surroundings(widget)).lighter(lighter));
+        widget->setPalette(p);
+    });
 }
 
 QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size)
@@ -38,7 +105,9 @@ QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size)
 QLabel *rowIcon(NvlSymbol symbol, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(tintedIcon(symbol, secondaryColor(parent)).pixmap(12, 12));
+    followPalette(label, [label, symbol] {
+        label->setPixmap(tintedIcon(symbol, secondaryColor(surroundings(label))).pixmap(12, 12));
+    });
     label->setFixedWidth(20);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -54,7 +123,8 @@ QToolButton *symbolButton(NvlSymbol symbol, const QString &accessibleName, QWidg
 void setUpSymbolButton(QToolButton *button, NvlSymbol symbol, const QString &accessibleName)
 {
     button->setAutoRaise(true);
-    button->setIcon(tintedIcon(symbol, secondaryColor(button->parentWidget())));
+    followPalette(button,
+                  [button, symbol] { button->setIcon(tintedIcon(symbol, secondaryColor(surroundings(button)))); });
     button->setIconSize(QSize(12, 12));
     setButtonName(button, accessibleName);
     button->setCursor(Qt::PointingHandCursor);
@@ -76,10 +146,8 @@ QToolButton *textButton(const QString &text, QWidget *parent)
     QFont font = button->font();
     font.setPixelSize(12);
     button->setFont(font);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, secondaryColor(parent));
-    button->setPalette(palette);
     button->setStyleSheet(u"QToolButton { border: none; padding: 0px; background: transparent; }"_qs);
+    useSecondaryColor(button, QPalette::ButtonText);
     return button;
 }
 

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <functional>
+
 class QAbstractScrollArea;
 class QStyleOptionToolButton;
 
@@ -15,6 +17,11 @@ class QStyleOptionToolButton;
 namespace editorstyle {
 
 QColor secondaryColor(const QWidget *widget);
+// Runs `apply` now and again whenever the widget's palette changes (the appearance switched while the form is open),
+// so colours and symbols taken from the palette follow at once. A later call for the same widget replaces `apply`.
+void followPalette(QWidget *widget, std::function<void()> apply);
+// A label, line or the like in the secondary colour of its parent's palette, following the appearance.
+void useSecondaryColor(QWidget *widget, QPalette::ColorRole role = QPalette::WindowText, int lighter = 100);
 // The symbol drawn in one colour; made once per symbol, colour and size.
 QIcon tintedIcon(NvlSymbol symbol, const QColor &color, int size = 12);
 QLabel *rowIcon(NvlSymbol symbol, QWidget *parent);

@@ -182,9 +182,7 @@ RecurrenceEditView::RecurrenceEditView(QWidget *parent)
     // The clear button keeps its place after a short label (six ems); a long one wraps instead of widening the form.
     label->setMinimumWidth(6 * labelFont.pixelSize());
     label->setWordWrap(true);
-    QPalette secondary = label->palette();
-    secondary.setColor(QPalette::WindowText, editorstyle::secondaryColor(this));
-    label->setPalette(secondary);
+    editorstyle::useSecondaryColor(label);
     line->addWidget(label);
     m_clearCustom = editorstyle::symbolButton(NvlSymbol::xmarkCircleFill, QString(), m_custom);
     m_clearCustom->setObjectName(u"clearCustomRecurrence"_qs);
@@ -198,7 +196,7 @@ RecurrenceEditView::RecurrenceEditView(QWidget *parent)
     QFont small = note->font();
     small.setPixelSize(10);
     note->setFont(small);
-    note->setPalette(secondary);
+    editorstyle::useSecondaryColor(note);
     customLayout->addWidget(note);
     layout->addWidget(m_custom);
     connect(m_clearCustom, &QToolButton::clicked, this,

@@ -51,7 +51,9 @@ PriorityEditView::PriorityEditView(QWidget *parent) : QWidget(parent)
         auto *button = new OptionButton(this);
         button->setObjectName(u"priority"_qs + QString::number(option.value));
         if (option.symbol)
-            button->setIcon(editorstyle::tintedIcon(*option.symbol, palette().color(QPalette::WindowText), 11));
+            editorstyle::followPalette(button, [button, symbol = *option.symbol] {
+                button->setIcon(editorstyle::tintedIcon(symbol, button->palette().color(QPalette::WindowText), 11));
+            });
         connect(button, &OptionButton::clicked, this, [this, value = option.value] { Q_EMIT priorityChosen(value); });
         layout->addWidget(button);
         m_buttons.append(button);
@@ -93,6 +95,11 @@ FlagUrgentEditView::FlagUrgentEditView(QWidget *parent) : QWidget(parent)
     }
     setFlagged(false);
     setUrgent(false);
+    // The symbols of switches that are off take the text colour, which changes with the appearance.
+    editorstyle::followPalette(this, [this] {
+        tintFlag();
+        tintUrgent();
+    });
     retranslate();
     connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this,
             &FlagUrgentEditView::retranslate);
@@ -111,6 +118,12 @@ void FlagUrgentEditView::setFlagged(bool flagged)
     if (flagged == m_flag->isChosen() && !m_flag->icon().isNull())
         return;
     m_flag->setChosen(flagged);
+    tintFlag();
+}
+
+void FlagUrgentEditView::tintFlag()
+{
+    const bool flagged = m_flag->isChosen();
     m_flag->setIcon(editorstyle::tintedIcon(flagged ? NvlSymbol::flagFill : NvlSymbol::flag,
                                             flagged ? flagOrange : palette().color(QPalette::WindowText), 11));
 }
@@ -120,6 +133,13 @@ void FlagUrgentEditView::setUrgent(bool urgent)
     if (!m_urgent || (urgent == m_urgent->isChosen() && !m_urgent->icon().isNull()))
         return;
     m_urgent->setChosen(urgent);
-    m_urgent->setIcon(editorstyle::tintedIcon(NvlSymbol::alarm,
-                                              urgent ? urgentPurple : palette().color(QPalette::WindowText), 11));
+    tintUrgent();
+}
+
+void FlagUrgentEditView::tintUrgent()
+{
+    if (!m_urgent)
+        return;
+    const QColor color = m_urgent->isChosen() ? urgentPurple : palette().color(QPalette::WindowText);
+    m_urgent->setIcon(editorstyle::tintedIcon(NvlSymbol::alarm, color, 11));
 }

@@ -44,6 +44,8 @@ Q_SIGNALS:
 
 private:
     void retranslate();
+    void tintFlag();
+    void tintUrgent();
 
     OptionButton *m_flag;
     OptionButton *m_urgent = nullptr;

@@ -33,9 +33,7 @@ constexpr int formMargin = 10;
 QFrame *divider(QWidget *parent)
 {
     auto *line = new DividerLine(parent);
-    QPalette p = line->palette();
-    p.setColor(QPalette::WindowText, editorstyle::secondaryColor(parent).lighter(150));
-    line->setPalette(p);
+    editorstyle::useSecondaryColor(line, QPalette::WindowText, 150);
     return line;
 }
 
@@ -46,9 +44,7 @@ QLabel *secondaryLabel(const QString &text, int pixelSize, QWidget *parent)
     QFont f = label->font();
     f.setPixelSize(pixelSize);
     label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, editorstyle::secondaryColor(parent));
-    label->setPalette(p);
+    editorstyle::useSecondaryColor(label);
     return label;
 }
 
@@ -131,7 +127,9 @@ void ReminderEditView::buildLayout()
     auto *cancel = m_cancel = new QToolButton(this);
     cancel->setObjectName(u"cancelButton"_qs);
     cancel->setText(u"esc"_qs);
-    cancel->setIcon(editorstyle::tintedIcon(NvlSymbol::xmark, editorstyle::secondaryColor(this), 8));
+    editorstyle::followPalette(cancel, [this, cancel] {
+        cancel->setIcon(editorstyle::tintedIcon(NvlSymbol::xmark, editorstyle::secondaryColor(this), 8));
+    });
     cancel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     cancel->setAutoRaise(true);
     cancel->setCursor(Qt::PointingHandCursor);
@@ -222,6 +220,7 @@ void ReminderEditView::buildLayout()
         bottom->addWidget(m_remove);
         m_copy = new CollapsingToolButton(this);
         editorstyle::setUpSymbolButton(m_copy, NvlSymbol::docOnDoc, QString());
+        editorstyle::followPalette(m_copy, [this] { refreshCopyButton(); });
         m_copy->setObjectName(u"copyButton"_qs);
         connect(m_copy, &QToolButton::clicked, m_model.get(), &ReminderEditModel::copy);
         bottom->addWidget(m_copy);
@@ -307,6 +306,15 @@ void ReminderEditView::connectModel()
     connect(m_tags, &TagsEditView::tagRemovalRequested, &r, &NvlReminder::removeTag);
     connect(m_tags, &TagsEditView::lastTagRemovalRequested, m_model.get(), &ReminderEditModel::removeLastTag);
     connect(m_tags, &TagsEditView::submitted, this, [this] { m_model->save(); });
+    // Text left in the tags input goes with the save; the save empties the input once it made it a tag.
+    // Read when told: a commit inside the input's edit signal empties it before the edit's own change signal comes.
+    connect(m_tags->input(), &QLineEdit::textChanged, this,
+            [this] { m_model->setPendingTagText(m_tags->input()->text()); });
+    connect(m_model.get(), &ReminderEditModel::pendingTagTextChanged, this, [this] {
+        if (m_tags->input()->text() != m_model->pendingTagText())
+            m_tags->input()->setText(m_model->pendingTagText());
+    });
+    connect(m_timeRow, &DateTimeEditRow::unreadableTimeTyped, m_model.get(), &ReminderEditModel::reportUnreadableTime);
     if (m_list) {
         connect(m_list, &ListEditView::calendarChosen, &r, &NvlReminder::setCalendar);
         if (RemindersData *store = m_model->remindersData()) {
@@ -317,7 +325,7 @@ void ReminderEditView::connectModel()
     }
 
     connect(m_model.get(), &ReminderEditModel::canSaveChanged, this, &ReminderEditView::refreshSaveState);
-    connect(m_model.get(), &ReminderEditModel::errorMessageChanged, this, &ReminderEditView::refreshSaveState);
+    connect(m_model.get(), &ReminderEditModel::messageChanged, this, &ReminderEditView::refreshSaveState);
     connect(m_model.get(), &ReminderEditModel::focusRequested, this, &ReminderEditView::focusField);
     connect(m_model.get(), &ReminderEditModel::closeRequested, this, &ReminderEditView::closed);
     connect(m_model.get(), &ReminderEditModel::storedPartsTaken, this, [this] {
@@ -385,9 +393,8 @@ void ReminderEditView::refreshLinks()
 void ReminderEditView::refreshSaveState()
 {
     m_save->setEnabled(m_model->canSave());
-    const QString hint = m_model->saveHint();
-    m_save->setToolTip(hint);
-    const QString message = m_model->errorMessage().isEmpty() ? hint : m_model->errorMessage();
+    m_save->setToolTip(m_model->saveHint());
+    const QString message = m_model->message();
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
 }

@@ -347,6 +347,12 @@ EKReminderPtr EKEventStore::currentCopy(const EKReminder &reminder)
     return reminder.isNew() ? nullptr : readAgain(reminder);
 }
 
+bool EKEventStore::isGone(const EKReminder &reminder) const
+{
+    return !reminder.isNew()
+           && !fileops::identityOf(m_root + u'/' + reminder.readCalendarIdentifier() + u'/' + reminder.fileName());
+}
+
 bool EKEventStore::saveReminder(const EKReminderPtr &reminder, bool commit, QString *error)
 {
     if (!reminder) {

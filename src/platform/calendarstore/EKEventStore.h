@@ -78,6 +78,9 @@ public:
     // without a new LAST-MODIFIED), as an object of its own. Null for a reminder never saved, and when its file is
     // gone, cannot be read or now holds another item.
     EKReminderPtr currentCopy(const EKReminder &reminder);
+    // Whether the file a stored reminder was read from is gone (another program deleted the reminder or its list),
+    // as opposed to there but unreadable for a moment.
+    bool isGone(const EKReminder &reminder) const;
 
     // With commit the change is on disk when the call returns; without it, it waits for commit().
     bool saveReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
