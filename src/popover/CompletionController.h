@@ -12,7 +12,8 @@
 class RemindersService;
 class WallClockTimer;
 
-// The completion circles of the popover's rows, by reminder id, so that a rebuilt row finds its state again.
+// The completion circles of the popover's rows, by row key (the reminder's file), so that a rebuilt row finds its
+// state again.
 // A click completes an open reminder with its open subtasks, or reopens a completed one (alone). With the
 // animation setting on, completing waits a short delay during which a second click undoes it; otherwise it is
 // written at once and the row leaves the lists before the store's reload. A save that fails leaves the reminder as
@@ -43,7 +44,7 @@ public:
 
     // The circle's click. It acts on the reminder and its subtasks as the store holds them when it writes.
     void toggle(const ReminderItem &shown);
-    // The row of `id` is rebuilt or goes away: a waiting completion is written at once.
+    // The row of key `id` is rebuilt or goes away: a waiting completion is written at once.
     void finishPending(const QString &id);
     // The popover closes or the program quits: every waiting completion is written at once.
     void finishAll();

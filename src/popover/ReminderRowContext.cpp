@@ -16,23 +16,23 @@ RowSettings ReminderRowContext::settings() const
     return {UserPreferences::shared().showNotesInReminderItem()};
 }
 
-void ReminderRowContext::setEditorOpen(const QString &id, bool open)
+void ReminderRowContext::setEditorOpen(const QString &key, bool open)
 {
-    if (isEditorOpen(id) == open)
+    if (isEditorOpen(key) == open)
         return;
     if (open)
-        m_editorOpen.insert(id, true);
+        m_editorOpen.insert(key, true);
     else
-        m_editorOpen.remove(id);
+        m_editorOpen.remove(key);
     m_popoverOpen.setValue(!m_editorOpen.isEmpty());
-    Q_EMIT editorOpenChanged(id, open);
+    Q_EMIT editorOpenChanged(key, open);
 }
 
 void ReminderRowContext::rowHovered(const ReminderItem &item, bool hovered)
 {
     if (hovered) {
-        m_hovered = item.id;
-    } else if (m_hovered == item.id) {
+        m_hovered = item.rowKey();
+    } else if (m_hovered == item.rowKey()) {
         // Leaving a row after entering another keeps the other one.
         m_hovered.clear();
     } else {
