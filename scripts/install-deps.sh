@@ -11,6 +11,7 @@ packages=(
   xclip # end-to-end tests read the clipboard from another X client
   todoman # the end-to-end tests read the written reminders with another vdir program
   libqt6svg6 # the program's icons are SVG: without its plugins the tray icon and the menu symbols are blank
+  vdirsyncer python3-radicale # the sync test runs the README's recipe against a private CalDAV server (no service)
 )
 
 missing=()

@@ -27,6 +27,26 @@ ReminderItem::ReminderItem(EKReminderPtr r, const QList<ReminderItem> &childItem
 {
 }
 
+QString ReminderItem::rowKey() const
+{
+    if (!reminder || reminder->isNew())
+        return id;
+    // Neither a folder name nor a file name holds a "/".
+    return reminder->readCalendarIdentifier() + u'/' + reminder->fileName() + u'/' + id;
+}
+
+bool ReminderItem::sameRow(const ReminderItem &a, const ReminderItem &b)
+{
+    if (a.id != b.id)
+        return false;
+    const bool aFiled = a.reminder && !a.reminder->isNew();
+    const bool bFiled = b.reminder && !b.reminder->isNew();
+    if (!aFiled || !bFiled)
+        return aFiled == bFiled;
+    return a.reminder->fileName() == b.reminder->fileName()
+           && a.reminder->readCalendarIdentifier() == b.reminder->readCalendarIdentifier();
+}
+
 bool operator==(const ReminderItem &a, const ReminderItem &b)
 {
     return a.id == b.id && a.lastModifiedDate == b.lastModifiedDate && a.childReminders == b.childReminders;

@@ -39,6 +39,13 @@ struct ReminderItem
     // The children are put in display order on the way in, by the sorting settings of this moment.
     explicit ReminderItem(EKReminderPtr reminder, const QList<ReminderItem> &childItems = {}, bool isChild = false);
 
+    // What the rows keep their state by: the file the reminder was read from (list folder and file name) with its
+    // UID. One UID may stand in two files (a sync leaves a reminder moved to another list while another client
+    // changed it in both lists): they are two rows. A reminder never saved has its UID alone.
+    QString rowKey() const;
+    // The same as comparing the row keys, without making them.
+    static bool sameRow(const ReminderItem &a, const ReminderItem &b);
+
     // Equal when identifier, modification date and children agree; the reminder object itself takes no part.
     friend bool operator==(const ReminderItem &a, const ReminderItem &b);
     // Equal, and each reminder (its subtasks too) built from the same state of its file.

@@ -34,10 +34,10 @@ bool CompletionController::isFilled(const QString &id) const
 
 void CompletionController::toggle(const ReminderItem &shown)
 {
-    if (!shown.reminder || !takesClick(shown.id))
+    if (!shown.reminder || !takesClick(shown.rowKey()))
         return;
-    if (isPending(shown.id)) {
-        cancel(shown.id);
+    if (isPending(shown.rowKey())) {
+        cancel(shown.rowKey());
         return;
     }
     // The row may still show what the file held before another program changed it.
@@ -50,11 +50,11 @@ void CompletionController::toggle(const ReminderItem &shown)
         start(item);
         return;
     }
-    State &state = m_states[item.id];
+    State &state = m_states[item.rowKey()];
     state.item = item;
     if (!complete(state))
         return;
-    Q_EMIT stateChanged(item.id);
+    Q_EMIT stateChanged(item.rowKey());
     if (m_hooks.removeLocally)
         m_hooks.removeLocally(item);
 }
@@ -76,13 +76,13 @@ bool CompletionController::takesClick(const QString &id) const
 
 void CompletionController::start(const ReminderItem &item)
 {
-    State &state = m_states[item.id];
+    State &state = m_states[item.rowKey()];
     state.item = item;
     state.pending = true;
     state.filled = true;
     stopTimer(state);
     state.timer = new WallClockTimer(this);
-    const QString id = item.id;
+    const QString id = item.rowKey();
     connect(state.timer, &WallClockTimer::timeout, this, [this, id] {
         auto it = m_states.find(id);
         if (it == m_states.end() || !it->pending)
@@ -169,7 +169,7 @@ bool CompletionController::complete(State &state)
     QString error;
     if (!save(item.reminder, &error)) {
         item.reminder->setCompleted(false);
-        const QString id = item.id;
+        const QString id = item.rowKey();
         const ReminderItem failed = item;
         fail(id, failed, error);
         return false;
@@ -192,15 +192,15 @@ void CompletionController::reopen(const ReminderItem &item)
     QString error;
     if (!save(item.reminder, &error)) {
         item.reminder->setCompleted(true);
-        fail(item.id, item, error);
+        fail(item.rowKey(), item, error);
         return;
     }
-    auto it = m_states.find(item.id);
+    auto it = m_states.find(item.rowKey());
     if (it != m_states.end()) {
         stopTimer(*it);
         m_states.erase(it);
     }
-    Q_EMIT stateChanged(item.id);
+    Q_EMIT stateChanged(item.rowKey());
 }
 
 bool CompletionController::save(const EKReminderPtr &reminder, QString *error)

@@ -13,7 +13,8 @@
 class RemindersService;
 class WallClockTimer;
 
-// The completion circles of the popover's rows, by reminder id, so that a rebuilt row finds its state again.
+// The completion circles of the popover's rows, by row key (the reminder's file), so that a rebuilt row finds its
+// state again.
 // A click completes an open reminder with its open subtasks, or reopens a completed one (alone). With the
 // animation setting on, completing waits a short delay during which a second click undoes it; otherwise it is
 // written at once and the row leaves the lists before the store's reload. A save that fails leaves the reminder as
@@ -49,11 +50,11 @@ public:
     // The circle's click. It acts on the reminder and its subtasks as the store holds them when it writes. A click
     // that a circle does not take (see takesClick) changes nothing.
     void toggle(const ReminderItem &shown);
-    // The lists changed and the circle of `id` now lies under the pointer, where another one or none lay before.
+    // The lists changed and the circle of the row key `id` now lies under the pointer, where another one or none lay before.
     void circleMovedUnderPointer(const QString &id);
     // False for a short while after the circle of `id` moved under the pointer.
     bool takesClick(const QString &id) const;
-    // The row of `id` is rebuilt or goes away: a waiting completion is written at once.
+    // The row of key `id` is rebuilt or goes away: a waiting completion is written at once.
     void finishPending(const QString &id);
     // The popover closes or the program quits: every waiting completion is written at once.
     void finishAll();

@@ -56,10 +56,10 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     m_copyCoordinator->start();
     connect(m_rowContext, &ReminderRowContext::hoverChanged, this, [this](const ReminderItem &item, bool hovered) {
         if (!hovered) {
-            m_copyCoordinator->rowLeft(item.id);
+            m_copyCoordinator->rowLeft(item.rowKey());
             return;
         }
-        m_copyCoordinator->rowEntered(item.id, [this, item] {
+        m_copyCoordinator->rowEntered(item.rowKey(), [this, item] {
             return CopyShortcutCoordinator::CopyResult(copyReminder(item));
         });
     });
@@ -403,11 +403,12 @@ void ContentView::applyColorScheme()
 int ContentView::copyReminder(const ReminderItem &shown)
 {
     using Result = CopyShortcutCoordinator::CopyResult;
-    if (m_completion->isPending(shown.id) || m_rowContext->isEditorOpen(shown.id) || m_popoverOpen->value())
+    const QString key = shown.rowKey();
+    if (m_completion->isPending(key) || m_rowContext->isEditorOpen(key) || m_popoverOpen->value())
         return int(Result::notCopied);
     const ReminderItem item = m_rowContext->currentItem(shown);
     const bool copied = ReminderCopyFormatter::copyToPasteboard(*item.reminder);
-    m_rowContext->showCopiedNotice(item.id);
+    m_rowContext->showCopiedNotice(key);
     return int(copied ? Result::copied : Result::nothingToCopy);
 }
 

@@ -28,6 +28,7 @@ public:
     void start();
     bool isStarted() const { return m_monitor != nullptr; }
 
+    // The hovered row, by its key (ReminderItem::rowKey): one reminder may show in two files.
     const std::optional<QString> &hoveredReminderId() const { return m_hoveredReminderId; }
     // Entering a row registers it; leaving it clears the registration only when it is still that row's, so leaving
     // row A after entering row B keeps B.

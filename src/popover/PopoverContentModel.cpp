@@ -117,7 +117,7 @@ QString ListEntry::key() const
 {
     switch (kind) {
     case Kind::header: return u"h:"_qs + sectionId;
-    case Kind::row: return u"r:"_qs + sectionId + u':' + (item ? item->id : QString());
+    case Kind::row: return u"r:"_qs + sectionId + u':' + (item ? item->rowKey() : QString());
     case Kind::empty: return u"e:"_qs + sectionId;
     case Kind::loading: return u"l:"_qs + sectionId;
     case Kind::problem: return u"p:"_qs + sectionId;

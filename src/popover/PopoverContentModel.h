@@ -51,7 +51,7 @@ struct ListEntry
     EmptyListType emptyList = EmptyListType::allItemsCompleted; // empty
     QString message;                       // loading, problem
 
-    // Stable across rebuilds: the same section and reminder give the same key.
+    // Stable across rebuilds: the same section and reminder file give the same key.
     QString key() const;
 };
 

@@ -26,10 +26,10 @@ PopoverRowActions::PopoverRowActions(ContentView &content, RemindersService *ser
     ReminderRowContext &rows = content.rowContext();
     connect(&rows, &ReminderRowContext::hoverChanged, this, [this](const ReminderItem &item, bool hovered) {
         if (!hovered) {
-            m_copy->rowLeft(item.id);
+            m_copy->rowLeft(item.rowKey());
             return;
         }
-        m_copy->rowEntered(item.id, [this, item] { return copyReminder(item); });
+        m_copy->rowEntered(item.rowKey(), [this, item] { return copyReminder(item); });
     });
     connect(&rows, &ReminderRowContext::menuRequested, this, &PopoverRowActions::showMenu);
 
@@ -49,15 +49,15 @@ PopoverRowActions::~PopoverRowActions()
 CopyShortcutCoordinator::CopyResult PopoverRowActions::copyReminder(const ReminderItem &shown)
 {
     ReminderRowContext &rows = m_content.rowContext();
-    if (!shown.reminder || rows.popoverOpen().value() || rows.isEditorOpen(shown.id)
-        || m_content.completion().isPending(shown.id))
+    if (!shown.reminder || rows.popoverOpen().value() || rows.isEditorOpen(shown.rowKey())
+        || m_content.completion().isPending(shown.rowKey()))
         return CopyShortcutCoordinator::CopyResult::notCopied;
     const ReminderItem item = rows.currentItem(shown);
     if (!ReminderCopyFormatter::copyToPasteboard(*item.reminder)) {
-        rows.showNothingToCopyNotice(item.id);
+        rows.showNothingToCopyNotice(shown.rowKey());
         return CopyShortcutCoordinator::CopyResult::nothingToCopy;
     }
-    rows.showCopiedNotice(item.id);
+    rows.showCopiedNotice(shown.rowKey());
     return CopyShortcutCoordinator::CopyResult::copied;
 }
 

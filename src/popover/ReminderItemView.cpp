@@ -87,7 +87,7 @@ void ReminderCompleteButton::setItem(const ReminderItem &item, const QColor &col
 
 bool ReminderCompleteButton::isDrawnFilled() const
 {
-    return m_item && (m_item->reminder->isCompleted() || m_context.completion().isFilled(m_item->id));
+    return m_item && (m_item->reminder->isCompleted() || m_context.completion().isFilled(m_item->rowKey()));
 }
 
 void ReminderCompleteButton::updateAccessibleName()
@@ -189,7 +189,7 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
     m_columnLayout->addWidget(divider);
 
     connect(&context.completion(), &CompletionController::stateChanged, this, [this](const QString &id) {
-        if (m_item && m_item->id == id)
+        if (m_item && m_item->rowKey() == id)
             updateState();
     });
     connect(&context.popoverOpen(), &PopoverOpenState::valueChanged, this, [this] { updateState(); });
@@ -200,16 +200,16 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
             updateState();
     });
     connect(&context, &ReminderRowContext::editorOpenChanged, this, [this](const QString &id) {
-        if (m_item && m_item->id == id)
+        if (m_item && m_item->rowKey() == id)
             updateState();
     });
     connect(&context, &ReminderRowContext::copiedNotice, this, [this](const QString &id) {
         // The pointer has left the row for the menu while the menu's Copy runs.
-        if (m_item && m_item->id == id && (m_context.isHoveredRow(this) || m_showingMenu))
+        if (m_item && m_item->rowKey() == id && (m_context.isHoveredRow(this) || m_showingMenu))
             showCopiedNotice();
     });
     connect(&context, &ReminderRowContext::nothingToCopyNotice, this, [this](const QString &id) {
-        if (m_item && m_item->id == id)
+        if (m_item && m_item->rowKey() == id)
             showCopiedNotice(false);
     });
 }
@@ -224,7 +224,7 @@ void ReminderItemView::setItem(const ReminderItem &item, bool showCalendarTitle)
         return;
     }
     if (changed)
-        m_context.completion().rowRebuilt(item.id);
+        m_context.completion().rowRebuilt(item.rowKey());
     m_item = item;
     m_showCalendarTitle = showCalendarTitle;
     rebuild();
@@ -234,7 +234,7 @@ void ReminderItemView::invalidateDate()
 {
     if (!m_item)
         return;
-    m_context.completion().rowRebuilt(m_item->id);
+    m_context.completion().rowRebuilt(m_item->rowKey());
     rebuild();
 }
 
@@ -357,14 +357,14 @@ void ReminderItemView::scheduleDueDateExpiration()
 
 bool ReminderItemView::takesInput() const
 {
-    return m_item && !m_context.completion().isPending(m_item->id) && !m_context.popoverOpen().value();
+    return m_item && !m_context.completion().isPending(m_item->rowKey()) && !m_context.popoverOpen().value();
 }
 
 void ReminderItemView::updateState()
 {
     if (!m_item)
         return;
-    const QString &id = m_item->id;
+    const QString id = m_item->rowKey();
     const bool pending = m_context.completion().isPending(id);
     const bool dimmed = pending || m_item->reminder->isCompleted();
     auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_column->graphicsEffect());

@@ -22,7 +22,7 @@ namespace {
 bool sameEntry(const ListEntry &a, const ListEntry &b)
 {
     return a.kind == b.kind && a.sectionId == b.sectionId
-           && (a.kind != ListEntry::Kind::row || (a.item && b.item && a.item->id == b.item->id));
+           && (a.kind != ListEntry::Kind::row || (a.item && b.item && ReminderItem::sameRow(*a.item, *b.item)));
 }
 
 constexpr int batch = 12;
@@ -88,11 +88,15 @@ void ReminderListView::setEntries(QList<ListEntry> entries)
     const qsizetype end = std::min(first + std::max<qsizetype>(m_widgets.size(), batch), entries.size());
     QHash<QString, QWidget *> old;
     for (QWidget *widget : std::as_const(m_widgets)) {
-        // Headers and messages are cheap and may have changed; rows are kept.
-        if (qobject_cast<ReminderItemView *>(widget))
-            old.insert(widget->property(entryKeyProperty).toString(), widget);
-        else
+        // Headers and messages are cheap and may have changed; rows are kept. Every widget is either kept here or
+        // dropped: one left out would stay drawn over the list.
+        if (!qobject_cast<ReminderItemView *>(widget)) {
             dropWidget(widget, false);
+            continue;
+        }
+        if (QWidget *same = old.take(widget->property(entryKeyProperty).toString()))
+            dropWidget(same, false);
+        old.insert(widget->property(entryKeyProperty).toString(), widget);
     }
     m_widgets.clear();
     // Heights measured before are kept: an entry where the same one stood before takes its height, any other finds
@@ -114,14 +118,11 @@ void ReminderListView::setEntries(QList<ListEntry> entries)
         }
     }
     placeWindow(first, end, old);
-    // Rows left over go; those whose reminder is still listed, outside the window, keep no widget.
-    QSet<QString> leftIds;
-    for (QWidget *widget : std::as_const(old))
-        leftIds.insert(static_cast<ReminderItemView *>(widget)->item().id);
+    // Rows left over go; those whose entry is still listed, outside the window, keep no widget.
     QSet<QString> staying;
-    for (qsizetype i = 0; !leftIds.isEmpty() && i < m_entries.size(); ++i) {
+    for (qsizetype i = 0; !old.isEmpty() && i < m_entries.size(); ++i) {
         const ListEntry &entry = m_entries.at(i);
-        if (entry.kind == ListEntry::Kind::row && leftIds.contains(entry.item->id) && old.contains(entry.key()))
+        if (entry.kind == ListEntry::Kind::row && old.contains(entry.key()))
             staying.insert(entry.key());
     }
     for (auto it = old.cbegin(); it != old.cend(); ++it)
@@ -148,7 +149,7 @@ QString ReminderListView::circleUnderPointer() const
             continue;
         const QWidget *circle = row->completeButton();
         if (circle->isVisible() && circle->rect().contains(circle->mapFromGlobal(pointer)))
-            return row->item().id;
+            return row->item().rowKey();
     }
     return {};
 }
@@ -372,7 +373,7 @@ void ReminderListView::dropWidget(QWidget *widget, bool rowLeavesList)
         // A row that leaves the list finishes its waiting completion now, while the store is there; one that only
         // scrolls out of the window finds its state again in the controller when it is built anew.
         if (rowLeavesList)
-            m_context.completion().finishPending(row->item().id);
+            m_context.completion().finishPending(row->item().rowKey());
         m_context.rowHovered(row->item(), false, row);
     }
     widget->hide();

@@ -16,22 +16,22 @@ RowSettings ReminderRowContext::settings() const
     return {UserPreferences::shared().showNotesInReminderItem()};
 }
 
-void ReminderRowContext::setEditorOpen(const QString &id, bool open)
+void ReminderRowContext::setEditorOpen(const QString &key, bool open)
 {
-    if (isEditorOpen(id) == open)
+    if (isEditorOpen(key) == open)
         return;
     if (open)
-        m_editorOpen.insert(id, true);
+        m_editorOpen.insert(key, true);
     else
-        m_editorOpen.remove(id);
+        m_editorOpen.remove(key);
     m_popoverOpen.setValue(!m_editorOpen.isEmpty());
-    Q_EMIT editorOpenChanged(id, open);
+    Q_EMIT editorOpenChanged(key, open);
 }
 
 void ReminderRowContext::rowHovered(const ReminderItem &item, bool hovered, const QObject *row)
 {
     if (hovered) {
-        m_hovered = item.id;
+        m_hovered = item.rowKey();
         m_hoveredRow = row;
     } else if (m_hoveredRow == row) {
         // Leaving a row after entering another keeps the other one.

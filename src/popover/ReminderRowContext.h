@@ -14,15 +14,16 @@ class CompletionController;
 class PopoverOpenState;
 
 // What every row of the popover shares: the completion state, the popover-open flag, the row settings, the state
-// kept by reminder id across rebuilds (hover, open editor), and the requests a row makes of the views around it.
+// kept by row key (ReminderItem::rowKey) across rebuilds (hover, open editor), and the requests a row makes of the
+// views around it.
 //
 // Seams for the row menus, copying and the editor:
 //   menuRequested(item, globalPos)  the ellipsis button or a right click asks for the row's menu
 //   editRequested(item)             a click on the row asks for its edit form; the editor calls setEditorOpen()
 //   hoverChanged(item, hovered)     the pointer entered or left a row (Ctrl+C copies the hovered one); a row
 //                                   entered without the one before being left is a change too
-//   copiedNotice(id)                call to show the row's "copied" notice for a second
-//   nothingToCopyNotice(id)         the same place tells that there was nothing to copy
+//   copiedNotice(key)               call to show the row's "copied" notice for a second
+//   nothingToCopyNotice(key)        the same place tells that there was nothing to copy
 class ReminderRowContext : public QObject
 {
     Q_OBJECT
@@ -35,10 +36,10 @@ public:
 
     // The row under the pointer: one row widget, also where a reminder shows in two sections.
     bool isHoveredRow(const QObject *row) const { return row && m_hoveredRow == row; }
-    QString hoveredId() const { return m_hovered; }
-    // Per-row state by reminder id; it outlives the row widgets.
-    bool isEditorOpen(const QString &id) const { return m_editorOpen.value(id, false); }
-    void setEditorOpen(const QString &id, bool open);
+    QString hoveredKey() const { return m_hovered; }
+    // Per-row state by row key; it outlives the row widgets.
+    bool isEditorOpen(const QString &key) const { return m_editorOpen.value(key, false); }
+    void setEditorOpen(const QString &key, bool open);
 
     // A row may still show what a file held before another program changed it: what acts on a row's reminder
     // (its menu, the edit form, copying) starts from the item with its reminders as the store holds them now.
@@ -56,16 +57,16 @@ public:
         Q_EMIT menuRequested(currentItem(item), globalPos);
     }
     void requestEdit(const ReminderItem &item) { Q_EMIT editRequested(currentItem(item)); }
-    void showCopiedNotice(const QString &id) { Q_EMIT copiedNotice(id); }
-    void showNothingToCopyNotice(const QString &id) { Q_EMIT nothingToCopyNotice(id); }
+    void showCopiedNotice(const QString &key) { Q_EMIT copiedNotice(key); }
+    void showNothingToCopyNotice(const QString &key) { Q_EMIT nothingToCopyNotice(key); }
 
 Q_SIGNALS:
     void menuRequested(const ReminderItem &item, const QPoint &globalPos);
     void editRequested(const ReminderItem &item);
     void hoverChanged(const ReminderItem &item, bool hovered);
-    void editorOpenChanged(const QString &id, bool open);
-    void copiedNotice(const QString &id);
-    void nothingToCopyNotice(const QString &id);
+    void editorOpenChanged(const QString &key, bool open);
+    void copiedNotice(const QString &key);
+    void nothingToCopyNotice(const QString &key);
 
 private:
     CompletionController &m_completion;

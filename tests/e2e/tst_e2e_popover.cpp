@@ -102,6 +102,8 @@ private Q_SLOTS:
         m_user->addReminder(u"work"_qs, "figures", {"RELATED-TO:report"});
         m_user->addReminder(u"work"_qs, "call", {dueLine(today)});
         m_user->addReminder(u"home"_qs, "plants", {dueLine(today.addDays(-2)), "DESCRIPTION:The fern needs less"});
+        // The same reminder in a second list, as a sync leaves one moved while another client changed it.
+        m_user->addReminder(u"work"_qs, "plants", {dueLine(today.addDays(-2))});
         writeSettings(scheme, {});
         startProgram();
         openPopover();
@@ -123,14 +125,18 @@ private Q_SLOTS:
                                  5000);
         QTRY_COMPARE_WITH_TIMEOUT(rowCount(u"call"_qs), 0, 10000);
 
-        // Ctrl+F, a word, the result row; Escape goes back to the lists.
+        // Ctrl+F, a word, the result rows (one per file); Escape goes back to the lists, with no row of the results
+        // left behind.
+        QCOMPARE(rowCount(u"plants"_qs), 4); // both in upcoming and each in its list
         QVERIFY(xdotool({u"key"_qs, u"ctrl+f"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(has(u"EditableText"_qs, {}), 5000);
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"plants"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(hasRow(u"plants"_qs) && !hasRow(u"report"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowCount(u"plants"_qs) == 2 && !hasRow(u"report"_qs), 10000);
         screenshot(u"popover-search-"_qs + scheme);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), 5000);
+        QCOMPARE(rowCount(u"plants"_qs), 4);
+        screenshot(u"popover-after-search-"_qs + scheme);
         QVERIFY(popover() != 0);
     }
 

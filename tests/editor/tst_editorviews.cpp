@@ -864,7 +864,7 @@ private Q_SLOTS:
         const EKReminderPtr reminder = stored();
         content.rowContext().requestEdit(ReminderItem(reminder));
         QVERIFY(content.hasOverlayPage());
-        QVERIFY(content.rowContext().isEditorOpen(reminder->calendarItemIdentifier()));
+        QVERIFY(content.rowContext().isEditorOpen(ReminderItem(reminder).rowKey()));
         ReminderEditView *edit = nullptr;
         for (ReminderEditView *found : content.findChildren<ReminderEditView *>())
             if (found->model().isEditMode())
@@ -872,7 +872,7 @@ private Q_SLOTS:
         QVERIFY(edit);
         QTest::keyClick(edit->titleField(), Qt::Key_Escape);
         QTRY_VERIFY(!content.hasOverlayPage());
-        QVERIFY(!content.rowContext().isEditorOpen(reminder->calendarItemIdentifier()));
+        QVERIFY(!content.rowContext().isEditorOpen(ReminderItem(reminder).rowKey()));
     }
 
     // The popover follows the appearance the program applies and sets no palette of its own over it: with its own,

@@ -64,20 +64,20 @@ private Q_SLOTS:
     {
         const ReminderItem parent = item(u"parent"_qs);
         m_controller->toggle(parent);
-        QVERIFY(m_controller->isPending(u"parent"_qs));
-        QVERIFY(m_controller->isFilled(u"parent"_qs));
+        QVERIFY(m_controller->isPending(key(u"parent"_qs)));
+        QVERIFY(m_controller->isFilled(key(u"parent"_qs)));
         QVERIFY(m_service->saved.isEmpty());
 
         advance(CompletionController::delayMilliseconds - 1);
         QVERIFY(m_service->saved.isEmpty());
         advance(1);
-        QTRY_VERIFY(!m_controller->isPending(u"parent"_qs));
+        QTRY_VERIFY(!m_controller->isPending(key(u"parent"_qs)));
         QCOMPARE(m_service->saved, (QStringList{u"parent"_qs, u"c1"_qs, u"c3"_qs}));
         QVERIFY(fileOf(u"parent"_qs).contains("STATUS:COMPLETED"));
         QVERIFY(fileOf(u"c3"_qs).contains("STATUS:COMPLETED"));
         // The deferred path leaves the row to the store's reload.
         QVERIFY(m_removed.isEmpty());
-        QVERIFY(m_controller->isFilled(u"parent"_qs));
+        QVERIFY(m_controller->isFilled(key(u"parent"_qs)));
     }
 
     void shouldUndoWithASecondClickWithinTheDelay()
@@ -86,8 +86,8 @@ private Q_SLOTS:
         m_controller->toggle(parent);
         advance(200);
         m_controller->toggle(parent);
-        QVERIFY(!m_controller->isPending(u"parent"_qs));
-        QVERIFY(!m_controller->isFilled(u"parent"_qs));
+        QVERIFY(!m_controller->isPending(key(u"parent"_qs)));
+        QVERIFY(!m_controller->isFilled(key(u"parent"_qs)));
         advance(1000);
         QTest::qWait(20);
         QVERIFY(m_service->saved.isEmpty());
@@ -100,23 +100,23 @@ private Q_SLOTS:
     void shouldDropClicksOnACircleThatJustMovedUnderThePointer()
     {
         const QDateTime moved = m_store->clock().now();
-        m_controller->circleMovedUnderPointer(u"parent"_qs);
+        m_controller->circleMovedUnderPointer(key(u"parent"_qs));
         advance(CompletionController::movedCircleGuardMilliseconds - 1);
         m_controller->toggle(item(u"parent"_qs));
-        QVERIFY(!m_controller->isPending(u"parent"_qs));
+        QVERIFY(!m_controller->isPending(key(u"parent"_qs)));
         m_controller->toggle(item(u"done"_qs));
         QCOMPARE(m_service->saved, QStringList{u"done"_qs});
 
         advance(1);
         m_controller->toggle(item(u"parent"_qs));
-        QVERIFY(m_controller->isPending(u"parent"_qs));
+        QVERIFY(m_controller->isPending(key(u"parent"_qs)));
         m_controller->toggle(item(u"parent"_qs)); // the undo within the delay stays
-        QVERIFY(!m_controller->isPending(u"parent"_qs));
+        QVERIFY(!m_controller->isPending(key(u"parent"_qs)));
 
-        m_controller->circleMovedUnderPointer(u"parent"_qs);
+        m_controller->circleMovedUnderPointer(key(u"parent"_qs));
         m_store->clock().set(moved.addSecs(-60));
         m_controller->toggle(item(u"parent"_qs));
-        QVERIFY(m_controller->isPending(u"parent"_qs));
+        QVERIFY(m_controller->isPending(key(u"parent"_qs)));
         QCOMPARE(m_service->saved, QStringList{u"done"_qs});
     }
 
@@ -149,9 +149,9 @@ private Q_SLOTS:
         if (closeAll)
             m_controller->finishAll();
         else
-            m_controller->rowRebuilt(u"parent"_qs);
+            m_controller->rowRebuilt(key(u"parent"_qs));
         QCOMPARE(m_service->saved, (QStringList{u"parent"_qs, u"c1"_qs, u"c3"_qs}));
-        QVERIFY(!m_controller->isPending(u"parent"_qs));
+        QVERIFY(!m_controller->isPending(key(u"parent"_qs)));
         // The delay passing later writes nothing more.
         advance(1000);
         QTest::qWait(20);
@@ -182,8 +182,8 @@ private Q_SLOTS:
         for (const ReminderItem &child : parent.childReminders)
             QCOMPARE(child.reminder->isCompleted(), child.id == u"c2"_qs);
         QVERIFY(m_service->saved.isEmpty());
-        QVERIFY(!m_controller->isPending(u"parent"_qs));
-        QVERIFY(!m_controller->isFilled(u"parent"_qs));
+        QVERIFY(!m_controller->isPending(key(u"parent"_qs)));
+        QVERIFY(!m_controller->isFilled(key(u"parent"_qs)));
         QVERIFY(m_removed.isEmpty());
         QCOMPARE(m_reloads, 1);
     }
@@ -239,7 +239,7 @@ private Q_SLOTS:
         if (animation) {
             moveIt();
             advance(CompletionController::delayMilliseconds);
-            QTRY_VERIFY(!m_controller->isPending(u"standup"_qs));
+            QTRY_VERIFY(!m_controller->isPending(key(u"standup"_qs)));
         }
         const QByteArray file = fileOf(u"standup"_qs);
         QVERIFY2(file.contains("SUMMARY:Standup (moved to 10)\r\n"), file.constData());
@@ -256,6 +256,9 @@ private Q_SLOTS:
     }
 
 private:
+    // The controller keeps its state by the row's key, that of the reminder's file.
+    QString key(const QString &id) { return item(id).rowKey(); }
+
     ReminderItem item(const QString &id)
     {
         const QList<ReminderItem> items = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));

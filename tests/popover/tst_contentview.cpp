@@ -208,8 +208,9 @@ private Q_SLOTS:
     void shouldKeepRowsAndPendingStateAcrossAReload()
     {
         ReminderItemView *report = row(u"report"_qs);
+        const QString late = row(u"late"_qs)->item().rowKey();
         QTest::mouseClick(row(u"late"_qs)->completeButton(), Qt::LeftButton);
-        QVERIFY(m_view->completion().isPending(u"late"_qs));
+        QVERIFY(m_view->completion().isPending(late));
         // Another reminder changes on disk; the reload keeps the other rows and the waiting completion.
         add(u"home"_qs, "new", "New one");
         m_view->remindersData().update();
@@ -218,11 +219,11 @@ private Q_SLOTS:
         m_view->rebuildNow();
         QVERIFY(row(u"new"_qs));
         QCOMPARE(row(u"report"_qs), report);
-        QVERIFY(m_view->completion().isPending(u"late"_qs));
+        QVERIFY(m_view->completion().isPending(late));
         QVERIFY(row(u"late"_qs)->completeButton()->isDrawnFilled());
         // Closing the popover writes it at once.
         m_view->resetOnPopoverClose();
-        QVERIFY(!m_view->completion().isPending(u"late"_qs));
+        QVERIFY(!m_view->completion().isPending(late));
         QVERIFY(readReminderFile(m_store->root() + u"/home/late.ics"_qs).contains("STATUS:COMPLETED"));
     }
 
@@ -266,7 +267,7 @@ private Q_SLOTS:
         m_view->rowContext().rowHovered(report->item(), true, report);
         // Leaving another row keeps this one registered.
         m_view->rowContext().rowHovered(row(u"late"_qs)->item(), false, row(u"late"_qs));
-        QCOMPARE(m_view->copyCoordinator().hoveredReminderId(), std::optional(u"report"_qs));
+        QCOMPARE(m_view->copyCoordinator().hoveredReminderId(), std::optional(report->item().rowKey()));
         const QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, u"\x03"_qs);
         QVERIFY(m_view->copyCoordinator().handleKeyDown(copy));
         QVERIFY(QGuiApplication::clipboard()->text().contains(u"Write <b>report</b> & send"_qs));
@@ -274,7 +275,7 @@ private Q_SLOTS:
 
         // Not while a row's editor is open.
         QGuiApplication::clipboard()->clear();
-        m_view->rowContext().setEditorOpen(u"late"_qs, true);
+        m_view->rowContext().setEditorOpen(row(u"late"_qs)->item().rowKey(), true);
         QVERIFY(!m_view->copyCoordinator().handleKeyDown(copy));
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
@@ -479,6 +480,67 @@ private Q_SLOTS:
         QVERIFY(m_view->remindersData().showingSearch());
     }
 
+    // One UID in two files: what a sync leaves of a reminder moved to another list while another client changed it.
+    // Each file is a row of its own: searching it and stepping back leaves no row drawn over the list, and the
+    // hover, the copied notice and a waiting completion belong to the row they happened on.
+    void shouldTellApartTwoFilesOfOneReminder()
+    {
+        add(u"work"_qs, "twin", "Twin at work", "DUE;VALUE=DATE:20260309");
+        add(u"home"_qs, "twin", "Twin at home", "DUE;VALUE=DATE:20260309");
+        m_view->remindersData().update();
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(5000));
+        m_view->rebuildNow();
+        const auto drawnRows = [this] {
+            QList<ReminderItemView *> drawn;
+            for (ReminderItemView *view : m_view->listView()->widget()->findChildren<ReminderItemView *>())
+                if (view->isVisible())
+                    drawn << view;
+            return drawn;
+        };
+        // Upcoming and their two lists.
+        QCOMPARE(twins().size(), 4);
+        for (int round = 0; round < 2; ++round) {
+            m_view->remindersData().setShowingSearch(true);
+            m_view->remindersData().setSearchText(u"twin"_qs);
+            QTRY_COMPARE(m_view->remindersData().searchResults().value_or(QList<ReminderItem>()).size(), 2);
+            m_view->rebuildNow();
+            QCOMPARE(twins().size(), 2);
+            QCOMPARE(drawnRows().size(), m_view->listView()->builtRows().size());
+            m_view->remindersData().setShowingSearch(false);
+            m_view->rebuildNow();
+            QTRY_COMPARE(drawnRows().size(), m_view->listView()->builtRows().size());
+        }
+
+        const QList<ReminderItemView *> rows = twins();
+        ReminderItemView *first = rows.at(0);
+        ReminderItemView *other = nullptr;
+        for (ReminderItemView *view : rows)
+            if (view->item().reminder->title() != first->item().reminder->title())
+                other = view;
+        QVERIFY(other);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(first, &enter);
+        QVERIFY(first->ellipsisButton()->isVisible());
+        QVERIFY(!other->ellipsisButton()->isVisible());
+        const QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, u"\x03"_qs);
+        QVERIFY(m_view->copyCoordinator().handleKeyDown(copy));
+        QCOMPARE(QGuiApplication::clipboard()->text().contains(u"Twin at work"_qs),
+                 first->item().reminder->title() == u"Twin at work"_qs);
+        QVERIFY(first->findChild<QLabel *>(u"copiedNotice"_qs)->isVisible());
+        QVERIFY(!other->findChild<QLabel *>(u"copiedNotice"_qs)->isVisible());
+
+        UserPreferences::shared().setCompletionAnimationEnabled(true);
+        QTest::mouseClick(first->completeButton(), Qt::LeftButton);
+        QVERIFY(first->completeButton()->isDrawnFilled());
+        QVERIFY(!other->completeButton()->isDrawnFilled());
+        m_view->resetOnPopoverClose();
+        const QString written = first->item().reminder->title() == u"Twin at work"_qs ? u"work"_qs : u"home"_qs;
+        const QString left = written == u"work"_qs ? u"home"_qs : u"work"_qs;
+        QVERIFY(readReminderFile(m_store->root() + u'/' + written + u"/twin.ics"_qs).contains("STATUS:COMPLETED"));
+        QVERIFY(!readReminderFile(m_store->root() + u'/' + left + u"/twin.ics"_qs).contains("STATUS:COMPLETED"));
+    }
+
     void shouldShowTheEmptyFilterAndNoListViews()
     {
         UserPreferences::shared().setShowUpcomingReminders(false);
@@ -521,6 +583,15 @@ private:
     }
 
     ReminderItemView *row(const QString &id) const { return m_view->listView()->rowOf(id); }
+
+    QList<ReminderItemView *> twins() const
+    {
+        QList<ReminderItemView *> rows;
+        for (ReminderItemView *view : m_view->listView()->builtRows())
+            if (view->item().id == u"twin"_qs)
+                rows << view;
+        return rows;
+    }
 
     QColor dateColor(const QString &id) const
     {

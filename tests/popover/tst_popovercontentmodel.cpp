@@ -278,6 +278,23 @@ private Q_SLOTS:
         }
         // The same reminder in the upcoming section and in its list is two rows.
         QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
+
+        // One UID in files of two lists (a sync leaves them so) is two rows in every section, search results too.
+        const EKCalendarPtr home = makeCalendar(u"home"_qs, u"Home"_qs);
+        const QList<ReminderItem> twins{item(u"twin"_qs, work), item(u"twin"_qs, home)};
+        inputs.upcomingReminders = twins;
+        inputs.sections = {TagReminderList{Tag::fromName(u"errand"_qs), twins}};
+        PopoverListInputs search;
+        search.content = MainContent::search;
+        search.searchText = u"twin"_qs;
+        search.searchResults = twins;
+        for (const PopoverListInputs &shown : {inputs, search}) {
+            QStringList rowKeys;
+            for (const ListEntry &entry : buildListEntries(shown))
+                if (entry.kind == ListEntry::Kind::row)
+                    rowKeys << entry.key();
+            QCOMPARE(QSet<QString>(rowKeys.cbegin(), rowKeys.cend()).size(), rowKeys.size());
+        }
     }
 };
 

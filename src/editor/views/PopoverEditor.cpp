@@ -29,14 +29,14 @@ ReminderEditModel::Services editorServices(ContentView &content, Popover *popove
     return services;
 }
 
-// One edit form at a time, over the lists; the row keeps its "editor open" state by reminder id.
+// One edit form at a time, over the lists; the row keeps its "editor open" state by its key.
 void openEditForm(ContentView &content, Popover *popover, const ReminderItem &item)
 {
     if (content.hasOverlayPage())
         return;
     auto *form = new ReminderEditView(ReminderEditModel::Mode::edit(item.reminder, item.hasChildren),
                                       editorServices(content, popover), &content.typingCoordinator());
-    const QString id = item.id;
+    const QString id = item.rowKey();
     QPointer<ContentView> host(&content);
     QPointer<ReminderRowContext> rows(&content.rowContext());
     rows->setEditorOpen(id, true);
