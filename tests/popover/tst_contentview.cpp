@@ -239,11 +239,11 @@ private Q_SLOTS:
         typing.cancel();
 
         // A row's editor being open passes every key on.
-        m_view->rowContext().setEditorOpen(u"report"_qs, true);
+        m_view->rowContext().setEditorOpen(row(u"report"_qs)->item().rowKey(), true);
         QVERIFY(m_view->popoverOpenState().value());
         press(Qt::Key_B);
         QCOMPARE(typing.pendingKeyEventCount(), 0);
-        m_view->rowContext().setEditorOpen(u"report"_qs, false);
+        m_view->rowContext().setEditorOpen(row(u"report"_qs)->item().rowKey(), false);
 
         // Ctrl+F opens the search; letters go to its field; Escape ends it, then recent, step by step.
         press(Qt::Key_F, Qt::ControlModifier);
@@ -302,8 +302,8 @@ private Q_SLOTS:
         QCOMPARE(soon.size(), 2);
         enter(soon.first());
         // An edit form opens and closes: every row works out again whether it shows its "…".
-        m_view->rowContext().setEditorOpen(u"report"_qs, true);
-        m_view->rowContext().setEditorOpen(u"report"_qs, false);
+        m_view->rowContext().setEditorOpen(row(u"report"_qs)->item().rowKey(), true);
+        m_view->rowContext().setEditorOpen(row(u"report"_qs)->item().rowKey(), false);
         QCOMPARE(withEllipsis(), QList<ReminderItemView *>{soon.first()});
 
         // On to the other row of the same reminder, the first one told it was left only then: Ctrl+C still copies.
@@ -311,7 +311,7 @@ private Q_SLOTS:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(soon.first(), &leave);
         QCOMPARE(withEllipsis(), QList<ReminderItemView *>{soon.last()});
-        QCOMPARE(m_view->copyCoordinator().hoveredReminderId(), std::optional(u"soon"_qs));
+        QCOMPARE(m_view->copyCoordinator().hoveredReminderId(), std::optional(soon.last()->item().rowKey()));
 
         enter(row(u"report"_qs));
         QCOMPARE(withEllipsis(), QList<ReminderItemView *>{row(u"report"_qs)});
