@@ -26,13 +26,12 @@ namespace {
 // a lone "@". A token that offers none of them is passed over without calling the parser, so a parser that learns
 // to begin otherwise says so here.
 using R = datelang::Role;
-constexpr quint32 numberToken = quint32(1) << 30;
-constexpr quint32 atSignToken = quint32(1) << 31;
-static_assert(int(R::And) < 30, "role bits stay clear of the token bits");
+constexpr RoleSet numberToken = RoleSet(1) << 62;
+constexpr RoleSet atSignToken = RoleSet(1) << 63;
 
-constexpr quint32 beginnings(std::initializer_list<R> roles, quint32 tokens = 0)
+constexpr RoleSet beginnings(std::initializer_list<R> roles, RoleSet tokens = 0)
 {
-    quint32 mask = tokens;
+    RoleSet mask = tokens;
     for (R role : roles)
         mask |= Vocabulary::bit(role);
     return mask;
@@ -41,7 +40,7 @@ constexpr quint32 beginnings(std::initializer_list<R> roles, quint32 tokens = 0)
 struct StartParser
 {
     Parser parse;
-    quint32 beginsWith;
+    RoleSet beginsWith;
 };
 
 constexpr StartParser startParsers[] = {
@@ -57,11 +56,11 @@ constexpr StartParser startParsers[] = {
     {parseClockTime,
      beginnings({R::At, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour}, numberToken | atSignToken)},
 };
-constexpr quint32 partOfDayBeginsWith = beginnings({R::PartOfDay});
-constexpr quint32 deadlineBeginsWith = beginnings({R::By});
+constexpr RoleSet partOfDayBeginsWith = beginnings({R::PartOfDay});
+constexpr RoleSet deadlineBeginsWith = beginnings({R::By});
 // Words that only lead into a phrase ("on", "at", "the", "next", "two"): whatever a parser reads after one of them
 // alone is a known word or a number.
-constexpr quint32 leadingRoles =
+constexpr RoleSet leadingRoles =
     beginnings({R::On, R::At, R::In, R::Article, R::This, R::Next, R::Last, R::Half, R::Count, R::By, R::From});
 
 constexpr int maxMergedPieces = 4;
@@ -71,7 +70,7 @@ constexpr int latestAfternoonHour = 6;     // a bare "at 1" to "at 6" is meant i
 using Readings = QVarLengthArray<Reading, 16>;
 
 // What token i offers the parsers to begin with (StartParser::beginsWith).
-quint32 offeredAt(const Scanner &s, int i)
+RoleSet offeredAt(const Scanner &s, int i)
 {
     if (!s.usable(i))
         return 0;
@@ -104,7 +103,7 @@ bool opensTitleWithTime(const Scanner &s, const Reading &r)
 Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
 {
     Readings pieces;
-    const quint32 offered = offeredAt(s, i);
+    const RoleSet offered = offeredAt(s, i);
     if (!offered || !s.startsCleanly(i))
         return pieces;
     auto add = [&](const std::optional<Reading> &r) {

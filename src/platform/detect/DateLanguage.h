@@ -42,6 +42,9 @@ enum class Role : unsigned char {
     By,           // "by", "until", "bis": a deadline time after a date ("monday by 9am")
     From,         // "from", "ab", "von": a date counted from another ("two weeks from friday"), or a range of times
     And,          // "and", "und": between the two ends of a range ("between 2 and 4")
+    CountedNoun,  // a noun that an ordinal before it counts ("3rd anniversary", "2. Runde"): no day of the month
+
+    RoleCount     // not a role: how many there are
 };
 
 enum Unit : int { Minute, Hour, Day, Week, MonthUnit, Year };

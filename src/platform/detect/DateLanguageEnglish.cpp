@@ -93,6 +93,22 @@ constexpr Phrase phrases[] = {
     {u"then", R::Follower}, {u"until", R::Follower},  {u"till", R::Follower}, {u"about", R::Follower},
     {u"in", R::Follower},   {u"on", R::Follower},     {u"at", R::Follower},   {u"sharp", R::Follower},
 
+    // Nouns that an ordinal before them counts: "Sun 3rd anniversary" is Sunday, and the 3rd stays in the title.
+    {u"anniversary", R::CountedNoun}, {u"birthday", R::CountedNoun}, {u"draft", R::CountedNoun},
+    {u"round", R::CountedNoun},       {u"floor", R::CountedNoun},    {u"place", R::CountedNoun},
+    {u"attempt", R::CountedNoun},     {u"edition", R::CountedNoun},  {u"try", R::CountedNoun},
+    {u"time", R::CountedNoun},        {u"day", R::CountedNoun},      {u"week", R::CountedNoun},
+    {u"year", R::CountedNoun},        {u"grade", R::CountedNoun},    {u"lap", R::CountedNoun},
+    {u"chapter", R::CountedNoun},     {u"episode", R::CountedNoun},  {u"season", R::CountedNoun},
+    {u"game", R::CountedNoun},        {u"match", R::CountedNoun},    {u"interview", R::CountedNoun},
+    {u"date", R::CountedNoun},        {u"session", R::CountedNoun},  {u"lesson", R::CountedNoun},
+    {u"class", R::CountedNoun},       {u"semester", R::CountedNoun}, {u"term", R::CountedNoun},
+    {u"period", R::CountedNoun},      {u"stage", R::CountedNoun},    {u"level", R::CountedNoun},
+    {u"version", R::CountedNoun},     {u"reminder", R::CountedNoun}, {u"notice", R::CountedNoun},
+    {u"payment", R::CountedNoun},     {u"instalment", R::CountedNoun}, {u"installment", R::CountedNoun},
+    {u"dose", R::CountedNoun},        {u"shot", R::CountedNoun},     {u"visit", R::CountedNoun},
+    {u"meeting", R::CountedNoun},     {u"reading", R::CountedNoun},
+
     {u"last", R::Last},
     {u"from now", R::FromNow}, {u"from today", R::FromNow},
     {u"end", R::End, -1},

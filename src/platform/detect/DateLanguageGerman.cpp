@@ -103,6 +103,22 @@ constexpr Phrase phrases[] = {
     {u"im", R::Follower},   {u"in", R::Follower},   {u"am", R::Follower},   {u"vor", R::Follower},
     {u"nach", R::Follower}, {u"dann", R::Follower}, {u"bis", R::Follower},  {u"wegen", R::Follower},
 
+    // Nouns that an ordinal before them counts: "So 2. Runde" is no 2nd of a month.
+    {u"runde", R::CountedNoun},     {u"geburtstag", R::CountedNoun}, {u"jahrestag", R::CountedNoun},
+    {u"hochzeitstag", R::CountedNoun}, {u"versuch", R::CountedNoun}, {u"platz", R::CountedNoun},
+    {u"stock", R::CountedNoun},     {u"etage", R::CountedNoun},      {u"auflage", R::CountedNoun},
+    {u"entwurf", R::CountedNoun},   {u"klasse", R::CountedNoun},     {u"mal", R::CountedNoun},
+    {u"sitzung", R::CountedNoun},   {u"staffel", R::CountedNoun},    {u"folge", R::CountedNoun},
+    {u"kapitel", R::CountedNoun},   {u"spiel", R::CountedNoun},      {u"spieltag", R::CountedNoun},
+    {u"lauf", R::CountedNoun},      {u"semester", R::CountedNoun},   {u"mahnung", R::CountedNoun},
+    {u"rate", R::CountedNoun},      {u"impfung", R::CountedNoun},    {u"termin", R::CountedNoun},
+    {u"advent", R::CountedNoun},    {u"liga", R::CountedNoun},       {u"halbzeit", R::CountedNoun},
+    {u"lesung", R::CountedNoun},    {u"stunde", R::CountedNoun},     {u"tag", R::CountedNoun},
+    {u"woche", R::CountedNoun},     {u"jahr", R::CountedNoun},       {u"lektion", R::CountedNoun},
+    {u"besuch", R::CountedNoun},    {u"treffen", R::CountedNoun},    {u"gespräch", R::CountedNoun},
+    {u"ausgabe", R::CountedNoun},   {u"fassung", R::CountedNoun},    {u"version", R::CountedNoun},
+    {u"stufe", R::CountedNoun},     {u"etappe", R::CountedNoun},     {u"dosis", R::CountedNoun},
+
     {u"letzten", R::Last},  {u"letzter", R::Last},  {u"letzte", R::Last},   {u"letztes", R::Last},
     {u"vorigen", R::Last},  {u"vergangenen", R::Last},
     {u"ab heute", R::FromNow}, {u"ab jetzt", R::FromNow}, {u"von heute an", R::FromNow},

@@ -199,7 +199,7 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     const bool dotted = end > weekday->end && !(flags & datelang::DotIsAnotherWord)
                         && (!(flags & datelang::EndsSentences) || end < s.size());
     // A name that begins with a weekday after "at" or "from": "lunch at Friday's", "order from Sunday Riley".
-    constexpr quint32 placePrepositions = Vocabulary::bit(Role::At) | Vocabulary::bit(Role::From);
+    constexpr RoleSet placePrepositions = Vocabulary::bit(Role::At) | Vocabulary::bit(Role::From);
     if (!modified && !supported && i > 0 && (s.token(i - 1).roles & placePrepositions)
         && (s.possessive(end) || (s.capitalisedWord(end) && !s.glued(end))))
         return std::nullopt;
@@ -217,14 +217,17 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     }
     const int wanted = weekday->phrase->value;
     const QDate today = s.today();
-    if (weeksAhead == 0) { // "Monday the 3rd", "Thu 14th", "Mo 16." (with a month after it, the month's date)
+    // "Monday the 3rd", "Thu 14th", "Mo 16." (with a month after it, the month's date; before a noun that it
+    // counts, "Sun 3rd anniversary", the ordinal is no day)
+    if (weeksAhead == 0) {
         int k = end;
         if (s.symbol(k, u','))
             ++k;
         if (auto article = s.phrase(k, Role::Article))
             k = article->end;
         const auto day = dayNumberAt(s, k, false);
-        if (day && day->marked && !s.phrase(day->end, Role::Month) && !s.phrase(day->end, Role::Of)) {
+        if (day && day->marked && !s.phrase(day->end, Role::Month) && !s.phrase(day->end, Role::Of)
+            && !s.phrase(day->end, Role::CountedNoun)) {
             if (auto date = comingDayOfMonthOnWeekday(today, day->day, wanted)) {
                 Reading r = dateReading(i, day->end, *date);
                 r.explicitDay = true;
@@ -445,7 +448,7 @@ std::optional<Reading> parseOrdinalDay(const Scanner &s, int i)
     if (!on && !article)
         return std::nullopt;
     const auto day = dayNumberAt(s, j, false);
-    if (!day || !day->marked)
+    if (!day || !day->marked || s.phrase(day->end, Role::CountedNoun)) // "am 3. Jahrestag"
         return std::nullopt;
     const auto date = comingDayOfMonth(s.today(), day->day);
     if (!date)

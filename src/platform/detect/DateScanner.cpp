@@ -27,8 +27,8 @@ bool isGlue(char16_t c)
 }
 
 // Roles of words that may follow a weak reading: they begin a date or time, or are small function words.
-constexpr quint32 rolesLettingWeakReadingStand = [] {
-    quint32 mask = 0;
+constexpr RoleSet rolesLettingWeakReadingStand = [] {
+    RoleSet mask = 0;
     for (Role role : {Role::Follower, Role::RelativeDay, Role::Weekday, Role::Month, Role::PartOfDay,
                       Role::NamedTime, Role::This, Role::Next, Role::On, Role::At, Role::In, Role::Meridiem,
                       Role::HourSuffix, Role::Last, Role::End, Role::ClockFraction, Role::BeforeHour})
@@ -142,7 +142,7 @@ bool Scanner::countedThings(int i) const
 {
     if (!usable(i) || m_tokens[i].kind != TokenKind::Word)
         return false;
-    if (m_tokens[i].wordId >= 0) // "um 5 Minuten"
+    if (m_vocabulary.isDateWord(m_tokens[i].wordId)) // "um 5 Minuten"
         return m_tokens[i].roles & Vocabulary::bit(Role::Unit);
     const QStringView word = m_text.sliced(m_tokens[i].begin, m_tokens[i].end - m_tokens[i].begin);
     if (word.size() < 3)
@@ -155,7 +155,7 @@ bool Scanner::countedThings(int i) const
 
 bool Scanner::capitalisedWord(int i) const
 {
-    return usable(i) && m_tokens[i].kind == TokenKind::Word && m_tokens[i].wordId < 0
+    return usable(i) && m_tokens[i].kind == TokenKind::Word && !m_vocabulary.isDateWord(m_tokens[i].wordId)
            && m_text[m_tokens[i].begin].isUpper();
 }
 
@@ -195,7 +195,7 @@ bool Scanner::weakMayEndBefore(int i) const
         return weakMayEndBefore(i + 2);
     if (t.blocked || t.kind != TokenKind::Word)
         return true;
-    const quint32 roles = t.roles & rolesLettingWeakReadingStand;
+    const RoleSet roles = t.roles & rolesLettingWeakReadingStand;
     if (roles == Vocabulary::bit(Role::End)) { // "sun start": only a whole phrase of a weak edge word lets it stand
         const auto edge = phrase(i, Role::End);
         if (edge && (edge->phrase->flags & datelang::Weak))

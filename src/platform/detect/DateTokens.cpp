@@ -67,7 +67,12 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
             const QString text = QString::fromUtf16(phrase.text);
             for (QStringView word : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
                 Q_ASSERT(compiled.wordCount < CompiledPhrase::maxWords);
-                compiled.words[compiled.wordCount++] = addWord(word);
+                const int id = addWord(word);
+                compiled.words[compiled.wordCount++] = id;
+                if (std::size_t(id) >= m_dateWords.size())
+                    m_dateWords.resize(id + 1);
+                if (phrase.role != datelang::Role::CountedNoun)
+                    m_dateWords[id] = true;
             }
             const int first = compiled.words[0];
             if (std::size_t(first) >= m_phrasesByFirstWord.size()) {
@@ -76,7 +81,6 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
                 m_rolesOfWordAlone.resize(first + 1);
             }
             m_phrasesByFirstWord[first].push_back(compiled);
-            static_assert(int(datelang::Role::And) < 32, "one bit per role");
             m_rolesByFirstWord[first] |= bit(phrase.role);
             if (compiled.wordCount == 1)
                 m_rolesOfWordAlone[first] |= bit(phrase.role);

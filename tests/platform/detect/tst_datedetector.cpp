@@ -320,6 +320,25 @@ private Q_SLOTS:
     }
     void shouldReadAWeekdayWithItsDay() { check(u"en_US"_qs, reference()); }
 
+    // An ordinal before a noun that it counts is no day of the month: the weekday alone is the phrase.
+    void shouldLeaveAnOrdinalThatCountsTheNextWordInTheTitle_data()
+    {
+        addColumns();
+        row("3rd anniversary", u"Sun 3rd anniversary dinner"_qs, 0, 3, "2025-06-15 12:00 +02:00", false, true);
+        row("2nd draft", u"Tue 2nd draft review"_qs, 0, 3, "2025-06-17 12:00 +02:00", false, true);
+        row("the 1st birthday", u"Friday the 1st birthday party"_qs, 0, 6, "2025-06-13 12:00 +02:00", false, true);
+        row("4th attempt", u"Thursday 4th attempt"_qs, 0, 8, "2025-06-12 12:00 +02:00", false, true);
+        row("2. Runde", u"Sonntag 2. Runde Pokal"_qs, 0, 7, "2025-06-15 12:00 +02:00", false, true);
+        none("an abbreviation that needs support", u"Mo 2. Runde"_qs);
+        none("am 3. Jahrestag", u"Blumen am 3. Jahrestag"_qs);
+        // still a weekday with its day
+        row("Sun 3rd", u"Sun 3rd"_qs, 0, 7, "2025-08-03 12:00 +02:00", false, true);
+        row("Tue the 2nd at 10", u"Tue the 2nd at 10"_qs, 0, 17, "2025-09-02 10:00 +02:00", true, true);
+        row("Mon 16th, then a word it does not count", u"Mon 16th dentist"_qs, 0, 8, "2025-06-16 12:00 +02:00",
+            false, true);
+    }
+    void shouldLeaveAnOrdinalThatCountsTheNextWordInTheTitle() { check(u"en_US"_qs, reference()); }
+
     void shouldReadADeadlineTimeAfterADate_data()
     {
         addColumns();
