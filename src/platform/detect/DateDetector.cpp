@@ -47,21 +47,23 @@ constexpr StartParser startParsers[] = {
     {parseRelativeDay, beginnings({R::RelativeDay, R::This})},
     {parseWeekday, beginnings({R::On, R::This, R::Next, R::Last, R::Weekday})},
     {parsePeriod, beginnings({R::On, R::This, R::Next})},
-    {parseEndOf, beginnings({R::On, R::At, R::Article, R::End})},
+    {parseEndOf, beginnings({R::On, R::At, R::Between, R::Article, R::PeriodStart, R::PeriodMiddle, R::PeriodEnd})},
     {parseMonthDate, beginnings({R::On, R::Month, R::Article}, numberToken)},
     {parseOrdinalDay, beginnings({R::On, R::Article})},
     {parseNumericDate, beginnings({R::On}, numberToken)},
     {parseDuration, beginnings({R::In, R::Half, R::Count}, numberToken)},
     {parseOffsetDate, beginnings({R::Count}, numberToken)},
     {parseClockTime,
-     beginnings({R::At, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour}, numberToken | atSignToken)},
+     beginnings({R::At, R::Between, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour},
+                numberToken | atSignToken)},
 };
 constexpr RoleSet partOfDayBeginsWith = beginnings({R::PartOfDay});
 constexpr RoleSet deadlineBeginsWith = beginnings({R::By});
 // Words that only lead into a phrase ("on", "at", "the", "next", "two"): whatever a parser reads after one of them
 // alone is a known word or a number.
 constexpr RoleSet leadingRoles =
-    beginnings({R::On, R::At, R::In, R::Article, R::This, R::Next, R::Last, R::Half, R::Count, R::By, R::From});
+    beginnings({R::On, R::At, R::Between, R::In, R::Article, R::This, R::Next, R::Last, R::Half, R::Count, R::By,
+                R::From});
 
 constexpr int maxMergedPieces = 4;
 constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector
@@ -96,8 +98,7 @@ bool opensTitleWithTime(const Scanner &s, const Reading &r)
 {
     if (r.first != 0 || r.date || !r.hasTime() || s.countedThings(r.last))
         return false;
-    const auto at = s.phrase(0, R::At);
-    return (at && at->phrase->value == 0) || s.atSign(0); // not "between 2 and 4 people"
+    return s.phrase(0, R::At) || s.atSign(0); // not "between 2 and 4 people"
 }
 
 Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)

@@ -59,7 +59,7 @@ constexpr Phrase phrases[] = {
     {u"next", R::Next},
     {u"on", R::On},
     {u"at", R::At},
-    {u"between", R::At, 1},
+    {u"between", R::Between, 0, -1, OrdinaryAlone},
     {u"by", R::By},
     {u"until", R::By},
     {u"from", R::From},
@@ -111,15 +111,16 @@ constexpr Phrase phrases[] = {
 
     {u"last", R::Last},
     {u"from now", R::FromNow}, {u"from today", R::FromNow},
-    {u"end", R::End, -1},
-    // Weak: these let a weak reading before them stand only as a whole phrase ("sat end of the month", not "sun start").
-    {u"late", R::End, -1, -1, Weak},
-    {u"start", R::End, -1, 1, NeedsOf | Weak}, {u"beginning", R::End, -1, 1, NeedsOf | Weak},
-    {u"early", R::End, -1, 1, Weak},
-    {u"middle", R::End, -1, 15, NeedsOf | Weak}, {u"mid", R::End, -1, 15, Weak},
+    {u"end", R::PeriodEnd, UnitFollows},
+    {u"late", R::PeriodEnd, UnitFollows, -1, OrdinaryAlone},
+    {u"start", R::PeriodStart, UnitFollows, -1, NeedsOf | OrdinaryAlone},
+    {u"beginning", R::PeriodStart, UnitFollows, -1, NeedsOf | OrdinaryAlone},
+    {u"early", R::PeriodStart, UnitFollows, -1, OrdinaryAlone},
+    {u"middle", R::PeriodMiddle, UnitFollows, -1, NeedsOf | OrdinaryAlone},
+    {u"mid", R::PeriodMiddle, UnitFollows, -1, OrdinaryAlone},
     {u"quarter", R::ClockFraction, 15}, {u"a quarter", R::ClockFraction, 15}, {u"half", R::ClockFraction, 30},
-    {u"past", R::Past},     {u"after", R::Past, 1},
-    {u"to", R::To},         {u"till", R::To},         {u"before", R::To, 1},
+    {u"past", R::Past},     {u"after", R::Past, 0, -1, AlsoDays},
+    {u"to", R::To, 0, -1, EndsRange}, {u"till", R::To, 0, -1, EndsRange}, {u"before", R::To, 0, -1, AlsoDays},
 };
 
 constexpr Language language{"en", phrases};

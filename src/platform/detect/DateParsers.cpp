@@ -138,12 +138,35 @@ int afterRangeOfDays(const Scanner &s, int k, int day)
     return last && last->day > day ? last->end : k;
 }
 
-// The day of a month, week or year that an edge word names (End: 1 the first, 15 the middle, -1 the last).
-QDate dayOfPeriod(QDate first, QDate last, int edge)
+// The day of a period that an edge word names.
+enum class Edge { First, Middle, Last };
+
+struct EdgeWord
 {
-    if (edge < 0)
-        return last;
-    return std::min(first.addDays(edge - 1), last);
+    Scanner::Match match;
+    Edge edge;
+};
+
+std::optional<EdgeWord> edgeAt(const Scanner &s, int k)
+{
+    if (auto start = s.phrase(k, Role::PeriodStart))
+        return EdgeWord{*start, Edge::First};
+    if (auto middle = s.phrase(k, Role::PeriodMiddle))
+        return EdgeWord{*middle, Edge::Middle};
+    if (auto end = s.phrase(k, Role::PeriodEnd))
+        return EdgeWord{*end, Edge::Last};
+    return std::nullopt;
+}
+
+// Of a month: its first day, the 15th or its last day.
+QDate dayOfPeriod(QDate first, QDate last, Edge edge)
+{
+    switch (edge) {
+    case Edge::First: return first;
+    case Edge::Middle: return std::min(first.addDays(14), last);
+    case Edge::Last: return last;
+    }
+    return last;
 }
 
 } // namespace
@@ -193,13 +216,14 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     const auto weekday = s.phrase(j, Role::Weekday);
     if (!weekday)
         return std::nullopt;
-    const unsigned char flags = weekday->phrase->flags;
+    const unsigned short flags = weekday->phrase->flags;
     int end = s.afterAbbreviationDot(weekday->end);
     // "Mi.", "Sat.": the dot of an abbreviation makes it a date, unless it may be another word's dot.
     const bool dotted = end > weekday->end && !(flags & datelang::DotIsAnotherWord)
                         && (!(flags & datelang::EndsSentences) || end < s.size());
     // A name that begins with a weekday after "at" or "from": "lunch at Friday's", "order from Sunday Riley".
-    constexpr RoleSet placePrepositions = Vocabulary::bit(Role::At) | Vocabulary::bit(Role::From);
+    constexpr RoleSet placePrepositions =
+        Vocabulary::bit(Role::At) | Vocabulary::bit(Role::Between) | Vocabulary::bit(Role::From);
     if (!modified && !supported && i > 0 && (s.token(i - 1).roles & placePrepositions)
         && (s.possessive(end) || (s.capitalisedWord(end) && !s.glued(end))))
         return std::nullopt;
@@ -313,24 +337,27 @@ std::optional<Reading> parseEndOf(const Scanner &s, int i)
         j = on->end;
     else if (auto at = s.phrase(j, Role::At))
         j = at->end;
+    else if (auto between = s.phrase(j, Role::Between))
+        j = between->end;
     const auto leadingArticle = s.phrase(j, Role::Article);
     if (leadingArticle)
         j = leadingArticle->end;
-    const auto end = s.phrase(j, Role::End);
-    if (!end)
+    const auto edgeWord = edgeAt(s, j);
+    if (!edgeWord)
         return std::nullopt;
-    j = end->end;
-    const int edge = end->phrase->hour;
-    int unit = end->phrase->value;
+    const Scanner::Match &end = edgeWord->match;
+    j = end.end;
+    const Edge edge = edgeWord->edge;
+    int unit = end.phrase->value;
     bool next = false;
     const QDate today = s.today();
-    if (unit < 0) {
+    if (unit == datelang::UnitFollows) {
         if (s.symbol(j, u'-') && s.glued(j) && s.glued(j + 1)) // "mid-July"
             ++j;
         else if (auto of = s.phrase(j, Role::Of))
             j = of->end;
         else if (leadingArticle || s.phrase(i - 1, Role::Article) // "the end next week": done next week
-                 || (end->phrase->flags & datelang::NeedsOf))  // "start next week": begin it next week
+                 || (end.phrase->flags & datelang::NeedsOf))  // "start next week": begin it next week
             return std::nullopt;
         if (auto n = s.phrase(j, Role::Next)) {
             j = n->end;
@@ -359,8 +386,8 @@ std::optional<Reading> parseEndOf(const Scanner &s, int i)
     switch (unit) {
     case datelang::Week: {
         const QDate monday = mondayOfThisWeek(today).addDays(next ? 7 : 0);
-        if (edge > 0)
-            return dateReading(i, j, monday.addDays(edge == 1 ? 0 : 2));
+        if (edge != Edge::Last)
+            return dateReading(i, j, monday.addDays(edge == Edge::First ? 0 : 2));
         return dateReading(i, j, monday.addDays(!next && today.dayOfWeek() > 5 ? 6 : 4));
     }
     case datelang::MonthUnit: {
@@ -369,7 +396,7 @@ std::optional<Reading> parseEndOf(const Scanner &s, int i)
     }
     case datelang::Year: {
         const int year = today.year() + (next ? 1 : 0);
-        return dateReading(i, j, edge < 0 ? QDate(year, 12, 31) : QDate(year, edge == 1 ? 1 : 7, 1));
+        return dateReading(i, j, edge == Edge::Last ? QDate(year, 12, 31) : QDate(year, edge == Edge::First ? 1 : 7, 1));
     }
     default:
         return std::nullopt;
@@ -571,9 +598,9 @@ std::optional<Reading> parseOffsetDate(const Scanner &s, int i)
     int sign = 1;
     if (auto from = s.phrase(j, Role::From)) {
         j = from->end;
-    } else if (auto after = s.phrase(j, Role::Past); after && after->phrase->value == 1) {
+    } else if (auto after = s.phrase(j, Role::Past); after && (after->phrase->flags & datelang::AlsoDays)) {
         j = after->end;
-    } else if (auto before = s.phrase(j, Role::To); before && before->phrase->value == 1) {
+    } else if (auto before = s.phrase(j, Role::To); before && (before->phrase->flags & datelang::AlsoDays)) {
         j = before->end;
         sign = -1;
     } else {

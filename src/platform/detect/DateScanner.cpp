@@ -30,8 +30,9 @@ bool isGlue(char16_t c)
 constexpr RoleSet rolesLettingWeakReadingStand = [] {
     RoleSet mask = 0;
     for (Role role : {Role::Follower, Role::RelativeDay, Role::Weekday, Role::Month, Role::PartOfDay,
-                      Role::NamedTime, Role::This, Role::Next, Role::On, Role::At, Role::In, Role::Meridiem,
-                      Role::HourSuffix, Role::Last, Role::End, Role::ClockFraction, Role::BeforeHour})
+                      Role::NamedTime, Role::This, Role::Next, Role::On, Role::At, Role::Between, Role::In,
+                      Role::Meridiem, Role::HourSuffix, Role::Last, Role::PeriodStart, Role::PeriodMiddle,
+                      Role::PeriodEnd, Role::ClockFraction, Role::BeforeHour})
         mask |= Vocabulary::bit(role);
     return mask;
 }();
@@ -196,15 +197,17 @@ bool Scanner::weakMayEndBefore(int i) const
     if (t.blocked || t.kind != TokenKind::Word)
         return true;
     const RoleSet roles = t.roles & rolesLettingWeakReadingStand;
-    if (roles == Vocabulary::bit(Role::End)) { // "sun start": only a whole phrase of a weak edge word lets it stand
-        const auto edge = phrase(i, Role::End);
-        if (edge && (edge->phrase->flags & datelang::Weak))
-            return parseEndOf(*this, i).has_value();
-    }
-    if (roles == Vocabulary::bit(Role::At)) { // "sun between us": only a range of times after "between" lets it stand
-        const auto at = phrase(i, Role::At);
-        if (at && at->phrase->value == 1)
-            return parseClockTime(*this, i).has_value();
+    // "sun start screen", "sun between us": a word that alone is an ordinary one lets it stand only as the start of
+    // its phrase.
+    constexpr std::pair<Role, Parser> phrasesOfOrdinaryWords[] = {
+        {Role::PeriodStart, parseEndOf}, {Role::PeriodMiddle, parseEndOf}, {Role::PeriodEnd, parseEndOf},
+        {Role::Between, parseClockTime}};
+    for (const auto &[role, parse] : phrasesOfOrdinaryWords) {
+        if (roles != Vocabulary::bit(role))
+            continue;
+        const auto word = phrase(i, role);
+        if (word && (word->phrase->flags & datelang::OrdinaryAlone))
+            return parse(*this, i).has_value();
     }
     return roles != 0;
 }

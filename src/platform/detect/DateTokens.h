@@ -23,7 +23,7 @@ struct CompiledPhrase
     datelang::Role role = datelang::Role::Follower;
     int value = 0;
     int hour = -1;
-    unsigned char flags = 0;
+    unsigned short flags = 0;
 };
 
 // Every word of the chosen languages with an id, and their phrases by first word. Words are looked up without regard

@@ -47,7 +47,7 @@ std::optional<Reading> fractionTime(const Scanner &s, int first, int k, int minu
         r.hourFixed = true;
         end = m->end;
     } else if (auto suffix = s.phrase(end, Role::HourSuffix)) {
-        r.hourFixed = r.hourFixed || suffix->phrase->value == 1;
+        r.hourFixed = r.hourFixed || (suffix->phrase->flags & datelang::TwentyFourHour);
         end = suffix->end;
     }
     r.last = end;
@@ -112,7 +112,7 @@ std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, 
         r.last = m->end;
     } else if (auto suffix = s.phrase(end, Role::HourSuffix)) {
         r.hour = h;
-        r.hourFixed = h == 0 || h >= 13 || suffix->phrase->value == 1;
+        r.hourFixed = h == 0 || h >= 13 || (suffix->phrase->flags & datelang::TwentyFourHour);
         r.last = suffix->end;
     } else if (at) { // weak as a bare hour is: "sell at 10-12 percent"
         r.hour = h;
@@ -136,7 +136,7 @@ int afterEndOfRange(const Scanner &s, int first, int k)
         end = clockTimeAt(s, first, k + 1, true);
     } else {
         auto to = s.phrase(k, Role::To);
-        if (to && to->phrase->value != 0)
+        if (to && !(to->phrase->flags & datelang::EndsRange))
             to.reset();
         if (auto word = to ? to : s.phrase(k, Role::By))
             end = clockTimeAt(s, first, word->end, false);
@@ -155,7 +155,7 @@ std::optional<Reading> rangeOfTimes(const Scanner &s, int first, int j, bool aft
     std::optional<Scanner::Match> connector;
     if (!afterFrom)
         connector = s.phrase(start->last, Role::And);
-    else if (auto to = s.phrase(start->last, Role::To); to && to->phrase->value == 0)
+    else if (auto to = s.phrase(start->last, Role::To); to && (to->phrase->flags & datelang::EndsRange))
         connector = to;
     else
         connector = s.phrase(start->last, Role::By);
@@ -257,7 +257,7 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
     } else if (auto suffix = s.phrase(afterMinutes, Role::HourSuffix)) {
         end = suffix->end;
         r.hour = h;
-        twentyFourHour = suffix->phrase->value == 1;
+        twentyFourHour = suffix->phrase->flags & datelang::TwentyFourHour;
     } else if (form == Colon || (at && form == Dot)) {
         end = afterMinutes;
         r.hour = h;
@@ -312,11 +312,10 @@ std::optional<Reading> parseDuration(const Scanner &s, int i)
 
 std::optional<Reading> parseClockTime(const Scanner &s, int i)
 {
-    if (auto at = s.phrase(i, Role::At)) {
-        if (at->phrase->value == 1) // "between"
-            return rangeOfTimes(s, i, at->end, false);
+    if (auto at = s.phrase(i, Role::At))
         return clockTimeAt(s, i, at->end, true);
-    }
+    if (auto between = s.phrase(i, Role::Between))
+        return rangeOfTimes(s, i, between->end, false);
     if (auto from = s.phrase(i, Role::From))
         return rangeOfTimes(s, i, from->end, true);
     if (s.atSign(i))
