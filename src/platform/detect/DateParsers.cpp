@@ -1,32 +1,10 @@
-#include "DateParsers.h"
+#include "DayPieces.h"
 
 namespace datedetect {
 
 using datelang::Role;
 
 namespace {
-
-QDate mondayOfNextWeek(QDate today)
-{
-    return today.addDays(8 - today.dayOfWeek());
-}
-
-QDate mondayOfThisWeek(QDate today)
-{
-    return today.addDays(1 - today.dayOfWeek());
-}
-
-// The coming day of this month (today counts), else of the first later month that has it.
-std::optional<QDate> comingDayOfMonth(QDate today, int day)
-{
-    QDate month(today.year(), today.month(), 1);
-    for (int i = 0; i < 13; ++i, month = month.addMonths(1)) {
-        const QDate candidate(month.year(), month.month(), day);
-        if (candidate.isValid() && candidate >= today)
-            return candidate;
-    }
-    return std::nullopt;
-}
 
 // Of the coming days of the month with that number, the first that falls on the weekday ("Monday the 3rd"); the
 // coming one when none of the next fourteen months has it on that weekday.
@@ -39,60 +17,6 @@ std::optional<QDate> comingDayOfMonthOnWeekday(QDate today, int day, int weekday
             return candidate;
     }
     return comingDayOfMonth(today, day);
-}
-
-std::optional<QDate> makeDate(int year, int month, int day)
-{
-    if (!QDate::isValid(year, month, day))
-        return std::nullopt;
-    return QDate(year, month, day);
-}
-
-Reading dateReading(int first, int last, QDate date)
-{
-    Reading r;
-    r.first = first;
-    r.last = last;
-    r.date = date;
-    return r;
-}
-
-// An optional comma, then a four-digit year (1900-2199). Returns the year and the token after it.
-std::optional<std::pair<int, int>> yearAt(const Scanner &s, int k)
-{
-    if (s.symbol(k, u','))
-        ++k;
-    const int year = s.number(k, 4);
-    if (year < 1900 || year > 2199 || s.token(k).digits != 4)
-        return std::nullopt;
-    return std::pair{year, k + 1};
-}
-
-// A day number, then the ordinal ending written onto it ("8th") or, in German, a dot ("8.").
-struct DayNumber
-{
-    int day = -1;
-    int end = 0;
-    bool marked = false; // "th" or "."
-    bool dot = false;    // "."
-};
-
-std::optional<DayNumber> dayNumberAt(const Scanner &s, int k, bool dotMayFollowWithNumber)
-{
-    const int day = s.number(k, 2);
-    if (day < 1 || day > 31)
-        return std::nullopt;
-    DayNumber result{day, k + 1, false};
-    if (s.glued(k + 1)) {
-        if (auto suffix = s.phrase(k + 1, Role::OrdinalSuffix)) {
-            result.end = suffix->end;
-            result.marked = true;
-        } else if (s.symbol(k + 1, u'.') && (dotMayFollowWithNumber || !s.glued(k + 2))) {
-            result.end = k + 2;
-            result.marked = result.dot = true;
-        }
-    }
-    return result;
 }
 
 // "T08:00" or "T08:00:00" glued to an ISO date; the seconds are read and dropped.
@@ -120,11 +44,6 @@ std::optional<IsoTime> isoTimeAt(const Scanner &s, int k)
     return IsoTime{hour, minute, end};
 }
 
-bool isRangeDash(const Scanner &s, int k)
-{
-    return (s.symbol(k, u'-') || s.symbol(k, u'\u2013')) && s.glued(k) && s.glued(k + 1);
-}
-
 // The end of a range of days written after day `day` at token k ("3-5", "3rd-5th", "3.-5."): the token after it,
 // else k.
 int afterRangeOfDays(const Scanner &s, int k, int day)
@@ -136,37 +55,6 @@ int afterRangeOfDays(const Scanner &s, int k, int day)
         return k;
     const auto last = dayNumberAt(s, dash + 1, false);
     return last && last->day > day ? last->end : k;
-}
-
-// The day of a period that an edge word names.
-enum class Edge { First, Middle, Last };
-
-struct EdgeWord
-{
-    Scanner::Match match;
-    Edge edge;
-};
-
-std::optional<EdgeWord> edgeAt(const Scanner &s, int k)
-{
-    if (auto start = s.phrase(k, Role::PeriodStart))
-        return EdgeWord{*start, Edge::First};
-    if (auto middle = s.phrase(k, Role::PeriodMiddle))
-        return EdgeWord{*middle, Edge::Middle};
-    if (auto end = s.phrase(k, Role::PeriodEnd))
-        return EdgeWord{*end, Edge::Last};
-    return std::nullopt;
-}
-
-// Of a month: its first day, the 15th or its last day.
-QDate dayOfPeriod(QDate first, QDate last, Edge edge)
-{
-    switch (edge) {
-    case Edge::First: return first;
-    case Edge::Middle: return std::min(first.addDays(14), last);
-    case Edge::Last: return last;
-    }
-    return last;
 }
 
 } // namespace
@@ -323,84 +211,6 @@ std::optional<Reading> parsePeriod(const Scanner &s, int i)
         }
     }
     return std::nullopt;
-}
-
-// The end of a week (its Friday, or its Sunday once that Friday has passed), a month (its last day) or a year
-// (31 December): this one, or the next with "next" ("end of the week", "end of next month", "Ende des Monats",
-// "Monatsende"); a named month of this year, or with its year ("end of March", "Ende März 2026"). Its start is the
-// first day (a week's Monday), its middle the 15th (a week's Wednesday, a year's 1 July): "start of September",
-// "early next month", "mid-July", "Anfang nächster Woche".
-std::optional<Reading> parseEndOf(const Scanner &s, int i)
-{
-    int j = i;
-    if (auto on = s.phrase(j, Role::On))
-        j = on->end;
-    else if (auto at = s.phrase(j, Role::At))
-        j = at->end;
-    else if (auto between = s.phrase(j, Role::Between))
-        j = between->end;
-    const auto leadingArticle = s.phrase(j, Role::Article);
-    if (leadingArticle)
-        j = leadingArticle->end;
-    const auto edgeWord = edgeAt(s, j);
-    if (!edgeWord)
-        return std::nullopt;
-    const Scanner::Match &end = edgeWord->match;
-    j = end.end;
-    const Edge edge = edgeWord->edge;
-    int unit = end.phrase->value;
-    bool next = false;
-    const QDate today = s.today();
-    if (unit == datelang::UnitFollows) {
-        if (s.symbol(j, u'-') && s.glued(j) && s.glued(j + 1)) // "mid-July"
-            ++j;
-        else if (auto of = s.phrase(j, Role::Of))
-            j = of->end;
-        else if (leadingArticle || s.phrase(i - 1, Role::Article) // "the end next week": done next week
-                 || (end.phrase->flags & datelang::NeedsOf))  // "start next week": begin it next week
-            return std::nullopt;
-        if (auto n = s.phrase(j, Role::Next)) {
-            j = n->end;
-            next = true;
-        } else if (auto m = s.phrase(j, Role::This)) {
-            j = m->end;
-        } else if (auto article = s.phrase(j, Role::Article)) {
-            j = article->end;
-        }
-        if (auto month = next ? std::nullopt : s.phrase(j, Role::Month)) {
-            j = s.afterAbbreviationDot(month->end);
-            const auto written = yearAt(s, j);
-            if (written)
-                j = written->second;
-            const QDate first(written ? written->first : today.year(), month->phrase->value, 1);
-            Reading r = dateReading(i, j, dayOfPeriod(first, first.addDays(first.daysInMonth() - 1), edge));
-            r.hasYear = written.has_value();
-            return r;
-        }
-        const auto named = s.phrase(j, Role::Unit);
-        if (!named)
-            return std::nullopt;
-        unit = named->phrase->value;
-        j = named->end;
-    }
-    switch (unit) {
-    case datelang::Week: {
-        const QDate monday = mondayOfThisWeek(today).addDays(next ? 7 : 0);
-        if (edge != Edge::Last)
-            return dateReading(i, j, monday.addDays(edge == Edge::First ? 0 : 2));
-        return dateReading(i, j, monday.addDays(!next && today.dayOfWeek() > 5 ? 6 : 4));
-    }
-    case datelang::MonthUnit: {
-        const QDate first = QDate(today.year(), today.month(), 1).addMonths(next ? 1 : 0);
-        return dateReading(i, j, dayOfPeriod(first, first.addDays(first.daysInMonth() - 1), edge));
-    }
-    case datelang::Year: {
-        const int year = today.year() + (next ? 1 : 0);
-        return dateReading(i, j, edge == Edge::Last ? QDate(year, 12, 31) : QDate(year, edge == Edge::First ? 1 : 7, 1));
-    }
-    default:
-        return std::nullopt;
-    }
 }
 
 // A day and a month name, in either order, with an optional year or "next year"; without a year it is in the current

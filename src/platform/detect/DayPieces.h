@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DateParsers.h"
+
+#include <optional>
+#include <utility>
+
+// What several day parsers read or work out: a week's Monday, a coming day of the month, a day number, a year.
+namespace datedetect {
+
+QDate mondayOfThisWeek(QDate today);
+QDate mondayOfNextWeek(QDate today);
+// The coming day of this month (today counts), else of the first later month that has it.
+std::optional<QDate> comingDayOfMonth(QDate today, int day);
+std::optional<QDate> makeDate(int year, int month, int day);
+Reading dateReading(int first, int last, QDate date);
+
+// An optional comma, then a four-digit year (1900-2199). Returns the year and the token after it.
+std::optional<std::pair<int, int>> yearAt(const Scanner &s, int k);
+
+// A day number, then the ordinal ending written onto it ("8th") or, in German, a dot ("8.").
+struct DayNumber
+{
+    int day = -1;
+    int end = 0;
+    bool marked = false; // "th" or "."
+    bool dot = false;    // "."
+};
+
+std::optional<DayNumber> dayNumberAt(const Scanner &s, int k, bool dotMayFollowWithNumber);
+
+// A dash glued to what stands on both sides of it ("3-5", "2pm-4pm").
+bool isRangeDash(const Scanner &s, int k);
+
+} // namespace datedetect
