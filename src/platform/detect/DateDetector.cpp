@@ -51,7 +51,7 @@ constexpr StartParser startParsers[] = {
     {parseMonthDate, beginnings({R::On, R::Month, R::Article}, numberToken)},
     {parseOrdinalDay, beginnings({R::On, R::Article})},
     {parseNumericDate, beginnings({R::On}, numberToken)},
-    {parseDuration, beginnings({R::In, R::Half, R::Count}, numberToken)},
+    {parseDuration, beginnings({R::In, R::Fraction, R::Count}, numberToken)},
     {parseOffsetDate, beginnings({R::Count}, numberToken)},
     {parseClockTime,
      beginnings({R::At, R::Between, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour},
@@ -62,7 +62,7 @@ constexpr RoleSet deadlineBeginsWith = beginnings({R::By});
 // Words that only lead into a phrase ("on", "at", "the", "next", "two"): whatever a parser reads after one of them
 // alone is a known word or a number.
 constexpr RoleSet leadingRoles =
-    beginnings({R::On, R::At, R::Between, R::In, R::Article, R::This, R::Next, R::Last, R::Half, R::Count, R::By,
+    beginnings({R::On, R::At, R::Between, R::In, R::Article, R::This, R::Next, R::Last, R::Fraction, R::Count, R::By,
                 R::From});
 
 constexpr int maxMergedPieces = 4;

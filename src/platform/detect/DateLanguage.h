@@ -28,7 +28,8 @@ enum class Role : unsigned char {
     HourSuffix,   // "o'clock", "Uhr": a number before it is an hour
     Unit,         // value: a Unit
     Count,        // value: a number written as a word ("two", "an")
-    Half,         // "half an": half of the unit that follows
+    Fraction,     // value: how much of the unit that follows, in sixtieths ("half an" 30, "anderthalb" 90)
+    AndFraction,  // value: sixtieths added to the count before it or to the unit ("two and a half hours" 30)
     Weekend,      // "weekend"
     Follower,     // a small word that may follow a bare time ("at 9 with Bob"), unlike "at 5 options"
     Last,         // "last": in the previous calendar week ("last friday")
@@ -50,7 +51,7 @@ enum class Role : unsigned char {
     RoleCount     // not a role: how many there are
 };
 
-enum Unit : int { UnitFollows = -1, Minute, Hour, Day, Week, MonthUnit, Year };
+enum Unit : int { UnitFollows = -1, Minute, QuarterHour, Hour, Day, Week, Fortnight, MonthUnit, Year };
 
 enum Flag : unsigned short {
     NoFlag = 0,

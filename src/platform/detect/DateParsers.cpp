@@ -429,6 +429,7 @@ std::optional<Reading> parseOffsetDate(const Scanner &s, int i)
     switch (unit->phrase->value) {
     case datelang::Day: date = date.addDays(n); break;
     case datelang::Week: date = date.addDays(7 * n); break;
+    case datelang::Fortnight: date = date.addDays(14 * n); break;
     case datelang::MonthUnit: date = date.addMonths(int(n)); break;
     default: date = date.addYears(int(n)); break;
     }

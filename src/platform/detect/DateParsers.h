@@ -110,7 +110,8 @@ std::optional<Reading> parseMonthDate(const Scanner &s, int i);   // June 8, 8 J
 std::optional<Reading> parseOrdinalDay(const Scanner &s, int i);  // the 15th, on the 15th, am 15.
 std::optional<Reading> parseNumericDate(const Scanner &s, int i); // 6/8, 6/8/2025, 8.6., 08.06.2025, 2025-06-08
 std::optional<Reading> parseEndOf(const Scanner &s, int i);       // end of the week, end of next month, Monatsende
-std::optional<Reading> parseDuration(const Scanner &s, int i);    // in 3 days, in half an hour, ten days from now
+std::optional<Reading> parseDuration(const Scanner &s, int i);    // in 3 days, in two and a half hours, ten days
+                                                                  // from now
 std::optional<Reading> parseOffsetDate(const Scanner &s, int i);  // three weeks from friday, 2 days after June 8
 std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 pm, 17:30, at 9, noon, 17 Uhr, 9-10am,
                                                                   // half past 7, viertel vor 6, halb 8

@@ -54,38 +54,6 @@ std::optional<Reading> fractionTime(const Scanner &s, int first, int k, int minu
     return r;
 }
 
-// A count and a unit: "3 days", "ten days", "an hour", "half an hour". Returns the token after the unit.
-struct Amount
-{
-    int count = 0;
-    bool half = false;
-    int unit = 0;
-    int end = 0;
-};
-
-std::optional<Amount> amountAt(const Scanner &s, int j)
-{
-    Amount a;
-    a.count = s.number(j, 3);
-    if (a.count >= 0) {
-        ++j;
-    } else if (auto h = s.phrase(j, Role::Half)) { // before the count: "einer halben" begins with "einer"
-        a.half = true;
-        j = h->end;
-    } else if (auto word = s.phrase(j, Role::Count)) {
-        a.count = word->phrase->value;
-        j = word->end;
-    } else {
-        return std::nullopt;
-    }
-    const auto unit = s.phrase(j, Role::Unit);
-    if (!unit)
-        return std::nullopt;
-    a.unit = unit->phrase->value;
-    a.end = unit->end;
-    return a;
-}
-
 // The end of a range of hours that starts with hour `h` ("9-10am", "11-1pm", "9:30-11 am", "9-10 Uhr"): the reading
 // of its start, when the end carries a.m., p.m., "Uhr" or "o'clock" or the range follows "at" ("at 9-10"). "pages
 // 10-12" is no time.
@@ -278,37 +246,6 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
 }
 
 } // namespace
-
-// "in 3 days" and "ten days from now" are a day (no time of day); "in 2 hours", "3 hours from now" and "in half an
-// hour" are a moment from the reference time.
-std::optional<Reading> parseDuration(const Scanner &s, int i)
-{
-    const auto in = s.phrase(i, Role::In);
-    const auto amount = amountAt(s, in ? in->end : i);
-    if (!amount)
-        return std::nullopt;
-    const auto fromNow = s.phrase(amount->end, Role::FromNow);
-    if (!in && !fromNow)
-        return std::nullopt;
-    const int count = amount->count;
-    const bool half = amount->half;
-    Reading r;
-    r.first = i;
-    r.last = fromNow ? fromNow->end : amount->end;
-    const QDate today = s.today();
-    switch (amount->unit) {
-    case datelang::Minute: r.seconds = half ? 30 : qint64(count) * 60; break;
-    case datelang::Hour: r.seconds = half ? 1800 : qint64(count) * 3600; break;
-    case datelang::Day: r.date = today.addDays(count); break;
-    case datelang::Week: r.date = today.addDays(qint64(count) * 7); break;
-    case datelang::MonthUnit: r.date = today.addMonths(count); break;
-    case datelang::Year: r.date = today.addYears(count); break;
-    default: return std::nullopt;
-    }
-    if (half && r.date)
-        return std::nullopt;
-    return r;
-}
 
 std::optional<Reading> parseClockTime(const Scanner &s, int i)
 {

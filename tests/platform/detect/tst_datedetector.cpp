@@ -630,6 +630,29 @@ private Q_SLOTS:
     }
     void shouldCountWeeksFromAWeekend() { check(u"en_US"_qs, QDateTime(QDate(2025, 6, 14), QTime(10, 0))); }
 
+    // Durations with fractions are a moment from now; a fortnight is fourteen days.
+    void shouldReadFractionsOfDurations_data()
+    {
+        addColumns();
+        row("two and a half hours", u"in two and a half hours"_qs, 0, 23, "2025-06-11 17:00 +02:00", true, true);
+        row("three quarters of an hour", u"call back in three quarters of an hour"_qs, 10, 28,
+            "2025-06-11 15:15 +02:00", true, true);
+        row("a quarter of an hour", u"in a quarter of an hour"_qs, 0, 23, "2025-06-11 14:45 +02:00", true, true);
+        row("an hour and a half", u"in an hour and a half"_qs, 0, 21, "2025-06-11 16:00 +02:00", true, true);
+        row("a decimal", u"in 2.5 hours"_qs, 0, 12, "2025-06-11 17:00 +02:00", true, true);
+        row("half a year", u"in half a year"_qs, 0, 14, "2025-12-11 12:00 +01:00", false, true);
+        row("a fortnight", u"in a fortnight"_qs, 0, 14, "2025-06-25 12:00 +02:00", false, true);
+        row("a fortnight from Friday", u"a fortnight from Friday"_qs, 0, 23, "2025-06-27 12:00 +02:00", false, true);
+        row("anderthalb Stunden", u"in anderthalb Stunden"_qs, 0, 21, "2025-06-11 16:00 +02:00", true, true);
+        row("einer dreiviertel Stunde", u"in einer dreiviertel Stunde"_qs, 0, 27, "2025-06-11 15:15 +02:00", true,
+            true);
+        row("zweieinhalb Stunden", u"in zweieinhalb Stunden"_qs, 0, 22, "2025-06-11 17:00 +02:00", true, true);
+        row("einer Viertelstunde", u"in einer Viertelstunde"_qs, 0, 22, "2025-06-11 14:45 +02:00", true, true);
+        row("a decimal with a comma", u"in 1,5 Stunden"_qs, 0, 14, "2025-06-11 16:00 +02:00", true, true);
+        row("einem halben Jahr", u"in einem halben Jahr"_qs, 0, 20, "2025-12-11 12:00 +01:00", false, true);
+    }
+    void shouldReadFractionsOfDurations() { check(u"en_US"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
