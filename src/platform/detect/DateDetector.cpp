@@ -16,8 +16,9 @@ namespace {
 //    unless it is a time that follows a date ("tomorrow at 5 call Bob") or opens the title ("at 7 feed the cat"), or
 //    when it is glued to the text around it ("x5pm");
 // 3. each piece is merged with up to three following pieces (after an optional comma) that add what it lacks: a
-//    date takes a time, a deadline time or a part of day ("tomorrow at 5pm", "monday by 9am", "friday evening"), a
-//    time takes a date ("5pm friday"), a weekday takes the day it names ("Friday, June 13");
+//    date takes a time, a deadline or start time or a part of day ("tomorrow at 5pm", "monday by 9am", "Freitag
+//    ab 18 Uhr", "friday evening"), a time takes a date ("5pm friday", "um 5 am Freitag"), a weekday takes the day
+//    it names ("Friday, June 13");
 // 4. readings that cannot stand alone ("Do" without support) and readings glued to what follows are dropped;
 // 5. the longest reading that resolves to a valid moment wins; among equally long ones, the first parser's.
 // Parsers are tried in this order, so a tie goes to the earlier one.
@@ -58,7 +59,7 @@ constexpr StartParser startParsers[] = {
                 numberToken | atSignToken)},
 };
 constexpr RoleSet partOfDayBeginsWith = beginnings({R::PartOfDay});
-constexpr RoleSet deadlineBeginsWith = beginnings({R::By});
+constexpr RoleSet timeBoundBeginsWith = beginnings({R::By, R::From});
 // Words that only lead into a phrase ("on", "at", "the", "next", "two"): whatever a parser reads after one of them
 // alone is a known word or a number.
 constexpr RoleSet leadingRoles =
@@ -119,8 +120,8 @@ Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
     }
     if (withPartOfDay && (offered & partOfDayBeginsWith))
         add(parsePartOfDay(s, i));
-    if (afterDate && (offered & deadlineBeginsWith)) // "monday by 9am"
-        add(parseDeadline(s, i));
+    if (afterDate && (offered & timeBoundBeginsWith)) // "monday by 9am", "Freitag ab 18 Uhr"
+        add(parseTimeBound(s, i));
     return pieces;
 }
 

@@ -65,22 +65,23 @@ struct Row
     int value;
     int hour;
     unsigned short flags;
+    int language;
 };
 
 // The rows of a language, then the words it makes of a weekday's name and a part of the day ("Freitagabend").
-void appendRows(const datelang::Language &language, std::vector<Row> &rows)
+void appendRows(const datelang::Language &language, int index, std::vector<Row> &rows)
 {
     using datelang::Role;
     std::vector<const datelang::Phrase *> names, parts;
     for (const datelang::Phrase &phrase : language.phrases) {
-        rows.push_back({QString::fromUtf16(phrase.text), phrase.role, phrase.value, phrase.hour, phrase.flags});
+        rows.push_back({QString::fromUtf16(phrase.text), phrase.role, phrase.value, phrase.hour, phrase.flags, index});
         if (phrase.flags & datelang::JoinsWeekday)
             (phrase.role == Role::Weekday ? names : parts).push_back(&phrase);
     }
     for (const datelang::Phrase *name : names) {
         for (const datelang::Phrase *part : parts)
             rows.push_back({QString::fromUtf16(name->text) + QString::fromUtf16(part->text), Role::Weekday,
-                            name->value, part->hour, datelang::NoFlag});
+                            name->value, part->hour, datelang::NoFlag, index});
     }
 }
 
@@ -89,8 +90,8 @@ void appendRows(const datelang::Language &language, std::vector<Row> &rows)
 Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
 {
     std::vector<Row> rows;
-    for (const datelang::Language *language : languages)
-        appendRows(*language, rows);
+    for (std::size_t i = 0; i < languages.size(); ++i)
+        appendRows(*languages[i], int(i), rows);
     // At most a quarter full: room for every word of every row.
     qsizetype words = 0;
     for (const Row &row : rows)
@@ -103,6 +104,7 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
         compiled.value = row.value;
         compiled.hour = row.hour;
         compiled.flags = row.flags;
+        compiled.language = row.language;
         for (QStringView word : QStringView(row.text).split(u' ', Qt::SkipEmptyParts)) {
             Q_ASSERT(compiled.wordCount < CompiledPhrase::maxWords);
             const int id = addWord(word);

@@ -24,6 +24,7 @@ struct CompiledPhrase
     int value = 0;
     int hour = -1;
     unsigned short flags = 0;
+    int language = 0; // index of its language among the vocabulary's
 };
 
 // Every word of the chosen languages with an id, and their phrases by first word. Words are looked up without regard

@@ -1,4 +1,4 @@
-#include "DateParsers.h"
+#include "DayPieces.h"
 
 namespace datedetect {
 
@@ -94,6 +94,22 @@ std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, 
 }
 
 std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, bool rangeMayFollow = true);
+
+// "um 5 am Freitag", "um 9 am 14.": the German "on" before a day, not a.m. (but "5 am do laundry").
+bool onBeforeADay(const Scanner &s, int k)
+{
+    const auto on = s.phrase(k, Role::On);
+    if (!on)
+        return false;
+    for (Role day : {Role::Weekday, Role::Weekend}) {
+        const auto word = s.phrase(on->end, day);
+        if (word && word->phrase->language == on->phrase->language
+            && !(word->phrase->flags & datelang::NeedsSupport))
+            return true;
+    }
+    const auto number = dayNumberAt(s, on->end, false);
+    return number && number->dot;
+}
 
 // After a time that ends before token k, the end of a range that follows it ("2pm-4pm", "10:00-12:00", "9am to
 // 11am"): the token after the range's end, else k. An end after a word must carry its a.m., p.m. or minutes.
@@ -215,7 +231,7 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
     }
     const bool leadingZero = s.token(j).digits == 2 && h < 10;
     bool twentyFourHour = false;
-    if (meridiem >= 0 && (h < 1 || h > 12)) { // "um 17 am Montag": German "am", not a.m.
+    if (meridiem >= 0 && (h < 1 || h > 12 || onBeforeADay(s, afterMinutes))) { // "um 17 am Montag": not a.m.
         meridiem = -1;
         end = afterMinutes;
     }
@@ -272,10 +288,12 @@ std::optional<Reading> parsePartOfDay(const Scanner &s, int i)
     return r;
 }
 
-std::optional<Reading> parseDeadline(const Scanner &s, int i)
+std::optional<Reading> parseTimeBound(const Scanner &s, int i)
 {
-    const auto by = s.phrase(i, Role::By);
-    return by ? clockTimeAt(s, i, by->end, true) : std::nullopt;
+    auto bound = s.phrase(i, Role::By);
+    if (!bound)
+        bound = s.phrase(i, Role::From);
+    return bound ? clockTimeAt(s, i, bound->end, true) : std::nullopt;
 }
 
 } // namespace datedetect

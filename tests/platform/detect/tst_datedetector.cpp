@@ -653,6 +653,21 @@ private Q_SLOTS:
     }
     void shouldReadFractionsOfDurations() { check(u"en_US"_qs, reference()); }
 
+    // A time, then the day it falls on; a time after a date from which something runs ("ab").
+    void shouldReadATimeWithTheDayItFallsOn_data()
+    {
+        addColumns();
+        row("um 5 am Freitag", u"um 5 am Freitag"_qs, 0, 15, "2025-06-13 17:00 +02:00", true, true);
+        row("um 9 am 14.", u"um 9 am 14. Zahnarzt"_qs, 0, 11, "2025-06-14 09:00 +02:00", true, true);
+        row("um 10 am Wochenende", u"um 10 am Wochenende"_qs, 0, 19, "2025-06-14 10:00 +02:00", true, true);
+        row("Freitag ab 18 Uhr", u"Freitag ab 18 Uhr"_qs, 0, 17, "2025-06-13 18:00 +02:00", true, true);
+        row("heute ab 20:00", u"heute ab 20:00"_qs, 0, 14, "2025-06-11 20:00 +02:00", true, true);
+        row("morgen ab 9, then words", u"morgen ab 9 Training"_qs, 0, 11, "2025-06-12 09:00 +02:00", true, true);
+        row("Do ab 19 Uhr", u"Do ab 19 Uhr"_qs, 0, 12, "2025-06-12 19:00 +02:00", true, true);
+        row("Friday from 6pm", u"Friday from 6pm"_qs, 0, 15, "2025-06-13 18:00 +02:00", true, true);
+    }
+    void shouldReadATimeWithTheDayItFallsOn() { check(u"de_DE"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
