@@ -13,8 +13,8 @@ namespace {
 // The chain, in one place:
 // 1. every parser reads the longest phrase of its kind at the start token ("pieces");
 // 2. a piece is dropped when it is weak and an ordinary word follows it ("sat nav", "at 5 options", "1/2 cup"),
-//    unless it is a time that follows a date ("tomorrow at 5 call Bob") or opens the title ("at 7 feed the cat"), or
-//    when it is glued to the text around it ("x5pm");
+//    unless it is a time that follows a date ("tomorrow at 5 call Bob") or opens the title ("at 7 feed the cat",
+//    "by 4 call the bank"), or when it is glued to the text around it ("x5pm");
 // 3. each piece is merged with up to three following pieces (after an optional comma) that add what it lacks: a
 //    date takes a time, a deadline or start time or a part of day ("tomorrow at 5pm", "monday by 9am", "Freitag
 //    ab 18 Uhr", "friday evening"), a time takes a date ("5pm friday", "um 5 am Freitag"), a weekday takes the day
@@ -59,7 +59,8 @@ constexpr StartParser startParsers[] = {
                 numberToken | atSignToken)},
 };
 constexpr RoleSet partOfDayBeginsWith = beginnings({R::PartOfDay});
-constexpr RoleSet timeBoundBeginsWith = beginnings({R::By, R::From});
+constexpr RoleSet deadlineBeginsWith = beginnings({R::By});
+constexpr RoleSet startTimeBeginsWith = beginnings({R::From});
 // Words that only lead into a phrase ("on", "at", "the", "next", "two"): whatever a parser reads after one of them
 // alone is a known word or a number.
 constexpr RoleSet leadingRoles =
@@ -93,13 +94,13 @@ RoleSet offeredAt(const Scanner &s, int i)
     return numberFollows ? t.rolesAlone : t.rolesAlone & ~leadingRoles;
 }
 
-// A bare hour that opens the title after "at", "um" or "@" ("at 7 feed the cat", "um 6 Laufen") is a time before
-// any word but one that reads as what the number counts ("um 5 Äpfel").
+// A bare hour that opens the title after "at", "um", "@", "by" or "bis" ("at 7 feed the cat", "um 6 Laufen", "by 4
+// call the bank") is a time before any word but one that reads as what the number counts ("um 5 Äpfel").
 bool opensTitleWithTime(const Scanner &s, const Reading &r)
 {
     if (r.first != 0 || r.date || !r.hasTime() || s.countedThings(r.last))
         return false;
-    return s.phrase(0, R::At) || s.atSign(0); // not "between 2 and 4 people"
+    return s.phrase(0, R::At) || s.phrase(0, R::By) || s.atSign(0); // not "between 2 and 4 people"
 }
 
 Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
@@ -120,8 +121,10 @@ Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
     }
     if (withPartOfDay && (offered & partOfDayBeginsWith))
         add(parsePartOfDay(s, i));
-    if (afterDate && (offered & timeBoundBeginsWith)) // "monday by 9am", "Freitag ab 18 Uhr"
-        add(parseTimeBound(s, i));
+    if ((afterDate || i == 0) && (offered & deadlineBeginsWith)) // "monday by 9am", "by 4 call the bank"
+        add(parseDeadline(s, i));
+    if (afterDate && (offered & startTimeBeginsWith)) // "Freitag ab 18 Uhr"
+        add(parseStartTime(s, i));
     return pieces;
 }
 

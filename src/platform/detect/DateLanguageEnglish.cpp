@@ -62,6 +62,7 @@ constexpr Phrase phrases[] = {
     {u"between", R::Between, 0, -1, OrdinaryAlone},
     {u"by", R::By},
     {u"until", R::By},
+    {u"till", R::By},
     {u"from", R::From},
     {u"and", R::And},
     {u"in", R::In},

@@ -288,12 +288,16 @@ std::optional<Reading> parsePartOfDay(const Scanner &s, int i)
     return r;
 }
 
-std::optional<Reading> parseTimeBound(const Scanner &s, int i)
+std::optional<Reading> parseDeadline(const Scanner &s, int i)
 {
-    auto bound = s.phrase(i, Role::By);
-    if (!bound)
-        bound = s.phrase(i, Role::From);
-    return bound ? clockTimeAt(s, i, bound->end, true) : std::nullopt;
+    const auto by = s.phrase(i, Role::By);
+    return by ? clockTimeAt(s, i, by->end, true) : std::nullopt;
+}
+
+std::optional<Reading> parseStartTime(const Scanner &s, int i)
+{
+    const auto from = s.phrase(i, Role::From);
+    return from ? clockTimeAt(s, i, from->end, true) : std::nullopt;
 }
 
 } // namespace datedetect

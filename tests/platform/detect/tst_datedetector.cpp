@@ -668,6 +668,19 @@ private Q_SLOTS:
     }
     void shouldReadATimeWithTheDayItFallsOn() { check(u"de_DE"_qs, reference()); }
 
+    // A deadline or a time opens the title: its word is part of the phrase.
+    void shouldReadADeadlineThatOpensTheTitle_data()
+    {
+        addColumns();
+        row("by 4", u"by 4 call the bank"_qs, 0, 4, "2025-06-11 16:00 +02:00", true, false);
+        row("until 9", u"until 9 quiet hours"_qs, 0, 7, "2025-06-11 09:00 +02:00", true, false);
+        row("till 6", u"till 6 no screens"_qs, 0, 6, "2025-06-11 18:00 +02:00", true, false);
+        row("by 5pm", u"by 5pm call the bank"_qs, 0, 6, "2025-06-11 17:00 +02:00", true, false);
+        row("by noon on the 14th", u"by noon on the 14th"_qs, 0, 19, "2025-06-14 12:00 +02:00", true, true);
+        row("bis 10 Uhr", u"bis 10 Uhr Bericht abgeben"_qs, 0, 10, "2025-06-11 10:00 +02:00", true, false);
+    }
+    void shouldReadADeadlineThatOpensTheTitle() { check(u"en_US"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
