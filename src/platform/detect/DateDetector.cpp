@@ -55,7 +55,7 @@ constexpr StartParser startParsers[] = {
     {parseDuration, beginnings({R::In, R::Fraction, R::Count}, numberToken)},
     {parseOffsetDate, beginnings({R::Count}, numberToken)},
     {parseClockTime,
-     beginnings({R::At, R::Between, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour},
+     beginnings({R::At, R::Between, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour, R::PastHour},
                 numberToken | atSignToken)},
 };
 constexpr RoleSet partOfDayBeginsWith = beginnings({R::PartOfDay});

@@ -43,6 +43,7 @@ enum class Role : unsigned char {
     Past,         // "past", "after", "nach": minutes after the hour
     To,           // "to", "vor": minutes before the hour
     BeforeHour,   // value: minutes before the hour that follows ("halb 8" is 7:30: 30)
+    PastHour,     // value: minutes past the hour that follows (the British "half 9" is 9:30: 30)
     By,           // "by", "until", "bis": a deadline time after a date ("monday by 9am")
     From,         // "from", "ab", "von": a date counted from another ("two weeks from friday"), or a range of times
     And,          // "and", "und": between the two ends of a range ("between 2 and 4")

@@ -125,6 +125,7 @@ constexpr Phrase phrases[] = {
     {u"middle", R::PeriodMiddle, UnitFollows, -1, NeedsOf | OrdinaryAlone},
     {u"mid", R::PeriodMiddle, UnitFollows, -1, OrdinaryAlone},
     {u"quarter", R::ClockFraction, 15}, {u"a quarter", R::ClockFraction, 15}, {u"half", R::ClockFraction, 30},
+    {u"half", R::PastHour, 30},
     {u"past", R::Past},     {u"after", R::Past, 0, -1, AlsoDays},
     {u"to", R::To, 0, -1, EndsRange}, {u"till", R::To, 0, -1, EndsRange}, {u"before", R::To, 0, -1, AlsoDays},
 };

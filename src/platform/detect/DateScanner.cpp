@@ -32,7 +32,7 @@ constexpr RoleSet rolesLettingWeakReadingStand = [] {
     for (Role role : {Role::Follower, Role::RelativeDay, Role::Weekday, Role::Month, Role::PartOfDay,
                       Role::NamedTime, Role::This, Role::Next, Role::On, Role::At, Role::Between, Role::In,
                       Role::Meridiem, Role::HourSuffix, Role::Last, Role::PeriodStart, Role::PeriodMiddle,
-                      Role::PeriodEnd, Role::ClockFraction, Role::BeforeHour})
+                      Role::PeriodEnd, Role::ClockFraction, Role::BeforeHour, Role::PastHour})
         mask |= Vocabulary::bit(role);
     return mask;
 }();

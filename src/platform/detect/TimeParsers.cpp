@@ -95,6 +95,20 @@ std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, 
 
 std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, bool rangeMayFollow = true);
 
+// The British "half 9" and "half seven" (9:30, 7:30): an hour of the 12-hour clock in digits or in words of the same
+// language, not a named time and not the start of a range ("half 3-5").
+std::optional<Reading> pastHourTime(const Scanner &s, int first, const Scanner::Match &past)
+{
+    const auto word = s.phrase(past.end, Role::Count);
+    if ((word && word->phrase->language != past.phrase->language) || s.phrase(past.end, Role::NamedTime))
+        return std::nullopt;
+    auto reading = fractionTime(s, first, past.end, past.phrase->value, 0);
+    if (!reading || reading->hourFixed || reading->hour < 1 || reading->hour > 12
+        || (s.symbol(reading->last, u'-') && s.glued(reading->last)))
+        return std::nullopt;
+    return reading;
+}
+
 // "um 5 am Freitag", "um 9 am 14.": the German "on" before a day, not a.m. (but "5 am do laundry").
 bool onBeforeADay(const Scanner &s, int k)
 {
@@ -162,9 +176,9 @@ std::optional<Reading> rangeOfTimes(const Scanner &s, int first, int j, bool aft
 // An hour with minutes (":" or, with a marker, "."), then a.m./p.m., "Uhr" or "o'clock"; a bare hour only after
 // "at", "um" or a lone "@" (weak: "look at 5 options" is not a time); a range of hours whose end carries the a.m.,
 // p.m. or "Uhr" ("9-10am"), of which the start is taken; a quarter or half of an hour ("half past 7", "viertel vor
-// 6", "halb 8"; "halb" without "um" is weak). Whether the hour is fixed or may still move to the afternoon is decided
-// when the reading is resolved (DateDetector). The phrase begins at token `first`, its time at token j; a range that
-// follows ("2pm-4pm") is part of it when `rangeMayFollow`.
+// 6", "halb 8", "half 9"; "halb" and "half" without "at" or "um" are weak). Whether the hour is fixed or may still
+// move to the afternoon is decided when the reading is resolved (DateDetector). The phrase begins at token `first`,
+// its time at token j; a range that follows ("2pm-4pm") is part of it when `rangeMayFollow`.
 std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, bool rangeMayFollow)
 {
     const int i = first;
@@ -183,10 +197,11 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
             return fractionTime(s, i, past->end, fraction->phrase->value, 0);
         if (auto to = s.phrase(fraction->end, Role::To))
             return fractionTime(s, i, to->end, 0, fraction->phrase->value);
-        return std::nullopt;
     }
-    if (auto before = s.phrase(j, Role::BeforeHour)) {
-        auto reading = fractionTime(s, i, before->end, 0, before->phrase->value);
+    // "halb 8" is 7:30, "half 9" 9:30; without "at" or "um" weak ("halb 8 Kilo")
+    const auto before = s.phrase(j, Role::BeforeHour);
+    if (const auto past = before ? std::nullopt : s.phrase(j, Role::PastHour); before || past) {
+        auto reading = before ? fractionTime(s, i, before->end, 0, before->phrase->value) : pastHourTime(s, i, *past);
         if (reading)
             reading->weak = !at;
         return reading;

@@ -681,6 +681,18 @@ private Q_SLOTS:
     }
     void shouldReadADeadlineThatOpensTheTitle() { check(u"en_US"_qs, reference()); }
 
+    // "half 9" is 9:30 in English, as "halb 8" is 7:30 in German.
+    void shouldReadBritishHalfHours_data()
+    {
+        addColumns();
+        row("half 9", u"half 9"_qs, 0, 6, "2025-06-11 09:30 +02:00", true, false);
+        row("at half seven", u"meet at half seven"_qs, 5, 13, "2025-06-11 07:30 +02:00", true, false);
+        row("half two is after noon", u"at half two"_qs, 0, 11, "2025-06-11 14:30 +02:00", true, false);
+        row("tomorrow at half 8", u"tomorrow at half 8"_qs, 0, 18, "2025-06-12 08:30 +02:00", true, true);
+        row("half 10 tomorrow", u"half 10 tomorrow"_qs, 0, 16, "2025-06-12 10:30 +02:00", true, true);
+    }
+    void shouldReadBritishHalfHours() { check(u"en_GB"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
