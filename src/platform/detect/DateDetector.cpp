@@ -47,7 +47,7 @@ struct StartParser
 constexpr StartParser startParsers[] = {
     {parseRelativeDay, beginnings({R::RelativeDay, R::This})},
     {parseWeekday, beginnings({R::On, R::This, R::Next, R::Last, R::Weekday})},
-    {parsePeriod, beginnings({R::On, R::This, R::Next})},
+    {parsePeriod, beginnings({R::On, R::BeforeWeekend, R::This, R::Next})},
     {parseEndOf, beginnings({R::On, R::At, R::Between, R::Article, R::PeriodStart, R::PeriodMiddle, R::PeriodEnd})},
     {parseMonthDate, beginnings({R::On, R::Month, R::Article}, numberToken)},
     {parseOrdinalDay, beginnings({R::On, R::Article})},
@@ -64,8 +64,8 @@ constexpr RoleSet startTimeBeginsWith = beginnings({R::From});
 // Words that only lead into a phrase ("on", "at", "the", "next", "two"): whatever a parser reads after one of them
 // alone is a known word or a number.
 constexpr RoleSet leadingRoles =
-    beginnings({R::On, R::At, R::Between, R::In, R::Article, R::This, R::Next, R::Last, R::Fraction, R::Count, R::By,
-                R::From});
+    beginnings({R::On, R::BeforeWeekend, R::At, R::Between, R::In, R::Article, R::This, R::Next, R::Last,
+                R::Fraction, R::Count, R::By, R::From});
 
 constexpr int maxMergedPieces = 4;
 constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector

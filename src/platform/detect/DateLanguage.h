@@ -18,6 +18,7 @@ enum class Role : unsigned char {
     This,         // "this", "coming": the coming weekday or weekend; before a part of day: today
     Next,         // "next": in the next calendar week (weekday, weekend), the next week or month
     On,           // a preposition that may stand before a day ("on", "am")
+    BeforeWeekend,// a preposition that may stand before a weekend ("at", "during", "übers"), and before nothing else
     At,           // a preposition that may stand before a time ("at", "um")
     Between,      // "between", "zwischen": a range of times follows ("between 2 and 4")
     In,           // the preposition of a duration ("in")

@@ -58,6 +58,8 @@ constexpr Phrase phrases[] = {
     {u"this coming", R::This},
     {u"next", R::Next},
     {u"on", R::On},
+    {u"at", R::BeforeWeekend}, {u"during", R::BeforeWeekend}, {u"over", R::BeforeWeekend},
+    {u"throughout", R::BeforeWeekend},
     {u"at", R::At},
     {u"between", R::Between, 0, -1, OrdinaryAlone},
     {u"by", R::By},

@@ -54,6 +54,8 @@ constexpr Phrase phrases[] = {
     {u"nächsten", R::Next},  {u"nächster", R::Next},  {u"nächste", R::Next},  {u"nächstes", R::Next},
     {u"nächstem", R::Next},  {u"naechsten", R::Next}, {u"naechste", R::Next}, {u"naechstes", R::Next},
     {u"am", R::On},
+    {u"übers", R::BeforeWeekend}, {u"über das", R::BeforeWeekend}, {u"uebers", R::BeforeWeekend},
+    {u"ueber das", R::BeforeWeekend}, {u"während des", R::BeforeWeekend}, {u"waehrend des", R::BeforeWeekend},
     {u"um", R::At},
     {u"gegen", R::At},
     {u"zwischen", R::Between, 0, -1, OrdinaryAlone},
@@ -72,7 +74,7 @@ constexpr Phrase phrases[] = {
     {u"monat", R::Unit, MonthUnit}, {u"monate", R::Unit, MonthUnit}, {u"monaten", R::Unit, MonthUnit},
     {u"jahr", R::Unit, Year},       {u"jahre", R::Unit, Year},      {u"jahren", R::Unit, Year},
     {u"viertelstunde", R::Unit, QuarterHour}, {u"viertelstunden", R::Unit, QuarterHour},
-    {u"wochenende", R::Weekend},
+    {u"wochenende", R::Weekend},    {u"wochenendes", R::Weekend},
 
     {u"ein", R::Count, 1},     {u"eine", R::Count, 1},  {u"einer", R::Count, 1},   {u"einem", R::Count, 1},
     {u"einen", R::Count, 1},   {u"zwei", R::Count, 2},  {u"drei", R::Count, 3},    {u"vier", R::Count, 4},

@@ -158,16 +158,20 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     return r;
 }
 
-// "this weekend" and "on the weekend": the coming Saturday (today on a Saturday or Sunday); "next weekend": the
-// Saturday of the next calendar week. "next week": its Monday, or the weekday that follows ("next week friday");
-// "next month" and "next year": their first day.
+// "this weekend", "on the weekend" and "over the weekend": the coming Saturday (today on a Saturday or Sunday);
+// "next weekend": the Saturday of the next calendar week. "next week": its Monday, or the weekday that follows
+// ("next week friday"); "next month" and "next year": their first day.
 std::optional<Reading> parsePeriod(const Scanner &s, int i)
 {
     int j = i;
     bool on = false;
+    bool weekendOnly = false; // "during", "übers": only a weekend follows
     if (auto m = s.phrase(j, Role::On)) {
         j = m->end;
         on = true;
+    } else if (auto w = s.phrase(j, Role::BeforeWeekend)) {
+        j = w->end;
+        on = weekendOnly = true;
     }
     int modifier = 0; // 1 this, 2 next
     if (auto m = s.phrase(j, Role::This)) {
@@ -188,7 +192,7 @@ std::optional<Reading> parsePeriod(const Scanner &s, int i)
         const int dow = today.dayOfWeek();
         return dateReading(i, weekend->end, dow >= 6 ? today : today.addDays(6 - dow));
     }
-    if (modifier != 2)
+    if (modifier != 2 || weekendOnly)
         return std::nullopt;
     if (auto unit = s.phrase(j, Role::Unit)) {
         switch (unit->phrase->value) {

@@ -693,6 +693,18 @@ private Q_SLOTS:
     }
     void shouldReadBritishHalfHours() { check(u"en_GB"_qs, reference()); }
 
+    void shouldReadWeekendWords_data()
+    {
+        addColumns();
+        row("at the weekend", u"tidy the garden at the weekend"_qs, 16, 14, "2025-06-14 12:00 +02:00", false, true);
+        row("during the weekend", u"during the weekend"_qs, 0, 18, "2025-06-14 12:00 +02:00", false, true);
+        row("over the weekend", u"read over the weekend"_qs, 5, 16, "2025-06-14 12:00 +02:00", false, true);
+        row("übers Wochenende", u"übers Wochenende"_qs, 0, 16, "2025-06-14 12:00 +02:00", false, true);
+        row("über das Wochenende", u"Garten über das Wochenende"_qs, 7, 19, "2025-06-14 12:00 +02:00", false,
+            true);
+    }
+    void shouldReadWeekendWords() { check(u"en_US"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
