@@ -34,6 +34,8 @@ enum class Role : unsigned char {
     Weekend,      // "weekend"
     Follower,     // a small word that may follow a bare time ("at 9 with Bob"), unlike "at 5 options"
     Last,         // "last": in the previous calendar week ("last friday")
+    AfterNext,    // "after next" after a day or period, "übernächsten" before it: a week after the next one
+    WeekLater,    // "week" after a weekday: a week after the coming one ("Thursday week")
     FromNow,      // "from now", "ab heute": after a count of units ("ten days from now")
     // The first, middle and last day of a period: value, the Unit of the period, or UnitFollows ("end of the month",
     // "Ende März"); a compound names its own ("Monatsende"). A week's middle is its Wednesday, a year's 1 July.

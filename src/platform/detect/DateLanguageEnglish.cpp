@@ -118,6 +118,7 @@ constexpr Phrase phrases[] = {
     {u"meeting", R::CountedNoun},     {u"reading", R::CountedNoun},
 
     {u"last", R::Last},
+    {u"after next", R::AfterNext}, {u"week", R::WeekLater},
     {u"from now", R::FromNow}, {u"from today", R::FromNow},
     {u"end", R::PeriodEnd, UnitFollows},
     {u"late", R::PeriodEnd, UnitFollows, -1, OrdinaryAlone},

@@ -109,6 +109,9 @@ constexpr Phrase phrases[] = {
     {u"ausgabe", R::CountedNoun},   {u"fassung", R::CountedNoun},    {u"version", R::CountedNoun},
     {u"stufe", R::CountedNoun},     {u"etappe", R::CountedNoun},     {u"dosis", R::CountedNoun},
 
+    {u"übernächsten", R::AfterNext}, {u"übernächste", R::AfterNext}, {u"übernächster", R::AfterNext},
+    {u"übernächstes", R::AfterNext}, {u"übernächstem", R::AfterNext}, {u"uebernaechsten", R::AfterNext},
+    {u"uebernaechste", R::AfterNext}, {u"uebernaechster", R::AfterNext}, {u"uebernaechstes", R::AfterNext},
     {u"letzten", R::Last},  {u"letzter", R::Last},  {u"letzte", R::Last},   {u"letztes", R::Last},
     {u"vorigen", R::Last},  {u"vergangenen", R::Last},
     {u"ab heute", R::FromNow}, {u"ab jetzt", R::FromNow}, {u"von heute an", R::FromNow},

@@ -29,6 +29,19 @@ struct DayNumber
 
 std::optional<DayNumber> dayNumberAt(const Scanner &s, int k, bool dotMayFollowWithNumber);
 
+// A count and a unit: "3 days", "ten days", "an hour", "half an hour", "two and a half hours", "an hour and a half",
+// "2.5 hours", "anderthalb Stunden", "einer dreiviertel Stunde". It is counted in sixtieths of its unit, so that
+// halves, quarters and tenths are whole.
+struct Amount
+{
+    static constexpr qint64 whole = 60;
+    qint64 sixtieths = 0;
+    int unit = 0;
+    int end = 0; // the token after it
+};
+
+std::optional<Amount> amountAt(const Scanner &s, int j);
+
 // A dash glued to what stands on both sides of it ("3-5", "2pm-4pm").
 bool isRangeDash(const Scanner &s, int k);
 

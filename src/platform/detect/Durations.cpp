@@ -6,17 +6,7 @@ using datelang::Role;
 
 namespace {
 
-// An amount is counted in sixtieths of its unit, so that halves, quarters and tenths are whole.
-constexpr qint64 whole = 60;
-
-// A count and a unit: "3 days", "ten days", "an hour", "half an hour", "two and a half hours", "an hour and a half",
-// "2.5 hours", "anderthalb Stunden", "einer dreiviertel Stunde".
-struct Amount
-{
-    qint64 sixtieths = 0;
-    int unit = 0;
-    int end = 0; // the token after it
-};
+constexpr qint64 whole = Amount::whole;
 
 // A number, or one with a decimal fraction of whole sixtieths ("2.5", "1,5", "0.75").
 std::optional<std::pair<qint64, int>> numberAt(const Scanner &s, int j)
@@ -33,6 +23,36 @@ std::optional<std::pair<qint64, int>> numberAt(const Scanner &s, int j)
         return std::nullopt;
     return std::pair{n * whole + decimals / scale, j + 3};
 }
+
+// The day an amount of days, weeks, months or years after today: only whole days or months ("half a year" is six
+// months; "half a week" is none).
+std::optional<QDate> dayAfter(QDate today, const Amount &a)
+{
+    auto wholeOf = [&](qint64 perUnit) -> std::optional<qint64> {
+        const qint64 n = a.sixtieths * perUnit;
+        return n % whole == 0 ? std::optional(n / whole) : std::nullopt;
+    };
+    std::optional<qint64> days, months;
+    switch (a.unit) {
+    case datelang::Day: days = wholeOf(1); break;
+    case datelang::Week: days = wholeOf(7); break;
+    case datelang::Fortnight: days = wholeOf(14); break;
+    case datelang::MonthUnit: months = wholeOf(1); break;
+    case datelang::Year:
+        if (auto years = wholeOf(1))
+            return today.addYears(int(*years));
+        months = wholeOf(12);
+        break;
+    default: break;
+    }
+    if (days)
+        return today.addDays(*days);
+    if (months)
+        return today.addMonths(int(*months));
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<Amount> amountAt(const Scanner &s, int j)
 {
@@ -67,36 +87,6 @@ std::optional<Amount> amountAt(const Scanner &s, int j)
     }
     return a;
 }
-
-// The day an amount of days, weeks, months or years after today: only whole days or months ("half a year" is six
-// months; "half a week" is none).
-std::optional<QDate> dayAfter(QDate today, const Amount &a)
-{
-    auto wholeOf = [&](qint64 perUnit) -> std::optional<qint64> {
-        const qint64 n = a.sixtieths * perUnit;
-        return n % whole == 0 ? std::optional(n / whole) : std::nullopt;
-    };
-    std::optional<qint64> days, months;
-    switch (a.unit) {
-    case datelang::Day: days = wholeOf(1); break;
-    case datelang::Week: days = wholeOf(7); break;
-    case datelang::Fortnight: days = wholeOf(14); break;
-    case datelang::MonthUnit: months = wholeOf(1); break;
-    case datelang::Year:
-        if (auto years = wholeOf(1))
-            return today.addYears(int(*years));
-        months = wholeOf(12);
-        break;
-    default: break;
-    }
-    if (days)
-        return today.addDays(*days);
-    if (months)
-        return today.addMonths(int(*months));
-    return std::nullopt;
-}
-
-} // namespace
 
 // "in 3 days" and "ten days from now" are a day (no time of day); "in 2 hours", "3 hours from now", "in half an
 // hour" and "in anderthalb Stunden" are a moment from the reference time.

@@ -705,6 +705,26 @@ private Q_SLOTS:
     }
     void shouldReadWeekendWords() { check(u"en_US"_qs, reference()); }
 
+    // Weeks counted from a day: "the Friday after next" is a week after next Friday (the next calendar week's).
+    void shouldCountWeeksFromADay_data()
+    {
+        addColumns();
+        row("the Friday after next", u"the Friday after next"_qs, 0, 21, "2025-06-27 12:00 +02:00", false, true);
+        row("Thursday week", u"Thursday week"_qs, 0, 13, "2025-06-19 12:00 +02:00", false, true);
+        row("Thursday week at 10", u"Thursday week at 10"_qs, 0, 19, "2025-06-19 10:00 +02:00", true, true);
+        row("Friday in two weeks", u"Friday in two weeks"_qs, 0, 19, "2025-06-27 12:00 +02:00", false, true);
+        row("the week after next", u"the week after next"_qs, 0, 19, "2025-06-23 12:00 +02:00", false, true);
+        row("the weekend after next", u"the weekend after next"_qs, 0, 22, "2025-06-28 12:00 +02:00", false, true);
+        row("Freitag in zwei Wochen", u"Freitag in zwei Wochen"_qs, 0, 22, "2025-06-27 12:00 +02:00", false, true);
+        row("in zwei Wochen am Freitag", u"in zwei Wochen am Freitag"_qs, 0, 25, "2025-06-27 12:00 +02:00", false,
+            true);
+        row("übernächsten Montag", u"übernächsten Montag"_qs, 0, 19, "2025-06-23 12:00 +02:00", false, true);
+        row("übernächstes Wochenende", u"übernächstes Wochenende"_qs, 0, 23, "2025-06-28 12:00 +02:00", false,
+            true);
+        row("übernächste Woche", u"übernächste Woche"_qs, 0, 17, "2025-06-23 12:00 +02:00", false, true);
+    }
+    void shouldCountWeeksFromADay() { check(u"en_US"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
