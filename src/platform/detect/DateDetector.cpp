@@ -54,6 +54,7 @@ constexpr StartParser startParsers[] = {
     {parseNumericDate, beginnings({R::On}, numberToken)},
     {parseDuration, beginnings({R::In, R::Fraction, R::Count}, numberToken)},
     {parseOffsetDate, beginnings({R::Count}, numberToken)},
+    {parseWeekdayOfMonth, beginnings({R::On, R::Article, R::Ordinal, R::Last}, numberToken)},
     {parseCountedWeeks, beginnings({R::On, R::AfterNext, R::In, R::Article, R::Weekday, R::Weekend, R::Unit})},
     {parseClockTime,
      beginnings({R::At, R::Between, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour, R::PastHour},
@@ -66,7 +67,7 @@ constexpr RoleSet startTimeBeginsWith = beginnings({R::From});
 // alone is a known word or a number.
 constexpr RoleSet leadingRoles =
     beginnings({R::On, R::BeforeWeekend, R::At, R::Between, R::In, R::Article, R::This, R::Next, R::Last,
-                R::AfterNext, R::Fraction, R::Count, R::By, R::From});
+                R::AfterNext, R::Ordinal, R::Fraction, R::Count, R::By, R::From});
 
 constexpr int maxMergedPieces = 4;
 constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector

@@ -24,6 +24,7 @@ enum class Role : unsigned char {
     In,           // the preposition of a duration ("in")
     Article,      // "the" before an ordinal day
     Of,           // "of" between an ordinal day and a month
+    InMonth,      // "in", "im" before a month ("last Monday in May", "erster Montag im Juli")
     OrdinalSuffix,// "st", "nd", "rd", "th" written straight after a day number
     Meridiem,     // value: 0 for a.m., 12 for p.m.
     HourSuffix,   // "o'clock", "Uhr": a number before it is an hour
@@ -33,7 +34,8 @@ enum class Role : unsigned char {
     AndFraction,  // value: sixtieths added to the count before it or to the unit ("two and a half hours" 30)
     Weekend,      // "weekend"
     Follower,     // a small word that may follow a bare time ("at 9 with Bob"), unlike "at 5 options"
-    Last,         // "last": in the previous calendar week ("last friday")
+    Last,         // "last": in the previous calendar week ("last friday"); the last weekday of a month
+    Ordinal,      // value: which of a month's weekdays ("second" 2, "final" -1: "the second Thursday of August")
     AfterNext,    // "after next" after a day or period, "übernächsten" before it: a week after the next one
     WeekLater,    // "week" after a weekday: a week after the coming one ("Thursday week")
     FromNow,      // "from now", "ab heute": after a count of units ("ten days from now")

@@ -68,6 +68,7 @@ constexpr Phrase phrases[] = {
     {u"from", R::From},
     {u"and", R::And},
     {u"in", R::In},
+    {u"in", R::InMonth},
     {u"the", R::Article},
     {u"of", R::Of},
     {u"st", R::OrdinalSuffix}, {u"nd", R::OrdinalSuffix}, {u"rd", R::OrdinalSuffix}, {u"th", R::OrdinalSuffix},
@@ -118,6 +119,8 @@ constexpr Phrase phrases[] = {
     {u"meeting", R::CountedNoun},     {u"reading", R::CountedNoun},
 
     {u"last", R::Last},
+    {u"first", R::Ordinal, 1}, {u"second", R::Ordinal, 2}, {u"third", R::Ordinal, 3}, {u"fourth", R::Ordinal, 4},
+    {u"fifth", R::Ordinal, 5}, {u"final", R::Ordinal, -1},
     {u"after next", R::AfterNext}, {u"week", R::WeekLater},
     {u"from now", R::FromNow}, {u"from today", R::FromNow},
     {u"end", R::PeriodEnd, UnitFollows},

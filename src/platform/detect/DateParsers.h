@@ -113,6 +113,8 @@ std::optional<Reading> parseEndOf(const Scanner &s, int i);       // end of the 
 std::optional<Reading> parseDuration(const Scanner &s, int i);    // in 3 days, in two and a half hours, ten days
                                                                   // from now
 std::optional<Reading> parseOffsetDate(const Scanner &s, int i);  // three weeks from friday, 2 days after June 8
+std::optional<Reading> parseWeekdayOfMonth(const Scanner &s, int i); // the second Thursday of August, letzter Freitag
+                                                                     // im Monat
 std::optional<Reading> parseCountedWeeks(const Scanner &s, int i); // the Friday after next, Thursday week, Freitag in
                                                                    // zwei Wochen, übernächstes Wochenende
 std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 pm, 17:30, at 9, noon, 17 Uhr, 9-10am,

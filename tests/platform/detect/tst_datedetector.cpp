@@ -725,6 +725,28 @@ private Q_SLOTS:
     }
     void shouldCountWeeksFromADay() { check(u"en_US"_qs, reference()); }
 
+    // The n-th or last weekday of a month; "of the month" is the coming one.
+    void shouldReadTheNthWeekdayOfAMonth_data()
+    {
+        addColumns();
+        row("the second Thursday of August", u"the second Thursday of August"_qs, 0, 29, "2025-08-14 12:00 +02:00",
+            false, true);
+        row("last Monday in May", u"last Monday in May"_qs, 0, 18, "2025-05-26 12:00 +02:00", false, true);
+        row("first Sunday of next month", u"first Sunday of next month"_qs, 0, 26, "2025-07-06 12:00 +02:00", false,
+            true);
+        row("the 3rd Wednesday of the month", u"the 3rd Wednesday of the month"_qs, 0, 30, "2025-06-18 12:00 +02:00",
+            false, true);
+        row("of the month when it has passed", u"first Monday of the month"_qs, 0, 25, "2025-07-07 12:00 +02:00",
+            false, true);
+        row("with a year", u"first Monday of September 2026"_qs, 0, 30, "2026-09-07 12:00 +02:00", false, true);
+        row("erster Montag im Juli", u"erster Montag im Juli"_qs, 0, 21, "2025-07-07 12:00 +02:00", false, true);
+        row("letzter Freitag im Monat", u"letzter Freitag im Monat"_qs, 0, 24, "2025-06-27 12:00 +02:00", false,
+            true);
+        row("am 2. Donnerstag im August", u"am 2. Donnerstag im August"_qs, 0, 26, "2025-08-14 12:00 +02:00", false,
+            true);
+    }
+    void shouldReadTheNthWeekdayOfAMonth() { check(u"en_US"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
