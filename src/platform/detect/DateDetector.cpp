@@ -89,8 +89,8 @@ RoleSet offeredAt(const Scanner &s, int i)
     case TokenKind::Word:
         break;
     }
-    if (s.knownWord(i + 1))
-        return t.roles;
+    if (s.knownWord(i + 1) || (s.symbol(i + 1, u'-') && s.glued(i + 1) && s.glued(i + 2) && s.knownWord(i + 2)))
+        return t.roles; // "year-end": a hyphen may join the words of a phrase
     // Only a phrase of this word alone can start here, and a leading word can only lead into a number.
     const bool numberFollows = s.usable(i + 1) && s.token(i + 1).kind == TokenKind::Number;
     return numberFollows ? t.rolesAlone : t.rolesAlone & ~leadingRoles;

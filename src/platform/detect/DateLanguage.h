@@ -57,7 +57,7 @@ enum class Role : unsigned char {
     RoleCount     // not a role: how many there are
 };
 
-enum Unit : int { UnitFollows = -1, Minute, QuarterHour, Hour, Day, Week, Fortnight, MonthUnit, Year };
+enum Unit : int { UnitFollows = -1, Minute, QuarterHour, Hour, Day, Week, Fortnight, MonthUnit, Quarter, Year };
 
 enum Flag : unsigned short {
     NoFlag = 0,
@@ -78,6 +78,7 @@ enum Flag : unsigned short {
     // Written straight after a weekday's name, a part of the day makes one word with it ("Freitagabend": Friday at
     // 18:00). Marked on the names and on the parts that join.
     JoinsWeekday = 1024,
+    TakesIn = 2048,       // "in" or "im" may stand for "of" before its period ("letzter Tag im Monat")
 };
 
 struct Phrase

@@ -61,7 +61,14 @@ public:
     {
         if (i < 0 || i >= size() || !(m_tokens[i].roles & Vocabulary::bit(role)))
             return std::nullopt;
-        return longestPhrase(i, role);
+        return longestPhrase(i, role, false);
+    }
+    // The same, its words joined by hyphens instead of spaces ("year-end", "quarter-end").
+    std::optional<Match> hyphenatedPhrase(int i, datelang::Role role) const
+    {
+        if (i < 0 || i >= size() || !(m_tokens[i].roles & Vocabulary::bit(role)))
+            return std::nullopt;
+        return longestPhrase(i, role, true);
     }
     bool knownWord(int i) const { return usable(i) && m_tokens[i].wordId >= 0; }
     // An "@" standing alone, which reads as "at" before a time ("@ 3pm"); "@work" is a list, never a date.
@@ -90,7 +97,7 @@ public:
     DateOrder order() const;
 
 private:
-    std::optional<Match> longestPhrase(int i, datelang::Role role) const;
+    std::optional<Match> longestPhrase(int i, datelang::Role role, bool hyphenated) const;
 
     QStringView m_text;
     const Tokens &m_tokens;

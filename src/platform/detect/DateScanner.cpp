@@ -103,19 +103,22 @@ bool Scanner::letter(int i, char16_t lower) const
     return m_text[m_tokens[i].begin].toLower().unicode() == lower;
 }
 
-std::optional<Scanner::Match> Scanner::longestPhrase(int i, Role role) const
+std::optional<Scanner::Match> Scanner::longestPhrase(int i, Role role, bool hyphenated) const
 {
     std::optional<Match> best;
+    const int step = hyphenated ? 2 : 1; // a word, or a hyphen and a word, glued
     for (const CompiledPhrase &phrase : m_vocabulary.phrasesStartingWith(m_tokens[i].wordId)) {
-        if (phrase.role != role)
+        if (phrase.role != role || (hyphenated && phrase.wordCount < 2))
             continue;
         bool matches = true;
         for (int k = 1; k < phrase.wordCount && matches; ++k) {
-            const int t = i + k;
-            matches = usable(t) && m_tokens[t].spaceBefore && m_tokens[t].wordId == phrase.words[k];
+            const int t = i + step * k;
+            matches = usable(t) && m_tokens[t].wordId == phrase.words[k]
+                      && (hyphenated ? glued(t) && symbol(t - 1, u'-') && glued(t - 1) : m_tokens[t].spaceBefore);
         }
-        if (matches && (!best || i + phrase.wordCount > best->end))
-            best = Match{&phrase, i + phrase.wordCount};
+        const int end = i + step * (phrase.wordCount - 1) + 1;
+        if (matches && (!best || end > best->end))
+            best = Match{&phrase, end};
     }
     return best;
 }
@@ -198,7 +201,7 @@ bool Scanner::weakMayEndBefore(int i) const
         return true;
     const RoleSet roles = t.roles & rolesLettingWeakReadingStand;
     // "sun start screen", "sun between us": a word that alone is an ordinary one lets it stand only as the start of
-    // its phrase.
+    // its phrase; "first" and "year" only where they begin "first day" and "year end" as written.
     constexpr std::pair<Role, Parser> phrasesOfOrdinaryWords[] = {
         {Role::PeriodStart, parseEndOf}, {Role::PeriodMiddle, parseEndOf}, {Role::PeriodEnd, parseEndOf},
         {Role::Between, parseClockTime}};
@@ -206,7 +209,9 @@ bool Scanner::weakMayEndBefore(int i) const
         if (roles != Vocabulary::bit(role))
             continue;
         const auto word = phrase(i, role);
-        if (word && (word->phrase->flags & datelang::OrdinaryAlone))
+        if (!word)
+            return false;
+        if (word->phrase->flags & datelang::OrdinaryAlone)
             return parse(*this, i).has_value();
     }
     return roles != 0;

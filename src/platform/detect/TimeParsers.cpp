@@ -261,6 +261,9 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
         end = afterMinutes;
         r.hour = h;
     } else if (at && form == Bare) {
+        const auto day = dayNumberAt(s, j, false);
+        if (day && day->dot && s.phrase(day->end, Role::Month)) // "bis 15. Juni" is a day
+            return std::nullopt;
         end = k;
         r.hour = h;
         r.weak = true;

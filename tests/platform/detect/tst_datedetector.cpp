@@ -747,6 +747,26 @@ private Q_SLOTS:
     }
     void shouldReadTheNthWeekdayOfAMonth() { check(u"en_US"_qs, reference()); }
 
+    void shouldReadEndsOfPeriodsAsWords_data()
+    {
+        addColumns();
+        row("end of Q3", u"end of Q3"_qs, 0, 9, "2025-09-30 12:00 +02:00", false, true);
+        row("start of Q4", u"start of Q4"_qs, 0, 11, "2025-10-01 12:00 +02:00", false, true);
+        row("quarter-end", u"quarter-end"_qs, 0, 11, "2025-06-30 12:00 +02:00", false, true);
+        row("end of next quarter", u"end of next quarter"_qs, 0, 19, "2025-09-30 12:00 +02:00", false, true);
+        row("year-end", u"report by year-end"_qs, 10, 8, "2025-12-31 12:00 +01:00", false, true);
+        row("month end", u"month end close"_qs, 0, 9, "2025-06-30 12:00 +02:00", false, true);
+        row("the final day of August", u"the final day of August"_qs, 0, 23, "2025-08-31 12:00 +02:00", false,
+            true);
+        row("the last day of the month", u"the last day of the month"_qs, 0, 25, "2025-06-30 12:00 +02:00", false,
+            true);
+        row("Quartalsende", u"zum Quartalsende"_qs, 4, 12, "2025-06-30 12:00 +02:00", false, true);
+        row("Ende des Quartals", u"Ende des Quartals"_qs, 0, 17, "2025-06-30 12:00 +02:00", false, true);
+        row("Ende Q1 2026", u"Ende Q1 2026"_qs, 0, 12, "2026-03-31 12:00 +02:00", false, true);
+        row("letzter Tag im Monat", u"letzter Tag im Monat"_qs, 0, 20, "2025-06-30 12:00 +02:00", false, true);
+    }
+    void shouldReadEndsOfPeriodsAsWords() { check(u"en_US"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
