@@ -406,7 +406,7 @@ std::optional<Reading> parseOffsetDate(const Scanner &s, int i)
         j = word->end;
     }
     const auto unit = s.phrase(j, Role::Unit);
-    if (!unit || unit->phrase->value < datelang::Day)
+    if (!unit || unit->phrase->value < datelang::Day || unit->phrase->value == datelang::Quarter)
         return std::nullopt;
     j = unit->end;
     int sign = 1;
@@ -435,7 +435,6 @@ std::optional<Reading> parseOffsetDate(const Scanner &s, int i)
     case datelang::Week: date = date.addDays(7 * n); break;
     case datelang::Fortnight: date = date.addDays(14 * n); break;
     case datelang::MonthUnit: date = date.addMonths(int(n)); break;
-    case datelang::Quarter: date = date.addMonths(3 * int(n)); break;
     default: date = date.addYears(int(n)); break;
     }
     Reading r = *base;
