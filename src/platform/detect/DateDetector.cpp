@@ -42,16 +42,18 @@ struct StartParser
 {
     Parser parse;
     RoleSet beginsWith;
+    bool readsDays = false; // its day may start a range of days ("Tue-Thu")
 };
 
 constexpr StartParser startParsers[] = {
     {parseRelativeDay, beginnings({R::RelativeDay, R::This})},
-    {parseWeekday, beginnings({R::On, R::This, R::Next, R::Last, R::Weekday})},
+    {parseWeekday, beginnings({R::On, R::This, R::Next, R::Last, R::Weekday}), true},
     {parsePeriod, beginnings({R::On, R::BeforeWeekend, R::This, R::Next})},
     {parseEndOf, beginnings({R::On, R::At, R::Between, R::Article, R::PeriodStart, R::PeriodMiddle, R::PeriodEnd})},
-    {parseMonthDate, beginnings({R::On, R::Month, R::Article}, numberToken)},
-    {parseOrdinalDay, beginnings({R::On, R::Article})},
-    {parseNumericDate, beginnings({R::On}, numberToken)},
+    {parseMonthDate, beginnings({R::On, R::Month, R::Article}, numberToken), true},
+    {parseOrdinalDay, beginnings({R::On, R::Article}), true},
+    {parseNumericDate, beginnings({R::On}, numberToken), true},
+    {parseRangeOfDays, beginnings({R::From})},
     {parseDuration, beginnings({R::In, R::Fraction, R::Count}, numberToken)},
     {parseOffsetDate, beginnings({R::Count}, numberToken)},
     {parseWeekdayOfMonth, beginnings({R::On, R::Article, R::Ordinal, R::Last}, numberToken)},
@@ -118,8 +120,18 @@ Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
             pieces.append(*r);
     };
     for (const StartParser &parser : startParsers) {
-        if (parser.beginsWith & offered)
-            add(parser.parse(s, i));
+        if (!(parser.beginsWith & offered))
+            continue;
+        const auto r = parser.parse(s, i);
+        add(r);
+        if (r && parser.readsDays) { // "Tue-Thu", "Aug 30 - Sep 2": its first day, the whole range the phrase
+            if (const int end = afterRangeOfDays(s, parser.parse, *r); end > r->last) {
+                Reading range = *r;
+                range.last = end;
+                range.weak = range.needsSupport = false;
+                pieces.append(range);
+            }
+        }
     }
     if (withPartOfDay && (offered & partOfDayBeginsWith))
         add(parsePartOfDay(s, i));

@@ -52,6 +52,7 @@ enum class Role : unsigned char {
     By,           // "by", "until", "bis": a deadline time after a date ("monday by 9am")
     From,         // "from", "ab", "von": a date counted from another ("two weeks from friday"), or a range of times
     And,          // "and", "und": between the two ends of a range ("between 2 and 4")
+    Through,      // "to", "bis": between the two ends of a range of days ("Monday to Wednesday")
     CountedNoun,  // a noun that an ordinal before it counts ("3rd anniversary", "2. Runde"): no day of the month
 
     RoleCount     // not a role: how many there are
@@ -79,6 +80,8 @@ enum Flag : unsigned short {
     // 18:00). Marked on the names and on the parts that join.
     JoinsWeekday = 1024,
     TakesIn = 2048,       // "in" or "im" may stand for "of" before its period ("letzter Tag im Monat")
+    TimesOnly = 4096,     // joins times, never counts: after "from" the range is a time whatever follows ("from 9
+                          // till 1 open house"; but "from 2 to 4 people")
 };
 
 struct Phrase

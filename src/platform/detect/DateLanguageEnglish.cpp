@@ -63,10 +63,12 @@ constexpr Phrase phrases[] = {
     {u"at", R::At},
     {u"between", R::Between, 0, -1, OrdinaryAlone},
     {u"by", R::By},
-    {u"until", R::By},
+    {u"until", R::By, 0, -1, TimesOnly},
     {u"till", R::By},
     {u"from", R::From},
     {u"and", R::And},
+    {u"to", R::Through}, {u"till", R::Through}, {u"until", R::Through}, {u"through", R::Through},
+    {u"thru", R::Through},
     {u"in", R::In},
     {u"in", R::InMonth},
     {u"the", R::Article},
@@ -137,7 +139,7 @@ constexpr Phrase phrases[] = {
     {u"quarter", R::ClockFraction, 15}, {u"a quarter", R::ClockFraction, 15}, {u"half", R::ClockFraction, 30},
     {u"half", R::PastHour, 30},
     {u"past", R::Past},     {u"after", R::Past, 0, -1, AlsoDays},
-    {u"to", R::To, 0, -1, EndsRange}, {u"till", R::To, 0, -1, EndsRange}, {u"before", R::To, 0, -1, AlsoDays},
+    {u"to", R::To, 0, -1, EndsRange}, {u"till", R::To, 0, -1, EndsRange | TimesOnly}, {u"before", R::To, 0, -1, AlsoDays},
 };
 
 constexpr Language language{"en", phrases};

@@ -44,17 +44,23 @@ std::optional<IsoTime> isoTimeAt(const Scanner &s, int k)
     return IsoTime{hour, minute, end};
 }
 
-// The end of a range of days written after day `day` at token k ("3-5", "3rd-5th", "3.-5."): the token after it,
-// else k.
-int afterRangeOfDays(const Scanner &s, int k, int day)
+// The end of a range of days written after day `day` at token k ("3-5", "3rd-5th", "3.-5.", "10. bis 12."): the
+// token after it, else k.
+int afterDaysOfMonth(const Scanner &s, int k, int day)
 {
     int dash = k;
     if (s.symbol(dash, u'.') && s.glued(dash))
         ++dash;
-    if (!isRangeDash(s, dash))
+    if (isRangeDash(s, dash)) {
+        const auto last = dayNumberAt(s, dash + 1, false);
+        return last && last->day > day ? last->end : k;
+    }
+    const auto through = s.phrase(dash, Role::Through); // not "June 3 to 5pm"
+    const auto last = through ? dayNumberAt(s, through->end, false) : std::nullopt;
+    if (!last || last->day <= day || s.phrase(last->end, Role::Meridiem) || s.phrase(last->end, Role::HourSuffix)
+        || s.symbol(last->end, u':'))
         return k;
-    const auto last = dayNumberAt(s, dash + 1, false);
-    return last && last->day > day ? last->end : k;
+    return last->end;
 }
 
 } // namespace
@@ -232,14 +238,14 @@ std::optional<Reading> parseMonthDate(const Scanner &s, int i)
         day = dayNumberAt(s, s.afterAbbreviationDot(name->end), false);
         if (!day)
             return std::nullopt;
-        k = afterRangeOfDays(s, day->end, day->day); // "Oct 3-5": the range is the phrase, its first day the date
+        k = afterDaysOfMonth(s, day->end, day->day); // "Oct 3-5": the range is the phrase, its first day the date
     } else { // 8 June, 8th of June, the 8th of June, 8. Juni
         if (auto article = s.phrase(k, Role::Article))
             k = article->end;
         day = dayNumberAt(s, k, false);
         if (!day)
             return std::nullopt;
-        k = afterRangeOfDays(s, day->end, day->day); // "3-5 June", "3.-5. Juni"
+        k = afterDaysOfMonth(s, day->end, day->day); // "3-5 June", "3.-5. Juni"
         if (auto of = s.phrase(k, Role::Of))
             k = of->end;
         const auto monthName = s.phrase(k, Role::Month);

@@ -122,6 +122,8 @@ std::optional<Reading> parseDuration(const Scanner &s, int i);    // in 3 days, 
 std::optional<Reading> parseOffsetDate(const Scanner &s, int i);  // three weeks from friday, 2 days after June 8
 std::optional<Reading> parseWeekdayOfMonth(const Scanner &s, int i); // the second Thursday of August, letzter Freitag
                                                                      // im Monat
+std::optional<Reading> parseRangeOfDays(const Scanner &s, int i);  // from the 10th to the 12th, von Montag bis
+                                                                   // Mittwoch, vom 10. bis 12. August
 std::optional<Reading> parseCountedWeeks(const Scanner &s, int i); // the Friday after next, Thursday week, Freitag in
                                                                    // zwei Wochen, übernächstes Wochenende
 std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 pm, 17:30, at 9, noon, 17 Uhr, 9-10am,
@@ -129,5 +131,10 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 p
 std::optional<Reading> parsePartOfDay(const Scanner &s, int i);   // morning (only merged with a date or a time)
 std::optional<Reading> parseDeadline(const Scanner &s, int i);    // by 9am, bis 10 Uhr (after a date or opening the title)
 std::optional<Reading> parseStartTime(const Scanner &s, int i);   // ab 18 Uhr, from 6pm (only after a date)
+
+
+// After a day that `parse` read, the token after a range of days that it starts ("Tue-Thu", "7/1-7/3", "Aug 30 - Sep
+// 2", "June 30 to July 2"), the end read by the same parser; else start.last.
+int afterRangeOfDays(const Scanner &s, Parser parse, const Reading &start);
 
 } // namespace datedetect

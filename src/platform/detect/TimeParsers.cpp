@@ -164,7 +164,7 @@ std::optional<Reading> rangeOfTimes(const Scanner &s, int first, int j, bool aft
         return std::nullopt;
     Reading r = *start;
     r.last = end->last;
-    r.weak = end->weak;
+    r.weak = end->weak && !((connector->phrase->flags & datelang::TimesOnly) && !s.countedThings(end->last));
     if (!r.hourFixed && end->hourFixed) {
         if (end->hour >= 12 && r.hour >= 1 && r.hour <= 11 && r.hour + 12 <= end->hour)
             r.hour += 12;

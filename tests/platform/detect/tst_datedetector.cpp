@@ -767,6 +767,26 @@ private Q_SLOTS:
     }
     void shouldReadEndsOfPeriodsAsWords() { check(u"en_US"_qs, reference()); }
 
+    // A range of days is cut whole; its first day is the date.
+    void shouldReadRangesOfDays_data()
+    {
+        addColumns();
+        row("7/1-7/3", u"camp 7/1-7/3"_qs, 5, 7, "2025-07-01 12:00 +02:00", false, true);
+        row("Aug 30 - Sep 2", u"Aug 30 - Sep 2"_qs, 0, 14, "2025-08-30 12:00 +02:00", false, true);
+        row("June 30 to July 2", u"June 30 to July 2"_qs, 0, 17, "2025-06-30 12:00 +02:00", false, true);
+        row("from the 10th to the 12th", u"from the 10th to the 12th"_qs, 0, 25, "2025-07-10 12:00 +02:00", false,
+            true);
+        row("Tue-Thu", u"Tue-Thu"_qs, 0, 7, "2025-06-17 12:00 +02:00", false, true);
+        row("Mon-Fri, then words", u"Mon-Fri standup"_qs, 0, 7, "2025-06-16 12:00 +02:00", false, true);
+        row("Fri - Sun", u"Fri - Sun"_qs, 0, 9, "2025-06-13 12:00 +02:00", false, true);
+        row("from 9 till 1, then words", u"from 9 till 1 open house"_qs, 0, 13, "2025-06-11 09:00 +02:00", true,
+            false);
+        row("von Montag bis Mittwoch", u"von Montag bis Mittwoch"_qs, 0, 23, "2025-06-16 12:00 +02:00", false, true);
+        row("vom 10. bis 12. August", u"vom 10. bis 12. August"_qs, 0, 22, "2025-08-10 12:00 +02:00", false, true);
+        row("24.12.-26.12.", u"24.12.-26.12."_qs, 0, 13, "2025-12-24 12:00 +01:00", false, true);
+    }
+    void shouldReadRangesOfDays() { check(u"en_US"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
