@@ -54,6 +54,8 @@ enum class Role : unsigned char {
     And,          // "and", "und": between the two ends of a range ("between 2 and 4")
     Through,      // "to", "bis": between the two ends of a range of days ("Monday to Wednesday")
     CountedNoun,  // a noun that an ordinal before it counts ("3rd anniversary", "2. Runde"): no day of the month
+    NumberLabel,  // a word after which a number with a slash is a score, rating or flat, no date ("rated 4/5")
+    Measure,      // a measure after which a fraction is no date ("1/16 tsp")
 
     RoleCount     // not a role: how many there are
 };

@@ -120,6 +120,20 @@ constexpr Phrase phrases[] = {
     {u"dose", R::CountedNoun},        {u"shot", R::CountedNoun},     {u"visit", R::CountedNoun},
     {u"meeting", R::CountedNoun},     {u"reading", R::CountedNoun},
 
+    // A number with a slash after these is a score, a rating or a flat's number ("gave it 8/10", "unit 2/7"), and a
+    // fraction before these a measure ("1/16 tsp").
+    {u"gave it", R::NumberLabel}, {u"give it", R::NumberLabel}, {u"rate it", R::NumberLabel},
+    {u"rated", R::NumberLabel},   {u"rating", R::NumberLabel},  {u"scored", R::NumberLabel},
+    {u"score", R::NumberLabel},   {u"unit", R::NumberLabel},    {u"flat", R::NumberLabel},
+    {u"apt", R::NumberLabel},     {u"apartment", R::NumberLabel}, {u"suite", R::NumberLabel},
+    {u"room", R::NumberLabel},
+    {u"cup", R::Measure},       {u"cups", R::Measure},      {u"tsp", R::Measure},        {u"tbsp", R::Measure},
+    {u"teaspoon", R::Measure},  {u"teaspoons", R::Measure}, {u"tablespoon", R::Measure}, {u"tablespoons", R::Measure},
+    {u"oz", R::Measure},        {u"lb", R::Measure},        {u"lbs", R::Measure},        {u"pound", R::Measure},
+    {u"pounds", R::Measure},    {u"inch", R::Measure},      {u"inches", R::Measure},     {u"pint", R::Measure},
+    {u"pints", R::Measure},     {u"gallon", R::Measure},    {u"kg", R::Measure},         {u"ml", R::Measure},
+    {u"mile", R::Measure},      {u"miles", R::Measure},
+
     {u"last", R::Last},
     {u"first", R::Ordinal, 1}, {u"second", R::Ordinal, 2}, {u"third", R::Ordinal, 3}, {u"fourth", R::Ordinal, 4},
     {u"fifth", R::Ordinal, 5}, {u"final", R::Ordinal, -1},

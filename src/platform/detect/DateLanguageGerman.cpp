@@ -120,6 +120,13 @@ constexpr Phrase phrases[] = {
     {u"dritte", R::Ordinal, 3}, {u"dritter", R::Ordinal, 3}, {u"dritten", R::Ordinal, 3},
     {u"vierte", R::Ordinal, 4}, {u"vierter", R::Ordinal, 4}, {u"vierten", R::Ordinal, 4},
     {u"fünfte", R::Ordinal, 5}, {u"fünfter", R::Ordinal, 5}, {u"fünften", R::Ordinal, 5},
+    // As in English: "Wohnung 2/7", "bewertet 4/5", "1/2 Tasse".
+    {u"wohnung", R::NumberLabel}, {u"whg", R::NumberLabel},    {u"zimmer", R::NumberLabel},
+    {u"bewertet", R::NumberLabel}, {u"bewertung", R::NumberLabel},
+    {u"tasse", R::Measure},  {u"tassen", R::Measure}, {u"tl", R::Measure},    {u"el", R::Measure},
+    {u"liter", R::Measure},  {u"becher", R::Measure}, {u"prise", R::Measure}, {u"zoll", R::Measure},
+    {u"pfund", R::Measure},  {u"gramm", R::Measure},
+
     {u"letzten", R::Last},  {u"letzter", R::Last},  {u"letzte", R::Last},   {u"letztes", R::Last},
     {u"vorigen", R::Last},  {u"vergangenen", R::Last},
     {u"ab heute", R::FromNow}, {u"ab jetzt", R::FromNow}, {u"von heute an", R::FromNow},

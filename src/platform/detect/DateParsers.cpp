@@ -395,6 +395,9 @@ std::optional<Reading> parseNumericDate(const Scanner &s, int i)
     r.weak = sep == u'/' && c < 0 && a <= b && b <= 10; // "1/2 cup", "5/5 stars": a fraction or score, then a word
     if (r.weak && counted) // "gave it a 9/10": a rating whatever follows
         return std::nullopt;
+    // "gave it 8/10", "unit 2/7", "1/16 tsp": a score, a rating, a flat's number or a measure
+    if (sep == u'/' && c < 0 && (s.phraseEndsBefore(j, Role::NumberLabel) || s.phrase(k, Role::Measure)))
+        return std::nullopt;
     return r;
 }
 

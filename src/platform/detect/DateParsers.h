@@ -71,6 +71,8 @@ public:
         return longestPhrase(i, role, true);
     }
     bool knownWord(int i) const { return usable(i) && m_tokens[i].wordId >= 0; }
+    // A phrase of that role ends right before token i ("gave it" before "8/10").
+    bool phraseEndsBefore(int i, datelang::Role role) const;
     // An "@" standing alone, which reads as "at" before a time ("@ 3pm"); "@work" is a list, never a date.
     bool atSign(int i) const;
     // After an abbreviation ("Fri.", "Thurs.", "Jan.", "Mi.") ending before token `end`, the token after its dot;

@@ -123,6 +123,15 @@ std::optional<Scanner::Match> Scanner::longestPhrase(int i, Role role, bool hyph
     return best;
 }
 
+bool Scanner::phraseEndsBefore(int i, Role role) const
+{
+    for (int start = i - 1; start >= 0 && start >= i - CompiledPhrase::maxWords; --start) {
+        if (const auto match = phrase(start, role); match && match->end == i)
+            return true;
+    }
+    return false;
+}
+
 bool Scanner::atSign(int i) const
 {
     return symbol(i, u'@') && m_tokens[i].spaceBefore && i + 1 < size() && m_tokens[i + 1].spaceBefore;

@@ -111,7 +111,8 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
             compiled.words[compiled.wordCount++] = id;
             if (std::size_t(id) >= m_dateWords.size())
                 m_dateWords.resize(id + 1);
-            if (row.role != datelang::Role::CountedNoun)
+            using datelang::Role;
+            if (row.role != Role::CountedNoun && row.role != Role::NumberLabel && row.role != Role::Measure)
                 m_dateWords[id] = true;
         }
         const int first = compiled.words[0];

@@ -787,6 +787,22 @@ private Q_SLOTS:
     }
     void shouldReadRangesOfDays() { check(u"en_US"_qs, reference()); }
 
+    // Scores, ratings, flat numbers and measured fractions are no dates.
+    void shouldLeaveScoresAndFractionsInTheTitle_data()
+    {
+        addColumns();
+        none("a score out of ten", u"gave it 8/10"_qs);
+        none("a rating", u"rated 7/8"_qs);
+        none("a unit number", u"unit 2/7"_qs);
+        none("a flat number", u"flat 3/12 keys"_qs);
+        none("a measured fraction", u"add 1/16 tsp salt"_qs);
+        none("a measured fraction in inches", u"3/16 inch drill bit"_qs);
+        none("eine Wohnung", u"Wohnung 2/7"_qs);
+        none("bewertet", u"bewertet 4/5"_qs);
+        none("a fraction of a Tasse", u"1/12 Tasse Zucker"_qs);
+    }
+    void shouldLeaveScoresAndFractionsInTheTitle() { check(u"en_US"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
