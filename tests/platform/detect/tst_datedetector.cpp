@@ -287,6 +287,15 @@ private Q_SLOTS:
         none("at a range then a word", u"sell at 10-12 percent"_qs);
         row("the end, then next week", u"write the end next week"_qs, 14, 9, "2025-06-16 12:00 +02:00", false,
             true);
+        // words of newer phrases, where they make none
+        none("half before a count", u"half 2 cups of flour"_qs);
+        none("by before a count", u"by 5 votes"_qs);
+        none("at before a measure", u"at 5 cups"_qs);
+        none("half of a week", u"in half a week"_qs);
+        none("a weak weekday before week", u"sun week"_qs);
+        none("first as a word", u"first aid kit"_qs);
+        row("to before a word", u"Friday to do list"_qs, 0, 6, "2025-06-13 12:00 +02:00", false, true);
+        row("bis before a day", u"bis 15. Juni Steuer"_qs, 4, 8, "2025-06-15 12:00 +02:00", false, true);
     }
     void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
 
