@@ -53,7 +53,7 @@ constexpr StartParser startParsers[] = {
     {parseMonthDate, beginnings({R::On, R::Month, R::Article}, numberToken), true},
     {parseOrdinalDay, beginnings({R::On, R::Article}), true},
     {parseNumericDate, beginnings({R::On}, numberToken), true},
-    {parseRangeOfDays, beginnings({R::From})},
+    {parseRangeOfDays, beginnings({R::From, R::FromDay})},
     {parseDuration, beginnings({R::In, R::Fraction, R::Count}, numberToken)},
     {parseOffsetDate, beginnings({R::Count}, numberToken)},
     {parseWeekdayOfMonth, beginnings({R::On, R::Article, R::Ordinal, R::Last}, numberToken)},
@@ -69,7 +69,7 @@ constexpr RoleSet startTimeBeginsWith = beginnings({R::From});
 // alone is a known word or a number.
 constexpr RoleSet leadingRoles =
     beginnings({R::On, R::BeforeWeekend, R::At, R::Between, R::In, R::Article, R::This, R::Next, R::Last,
-                R::AfterNext, R::Ordinal, R::Fraction, R::Count, R::By, R::From});
+                R::AfterNext, R::Ordinal, R::Fraction, R::Count, R::By, R::From, R::FromDay});
 
 constexpr int maxMergedPieces = 4;
 constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector

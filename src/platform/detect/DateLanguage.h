@@ -51,6 +51,7 @@ enum class Role : unsigned char {
     PastHour,     // value: minutes past the hour that follows (the British "half 9" is 9:30: 30)
     By,           // "by", "until", "bis": a deadline time after a date ("monday by 9am")
     From,         // "from", "ab", "von": a date counted from another ("two weeks from friday"), or a range of times
+    FromDay,      // "vom": the first day of a range of days ("vom 10. bis 12. August")
     And,          // "and", "und": between the two ends of a range ("between 2 and 4")
     Through,      // "to", "bis": between the two ends of a range of days ("Monday to Wednesday")
     CountedNoun,  // a noun that an ordinal before it counts ("3rd anniversary", "2. Runde"): no day of the month

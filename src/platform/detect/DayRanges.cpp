@@ -33,8 +33,9 @@ int afterRangeOfDays(const Scanner &s, Parser parse, const Reading &start)
     const auto end = k ? parse(s, *k) : std::nullopt;
     if (!end || !end->date || end->hasTime() || end->seconds)
         return start.last;
-    // "Mo-Fr" is a range, "Friday to do" and "do to Friday" are not; "Fri - Sat nav" neither
-    if (((start.needsSupport || end->needsSupport) && !gluedDash) || (end->weak && !s.weakMayEndBefore(end->last)))
+    // "Mo-Fr" is a range, "Friday to do" and "do to Friday" are not; "Fri - Sat nav" neither, nor "1/16 to 1/2"
+    if (((start.needsSupport || end->needsSupport) && !gluedDash) || (end->weak && !s.weakMayEndBefore(end->last))
+        || (!start.bareWeekday && end->date->month() == start.date->month() && end->date->day() < start.date->day()))
         return start.last;
     return end->last;
 }
@@ -43,7 +44,9 @@ int afterRangeOfDays(const Scanner &s, Parser parse, const Reading &start)
 // day, with "from" and the whole range the phrase.
 std::optional<Reading> parseRangeOfDays(const Scanner &s, int i)
 {
-    const auto from = s.phrase(i, Role::From);
+    auto from = s.phrase(i, Role::From);
+    if (!from)
+        from = s.phrase(i, Role::FromDay);
     if (!from)
         return std::nullopt;
     const int j = from->end;
