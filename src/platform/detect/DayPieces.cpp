@@ -69,6 +69,20 @@ std::optional<DayNumber> dayNumberAt(const Scanner &s, int k, bool dotMayFollowW
     return result;
 }
 
+int afterPeriodModifier(const Scanner &s, int k, bool &next)
+{
+    next = false;
+    if (auto n = s.phrase(k, Role::Next)) {
+        next = true;
+        return n->end;
+    }
+    if (auto m = s.phrase(k, Role::This))
+        return m->end;
+    if (auto article = s.phrase(k, Role::Article))
+        return article->end;
+    return k;
+}
+
 bool isRangeDash(const Scanner &s, int k)
 {
     return (s.symbol(k, u'-') || s.symbol(k, u'\u2013')) && s.glued(k) && s.glued(k + 1);

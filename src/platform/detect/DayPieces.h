@@ -42,6 +42,10 @@ struct Amount
 
 std::optional<Amount> amountAt(const Scanner &s, int j);
 
+// "next", "this" or "the" before a period ("of next month", "im Monat"): the token after it, with `next` set for
+// "next"; k when there is none.
+int afterPeriodModifier(const Scanner &s, int k, bool &next);
+
 // A dash glued to what stands on both sides of it ("3-5", "2pm-4pm").
 bool isRangeDash(const Scanner &s, int k);
 

@@ -123,14 +123,7 @@ std::optional<Reading> parseEndOf(const Scanner &s, int i)
         else if (leadingArticle || s.phrase(i - 1, Role::Article) // "the end next week": done next week
                  || (flags & datelang::NeedsOf))                 // "start next week": begin it next week
             return std::nullopt;
-        if (auto n = s.phrase(j, Role::Next)) {
-            j = n->end;
-            next = true;
-        } else if (auto m = s.phrase(j, Role::This)) {
-            j = m->end;
-        } else if (auto article = s.phrase(j, Role::Article)) {
-            j = article->end;
-        }
+        j = afterPeriodModifier(s, j, next);
         if (auto named = next ? std::nullopt : namedPeriodAt(s, j, today)) { // "end of March 2026", "end of Q3"
             Reading r = dateReading(i, named->end, named->period.day(edge));
             r.hasYear = named->hasYear;

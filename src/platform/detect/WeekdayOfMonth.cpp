@@ -68,14 +68,7 @@ std::optional<Reading> parseWeekdayOfMonth(const Scanner &s, int i)
         return r;
     }
     bool next = false;
-    if (auto modifier = s.phrase(j, Role::Next)) {
-        j = modifier->end;
-        next = true;
-    } else if (auto m = s.phrase(j, Role::This)) {
-        j = m->end;
-    } else if (auto article = s.phrase(j, Role::Article)) {
-        j = article->end;
-    }
+    j = afterPeriodModifier(s, j, next);
     const auto unit = s.phrase(j, Role::Unit);
     if (!unit || unit->phrase->value != datelang::MonthUnit)
         return std::nullopt;
