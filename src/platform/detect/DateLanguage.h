@@ -49,8 +49,9 @@ enum class Role : unsigned char {
     To,           // "to", "vor": minutes before the hour
     BeforeHour,   // value: minutes before the hour that follows ("halb 8" is 7:30: 30)
     PastHour,     // value: minutes past the hour that follows (the British "half 9" is 9:30: 30)
-    By,           // "by", "until", "bis": a deadline time after a date ("monday by 9am")
-    From,         // "from", "ab", "von": a date counted from another ("two weeks from friday"), or a range of times
+    By,           // "by", "until", "bis": a deadline time after a date or opening the title ("monday by 9am")
+    From,         // "from", "ab", "von": a date counted from another ("two weeks from friday"), a range of times or
+                  // days, or a start time after a date ("Freitag ab 18 Uhr")
     FromDay,      // "vom": the first day of a range of days ("vom 10. bis 12. August")
     And,          // "and", "und": between the two ends of a range ("between 2 and 4")
     Through,      // "to", "bis": between the two ends of a range of days ("Monday to Wednesday")

@@ -134,7 +134,6 @@ std::optional<Reading> parsePartOfDay(const Scanner &s, int i);   // morning (on
 std::optional<Reading> parseDeadline(const Scanner &s, int i);    // by 9am, bis 10 Uhr (after a date or opening the title)
 std::optional<Reading> parseStartTime(const Scanner &s, int i);   // ab 18 Uhr, from 6pm (only after a date)
 
-
 // After a day that `parse` read, the token after a range of days that it starts ("Tue-Thu", "7/1-7/3", "Aug 30 - Sep
 // 2", "June 30 to July 2"), the end read by the same parser; else start.last.
 int afterRangeOfDays(const Scanner &s, Parser parse, const Reading &start);
