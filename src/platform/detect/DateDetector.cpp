@@ -13,11 +13,12 @@ namespace {
 // The chain, in one place:
 // 1. every parser reads the longest phrase of its kind at the start token ("pieces");
 // 2. a piece is dropped when it is weak and an ordinary word follows it ("sat nav", "at 5 options", "1/2 cup"),
-//    unless it is a time that follows a date ("tomorrow at 5 call Bob") or opens the title ("at 7 feed the cat"), or
-//    when it is glued to the text around it ("x5pm");
+//    unless it is a time that follows a date ("tomorrow at 5 call Bob") or opens the title ("at 7 feed the cat",
+//    "by 4 call the bank"), or when it is glued to the text around it ("x5pm");
 // 3. each piece is merged with up to three following pieces (after an optional comma) that add what it lacks: a
-//    date takes a time, a deadline time or a part of day ("tomorrow at 5pm", "monday by 9am", "friday evening"), a
-//    time takes a date ("5pm friday"), a weekday takes the day it names ("Friday, June 13");
+//    date takes a time, a deadline or start time or a part of day ("tomorrow at 5pm", "monday by 9am", "Freitag
+//    ab 18 Uhr", "friday evening"), a time takes a date ("5pm friday", "um 5 am Freitag"), a weekday takes the day
+//    it names ("Friday, June 13");
 // 4. readings that cannot stand alone ("Do" without support) and readings glued to what follows are dropped;
 // 5. the longest reading that resolves to a valid moment wins; among equally long ones, the first parser's.
 // Parsers are tried in this order, so a tie goes to the earlier one.
@@ -26,13 +27,12 @@ namespace {
 // a lone "@". A token that offers none of them is passed over without calling the parser, so a parser that learns
 // to begin otherwise says so here.
 using R = datelang::Role;
-constexpr quint32 numberToken = quint32(1) << 30;
-constexpr quint32 atSignToken = quint32(1) << 31;
-static_assert(int(R::And) < 30, "role bits stay clear of the token bits");
+constexpr RoleSet numberToken = RoleSet(1) << 62;
+constexpr RoleSet atSignToken = RoleSet(1) << 63;
 
-constexpr quint32 beginnings(std::initializer_list<R> roles, quint32 tokens = 0)
+constexpr RoleSet beginnings(std::initializer_list<R> roles, RoleSet tokens = 0)
 {
-    quint32 mask = tokens;
+    RoleSet mask = tokens;
     for (R role : roles)
         mask |= Vocabulary::bit(role);
     return mask;
@@ -41,28 +41,35 @@ constexpr quint32 beginnings(std::initializer_list<R> roles, quint32 tokens = 0)
 struct StartParser
 {
     Parser parse;
-    quint32 beginsWith;
+    RoleSet beginsWith;
+    bool readsDays = false; // its day may start a range of days ("Tue-Thu")
 };
 
 constexpr StartParser startParsers[] = {
     {parseRelativeDay, beginnings({R::RelativeDay, R::This})},
-    {parseWeekday, beginnings({R::On, R::This, R::Next, R::Last, R::Weekday})},
-    {parsePeriod, beginnings({R::On, R::This, R::Next})},
-    {parseEndOf, beginnings({R::On, R::At, R::Article, R::End})},
-    {parseMonthDate, beginnings({R::On, R::Month, R::Article}, numberToken)},
-    {parseOrdinalDay, beginnings({R::On, R::Article})},
-    {parseNumericDate, beginnings({R::On}, numberToken)},
-    {parseDuration, beginnings({R::In, R::Half, R::Count}, numberToken)},
+    {parseWeekday, beginnings({R::On, R::This, R::Next, R::Last, R::Weekday}), true},
+    {parsePeriod, beginnings({R::On, R::BeforeWeekend, R::This, R::Next})},
+    {parseEndOf, beginnings({R::On, R::At, R::Between, R::Article, R::PeriodStart, R::PeriodMiddle, R::PeriodEnd})},
+    {parseMonthDate, beginnings({R::On, R::Month, R::Article}, numberToken), true},
+    {parseOrdinalDay, beginnings({R::On, R::Article}), true},
+    {parseNumericDate, beginnings({R::On}, numberToken), true},
+    {parseRangeOfDays, beginnings({R::From, R::FromDay})},
+    {parseDuration, beginnings({R::In, R::Fraction, R::Count}, numberToken)},
     {parseOffsetDate, beginnings({R::Count}, numberToken)},
+    {parseWeekdayOfMonth, beginnings({R::On, R::Article, R::Ordinal, R::Last}, numberToken)},
+    {parseCountedWeeks, beginnings({R::On, R::AfterNext, R::In, R::Article, R::Weekday, R::Weekend, R::Unit})},
     {parseClockTime,
-     beginnings({R::At, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour}, numberToken | atSignToken)},
+     beginnings({R::At, R::Between, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour, R::PastHour},
+                numberToken | atSignToken)},
 };
-constexpr quint32 partOfDayBeginsWith = beginnings({R::PartOfDay});
-constexpr quint32 deadlineBeginsWith = beginnings({R::By});
+constexpr RoleSet partOfDayBeginsWith = beginnings({R::PartOfDay});
+constexpr RoleSet deadlineBeginsWith = beginnings({R::By});
+constexpr RoleSet startTimeBeginsWith = beginnings({R::From});
 // Words that only lead into a phrase ("on", "at", "the", "next", "two"): whatever a parser reads after one of them
 // alone is a known word or a number.
-constexpr quint32 leadingRoles =
-    beginnings({R::On, R::At, R::In, R::Article, R::This, R::Next, R::Last, R::Half, R::Count, R::By, R::From});
+constexpr RoleSet leadingRoles =
+    beginnings({R::On, R::BeforeWeekend, R::At, R::Between, R::In, R::Article, R::This, R::Next, R::Last,
+                R::AfterNext, R::Ordinal, R::Fraction, R::Count, R::By, R::From, R::FromDay});
 
 constexpr int maxMergedPieces = 4;
 constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector
@@ -71,7 +78,7 @@ constexpr int latestAfternoonHour = 6;     // a bare "at 1" to "at 6" is meant i
 using Readings = QVarLengthArray<Reading, 16>;
 
 // What token i offers the parsers to begin with (StartParser::beginsWith).
-quint32 offeredAt(const Scanner &s, int i)
+RoleSet offeredAt(const Scanner &s, int i)
 {
     if (!s.usable(i))
         return 0;
@@ -84,27 +91,26 @@ quint32 offeredAt(const Scanner &s, int i)
     case TokenKind::Word:
         break;
     }
-    if (s.knownWord(i + 1))
-        return t.roles;
+    if (s.knownWord(i + 1) || (s.symbol(i + 1, u'-') && s.glued(i + 1) && s.glued(i + 2) && s.knownWord(i + 2)))
+        return t.roles; // "year-end": a hyphen may join the words of a phrase
     // Only a phrase of this word alone can start here, and a leading word can only lead into a number.
     const bool numberFollows = s.usable(i + 1) && s.token(i + 1).kind == TokenKind::Number;
     return numberFollows ? t.rolesAlone : t.rolesAlone & ~leadingRoles;
 }
 
-// A bare hour that opens the title after "at", "um" or "@" ("at 7 feed the cat", "um 6 Laufen") is a time before
-// any word but one that reads as what the number counts ("um 5 Äpfel").
+// A bare hour that opens the title after "at", "um", "@", "by" or "bis" ("at 7 feed the cat", "um 6 Laufen", "by 4
+// call the bank") is a time before any word but one that reads as what the number counts ("um 5 Äpfel").
 bool opensTitleWithTime(const Scanner &s, const Reading &r)
 {
     if (r.first != 0 || r.date || !r.hasTime() || s.countedThings(r.last))
         return false;
-    const auto at = s.phrase(0, R::At);
-    return (at && at->phrase->value == 0) || s.atSign(0); // not "between 2 and 4 people"
+    return s.phrase(0, R::At) || s.phrase(0, R::By) || s.atSign(0); // not "between 2 and 4 people"
 }
 
 Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
 {
     Readings pieces;
-    const quint32 offered = offeredAt(s, i);
+    const RoleSet offered = offeredAt(s, i);
     if (!offered || !s.startsCleanly(i))
         return pieces;
     auto add = [&](const std::optional<Reading> &r) {
@@ -114,13 +120,25 @@ Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
             pieces.append(*r);
     };
     for (const StartParser &parser : startParsers) {
-        if (parser.beginsWith & offered)
-            add(parser.parse(s, i));
+        if (!(parser.beginsWith & offered))
+            continue;
+        const auto r = parser.parse(s, i);
+        add(r);
+        if (r && parser.readsDays) { // "Tue-Thu", "Aug 30 - Sep 2": its first day, the whole range the phrase
+            if (const int end = afterRangeOfDays(s, parser.parse, *r); end > r->last) {
+                Reading range = *r;
+                range.last = end;
+                range.weak = range.needsSupport = false;
+                pieces.append(range);
+            }
+        }
     }
     if (withPartOfDay && (offered & partOfDayBeginsWith))
         add(parsePartOfDay(s, i));
-    if (afterDate && (offered & deadlineBeginsWith)) // "monday by 9am"
+    if ((afterDate || i == 0) && (offered & deadlineBeginsWith)) // "monday by 9am", "by 4 call the bank"
         add(parseDeadline(s, i));
+    if (afterDate && (offered & startTimeBeginsWith)) // "Freitag ab 18 Uhr"
+        add(parseStartTime(s, i));
     return pieces;
 }
 

@@ -19,13 +19,18 @@ class Locale;
 // Resolution, as a person means it:
 // - a weekday alone, "on friday" and "this friday" are the coming one, today included; "next friday" and "friday
 //   next week" are the Friday of the next calendar week (weeks start on Monday), "last friday" and "friday last
-//   week" the Friday of the previous one; "next week" is its Monday, "next month" and "next year" their first day,
-//   "this weekend" the coming Saturday (today on a weekend), "next weekend" the Saturday of the next week; "end of
-//   the week" is its Friday (its Sunday once the Friday has passed), "end of the month" and "end of the year" their
-//   last day; "start of", "early" and "Anfang" name a period's first day (a week's Monday), "mid" and "Mitte" its
-//   15th (a week's Wednesday, a year's 1 July), "late" its last; a month named alone is this year's ("end of March");
+//   week" the Friday of the previous one; "the friday after next" and "übernächsten Freitag" a week after next
+//   Friday, "friday in two weeks" the Friday of the calendar week two weeks on, "thursday week" a week after the
+//   coming Thursday; "next week" is its Monday, "next month" and "next year" their first day, "this weekend", "at
+//   the weekend" and "übers Wochenende" the coming Saturday (today on a weekend), "next weekend" the Saturday of the
+//   next week; "end of the week" is its Friday (its Sunday once the Friday has passed), "end of the month", "end of
+//   Q3", "quarter-end" and "end of the year" their last day; "start of", "early" and "Anfang" name a period's first
+//   day (a week's Monday), "mid" and "Mitte" its 15th (a week's Wednesday, a year's 1 July), "late" its last; a
+//   month or quarter named alone is this year's ("end of March"); "the second Thursday of August" and "letzter
+//   Freitag im Monat" are that day ("the month": the coming one);
 // - a weekday with a day of the month ("Thu 14th", "Monday the 3rd") is the coming such day that falls on that
-//   weekday (the coming day of that number when none of the next fourteen months has it);
+//   weekday (the coming day of that number when none of the next fourteen months has it), but not before a noun
+//   that the ordinal counts ("Sun 3rd anniversary" is Sunday);
 // - "three weeks from friday", "two days after monday" and "2 days before June 8" move the day they name;
 // - a day and month without a year are in the current year even when past (only the caller rolls years forward);
 //   a day alone ("the 15th") is the coming one;
@@ -35,14 +40,16 @@ class Locale;
 //   ("at 05:00"), a 24-hour hour ("17:30") and the German "Uhr" ("um 5 Uhr") keep the hour as written;
 // - morning 9:00, afternoon 15:00, evening 18:00, tonight and night 20:00, noon and lunchtime 12:00; midnight
 //   after a date ends that day ("friday at midnight" is Saturday, 0:00), midnight alone is 0:00 of today;
-// - a time after a date may be a deadline ("monday by 9am", "morgen bis 10 Uhr"); a bare hour that opens the title
-//   is a time before any word but a plural or unit ("at 7 feed the cat", not "um 5 Minuten");
-// - "quarter to 7" is 6:45 (the named hour decides: "quarter to 1" is 12:45), "halb 8" 7:30; of a range of hours
-//   ("9-10am", "2pm-4pm", "between 2 and 4", "von 14 bis 16 Uhr") or of days ("Oct 3-5") the start is taken and the
-//   whole range is the phrase;
-// - "in 2 hours" and "2 hours from now" are the reference time plus two hours; "in 3 days" is a day without a time
-//   of day;
-// - a numeric date is read in the locale's order, or in the other order when only that one gives a date.
+// - a time after a date may be a deadline or a start ("monday by 9am", "morgen bis 10 Uhr", "Freitag ab 18 Uhr");
+//   a bare hour that opens the title is a time before any word but a plural or unit ("at 7 feed the cat", "by 4
+//   call the bank", not "um 5 Minuten"); "um 5 am Freitag" is Friday at 17:00 (the German "am", not a.m.);
+// - "quarter to 7" is 6:45 (the named hour decides: "quarter to 1" is 12:45), "halb 8" 7:30, "half 9" 9:30; of a
+//   range of hours ("9-10am", "2pm-4pm", "between 2 and 4", "von 14 bis 16 Uhr") or of days ("Oct 3-5", "Tue-Thu",
+//   "Aug 30 - Sep 2", "von Montag bis Mittwoch") the start is taken and the whole range is the phrase;
+// - "in 2 hours", "in two and a half hours" and "2 hours from now" are the reference time plus that long; "in 3
+//   days" and "in a fortnight" are a day without a time of day;
+// - a numeric date is read in the locale's order, or in the other order when only that one gives a date; after a
+//   score, rating or flat ("gave it 8/10", "unit 2/7") and before a measure ("1/16 tsp") it is none.
 //
 // The leftmost phrase wins, then the longest reading of it that gives a valid date. No phrase starts in, or reaches
 // into, a word that begins with "#", "@" or "/". Thread-safe: the detector is immutable after construction.

@@ -1,32 +1,10 @@
-#include "DateParsers.h"
+#include "DayPieces.h"
 
 namespace datedetect {
 
 using datelang::Role;
 
 namespace {
-
-QDate mondayOfNextWeek(QDate today)
-{
-    return today.addDays(8 - today.dayOfWeek());
-}
-
-QDate mondayOfThisWeek(QDate today)
-{
-    return today.addDays(1 - today.dayOfWeek());
-}
-
-// The coming day of this month (today counts), else of the first later month that has it.
-std::optional<QDate> comingDayOfMonth(QDate today, int day)
-{
-    QDate month(today.year(), today.month(), 1);
-    for (int i = 0; i < 13; ++i, month = month.addMonths(1)) {
-        const QDate candidate(month.year(), month.month(), day);
-        if (candidate.isValid() && candidate >= today)
-            return candidate;
-    }
-    return std::nullopt;
-}
 
 // Of the coming days of the month with that number, the first that falls on the weekday ("Monday the 3rd"); the
 // coming one when none of the next fourteen months has it on that weekday.
@@ -39,60 +17,6 @@ std::optional<QDate> comingDayOfMonthOnWeekday(QDate today, int day, int weekday
             return candidate;
     }
     return comingDayOfMonth(today, day);
-}
-
-std::optional<QDate> makeDate(int year, int month, int day)
-{
-    if (!QDate::isValid(year, month, day))
-        return std::nullopt;
-    return QDate(year, month, day);
-}
-
-Reading dateReading(int first, int last, QDate date)
-{
-    Reading r;
-    r.first = first;
-    r.last = last;
-    r.date = date;
-    return r;
-}
-
-// An optional comma, then a four-digit year (1900-2199). Returns the year and the token after it.
-std::optional<std::pair<int, int>> yearAt(const Scanner &s, int k)
-{
-    if (s.symbol(k, u','))
-        ++k;
-    const int year = s.number(k, 4);
-    if (year < 1900 || year > 2199 || s.token(k).digits != 4)
-        return std::nullopt;
-    return std::pair{year, k + 1};
-}
-
-// A day number, then the ordinal ending written onto it ("8th") or, in German, a dot ("8.").
-struct DayNumber
-{
-    int day = -1;
-    int end = 0;
-    bool marked = false; // "th" or "."
-    bool dot = false;    // "."
-};
-
-std::optional<DayNumber> dayNumberAt(const Scanner &s, int k, bool dotMayFollowWithNumber)
-{
-    const int day = s.number(k, 2);
-    if (day < 1 || day > 31)
-        return std::nullopt;
-    DayNumber result{day, k + 1, false};
-    if (s.glued(k + 1)) {
-        if (auto suffix = s.phrase(k + 1, Role::OrdinalSuffix)) {
-            result.end = suffix->end;
-            result.marked = true;
-        } else if (s.symbol(k + 1, u'.') && (dotMayFollowWithNumber || !s.glued(k + 2))) {
-            result.end = k + 2;
-            result.marked = result.dot = true;
-        }
-    }
-    return result;
 }
 
 // "T08:00" or "T08:00:00" glued to an ISO date; the seconds are read and dropped.
@@ -120,30 +44,23 @@ std::optional<IsoTime> isoTimeAt(const Scanner &s, int k)
     return IsoTime{hour, minute, end};
 }
 
-bool isRangeDash(const Scanner &s, int k)
-{
-    return (s.symbol(k, u'-') || s.symbol(k, u'\u2013')) && s.glued(k) && s.glued(k + 1);
-}
-
-// The end of a range of days written after day `day` at token k ("3-5", "3rd-5th", "3.-5."): the token after it,
-// else k.
-int afterRangeOfDays(const Scanner &s, int k, int day)
+// The end of a range of days written after day `day` at token k ("3-5", "3rd-5th", "3.-5.", "10. bis 12."): the
+// token after it, else k.
+int afterDaysOfMonth(const Scanner &s, int k, int day)
 {
     int dash = k;
     if (s.symbol(dash, u'.') && s.glued(dash))
         ++dash;
-    if (!isRangeDash(s, dash))
+    if (isRangeDash(s, dash)) {
+        const auto last = dayNumberAt(s, dash + 1, false);
+        return last && last->day > day ? last->end : k;
+    }
+    const auto through = s.phrase(dash, Role::Through); // not "June 3 to 5pm"
+    const auto last = through ? dayNumberAt(s, through->end, false) : std::nullopt;
+    if (!last || last->day <= day || s.phrase(last->end, Role::Meridiem) || s.phrase(last->end, Role::HourSuffix)
+        || s.symbol(last->end, u':'))
         return k;
-    const auto last = dayNumberAt(s, dash + 1, false);
-    return last && last->day > day ? last->end : k;
-}
-
-// The day of a month, week or year that an edge word names (End: 1 the first, 15 the middle, -1 the last).
-QDate dayOfPeriod(QDate first, QDate last, int edge)
-{
-    if (edge < 0)
-        return last;
-    return std::min(first.addDays(edge - 1), last);
+    return last->end;
 }
 
 } // namespace
@@ -193,13 +110,14 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     const auto weekday = s.phrase(j, Role::Weekday);
     if (!weekday)
         return std::nullopt;
-    const unsigned char flags = weekday->phrase->flags;
+    const unsigned short flags = weekday->phrase->flags;
     int end = s.afterAbbreviationDot(weekday->end);
     // "Mi.", "Sat.": the dot of an abbreviation makes it a date, unless it may be another word's dot.
     const bool dotted = end > weekday->end && !(flags & datelang::DotIsAnotherWord)
                         && (!(flags & datelang::EndsSentences) || end < s.size());
     // A name that begins with a weekday after "at" or "from": "lunch at Friday's", "order from Sunday Riley".
-    constexpr quint32 placePrepositions = Vocabulary::bit(Role::At) | Vocabulary::bit(Role::From);
+    constexpr RoleSet placePrepositions =
+        Vocabulary::bit(Role::At) | Vocabulary::bit(Role::Between) | Vocabulary::bit(Role::From);
     if (!modified && !supported && i > 0 && (s.token(i - 1).roles & placePrepositions)
         && (s.possessive(end) || (s.capitalisedWord(end) && !s.glued(end))))
         return std::nullopt;
@@ -217,14 +135,17 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     }
     const int wanted = weekday->phrase->value;
     const QDate today = s.today();
-    if (weeksAhead == 0) { // "Monday the 3rd", "Thu 14th", "Mo 16." (with a month after it, the month's date)
+    // "Monday the 3rd", "Thu 14th", "Mo 16." (with a month after it, the month's date; before a noun that it
+    // counts, "Sun 3rd anniversary", the ordinal is no day)
+    if (weeksAhead == 0) {
         int k = end;
         if (s.symbol(k, u','))
             ++k;
         if (auto article = s.phrase(k, Role::Article))
             k = article->end;
         const auto day = dayNumberAt(s, k, false);
-        if (day && day->marked && !s.phrase(day->end, Role::Month) && !s.phrase(day->end, Role::Of)) {
+        if (day && day->marked && !s.phrase(day->end, Role::Month) && !s.phrase(day->end, Role::Of)
+            && !s.phrase(day->end, Role::CountedNoun)) {
             if (auto date = comingDayOfMonthOnWeekday(today, day->day, wanted)) {
                 Reading r = dateReading(i, day->end, *date);
                 r.explicitDay = true;
@@ -243,16 +164,20 @@ std::optional<Reading> parseWeekday(const Scanner &s, int i)
     return r;
 }
 
-// "this weekend" and "on the weekend": the coming Saturday (today on a Saturday or Sunday); "next weekend": the
-// Saturday of the next calendar week. "next week": its Monday, or the weekday that follows ("next week friday");
-// "next month" and "next year": their first day.
+// "this weekend", "on the weekend" and "over the weekend": the coming Saturday (today on a Saturday or Sunday);
+// "next weekend": the Saturday of the next calendar week. "next week": its Monday, or the weekday that follows
+// ("next week friday"); "next month" and "next year": their first day.
 std::optional<Reading> parsePeriod(const Scanner &s, int i)
 {
     int j = i;
     bool on = false;
+    bool weekendOnly = false; // "during", "übers": only a weekend follows
     if (auto m = s.phrase(j, Role::On)) {
         j = m->end;
         on = true;
+    } else if (auto w = s.phrase(j, Role::BeforeWeekend)) {
+        j = w->end;
+        on = weekendOnly = true;
     }
     int modifier = 0; // 1 this, 2 next
     if (auto m = s.phrase(j, Role::This)) {
@@ -273,7 +198,7 @@ std::optional<Reading> parsePeriod(const Scanner &s, int i)
         const int dow = today.dayOfWeek();
         return dateReading(i, weekend->end, dow >= 6 ? today : today.addDays(6 - dow));
     }
-    if (modifier != 2)
+    if (modifier != 2 || weekendOnly)
         return std::nullopt;
     if (auto unit = s.phrase(j, Role::Unit)) {
         switch (unit->phrase->value) {
@@ -298,81 +223,6 @@ std::optional<Reading> parsePeriod(const Scanner &s, int i)
     return std::nullopt;
 }
 
-// The end of a week (its Friday, or its Sunday once that Friday has passed), a month (its last day) or a year
-// (31 December): this one, or the next with "next" ("end of the week", "end of next month", "Ende des Monats",
-// "Monatsende"); a named month of this year, or with its year ("end of March", "Ende März 2026"). Its start is the
-// first day (a week's Monday), its middle the 15th (a week's Wednesday, a year's 1 July): "start of September",
-// "early next month", "mid-July", "Anfang nächster Woche".
-std::optional<Reading> parseEndOf(const Scanner &s, int i)
-{
-    int j = i;
-    if (auto on = s.phrase(j, Role::On))
-        j = on->end;
-    else if (auto at = s.phrase(j, Role::At))
-        j = at->end;
-    const auto leadingArticle = s.phrase(j, Role::Article);
-    if (leadingArticle)
-        j = leadingArticle->end;
-    const auto end = s.phrase(j, Role::End);
-    if (!end)
-        return std::nullopt;
-    j = end->end;
-    const int edge = end->phrase->hour;
-    int unit = end->phrase->value;
-    bool next = false;
-    const QDate today = s.today();
-    if (unit < 0) {
-        if (s.symbol(j, u'-') && s.glued(j) && s.glued(j + 1)) // "mid-July"
-            ++j;
-        else if (auto of = s.phrase(j, Role::Of))
-            j = of->end;
-        else if (leadingArticle || s.phrase(i - 1, Role::Article) // "the end next week": done next week
-                 || (end->phrase->flags & datelang::NeedsOf))  // "start next week": begin it next week
-            return std::nullopt;
-        if (auto n = s.phrase(j, Role::Next)) {
-            j = n->end;
-            next = true;
-        } else if (auto m = s.phrase(j, Role::This)) {
-            j = m->end;
-        } else if (auto article = s.phrase(j, Role::Article)) {
-            j = article->end;
-        }
-        if (auto month = next ? std::nullopt : s.phrase(j, Role::Month)) {
-            j = s.afterAbbreviationDot(month->end);
-            const auto written = yearAt(s, j);
-            if (written)
-                j = written->second;
-            const QDate first(written ? written->first : today.year(), month->phrase->value, 1);
-            Reading r = dateReading(i, j, dayOfPeriod(first, first.addDays(first.daysInMonth() - 1), edge));
-            r.hasYear = written.has_value();
-            return r;
-        }
-        const auto named = s.phrase(j, Role::Unit);
-        if (!named)
-            return std::nullopt;
-        unit = named->phrase->value;
-        j = named->end;
-    }
-    switch (unit) {
-    case datelang::Week: {
-        const QDate monday = mondayOfThisWeek(today).addDays(next ? 7 : 0);
-        if (edge > 0)
-            return dateReading(i, j, monday.addDays(edge == 1 ? 0 : 2));
-        return dateReading(i, j, monday.addDays(!next && today.dayOfWeek() > 5 ? 6 : 4));
-    }
-    case datelang::MonthUnit: {
-        const QDate first = QDate(today.year(), today.month(), 1).addMonths(next ? 1 : 0);
-        return dateReading(i, j, dayOfPeriod(first, first.addDays(first.daysInMonth() - 1), edge));
-    }
-    case datelang::Year: {
-        const int year = today.year() + (next ? 1 : 0);
-        return dateReading(i, j, edge < 0 ? QDate(year, 12, 31) : QDate(year, edge == 1 ? 1 : 7, 1));
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
 // A day and a month name, in either order, with an optional year or "next year"; without a year it is in the current
 // year.
 std::optional<Reading> parseMonthDate(const Scanner &s, int i)
@@ -388,14 +238,14 @@ std::optional<Reading> parseMonthDate(const Scanner &s, int i)
         day = dayNumberAt(s, s.afterAbbreviationDot(name->end), false);
         if (!day)
             return std::nullopt;
-        k = afterRangeOfDays(s, day->end, day->day); // "Oct 3-5": the range is the phrase, its first day the date
+        k = afterDaysOfMonth(s, day->end, day->day); // "Oct 3-5": the range is the phrase, its first day the date
     } else { // 8 June, 8th of June, the 8th of June, 8. Juni
         if (auto article = s.phrase(k, Role::Article))
             k = article->end;
         day = dayNumberAt(s, k, false);
         if (!day)
             return std::nullopt;
-        k = afterRangeOfDays(s, day->end, day->day); // "3-5 June", "3.-5. Juni"
+        k = afterDaysOfMonth(s, day->end, day->day); // "3-5 June", "3.-5. Juni"
         if (auto of = s.phrase(k, Role::Of))
             k = of->end;
         const auto monthName = s.phrase(k, Role::Month);
@@ -445,7 +295,7 @@ std::optional<Reading> parseOrdinalDay(const Scanner &s, int i)
     if (!on && !article)
         return std::nullopt;
     const auto day = dayNumberAt(s, j, false);
-    if (!day || !day->marked)
+    if (!day || !day->marked || s.phrase(day->end, Role::CountedNoun)) // "am 3. Jahrestag"
         return std::nullopt;
     const auto date = comingDayOfMonth(s.today(), day->day);
     if (!date)
@@ -545,6 +395,9 @@ std::optional<Reading> parseNumericDate(const Scanner &s, int i)
     r.weak = sep == u'/' && c < 0 && a <= b && b <= 10; // "1/2 cup", "5/5 stars": a fraction or score, then a word
     if (r.weak && counted) // "gave it a 9/10": a rating whatever follows
         return std::nullopt;
+    // "gave it 8/10", "unit 2/7", "1/16 tsp": a score, a rating, a flat's number or a measure
+    if (sep == u'/' && c < 0 && (s.phraseEndsBefore(j, Role::NumberLabel) || s.phrase(k, Role::Measure)))
+        return std::nullopt;
     return r;
 }
 
@@ -562,15 +415,15 @@ std::optional<Reading> parseOffsetDate(const Scanner &s, int i)
         j = word->end;
     }
     const auto unit = s.phrase(j, Role::Unit);
-    if (!unit || unit->phrase->value < datelang::Day)
+    if (!unit || unit->phrase->value < datelang::Day || unit->phrase->value == datelang::Quarter)
         return std::nullopt;
     j = unit->end;
     int sign = 1;
     if (auto from = s.phrase(j, Role::From)) {
         j = from->end;
-    } else if (auto after = s.phrase(j, Role::Past); after && after->phrase->value == 1) {
+    } else if (auto after = s.phrase(j, Role::Past); after && (after->phrase->flags & datelang::AlsoDays)) {
         j = after->end;
-    } else if (auto before = s.phrase(j, Role::To); before && before->phrase->value == 1) {
+    } else if (auto before = s.phrase(j, Role::To); before && (before->phrase->flags & datelang::AlsoDays)) {
         j = before->end;
         sign = -1;
     } else {
@@ -589,6 +442,7 @@ std::optional<Reading> parseOffsetDate(const Scanner &s, int i)
     switch (unit->phrase->value) {
     case datelang::Day: date = date.addDays(n); break;
     case datelang::Week: date = date.addDays(7 * n); break;
+    case datelang::Fortnight: date = date.addDays(14 * n); break;
     case datelang::MonthUnit: date = date.addMonths(int(n)); break;
     default: date = date.addYears(int(n)); break;
     }

@@ -61,9 +61,18 @@ public:
     {
         if (i < 0 || i >= size() || !(m_tokens[i].roles & Vocabulary::bit(role)))
             return std::nullopt;
-        return longestPhrase(i, role);
+        return longestPhrase(i, role, false);
+    }
+    // The same, its words joined by hyphens instead of spaces ("year-end", "quarter-end").
+    std::optional<Match> hyphenatedPhrase(int i, datelang::Role role) const
+    {
+        if (i < 0 || i >= size() || !(m_tokens[i].roles & Vocabulary::bit(role)))
+            return std::nullopt;
+        return longestPhrase(i, role, true);
     }
     bool knownWord(int i) const { return usable(i) && m_tokens[i].wordId >= 0; }
+    // A phrase of that role ends right before token i ("gave it" before "8/10").
+    bool phraseEndsBefore(int i, datelang::Role role) const;
     // An "@" standing alone, which reads as "at" before a time ("@ 3pm"); "@work" is a list, never a date.
     bool atSign(int i) const;
     // After an abbreviation ("Fri.", "Thurs.", "Jan.", "Mi.") ending before token `end`, the token after its dot;
@@ -90,7 +99,7 @@ public:
     DateOrder order() const;
 
 private:
-    std::optional<Match> longestPhrase(int i, datelang::Role role) const;
+    std::optional<Match> longestPhrase(int i, datelang::Role role, bool hyphenated) const;
 
     QStringView m_text;
     const Tokens &m_tokens;
@@ -110,11 +119,23 @@ std::optional<Reading> parseMonthDate(const Scanner &s, int i);   // June 8, 8 J
 std::optional<Reading> parseOrdinalDay(const Scanner &s, int i);  // the 15th, on the 15th, am 15.
 std::optional<Reading> parseNumericDate(const Scanner &s, int i); // 6/8, 6/8/2025, 8.6., 08.06.2025, 2025-06-08
 std::optional<Reading> parseEndOf(const Scanner &s, int i);       // end of the week, end of next month, Monatsende
-std::optional<Reading> parseDuration(const Scanner &s, int i);    // in 3 days, in half an hour, ten days from now
+std::optional<Reading> parseDuration(const Scanner &s, int i);    // in 3 days, in two and a half hours, ten days
+                                                                  // from now
 std::optional<Reading> parseOffsetDate(const Scanner &s, int i);  // three weeks from friday, 2 days after June 8
+std::optional<Reading> parseWeekdayOfMonth(const Scanner &s, int i); // the second Thursday of August, letzter Freitag
+                                                                     // im Monat
+std::optional<Reading> parseRangeOfDays(const Scanner &s, int i);  // from the 10th to the 12th, von Montag bis
+                                                                   // Mittwoch, vom 10. bis 12. August
+std::optional<Reading> parseCountedWeeks(const Scanner &s, int i); // the Friday after next, Thursday week, Freitag in
+                                                                   // zwei Wochen, übernächstes Wochenende
 std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 pm, 17:30, at 9, noon, 17 Uhr, 9-10am,
                                                                   // half past 7, viertel vor 6, halb 8
 std::optional<Reading> parsePartOfDay(const Scanner &s, int i);   // morning (only merged with a date or a time)
-std::optional<Reading> parseDeadline(const Scanner &s, int i);    // by 9am, by noon, bis 10 Uhr (only after a date)
+std::optional<Reading> parseDeadline(const Scanner &s, int i);    // by 9am, bis 10 Uhr (after a date or opening the title)
+std::optional<Reading> parseStartTime(const Scanner &s, int i);   // ab 18 Uhr, from 6pm (only after a date)
+
+// After a day that `parse` read, the token after a range of days that it starts ("Tue-Thu", "7/1-7/3", "Aug 30 - Sep
+// 2", "June 30 to July 2"), the end read by the same parser; else start.last.
+int afterRangeOfDays(const Scanner &s, Parser parse, const Reading &start);
 
 } // namespace datedetect

@@ -27,11 +27,12 @@ bool isGlue(char16_t c)
 }
 
 // Roles of words that may follow a weak reading: they begin a date or time, or are small function words.
-constexpr quint32 rolesLettingWeakReadingStand = [] {
-    quint32 mask = 0;
+constexpr RoleSet rolesLettingWeakReadingStand = [] {
+    RoleSet mask = 0;
     for (Role role : {Role::Follower, Role::RelativeDay, Role::Weekday, Role::Month, Role::PartOfDay,
-                      Role::NamedTime, Role::This, Role::Next, Role::On, Role::At, Role::In, Role::Meridiem,
-                      Role::HourSuffix, Role::Last, Role::End, Role::ClockFraction, Role::BeforeHour})
+                      Role::NamedTime, Role::This, Role::Next, Role::On, Role::At, Role::Between, Role::In,
+                      Role::Meridiem, Role::HourSuffix, Role::Last, Role::PeriodStart, Role::PeriodMiddle,
+                      Role::PeriodEnd, Role::ClockFraction, Role::BeforeHour, Role::PastHour})
         mask |= Vocabulary::bit(role);
     return mask;
 }();
@@ -102,21 +103,33 @@ bool Scanner::letter(int i, char16_t lower) const
     return m_text[m_tokens[i].begin].toLower().unicode() == lower;
 }
 
-std::optional<Scanner::Match> Scanner::longestPhrase(int i, Role role) const
+std::optional<Scanner::Match> Scanner::longestPhrase(int i, Role role, bool hyphenated) const
 {
     std::optional<Match> best;
+    const int step = hyphenated ? 2 : 1; // a word, or a hyphen and a word, glued
     for (const CompiledPhrase &phrase : m_vocabulary.phrasesStartingWith(m_tokens[i].wordId)) {
-        if (phrase.role != role)
+        if (phrase.role != role || (hyphenated && phrase.wordCount < 2))
             continue;
         bool matches = true;
         for (int k = 1; k < phrase.wordCount && matches; ++k) {
-            const int t = i + k;
-            matches = usable(t) && m_tokens[t].spaceBefore && m_tokens[t].wordId == phrase.words[k];
+            const int t = i + step * k;
+            matches = usable(t) && m_tokens[t].wordId == phrase.words[k]
+                      && (hyphenated ? glued(t) && symbol(t - 1, u'-') && glued(t - 1) : m_tokens[t].spaceBefore);
         }
-        if (matches && (!best || i + phrase.wordCount > best->end))
-            best = Match{&phrase, i + phrase.wordCount};
+        const int end = i + step * (phrase.wordCount - 1) + 1;
+        if (matches && (!best || end > best->end))
+            best = Match{&phrase, end};
     }
     return best;
+}
+
+bool Scanner::phraseEndsBefore(int i, Role role) const
+{
+    for (int start = i - 1; start >= 0 && start >= i - CompiledPhrase::maxWords; --start) {
+        if (const auto match = phrase(start, role); match && match->end == i)
+            return true;
+    }
+    return false;
 }
 
 bool Scanner::atSign(int i) const
@@ -142,7 +155,7 @@ bool Scanner::countedThings(int i) const
 {
     if (!usable(i) || m_tokens[i].kind != TokenKind::Word)
         return false;
-    if (m_tokens[i].wordId >= 0) // "um 5 Minuten"
+    if (m_vocabulary.isDateWord(m_tokens[i].wordId)) // "um 5 Minuten"
         return m_tokens[i].roles & Vocabulary::bit(Role::Unit);
     const QStringView word = m_text.sliced(m_tokens[i].begin, m_tokens[i].end - m_tokens[i].begin);
     if (word.size() < 3)
@@ -155,7 +168,7 @@ bool Scanner::countedThings(int i) const
 
 bool Scanner::capitalisedWord(int i) const
 {
-    return usable(i) && m_tokens[i].kind == TokenKind::Word && m_tokens[i].wordId < 0
+    return usable(i) && m_tokens[i].kind == TokenKind::Word && !m_vocabulary.isDateWord(m_tokens[i].wordId)
            && m_text[m_tokens[i].begin].isUpper();
 }
 
@@ -195,16 +208,20 @@ bool Scanner::weakMayEndBefore(int i) const
         return weakMayEndBefore(i + 2);
     if (t.blocked || t.kind != TokenKind::Word)
         return true;
-    const quint32 roles = t.roles & rolesLettingWeakReadingStand;
-    if (roles == Vocabulary::bit(Role::End)) { // "sun start": only a whole phrase of a weak edge word lets it stand
-        const auto edge = phrase(i, Role::End);
-        if (edge && (edge->phrase->flags & datelang::Weak))
-            return parseEndOf(*this, i).has_value();
-    }
-    if (roles == Vocabulary::bit(Role::At)) { // "sun between us": only a range of times after "between" lets it stand
-        const auto at = phrase(i, Role::At);
-        if (at && at->phrase->value == 1)
-            return parseClockTime(*this, i).has_value();
+    const RoleSet roles = t.roles & rolesLettingWeakReadingStand;
+    // "sun start screen", "sun between us": a word that alone is an ordinary one lets it stand only as the start of
+    // its phrase; "first" and "year" only where they begin "first day" and "year end" as written.
+    constexpr std::pair<Role, Parser> phrasesOfOrdinaryWords[] = {
+        {Role::PeriodStart, parseEndOf}, {Role::PeriodMiddle, parseEndOf}, {Role::PeriodEnd, parseEndOf},
+        {Role::Between, parseClockTime}};
+    for (const auto &[role, parse] : phrasesOfOrdinaryWords) {
+        if (roles != Vocabulary::bit(role))
+            continue;
+        const auto word = phrase(i, role);
+        if (!word)
+            return false;
+        if (word->phrase->flags & datelang::OrdinaryAlone)
+            return parse(*this, i).has_value();
     }
     return roles != 0;
 }

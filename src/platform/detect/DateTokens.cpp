@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 
 namespace datedetect {
 namespace {
@@ -54,33 +55,76 @@ char16_t foldedWordUnit(const char16_t *units, qsizetype j, qsizetype n)
 
 } // namespace
 
+namespace {
+
+// A phrase of a table, or one made of two of them.
+struct Row
+{
+    QString text;
+    datelang::Role role;
+    int value;
+    int hour;
+    unsigned short flags;
+    int language;
+};
+
+// The rows of a language, then the words it makes of a weekday's name and a part of the day ("Freitagabend").
+void appendRows(const datelang::Language &language, int index, std::vector<Row> &rows)
+{
+    using datelang::Role;
+    std::vector<const datelang::Phrase *> names, parts;
+    for (const datelang::Phrase &phrase : language.phrases) {
+        rows.push_back({QString::fromUtf16(phrase.text), phrase.role, phrase.value, phrase.hour, phrase.flags, index});
+        if (phrase.flags & datelang::JoinsWeekday)
+            (phrase.role == Role::Weekday ? names : parts).push_back(&phrase);
+    }
+    for (const datelang::Phrase *name : names) {
+        for (const datelang::Phrase *part : parts)
+            rows.push_back({QString::fromUtf16(name->text) + QString::fromUtf16(part->text), Role::Weekday,
+                            name->value, part->hour, datelang::NoFlag, index});
+    }
+}
+
+} // namespace
+
 Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
 {
-    m_slots.resize(2048);
-    for (const datelang::Language *language : languages) {
-        for (const datelang::Phrase &phrase : language->phrases) {
-            CompiledPhrase compiled;
-            compiled.role = phrase.role;
-            compiled.value = phrase.value;
-            compiled.hour = phrase.hour;
-            compiled.flags = phrase.flags;
-            const QString text = QString::fromUtf16(phrase.text);
-            for (QStringView word : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
-                Q_ASSERT(compiled.wordCount < CompiledPhrase::maxWords);
-                compiled.words[compiled.wordCount++] = addWord(word);
-            }
-            const int first = compiled.words[0];
-            if (std::size_t(first) >= m_phrasesByFirstWord.size()) {
-                m_phrasesByFirstWord.resize(first + 1);
-                m_rolesByFirstWord.resize(first + 1);
-                m_rolesOfWordAlone.resize(first + 1);
-            }
-            m_phrasesByFirstWord[first].push_back(compiled);
-            static_assert(int(datelang::Role::And) < 32, "one bit per role");
-            m_rolesByFirstWord[first] |= bit(phrase.role);
-            if (compiled.wordCount == 1)
-                m_rolesOfWordAlone[first] |= bit(phrase.role);
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < languages.size(); ++i)
+        appendRows(*languages[i], int(i), rows);
+    // At most a quarter full: room for every word of every row.
+    qsizetype words = 0;
+    for (const Row &row : rows)
+        words += row.text.count(u' ') + 1;
+    m_slots.resize(std::bit_ceil(std::size_t(4 * words)));
+
+    for (const Row &row : rows) {
+        CompiledPhrase compiled;
+        compiled.role = row.role;
+        compiled.value = row.value;
+        compiled.hour = row.hour;
+        compiled.flags = row.flags;
+        compiled.language = row.language;
+        for (QStringView word : QStringView(row.text).split(u' ', Qt::SkipEmptyParts)) {
+            Q_ASSERT(compiled.wordCount < CompiledPhrase::maxWords);
+            const int id = addWord(word);
+            compiled.words[compiled.wordCount++] = id;
+            if (std::size_t(id) >= m_dateWords.size())
+                m_dateWords.resize(id + 1);
+            using datelang::Role;
+            if (row.role != Role::CountedNoun && row.role != Role::NumberLabel && row.role != Role::Measure)
+                m_dateWords[id] = true;
         }
+        const int first = compiled.words[0];
+        if (std::size_t(first) >= m_phrasesByFirstWord.size()) {
+            m_phrasesByFirstWord.resize(first + 1);
+            m_rolesByFirstWord.resize(first + 1);
+            m_rolesOfWordAlone.resize(first + 1);
+        }
+        m_phrasesByFirstWord[first].push_back(compiled);
+        m_rolesByFirstWord[first] |= bit(row.role);
+        if (compiled.wordCount == 1)
+            m_rolesOfWordAlone[first] |= bit(row.role);
     }
 }
 

@@ -10,6 +10,10 @@
 
 namespace datedetect {
 
+// A set of roles, one bit per role.
+using RoleSet = quint64;
+static_assert(int(datelang::Role::RoleCount) <= 62, "one bit per role, two left for the kinds of token");
+
 // One phrase of a language table, its words replaced by their ids in the vocabulary.
 struct CompiledPhrase
 {
@@ -19,7 +23,8 @@ struct CompiledPhrase
     datelang::Role role = datelang::Role::Follower;
     int value = 0;
     int hour = -1;
-    unsigned char flags = 0;
+    unsigned short flags = 0;
+    int language = 0; // index of its language among the vocabulary's
 };
 
 // Every word of the chosen languages with an id, and their phrases by first word. Words are looked up without regard
@@ -35,16 +40,22 @@ public:
     int wordId(QStringView word, size_t hash) const;
     std::span<const CompiledPhrase> phrasesStartingWith(int wordId) const;
     // The roles of the phrases that start with the word, one bit per role: most questions end here.
-    quint32 rolesStartingWith(int wordId) const
+    RoleSet rolesStartingWith(int wordId) const
     {
         return wordId >= 0 && std::size_t(wordId) < m_rolesByFirstWord.size() ? m_rolesByFirstWord[wordId] : 0;
     }
     // The same for the phrases of this one word alone: all a word can start when no known word follows it.
-    quint32 rolesOfWordAlone(int wordId) const
+    RoleSet rolesOfWordAlone(int wordId) const
     {
         return wordId >= 0 && std::size_t(wordId) < m_rolesOfWordAlone.size() ? m_rolesOfWordAlone[wordId] : 0;
     }
-    static constexpr quint32 bit(datelang::Role role) { return quint32(1) << unsigned(role); }
+    // The word stands in a phrase of the date tables, not only as a word that says what a number counts or labels
+    // ("anniversary", "cups", "rated").
+    bool isDateWord(int wordId) const
+    {
+        return wordId >= 0 && std::size_t(wordId) < m_dateWords.size() && m_dateWords[wordId];
+    }
+    static constexpr RoleSet bit(datelang::Role role) { return RoleSet(1) << unsigned(role); }
 
     // Case folding of one UTF-16 unit, as words are compared; ASCII without a table look-up.
     static char16_t fold(char16_t c)
@@ -71,8 +82,9 @@ private:
     std::vector<Slot> m_slots;
     std::vector<QString> m_words; // folded, by id
     std::vector<std::vector<CompiledPhrase>> m_phrasesByFirstWord;
-    std::vector<quint32> m_rolesByFirstWord;
-    std::vector<quint32> m_rolesOfWordAlone;
+    std::vector<RoleSet> m_rolesByFirstWord;
+    std::vector<RoleSet> m_rolesOfWordAlone;
+    std::vector<bool> m_dateWords;
     int m_wordCount = 0;
     qsizetype m_longestWord = 0;
 };
@@ -86,8 +98,8 @@ struct Token
     bool blocked = false;    // part of a word that starts with '#', '@' or '/': never part of a date
     char16_t symbol = 0;     // Symbol: its character (0 for a character outside the Basic Multilingual Plane)
     int wordId = -1;         // Word: its id in the vocabulary
-    quint32 roles = 0;       // Word: the roles of the phrases it starts (Vocabulary::rolesStartingWith); 0 if blocked
-    quint32 rolesAlone = 0;  // Word: the same for its one-word phrases (Vocabulary::rolesOfWordAlone)
+    RoleSet roles = 0;       // Word: the roles of the phrases it starts (Vocabulary::rolesStartingWith); 0 if blocked
+    RoleSet rolesAlone = 0;  // Word: the same for its one-word phrases (Vocabulary::rolesOfWordAlone)
     int number = -1;         // Number: its value (-1 when it has more than nine digits)
     int digits = 0;          // Number: how many digits were written
     qsizetype begin = 0;     // range in the text, in UTF-16 units

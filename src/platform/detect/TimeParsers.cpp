@@ -1,4 +1,4 @@
-#include "DateParsers.h"
+#include "DayPieces.h"
 
 namespace datedetect {
 
@@ -47,43 +47,11 @@ std::optional<Reading> fractionTime(const Scanner &s, int first, int k, int minu
         r.hourFixed = true;
         end = m->end;
     } else if (auto suffix = s.phrase(end, Role::HourSuffix)) {
-        r.hourFixed = r.hourFixed || suffix->phrase->value == 1;
+        r.hourFixed = r.hourFixed || (suffix->phrase->flags & datelang::TwentyFourHour);
         end = suffix->end;
     }
     r.last = end;
     return r;
-}
-
-// A count and a unit: "3 days", "ten days", "an hour", "half an hour". Returns the token after the unit.
-struct Amount
-{
-    int count = 0;
-    bool half = false;
-    int unit = 0;
-    int end = 0;
-};
-
-std::optional<Amount> amountAt(const Scanner &s, int j)
-{
-    Amount a;
-    a.count = s.number(j, 3);
-    if (a.count >= 0) {
-        ++j;
-    } else if (auto h = s.phrase(j, Role::Half)) { // before the count: "einer halben" begins with "einer"
-        a.half = true;
-        j = h->end;
-    } else if (auto word = s.phrase(j, Role::Count)) {
-        a.count = word->phrase->value;
-        j = word->end;
-    } else {
-        return std::nullopt;
-    }
-    const auto unit = s.phrase(j, Role::Unit);
-    if (!unit)
-        return std::nullopt;
-    a.unit = unit->phrase->value;
-    a.end = unit->end;
-    return a;
 }
 
 // The end of a range of hours that starts with hour `h` ("9-10am", "11-1pm", "9:30-11 am", "9-10 Uhr"): the reading
@@ -112,7 +80,7 @@ std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, 
         r.last = m->end;
     } else if (auto suffix = s.phrase(end, Role::HourSuffix)) {
         r.hour = h;
-        r.hourFixed = h == 0 || h >= 13 || suffix->phrase->value == 1;
+        r.hourFixed = h == 0 || h >= 13 || (suffix->phrase->flags & datelang::TwentyFourHour);
         r.last = suffix->end;
     } else if (at) { // weak as a bare hour is: "sell at 10-12 percent"
         r.hour = h;
@@ -127,6 +95,36 @@ std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, 
 
 std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, bool rangeMayFollow = true);
 
+// The British "half 9" and "half seven" (9:30, 7:30): an hour of the 12-hour clock in digits or in words of the same
+// language, not a named time and not the start of a range ("half 3-5").
+std::optional<Reading> pastHourTime(const Scanner &s, int first, const Scanner::Match &past)
+{
+    const auto word = s.phrase(past.end, Role::Count);
+    if ((word && word->phrase->language != past.phrase->language) || s.phrase(past.end, Role::NamedTime))
+        return std::nullopt;
+    auto reading = fractionTime(s, first, past.end, past.phrase->value, 0);
+    if (!reading || reading->hourFixed || reading->hour < 1 || reading->hour > 12
+        || (s.symbol(reading->last, u'-') && s.glued(reading->last)))
+        return std::nullopt;
+    return reading;
+}
+
+// "um 5 am Freitag", "um 9 am 14.": the German "on" before a day, not a.m. (but "5 am do laundry").
+bool onBeforeADay(const Scanner &s, int k)
+{
+    const auto on = s.phrase(k, Role::On);
+    if (!on)
+        return false;
+    for (Role day : {Role::Weekday, Role::Weekend}) {
+        const auto word = s.phrase(on->end, day);
+        if (word && word->phrase->language == on->phrase->language
+            && !(word->phrase->flags & datelang::NeedsSupport))
+            return true;
+    }
+    const auto number = dayNumberAt(s, on->end, false);
+    return number && number->dot;
+}
+
 // After a time that ends before token k, the end of a range that follows it ("2pm-4pm", "10:00-12:00", "9am to
 // 11am"): the token after the range's end, else k. An end after a word must carry its a.m., p.m. or minutes.
 int afterEndOfRange(const Scanner &s, int first, int k)
@@ -136,7 +134,7 @@ int afterEndOfRange(const Scanner &s, int first, int k)
         end = clockTimeAt(s, first, k + 1, true);
     } else {
         auto to = s.phrase(k, Role::To);
-        if (to && to->phrase->value != 0)
+        if (to && !(to->phrase->flags & datelang::EndsRange))
             to.reset();
         if (auto word = to ? to : s.phrase(k, Role::By))
             end = clockTimeAt(s, first, word->end, false);
@@ -155,7 +153,7 @@ std::optional<Reading> rangeOfTimes(const Scanner &s, int first, int j, bool aft
     std::optional<Scanner::Match> connector;
     if (!afterFrom)
         connector = s.phrase(start->last, Role::And);
-    else if (auto to = s.phrase(start->last, Role::To); to && to->phrase->value == 0)
+    else if (auto to = s.phrase(start->last, Role::To); to && (to->phrase->flags & datelang::EndsRange))
         connector = to;
     else
         connector = s.phrase(start->last, Role::By);
@@ -166,7 +164,7 @@ std::optional<Reading> rangeOfTimes(const Scanner &s, int first, int j, bool aft
         return std::nullopt;
     Reading r = *start;
     r.last = end->last;
-    r.weak = end->weak;
+    r.weak = end->weak && !((connector->phrase->flags & datelang::TimesOnly) && !s.countedThings(end->last));
     if (!r.hourFixed && end->hourFixed) {
         if (end->hour >= 12 && r.hour >= 1 && r.hour <= 11 && r.hour + 12 <= end->hour)
             r.hour += 12;
@@ -178,9 +176,9 @@ std::optional<Reading> rangeOfTimes(const Scanner &s, int first, int j, bool aft
 // An hour with minutes (":" or, with a marker, "."), then a.m./p.m., "Uhr" or "o'clock"; a bare hour only after
 // "at", "um" or a lone "@" (weak: "look at 5 options" is not a time); a range of hours whose end carries the a.m.,
 // p.m. or "Uhr" ("9-10am"), of which the start is taken; a quarter or half of an hour ("half past 7", "viertel vor
-// 6", "halb 8"; "halb" without "um" is weak). Whether the hour is fixed or may still move to the afternoon is decided
-// when the reading is resolved (DateDetector). The phrase begins at token `first`, its time at token j; a range that
-// follows ("2pm-4pm") is part of it when `rangeMayFollow`.
+// 6", "halb 8", "half 9"; "halb" and "half" without "at" or "um" are weak). Whether the hour is fixed or may still
+// move to the afternoon is decided when the reading is resolved (DateDetector). The phrase begins at token `first`,
+// its time at token j; a range that follows ("2pm-4pm") is part of it when `rangeMayFollow`.
 std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, bool rangeMayFollow)
 {
     const int i = first;
@@ -199,10 +197,11 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
             return fractionTime(s, i, past->end, fraction->phrase->value, 0);
         if (auto to = s.phrase(fraction->end, Role::To))
             return fractionTime(s, i, to->end, 0, fraction->phrase->value);
-        return std::nullopt;
     }
-    if (auto before = s.phrase(j, Role::BeforeHour)) {
-        auto reading = fractionTime(s, i, before->end, 0, before->phrase->value);
+    // "halb 8" is 7:30, "half 9" 9:30; without "at" or "um" weak ("halb 8 Kilo")
+    const auto before = s.phrase(j, Role::BeforeHour);
+    if (const auto past = before ? std::nullopt : s.phrase(j, Role::PastHour); before || past) {
+        auto reading = before ? fractionTime(s, i, before->end, 0, before->phrase->value) : pastHourTime(s, i, *past);
         if (reading)
             reading->weak = !at;
         return reading;
@@ -247,7 +246,7 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
     }
     const bool leadingZero = s.token(j).digits == 2 && h < 10;
     bool twentyFourHour = false;
-    if (meridiem >= 0 && (h < 1 || h > 12)) { // "um 17 am Montag": German "am", not a.m.
+    if (meridiem >= 0 && (h < 1 || h > 12 || onBeforeADay(s, afterMinutes))) { // "um 17 am Montag": not a.m.
         meridiem = -1;
         end = afterMinutes;
     }
@@ -257,11 +256,14 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
     } else if (auto suffix = s.phrase(afterMinutes, Role::HourSuffix)) {
         end = suffix->end;
         r.hour = h;
-        twentyFourHour = suffix->phrase->value == 1;
+        twentyFourHour = suffix->phrase->flags & datelang::TwentyFourHour;
     } else if (form == Colon || (at && form == Dot)) {
         end = afterMinutes;
         r.hour = h;
     } else if (at && form == Bare) {
+        const auto day = dayNumberAt(s, j, false);
+        if (day && day->dot && s.phrase(day->end, Role::Month)) // "bis 15. Juni" is a day
+            return std::nullopt;
         end = k;
         r.hour = h;
         r.weak = true;
@@ -279,44 +281,12 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
 
 } // namespace
 
-// "in 3 days" and "ten days from now" are a day (no time of day); "in 2 hours", "3 hours from now" and "in half an
-// hour" are a moment from the reference time.
-std::optional<Reading> parseDuration(const Scanner &s, int i)
-{
-    const auto in = s.phrase(i, Role::In);
-    const auto amount = amountAt(s, in ? in->end : i);
-    if (!amount)
-        return std::nullopt;
-    const auto fromNow = s.phrase(amount->end, Role::FromNow);
-    if (!in && !fromNow)
-        return std::nullopt;
-    const int count = amount->count;
-    const bool half = amount->half;
-    Reading r;
-    r.first = i;
-    r.last = fromNow ? fromNow->end : amount->end;
-    const QDate today = s.today();
-    switch (amount->unit) {
-    case datelang::Minute: r.seconds = half ? 30 : qint64(count) * 60; break;
-    case datelang::Hour: r.seconds = half ? 1800 : qint64(count) * 3600; break;
-    case datelang::Day: r.date = today.addDays(count); break;
-    case datelang::Week: r.date = today.addDays(qint64(count) * 7); break;
-    case datelang::MonthUnit: r.date = today.addMonths(count); break;
-    case datelang::Year: r.date = today.addYears(count); break;
-    default: return std::nullopt;
-    }
-    if (half && r.date)
-        return std::nullopt;
-    return r;
-}
-
 std::optional<Reading> parseClockTime(const Scanner &s, int i)
 {
-    if (auto at = s.phrase(i, Role::At)) {
-        if (at->phrase->value == 1) // "between"
-            return rangeOfTimes(s, i, at->end, false);
+    if (auto at = s.phrase(i, Role::At))
         return clockTimeAt(s, i, at->end, true);
-    }
+    if (auto between = s.phrase(i, Role::Between))
+        return rangeOfTimes(s, i, between->end, false);
     if (auto from = s.phrase(i, Role::From))
         return rangeOfTimes(s, i, from->end, true);
     if (s.atSign(i))
@@ -340,6 +310,12 @@ std::optional<Reading> parseDeadline(const Scanner &s, int i)
 {
     const auto by = s.phrase(i, Role::By);
     return by ? clockTimeAt(s, i, by->end, true) : std::nullopt;
+}
+
+std::optional<Reading> parseStartTime(const Scanner &s, int i)
+{
+    const auto from = s.phrase(i, Role::From);
+    return from ? clockTimeAt(s, i, from->end, true) : std::nullopt;
 }
 
 } // namespace datedetect

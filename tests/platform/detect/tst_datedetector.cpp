@@ -287,6 +287,15 @@ private Q_SLOTS:
         none("at a range then a word", u"sell at 10-12 percent"_qs);
         row("the end, then next week", u"write the end next week"_qs, 14, 9, "2025-06-16 12:00 +02:00", false,
             true);
+        // words of newer phrases, where they make none
+        none("half before a count", u"half 2 cups of flour"_qs);
+        none("by before a count", u"by 5 votes"_qs);
+        none("at before a measure", u"at 5 cups"_qs);
+        none("half of a week", u"in half a week"_qs);
+        none("a weak weekday before week", u"sun week"_qs);
+        none("first as a word", u"first aid kit"_qs);
+        row("to before a word", u"Friday to do list"_qs, 0, 6, "2025-06-13 12:00 +02:00", false, true);
+        row("bis before a day", u"bis 15. Juni Steuer"_qs, 4, 8, "2025-06-15 12:00 +02:00", false, true);
     }
     void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
 
@@ -319,6 +328,25 @@ private Q_SLOTS:
         row("a month after the day", u"Monday 16th June"_qs, 0, 16, "2025-06-16 12:00 +02:00", false, true);
     }
     void shouldReadAWeekdayWithItsDay() { check(u"en_US"_qs, reference()); }
+
+    // An ordinal before a noun that it counts is no day of the month: the weekday alone is the phrase.
+    void shouldLeaveAnOrdinalThatCountsTheNextWordInTheTitle_data()
+    {
+        addColumns();
+        row("3rd anniversary", u"Sun 3rd anniversary dinner"_qs, 0, 3, "2025-06-15 12:00 +02:00", false, true);
+        row("2nd draft", u"Tue 2nd draft review"_qs, 0, 3, "2025-06-17 12:00 +02:00", false, true);
+        row("the 1st birthday", u"Friday the 1st birthday party"_qs, 0, 6, "2025-06-13 12:00 +02:00", false, true);
+        row("4th attempt", u"Thursday 4th attempt"_qs, 0, 8, "2025-06-12 12:00 +02:00", false, true);
+        row("2. Runde", u"Sonntag 2. Runde Pokal"_qs, 0, 7, "2025-06-15 12:00 +02:00", false, true);
+        none("an abbreviation that needs support", u"Mo 2. Runde"_qs);
+        none("am 3. Jahrestag", u"Blumen am 3. Jahrestag"_qs);
+        // still a weekday with its day
+        row("Sun 3rd", u"Sun 3rd"_qs, 0, 7, "2025-08-03 12:00 +02:00", false, true);
+        row("Tue the 2nd at 10", u"Tue the 2nd at 10"_qs, 0, 17, "2025-09-02 10:00 +02:00", true, true);
+        row("Mon 16th, then a word it does not count", u"Mon 16th dentist"_qs, 0, 8, "2025-06-16 12:00 +02:00",
+            false, true);
+    }
+    void shouldLeaveAnOrdinalThatCountsTheNextWordInTheTitle() { check(u"en_US"_qs, reference()); }
 
     void shouldReadADeadlineTimeAfterADate_data()
     {
@@ -610,6 +638,179 @@ private Q_SLOTS:
         row("friday is the coming one", u"friday"_qs, 0, 6, "2025-06-20 12:00 +02:00", false, true);
     }
     void shouldCountWeeksFromAWeekend() { check(u"en_US"_qs, QDateTime(QDate(2025, 6, 14), QTime(10, 0))); }
+
+    // Durations with fractions are a moment from now; a fortnight is fourteen days.
+    void shouldReadFractionsOfDurations_data()
+    {
+        addColumns();
+        row("two and a half hours", u"in two and a half hours"_qs, 0, 23, "2025-06-11 17:00 +02:00", true, true);
+        row("three quarters of an hour", u"call back in three quarters of an hour"_qs, 10, 28,
+            "2025-06-11 15:15 +02:00", true, true);
+        row("a quarter of an hour", u"in a quarter of an hour"_qs, 0, 23, "2025-06-11 14:45 +02:00", true, true);
+        row("an hour and a half", u"in an hour and a half"_qs, 0, 21, "2025-06-11 16:00 +02:00", true, true);
+        row("a decimal", u"in 2.5 hours"_qs, 0, 12, "2025-06-11 17:00 +02:00", true, true);
+        row("half a year", u"in half a year"_qs, 0, 14, "2025-12-11 12:00 +01:00", false, true);
+        row("a fortnight", u"in a fortnight"_qs, 0, 14, "2025-06-25 12:00 +02:00", false, true);
+        row("a fortnight from Friday", u"a fortnight from Friday"_qs, 0, 23, "2025-06-27 12:00 +02:00", false, true);
+        row("anderthalb Stunden", u"in anderthalb Stunden"_qs, 0, 21, "2025-06-11 16:00 +02:00", true, true);
+        row("einer dreiviertel Stunde", u"in einer dreiviertel Stunde"_qs, 0, 27, "2025-06-11 15:15 +02:00", true,
+            true);
+        row("zweieinhalb Stunden", u"in zweieinhalb Stunden"_qs, 0, 22, "2025-06-11 17:00 +02:00", true, true);
+        row("einer Viertelstunde", u"in einer Viertelstunde"_qs, 0, 22, "2025-06-11 14:45 +02:00", true, true);
+        row("a decimal with a comma", u"in 1,5 Stunden"_qs, 0, 14, "2025-06-11 16:00 +02:00", true, true);
+        row("einem halben Jahr", u"in einem halben Jahr"_qs, 0, 20, "2025-12-11 12:00 +01:00", false, true);
+    }
+    void shouldReadFractionsOfDurations() { check(u"en_US"_qs, reference()); }
+
+    // A time, then the day it falls on; a time after a date from which something runs ("ab").
+    void shouldReadATimeWithTheDayItFallsOn_data()
+    {
+        addColumns();
+        row("um 5 am Freitag", u"um 5 am Freitag"_qs, 0, 15, "2025-06-13 17:00 +02:00", true, true);
+        row("um 9 am 14.", u"um 9 am 14. Zahnarzt"_qs, 0, 11, "2025-06-14 09:00 +02:00", true, true);
+        row("um 10 am Wochenende", u"um 10 am Wochenende"_qs, 0, 19, "2025-06-14 10:00 +02:00", true, true);
+        row("Freitag ab 18 Uhr", u"Freitag ab 18 Uhr"_qs, 0, 17, "2025-06-13 18:00 +02:00", true, true);
+        row("heute ab 20:00", u"heute ab 20:00"_qs, 0, 14, "2025-06-11 20:00 +02:00", true, true);
+        row("morgen ab 9, then words", u"morgen ab 9 Training"_qs, 0, 11, "2025-06-12 09:00 +02:00", true, true);
+        row("Do ab 19 Uhr", u"Do ab 19 Uhr"_qs, 0, 12, "2025-06-12 19:00 +02:00", true, true);
+        row("Friday from 6pm", u"Friday from 6pm"_qs, 0, 15, "2025-06-13 18:00 +02:00", true, true);
+    }
+    void shouldReadATimeWithTheDayItFallsOn() { check(u"de_DE"_qs, reference()); }
+
+    // A deadline or a time opens the title: its word is part of the phrase.
+    void shouldReadADeadlineThatOpensTheTitle_data()
+    {
+        addColumns();
+        row("by 4", u"by 4 call the bank"_qs, 0, 4, "2025-06-11 16:00 +02:00", true, false);
+        row("until 9", u"until 9 quiet hours"_qs, 0, 7, "2025-06-11 09:00 +02:00", true, false);
+        row("till 6", u"till 6 no screens"_qs, 0, 6, "2025-06-11 18:00 +02:00", true, false);
+        row("by 5pm", u"by 5pm call the bank"_qs, 0, 6, "2025-06-11 17:00 +02:00", true, false);
+        row("by noon on the 14th", u"by noon on the 14th"_qs, 0, 19, "2025-06-14 12:00 +02:00", true, true);
+        row("bis 10 Uhr", u"bis 10 Uhr Bericht abgeben"_qs, 0, 10, "2025-06-11 10:00 +02:00", true, false);
+    }
+    void shouldReadADeadlineThatOpensTheTitle() { check(u"en_US"_qs, reference()); }
+
+    // "half 9" is 9:30 in English, as "halb 8" is 7:30 in German.
+    void shouldReadBritishHalfHours_data()
+    {
+        addColumns();
+        row("half 9", u"half 9"_qs, 0, 6, "2025-06-11 09:30 +02:00", true, false);
+        row("at half seven", u"meet at half seven"_qs, 5, 13, "2025-06-11 07:30 +02:00", true, false);
+        row("half two is after noon", u"at half two"_qs, 0, 11, "2025-06-11 14:30 +02:00", true, false);
+        row("tomorrow at half 8", u"tomorrow at half 8"_qs, 0, 18, "2025-06-12 08:30 +02:00", true, true);
+        row("half 10 tomorrow", u"half 10 tomorrow"_qs, 0, 16, "2025-06-12 10:30 +02:00", true, true);
+    }
+    void shouldReadBritishHalfHours() { check(u"en_GB"_qs, reference()); }
+
+    void shouldReadWeekendWords_data()
+    {
+        addColumns();
+        row("at the weekend", u"tidy the garden at the weekend"_qs, 16, 14, "2025-06-14 12:00 +02:00", false, true);
+        row("during the weekend", u"during the weekend"_qs, 0, 18, "2025-06-14 12:00 +02:00", false, true);
+        row("over the weekend", u"read over the weekend"_qs, 5, 16, "2025-06-14 12:00 +02:00", false, true);
+        row("übers Wochenende", u"übers Wochenende"_qs, 0, 16, "2025-06-14 12:00 +02:00", false, true);
+        row("über das Wochenende", u"Garten über das Wochenende"_qs, 7, 19, "2025-06-14 12:00 +02:00", false,
+            true);
+    }
+    void shouldReadWeekendWords() { check(u"en_US"_qs, reference()); }
+
+    // Weeks counted from a day: "the Friday after next" is a week after next Friday (the next calendar week's).
+    void shouldCountWeeksFromADay_data()
+    {
+        addColumns();
+        row("the Friday after next", u"the Friday after next"_qs, 0, 21, "2025-06-27 12:00 +02:00", false, true);
+        row("Thursday week", u"Thursday week"_qs, 0, 13, "2025-06-19 12:00 +02:00", false, true);
+        row("Thursday week at 10", u"Thursday week at 10"_qs, 0, 19, "2025-06-19 10:00 +02:00", true, true);
+        row("Friday in two weeks", u"Friday in two weeks"_qs, 0, 19, "2025-06-27 12:00 +02:00", false, true);
+        row("the week after next", u"the week after next"_qs, 0, 19, "2025-06-23 12:00 +02:00", false, true);
+        row("the weekend after next", u"the weekend after next"_qs, 0, 22, "2025-06-28 12:00 +02:00", false, true);
+        row("Freitag in zwei Wochen", u"Freitag in zwei Wochen"_qs, 0, 22, "2025-06-27 12:00 +02:00", false, true);
+        row("in zwei Wochen am Freitag", u"in zwei Wochen am Freitag"_qs, 0, 25, "2025-06-27 12:00 +02:00", false,
+            true);
+        row("übernächsten Montag", u"übernächsten Montag"_qs, 0, 19, "2025-06-23 12:00 +02:00", false, true);
+        row("übernächstes Wochenende", u"übernächstes Wochenende"_qs, 0, 23, "2025-06-28 12:00 +02:00", false,
+            true);
+        row("übernächste Woche", u"übernächste Woche"_qs, 0, 17, "2025-06-23 12:00 +02:00", false, true);
+    }
+    void shouldCountWeeksFromADay() { check(u"en_US"_qs, reference()); }
+
+    // The n-th or last weekday of a month; "of the month" is the coming one.
+    void shouldReadTheNthWeekdayOfAMonth_data()
+    {
+        addColumns();
+        row("the second Thursday of August", u"the second Thursday of August"_qs, 0, 29, "2025-08-14 12:00 +02:00",
+            false, true);
+        row("last Monday in May", u"last Monday in May"_qs, 0, 18, "2025-05-26 12:00 +02:00", false, true);
+        row("first Sunday of next month", u"first Sunday of next month"_qs, 0, 26, "2025-07-06 12:00 +02:00", false,
+            true);
+        row("the 3rd Wednesday of the month", u"the 3rd Wednesday of the month"_qs, 0, 30, "2025-06-18 12:00 +02:00",
+            false, true);
+        row("of the month when it has passed", u"first Monday of the month"_qs, 0, 25, "2025-07-07 12:00 +02:00",
+            false, true);
+        row("with a year", u"first Monday of September 2026"_qs, 0, 30, "2026-09-07 12:00 +02:00", false, true);
+        row("erster Montag im Juli", u"erster Montag im Juli"_qs, 0, 21, "2025-07-07 12:00 +02:00", false, true);
+        row("letzter Freitag im Monat", u"letzter Freitag im Monat"_qs, 0, 24, "2025-06-27 12:00 +02:00", false,
+            true);
+        row("am 2. Donnerstag im August", u"am 2. Donnerstag im August"_qs, 0, 26, "2025-08-14 12:00 +02:00", false,
+            true);
+    }
+    void shouldReadTheNthWeekdayOfAMonth() { check(u"en_US"_qs, reference()); }
+
+    void shouldReadEndsOfPeriodsAsWords_data()
+    {
+        addColumns();
+        row("end of Q3", u"end of Q3"_qs, 0, 9, "2025-09-30 12:00 +02:00", false, true);
+        row("start of Q4", u"start of Q4"_qs, 0, 11, "2025-10-01 12:00 +02:00", false, true);
+        row("quarter-end", u"quarter-end"_qs, 0, 11, "2025-06-30 12:00 +02:00", false, true);
+        row("end of next quarter", u"end of next quarter"_qs, 0, 19, "2025-09-30 12:00 +02:00", false, true);
+        row("year-end", u"report by year-end"_qs, 10, 8, "2025-12-31 12:00 +01:00", false, true);
+        row("month end", u"month end close"_qs, 0, 9, "2025-06-30 12:00 +02:00", false, true);
+        row("the final day of August", u"the final day of August"_qs, 0, 23, "2025-08-31 12:00 +02:00", false,
+            true);
+        row("the last day of the month", u"the last day of the month"_qs, 0, 25, "2025-06-30 12:00 +02:00", false,
+            true);
+        row("Quartalsende", u"zum Quartalsende"_qs, 4, 12, "2025-06-30 12:00 +02:00", false, true);
+        row("Ende des Quartals", u"Ende des Quartals"_qs, 0, 17, "2025-06-30 12:00 +02:00", false, true);
+        row("Ende Q1 2026", u"Ende Q1 2026"_qs, 0, 12, "2026-03-31 12:00 +02:00", false, true);
+        row("letzter Tag im Monat", u"letzter Tag im Monat"_qs, 0, 20, "2025-06-30 12:00 +02:00", false, true);
+    }
+    void shouldReadEndsOfPeriodsAsWords() { check(u"en_US"_qs, reference()); }
+
+    // A range of days is cut whole; its first day is the date.
+    void shouldReadRangesOfDays_data()
+    {
+        addColumns();
+        row("7/1-7/3", u"camp 7/1-7/3"_qs, 5, 7, "2025-07-01 12:00 +02:00", false, true);
+        row("Aug 30 - Sep 2", u"Aug 30 - Sep 2"_qs, 0, 14, "2025-08-30 12:00 +02:00", false, true);
+        row("June 30 to July 2", u"June 30 to July 2"_qs, 0, 17, "2025-06-30 12:00 +02:00", false, true);
+        row("from the 10th to the 12th", u"from the 10th to the 12th"_qs, 0, 25, "2025-07-10 12:00 +02:00", false,
+            true);
+        row("Tue-Thu", u"Tue-Thu"_qs, 0, 7, "2025-06-17 12:00 +02:00", false, true);
+        row("Mon-Fri, then words", u"Mon-Fri standup"_qs, 0, 7, "2025-06-16 12:00 +02:00", false, true);
+        row("Fri - Sun", u"Fri - Sun"_qs, 0, 9, "2025-06-13 12:00 +02:00", false, true);
+        row("from 9 till 1, then words", u"from 9 till 1 open house"_qs, 0, 13, "2025-06-11 09:00 +02:00", true,
+            false);
+        row("von Montag bis Mittwoch", u"von Montag bis Mittwoch"_qs, 0, 23, "2025-06-16 12:00 +02:00", false, true);
+        row("vom 10. bis 12. August", u"vom 10. bis 12. August"_qs, 0, 22, "2025-08-10 12:00 +02:00", false, true);
+        row("24.12.-26.12.", u"24.12.-26.12."_qs, 0, 13, "2025-12-24 12:00 +01:00", false, true);
+    }
+    void shouldReadRangesOfDays() { check(u"en_US"_qs, reference()); }
+
+    // Scores, ratings, flat numbers and measured fractions are no dates.
+    void shouldLeaveScoresAndFractionsInTheTitle_data()
+    {
+        addColumns();
+        none("a score out of ten", u"gave it 8/10"_qs);
+        none("a rating", u"rated 7/8"_qs);
+        none("a unit number", u"unit 2/7"_qs);
+        none("a flat number", u"flat 3/12 keys"_qs);
+        none("a measured fraction", u"add 1/16 tsp salt"_qs);
+        none("a measured fraction in inches", u"3/16 inch drill bit"_qs);
+        none("eine Wohnung", u"Wohnung 2/7"_qs);
+        none("bewertet", u"bewertet 4/5"_qs);
+        none("a fraction of a Tasse", u"1/12 Tasse Zucker"_qs);
+    }
+    void shouldLeaveScoresAndFractionsInTheTitle() { check(u"en_US"_qs, reference()); }
 
     void shouldReadAReferenceInAnotherTimeZone()
     {
