@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopSession.h"
 
+#include "platform/desktop/X11Watch.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -39,8 +41,7 @@ xcb_window_t DesktopSession::rootWindow(xcb_connection_t *connection)
 xcb_atom_t DesktopSession::internAtom(xcb_connection_t *connection, const char *name)
 {
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    const auto reply = xcbOwned(xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 

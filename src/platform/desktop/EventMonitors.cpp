@@ -1,6 +1,7 @@
 #include "platform/desktop/EventMonitors.h"
 
 #include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/X11Watch.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -8,8 +9,6 @@
 
 #include <xcb/xinput.h>
 
-#include <cstdlib>
-#include <memory>
 
 LocalEventMonitor::LocalEventMonitor(Kind kind, Handler handler, QObject *parent)
     : QObject(parent), m_kind(kind), m_handler(std::move(handler))
@@ -33,27 +32,19 @@ bool LocalEventMonitor::eventFilter(QObject *watched, QEvent *event)
     return wanted && m_handler(event);
 }
 
-namespace {
-template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-}
-
-GlobalClickMonitor::GlobalClickMonitor(QObject *parent, const QByteArray &displayName) : QObject(parent)
+GlobalClickMonitor::GlobalClickMonitor(QObject *parent, const QByteArray &displayName)
+    : QObject(parent), m_x11(new X11Watch(displayName, this)), m_ownDisplay(displayName.isEmpty())
 {
-    m_ownDisplay = displayName.isEmpty();
-    if (m_ownDisplay && !DesktopSession::isX11())
+    if (!m_x11->isConnected())
         return;
-    m_connection = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr);
-    if (xcb_connection_has_error(m_connection))
-        return;
-    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_input_id);
+    xcb_connection_t *connection = m_x11->connection();
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_input_id);
     if (!extension || !extension->present)
         return;
     m_inputOpcode = extension->major_opcode;
     // Raw events reach a root-window listener whoever has the pointer grabbed, from version 2.1 on.
-    XcbReply<xcb_input_xi_query_version_reply_t> version(
-        xcb_input_xi_query_version_reply(m_connection, xcb_input_xi_query_version(m_connection, 2, 2), nullptr),
-        &std::free);
+    const auto version = xcbOwned(
+        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr));
     if (!version || (version->major_version == 2 && version->minor_version < 1))
         return;
     struct
@@ -61,45 +52,39 @@ GlobalClickMonitor::GlobalClickMonitor(QObject *parent, const QByteArray &displa
         xcb_input_event_mask_t head;
         uint32_t bits;
     } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
-    xcb_input_xi_select_events(m_connection, DesktopSession::rootWindow(m_connection), 1, &mask.head);
-    xcb_flush(m_connection);
-    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &GlobalClickMonitor::readEvents);
+    xcb_input_xi_select_events(connection, DesktopSession::rootWindow(connection), 1, &mask.head);
+    connect(m_x11, &X11Watch::eventsWaiting, this, &GlobalClickMonitor::readEvents);
+    m_x11->startWatching();
 }
 
-GlobalClickMonitor::~GlobalClickMonitor()
+GlobalClickMonitor::~GlobalClickMonitor() = default;
+
+bool GlobalClickMonitor::isActive() const
 {
-    delete m_notifier;
-    if (m_connection)
-        xcb_disconnect(m_connection);
+    return m_x11->isWatching();
 }
 
 void GlobalClickMonitor::readEvents()
 {
     bool pressed = false;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
-            const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
-            const auto *raw = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event);
-            // Buttons 4 to 7 are the wheel's steps, not presses.
-            if (generic->extension == m_inputOpcode && generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS
-                && (raw->detail < 4 || raw->detail > 7))
-                pressed = true;
-        }
-        std::free(event);
-    }
-    if (xcb_connection_has_error(m_connection)) {
-        m_notifier->setEnabled(false);
-        return;
-    }
-    if (pressed)
+    const bool connected = m_x11->readEvents([&](const xcb_generic_event_t *event) {
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
+            return;
+        const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+        const auto *raw = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event);
+        // Buttons 4 to 7 are the wheel's steps, not presses.
+        if (generic->extension == m_inputOpcode && generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS
+            && (raw->detail < 4 || raw->detail > 7))
+            pressed = true;
+    });
+    if (connected && pressed)
         Q_EMIT clicked(m_ownDisplay ? QCursor::pos() : pointerPosition());
 }
 
 QPoint GlobalClickMonitor::pointerPosition() const
 {
-    const xcb_window_t root = DesktopSession::rootWindow(m_connection);
-    XcbReply<xcb_query_pointer_reply_t> reply(
-        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, root), nullptr), &std::free);
+    xcb_connection_t *connection = m_x11->connection();
+    const xcb_window_t root = DesktopSession::rootWindow(connection);
+    const auto reply = xcbOwned(xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr));
     return reply ? QPoint(reply->root_x, reply->root_y) : QPoint();
 }

@@ -2,11 +2,11 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QSocketNotifier>
 
+#include <cstdint>
 #include <functional>
 
-#include <xcb/xcb.h>
+class X11Watch;
 
 // Sees the key-down or mouse-down events of the program's own windows before they are delivered; a handler that
 // returns true swallows the event. The monitor works from construction until it is destroyed.
@@ -39,7 +39,7 @@ public:
     explicit GlobalClickMonitor(QObject *parent = nullptr, const QByteArray &displayName = {});
     ~GlobalClickMonitor() override;
 
-    bool isActive() const { return m_notifier != nullptr; }
+    bool isActive() const;
 
 Q_SIGNALS:
     void clicked(const QPoint &globalPosition);
@@ -48,8 +48,7 @@ private:
     void readEvents();
     QPoint pointerPosition() const;
 
-    xcb_connection_t *m_connection = nullptr;
-    bool m_ownDisplay = true;
+    X11Watch *m_x11;
+    bool m_ownDisplay;
     uint8_t m_inputOpcode = 0;
-    QSocketNotifier *m_notifier = nullptr;
 };

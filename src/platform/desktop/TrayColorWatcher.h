@@ -5,7 +5,7 @@
 
 #include <xcb/xcb.h>
 
-class QSocketNotifier;
+class X11Watch;
 
 // Tells when the tray's colours may have changed: the tray manager sets new colours (_NET_SYSTEM_TRAY_COLORS), or
 // a tray starts or restarts and takes the manager selection (a new owner announced with MANAGER). Uses its own
@@ -18,7 +18,7 @@ public:
     explicit TrayColorWatcher(QObject *parent = nullptr, const QByteArray &displayName = {});
     ~TrayColorWatcher() override;
 
-    bool isActive() const { return m_notifier != nullptr; }
+    bool isActive() const;
 
 Q_SIGNALS:
     void changed();
@@ -27,10 +27,9 @@ private:
     void readEvents();
     void watchManager(xcb_window_t manager);
 
-    xcb_connection_t *m_connection = nullptr;
+    X11Watch *m_x11;
     xcb_atom_t m_selection = XCB_ATOM_NONE;
     xcb_atom_t m_colors = XCB_ATOM_NONE;
     xcb_atom_t m_managerMessage = XCB_ATOM_NONE;
     xcb_window_t m_manager = XCB_NONE;
-    QSocketNotifier *m_notifier = nullptr;
 };

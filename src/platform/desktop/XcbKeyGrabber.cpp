@@ -1,6 +1,7 @@
 #include "platform/desktop/XcbKeyGrabber.h"
 
 #include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/X11Watch.h"
 #include "platform/desktop/ShortcutKeys.h"
 
 #include <QCoreApplication>
@@ -76,10 +77,9 @@ uint16_t XcbKeyGrabber::numLockMask()
     if (m_numLock)
         return m_numLock;
     m_numLock = XCB_MOD_MASK_2; // where nearly every keyboard map puts it
-    std::unique_ptr<xcb_keycode_t, decltype(&std::free)> numLockCodes(
-        xcb_key_symbols_get_keycode(m_symbols, kNumLockSymbol), &std::free);
-    std::unique_ptr<xcb_get_modifier_mapping_reply_t, decltype(&std::free)> mapping(
-        xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr), &std::free);
+    const auto numLockCodes = xcbOwned(xcb_key_symbols_get_keycode(m_symbols, kNumLockSymbol));
+    const auto mapping =
+        xcbOwned(xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
     if (!numLockCodes || !mapping)
         return m_numLock;
     const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(mapping.get());
@@ -111,8 +111,7 @@ KeyGrabber::Result XcbKeyGrabber::grab(QKeyCombination shortcut)
             return Result::Grabbed;
     }
     const quint32 symbol = ShortcutKeys::keySymbol(shortcut.key());
-    std::unique_ptr<xcb_keycode_t, decltype(&std::free)> found(
-        symbol ? xcb_key_symbols_get_keycode(m_symbols, symbol) : nullptr, &std::free);
+    const auto found = xcbOwned(symbol ? xcb_key_symbols_get_keycode(m_symbols, symbol) : nullptr);
     Grab grab{shortcut, {}, x11Modifiers(shortcut.keyboardModifiers())};
     for (const xcb_keycode_t *code = found.get(); code && *code != XCB_NO_SYMBOL; ++code)
         grab.keycodes.push_back(*code);
