@@ -46,9 +46,10 @@ AlertButtonRoles AlertButtonRoles::of(const Alert &alert)
 {
     const int count = alert.buttons.isEmpty() ? 1 : int(alert.buttons.size());
     AlertButtonRoles roles;
+    // Escape and the window's close answer the button that does nothing; a button that destroys never does.
     if (alert.cancelButton >= 0 && alert.cancelButton < count && alert.cancelButton != alert.destructiveButton)
         roles.escapeButton = alert.cancelButton;
-    // Return takes the first button, unless that one destroys something: then the one that does nothing.
+    // Return answers the first button, unless that one destroys: then the one that does nothing.
     roles.defaultButton = alert.destructiveButton == 0 ? roles.escapeButton : 0;
     return roles;
 }
@@ -76,14 +77,16 @@ int MessageBoxAlertPresenter::runModal(const Alert &alert)
     const QStringList titles = alert.buttons.isEmpty() ? QStringList{QMessageBox::tr("OK")} : alert.buttons;
     const AlertButtonRoles roles = AlertButtonRoles::of(alert);
     QList<QAbstractButton *> buttons;
+    // The roles only place the buttons; which one answers Return and Escape is set below. No button gets the reject
+    // role unless it answers Escape: the message box would otherwise take it for the escape button of its own.
     for (int i = 0; i < titles.size(); ++i) {
-        const auto role = i == alert.destructiveButton                        ? QMessageBox::DestructiveRole
-                          : i == roles.escapeButton && titles.size() > 1      ? QMessageBox::RejectRole
-                          : i == 0 || (i == 1 && alert.destructiveButton == 0) ? QMessageBox::AcceptRole
-                                                                                : QMessageBox::ActionRole;
+        const auto role = i == alert.destructiveButton ? QMessageBox::DestructiveRole
+                          : i == roles.defaultButton   ? QMessageBox::AcceptRole
+                          : i == roles.escapeButton    ? QMessageBox::RejectRole
+                                                       : QMessageBox::ActionRole;
         buttons.append(box->addButton(titles.at(i), role));
     }
-    // Without an escape button the message box would choose one of its own, maybe the destructive one.
+    // No escape button (an alert that names no button doing nothing): Escape and the window's close do nothing.
     box->setEscapeButton(roles.escapeButton >= 0 ? buttons.at(roles.escapeButton) : nullptr);
     box->setDefaultButton(roles.defaultButton >= 0 ? qobject_cast<QPushButton *>(buttons.at(roles.defaultButton))
                                                    : nullptr);
