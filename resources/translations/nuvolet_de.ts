@@ -215,7 +215,11 @@
     </message>
     <message>
         <source>launchAtLoginUnavailableNote</source>
-        <translation>Das Starten beim Anmelden ist nicht verfügbar: Das Programm wurde nicht gefunden, oder der Autostart-Ordner ist nicht beschreibbar.</translation>
+        <translation>Das Starten beim Anmelden ist nicht verfügbar: Der Autostart-Ordner ist nicht beschreibbar.</translation>
+    </message>
+    <message>
+        <source>launchAtLoginLauncherMissingNote</source>
+        <translation>Das Starten beim Anmelden braucht das Programm nuvolet-launcher, das weder neben nuvolet noch im PATH gefunden wurde. Installieren Sie beide Programme zusammen, um es einzuschalten.</translation>
     </message>
     <message>
         <source>openLoginItemsSettingsButton</source>

@@ -215,7 +215,11 @@
     </message>
     <message>
         <source>launchAtLoginUnavailableNote</source>
-        <translation>Starting at login is not available: the program could not be found, or the autostart folder cannot be written.</translation>
+        <translation>Starting at login is not available: the autostart folder cannot be written.</translation>
+    </message>
+    <message>
+        <source>launchAtLoginLauncherMissingNote</source>
+        <translation>Starting at login needs the program nuvolet-launcher, which was found neither beside nuvolet nor on the PATH. Install both programs together to switch this on.</translation>
     </message>
     <message>
         <source>openLoginItemsSettingsButton</source>

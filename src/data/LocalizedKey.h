@@ -62,6 +62,7 @@
     X(launchAtLoginOption) \
     X(launchAtLoginApprovalRequiredNote) \
     X(launchAtLoginUnavailableNote) \
+    X(launchAtLoginLauncherMissingNote) \
     X(openLoginItemsSettingsButton) \
     X(appAppearanceReduceTransparencyOption) \
     X(appColorSchemeSettingsLabel) \

@@ -66,20 +66,6 @@ bool showsSomething(const QImage &image)
     return false;
 }
 
-// The processes running `program`, found by their executable.
-QList<qint64> processesOf(const QString &program)
-{
-    QList<qint64> pids;
-    const QStringList entries = QDir(u"/proc"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (number && QFile::symLinkTarget(u"/proc/%1/exe"_qs.arg(entry)) == program)
-            pids << pid;
-    }
-    return pids;
-}
-
 } // namespace
 
 class E2eTrayTest : public QObject
@@ -365,7 +351,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(legacyEntry));
         QFile written(entry);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        const QByteArray exec = "\nExec=\"" + program.toUtf8() + "\"\n";
+        // The program's own entry runs the launcher too: started at login while the program runs, it opens nothing.
+        const QByteArray exec = "\nExec=\"" + launcher.toUtf8() + "\"\n";
         QVERIFY(written.readAll().contains(exec));
     }
 
