@@ -151,7 +151,12 @@
     </message>
     <message>
         <source>emptyListNoCalendarsMessage</source>
-        <translation>Legen Sie eine Erinnerungsliste an, um Erinnerungen hinzuzufügen.</translation>
+        <translation>Für eine Liste legen Sie im Erinnerungsordner einen Ordner an, mit einer Datei „displayname“, die den Namen der Liste enthält.</translation>
+    </message>
+    <message>
+        <source>openRemindersFolderFailedMessage</source>
+        <extracomment>%@: the folder</extracomment>
+        <translation>Der Ordner %@ konnte nicht geöffnet werden: Es wurde kein Programm gefunden, das Ordner anzeigt.</translation>
     </message>
     <message>
         <source>emptyListAllItemsCompletedMessage</source>

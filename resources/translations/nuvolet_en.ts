@@ -151,7 +151,12 @@
     </message>
     <message>
         <source>emptyListNoCalendarsMessage</source>
-        <translation>Create a reminder list to start adding reminders.</translation>
+        <translation>To make a list, create a folder in the reminders folder with a file named “displayname” that holds the list’s name.</translation>
+    </message>
+    <message>
+        <source>openRemindersFolderFailedMessage</source>
+        <extracomment>%@: the folder</extracomment>
+        <translation>The folder %@ could not be opened: no program to show folders was found.</translation>
     </message>
     <message>
         <source>emptyListAllItemsCompletedMessage</source>

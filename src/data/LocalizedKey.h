@@ -46,6 +46,7 @@
     X(reminderRemoveFailedAlertTitle) \
     X(emptyListNoCalendarsTitle) \
     X(emptyListNoCalendarsMessage) \
+    X(openRemindersFolderFailedMessage) \
     X(emptyListAllItemsCompletedMessage) \
     X(emptyListNoRemindersFilterTitle) \
     X(emptyListNoRemindersFilterMessage) \

@@ -80,6 +80,7 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::editReminderRemoveTagButton, oneString},
         {LocalizedKey::editReminderListGoneMessage, oneString},
         {LocalizedKey::editReminderUnreadableTimeMessage, oneString},
+        {LocalizedKey::openRemindersFolderFailedMessage, oneString},
     };
 }
 

@@ -550,6 +550,32 @@ private Q_SLOTS:
         QVERIFY(m_view->findChild<QWidget *>(u"noFilterSelectedView"_qs)->isVisible());
     }
 
+    // An empty store tells how a list is made; a folder that no program here can show is named instead.
+    void shouldTellHowAListIsMadeAndWhereWhenTheFolderCannotBeOpened()
+    {
+        for (const QString &list : {u"work"_qs, u"home"_qs})
+            QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
+        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
+        m_view->remindersData().update();
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        QCOMPARE(m_view->mainContent(), MainContent::noLists);
+        auto *empty = m_view->findChild<QWidget *>(u"noReminderListsView"_qs);
+        QVERIFY(empty->isVisible());
+        QStringList texts;
+        for (const QLabel *label : empty->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.join(u' ').contains(u"displayname"_qs), qPrintable(texts.join(u" | "_qs)));
+
+        // The test platform opens no folder, like a desktop without a file manager.
+        auto *failed = empty->findChild<QLabel *>(u"openRemindersFolderFailedMessage"_qs);
+        QVERIFY(failed && failed->isHidden());
+        QTest::mouseClick(empty->findChild<QPushButton *>(u"openRemindersFolderButton"_qs), Qt::LeftButton);
+        QVERIFY(failed->isVisible());
+        QVERIFY2(failed->text().contains(QDir::toNativeSeparators(m_store->root())), qPrintable(failed->text()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(failed)->text(QAccessible::Name), failed->text());
+    }
+
     void shouldSayWhenACompletionCouldNotBeSaved()
     {
         UserPreferences::shared().setCompletionAnimationEnabled(false);
