@@ -282,6 +282,30 @@
         <source>showMenuBarNoCountOption</source>
         <translation>Kein Zähler</translation>
     </message>
+    <message numerus="yes">
+        <source>menuBarDueCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d fällige Erinnerung</numerusform>
+            <numerusform>%d fällige Erinnerungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>menuBarTodayCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d Erinnerung heute fällig</numerusform>
+            <numerusform>%d Erinnerungen heute fällig</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>menuBarAllRemindersCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d offene Erinnerung</numerusform>
+            <numerusform>%d offene Erinnerungen</numerusform>
+        </translation>
+    </message>
     <message>
         <source>reloadRemindersDataButton</source>
         <translation>Erinnerungen neu laden</translation>

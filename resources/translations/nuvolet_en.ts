@@ -282,6 +282,30 @@
         <source>showMenuBarNoCountOption</source>
         <translation>No counter</translation>
     </message>
+    <message numerus="yes">
+        <source>menuBarDueCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d due reminder</numerusform>
+            <numerusform>%d due reminders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>menuBarTodayCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d reminder due today</numerusform>
+            <numerusform>%d reminders due today</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>menuBarAllRemindersCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d open reminder</numerusform>
+            <numerusform>%d open reminders</numerusform>
+        </translation>
+    </message>
     <message>
         <source>reloadRemindersDataButton</source>
         <translation>Reload Reminders</translation>

@@ -78,6 +78,9 @@
     X(showMenuBarTodayCountOption) \
     X(showMenuBarAllRemindersCountOption) \
     X(showMenuBarNoCountOption) \
+    X(menuBarDueCountDescription) \
+    X(menuBarTodayCountDescription) \
+    X(menuBarAllRemindersCountDescription) \
     X(reloadRemindersDataButton) \
     X(appAboutButton) \
     X(appQuitButton) \

@@ -81,6 +81,9 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::editReminderListGoneMessage, oneString},
         {LocalizedKey::editReminderUnreadableTimeMessage, oneString},
         {LocalizedKey::openRemindersFolderFailedMessage, oneString},
+        {LocalizedKey::menuBarDueCountDescription, oneInteger},
+        {LocalizedKey::menuBarTodayCountDescription, oneInteger},
+        {LocalizedKey::menuBarAllRemindersCountDescription, oneInteger},
     };
 }
 
