@@ -104,6 +104,10 @@
         <translation>Keine</translation>
     </message>
     <message>
+        <source>editReminderOptionChosenAccessibilityValue</source>
+        <translation>ausgewählt</translation>
+    </message>
+    <message>
         <source>editReminderFlaggedOption</source>
         <translation>Markiert</translation>
     </message>
@@ -253,6 +257,33 @@
     <message>
         <source>menuBarIconSettingsLabel</source>
         <translation>Symbol im Infobereich</translation>
+    </message>
+    <message>
+        <source>menuBarIconNoteName</source>
+        <extracomment>%d: which of the note icons</extracomment>
+        <translation>Notiz %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconBellName</source>
+        <extracomment>%d: which of the bell icons</extracomment>
+        <translation>Glocke %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconReminderName</source>
+        <extracomment>%d: which of the reminder icons</extracomment>
+        <translation>Erinnerung %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconChecklistName</source>
+        <translation>Checkliste</translation>
+    </message>
+    <message>
+        <source>menuBarIconCircleName</source>
+        <translation>Kreis</translation>
+    </message>
+    <message>
+        <source>menuBarIconSmallDotName</source>
+        <translation>Punkt</translation>
     </message>
     <message>
         <source>menuBarCounterSettingsLabel</source>
@@ -906,6 +937,16 @@
     <message>
         <source>menuBarPreviewNowPrefix</source>
         <translation>Jetzt</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewMinutesLeft</source>
+        <extracomment>%d: minutes until the reminder is due</extracomment>
+        <translation>%d Min.</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewHoursLeft</source>
+        <extracomment>%d: whole hours until the reminder is due</extracomment>
+        <translation>%d Std.</translation>
     </message>
     <message>
         <source>menuBarPreviewShowTodayOption</source>

@@ -104,6 +104,10 @@
         <translation>None</translation>
     </message>
     <message>
+        <source>editReminderOptionChosenAccessibilityValue</source>
+        <translation>selected</translation>
+    </message>
+    <message>
         <source>editReminderFlaggedOption</source>
         <translation>Flagged</translation>
     </message>
@@ -253,6 +257,33 @@
     <message>
         <source>menuBarIconSettingsLabel</source>
         <translation>Tray icon</translation>
+    </message>
+    <message>
+        <source>menuBarIconNoteName</source>
+        <extracomment>%d: which of the note icons</extracomment>
+        <translation>Note %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconBellName</source>
+        <extracomment>%d: which of the bell icons</extracomment>
+        <translation>Bell %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconReminderName</source>
+        <extracomment>%d: which of the reminder icons</extracomment>
+        <translation>Reminder %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconChecklistName</source>
+        <translation>Checklist</translation>
+    </message>
+    <message>
+        <source>menuBarIconCircleName</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>menuBarIconSmallDotName</source>
+        <translation>Small Dot</translation>
     </message>
     <message>
         <source>menuBarCounterSettingsLabel</source>
@@ -906,6 +937,16 @@
     <message>
         <source>menuBarPreviewNowPrefix</source>
         <translation>Now</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewMinutesLeft</source>
+        <extracomment>%d: minutes until the reminder is due</extracomment>
+        <translation>%dm</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewHoursLeft</source>
+        <extracomment>%d: whole hours until the reminder is due</extracomment>
+        <translation>%dh</translation>
     </message>
     <message>
         <source>menuBarPreviewShowTodayOption</source>

@@ -34,6 +34,7 @@
     X(editReminderPriorityMediumOption) \
     X(editReminderPriorityHighOption) \
     X(editReminderPriorityNoneOption) \
+    X(editReminderOptionChosenAccessibilityValue) \
     X(editReminderFlaggedOption) \
     X(editReminderUrgentOption) \
     X(removeReminderButton) \
@@ -71,6 +72,12 @@
     X(appAppearanceColorLightModeOption) \
     X(appAppearanceColorDarkModeOption) \
     X(menuBarIconSettingsLabel) \
+    X(menuBarIconNoteName) \
+    X(menuBarIconBellName) \
+    X(menuBarIconReminderName) \
+    X(menuBarIconChecklistName) \
+    X(menuBarIconCircleName) \
+    X(menuBarIconSmallDotName) \
     X(menuBarCounterSettingsLabel) \
     X(filterMenuBarContentByCalendarOption) \
     X(hideMenuBarIconWhenContentIsShownOption) \
@@ -224,6 +231,8 @@
     X(hideCounterWhenPreviewShownOption) \
     X(menuBarPreviewGracePeriodNote) \
     X(menuBarPreviewNowPrefix) \
+    X(menuBarPreviewMinutesLeft) \
+    X(menuBarPreviewHoursLeft) \
     X(menuBarPreviewShowTodayOption) \
     X(menuBarPreviewTodayPrefix) \
     X(tagRemindersSettingsLabel) \

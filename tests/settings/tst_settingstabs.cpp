@@ -262,6 +262,23 @@ private Q_SLOTS:
         QCOMPARE(m_login->status(), LaunchAtLoginService::Status::disabled);
     }
 
+    // The icons' names are texts of the interface like any other, and follow a change of language at once.
+    void shouldNameTheTrayIconsInTheInterfaceLanguage()
+    {
+        UserPreferences::shared().setPreferredLanguage(u"en"_qs);
+        QWidget *page = makePage(u"menuBar"_qs);
+        auto *picker = page->findChild<QComboBox *>(u"menuBarIcon"_qs);
+        QCOMPARE(picker->itemText(0), u"Note 1"_qs);
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        QTRY_COMPARE(picker->itemText(0), u"Notiz 1"_qs);
+        QStringList names;
+        for (int i = 0; i < picker->count(); ++i)
+            names << picker->itemText(i);
+        QCOMPARE(names, (QStringList{u"Notiz 1"_qs, u"Notiz 2"_qs, u"Notiz 3"_qs, u"Notiz 4"_qs, u"Notiz 5"_qs,
+                                     u"Glocke 1"_qs, u"Glocke 2"_qs, u"Erinnerung 1"_qs, u"Erinnerung 2"_qs,
+                                     u"Erinnerung 3"_qs, u"Checkliste"_qs, u"Kreis"_qs, u"Punkt"_qs}));
+    }
+
     void shouldSayWhenTheLauncherIsMissing()
     {
         QVERIFY(QFile::remove(m_autostart.filePath(u"bin/nuvolet-launcher"_qs)));
