@@ -104,6 +104,10 @@
         <translation>Keine</translation>
     </message>
     <message>
+        <source>editReminderOptionChosenAccessibilityValue</source>
+        <translation>ausgewählt</translation>
+    </message>
+    <message>
         <source>editReminderFlaggedOption</source>
         <translation>Markiert</translation>
     </message>
@@ -151,7 +155,12 @@
     </message>
     <message>
         <source>emptyListNoCalendarsMessage</source>
-        <translation>Legen Sie eine Erinnerungsliste an, um Erinnerungen hinzuzufügen.</translation>
+        <translation>Für eine Liste legen Sie im Erinnerungsordner einen Ordner an, mit einer Datei „displayname“, die den Namen der Liste enthält.</translation>
+    </message>
+    <message>
+        <source>openRemindersFolderFailedMessage</source>
+        <extracomment>%@: the folder</extracomment>
+        <translation>Der Ordner %@ konnte nicht geöffnet werden: Es wurde kein Programm gefunden, das Ordner anzeigt.</translation>
     </message>
     <message>
         <source>emptyListAllItemsCompletedMessage</source>
@@ -215,7 +224,11 @@
     </message>
     <message>
         <source>launchAtLoginUnavailableNote</source>
-        <translation>Das Starten beim Anmelden ist nicht verfügbar: Das Programm wurde nicht gefunden, oder der Autostart-Ordner ist nicht beschreibbar.</translation>
+        <translation>Das Starten beim Anmelden ist nicht verfügbar: Der Autostart-Ordner ist nicht beschreibbar.</translation>
+    </message>
+    <message>
+        <source>launchAtLoginLauncherMissingNote</source>
+        <translation>Das Starten beim Anmelden braucht das Programm nuvolet-launcher, das weder neben nuvolet noch im PATH gefunden wurde. Installieren Sie beide Programme zusammen, um es einzuschalten.</translation>
     </message>
     <message>
         <source>openLoginItemsSettingsButton</source>
@@ -246,6 +259,33 @@
         <translation>Symbol im Infobereich</translation>
     </message>
     <message>
+        <source>menuBarIconNoteName</source>
+        <extracomment>%d: which of the note icons</extracomment>
+        <translation>Notiz %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconBellName</source>
+        <extracomment>%d: which of the bell icons</extracomment>
+        <translation>Glocke %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconReminderName</source>
+        <extracomment>%d: which of the reminder icons</extracomment>
+        <translation>Erinnerung %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconChecklistName</source>
+        <translation>Checkliste</translation>
+    </message>
+    <message>
+        <source>menuBarIconCircleName</source>
+        <translation>Kreis</translation>
+    </message>
+    <message>
+        <source>menuBarIconSmallDotName</source>
+        <translation>Punkt</translation>
+    </message>
+    <message>
         <source>menuBarCounterSettingsLabel</source>
         <translation>Zähler</translation>
     </message>
@@ -272,6 +312,30 @@
     <message>
         <source>showMenuBarNoCountOption</source>
         <translation>Kein Zähler</translation>
+    </message>
+    <message numerus="yes">
+        <source>menuBarDueCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d fällige Erinnerung</numerusform>
+            <numerusform>%d fällige Erinnerungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>menuBarTodayCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d Erinnerung heute fällig</numerusform>
+            <numerusform>%d Erinnerungen heute fällig</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>menuBarAllRemindersCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d offene Erinnerung</numerusform>
+            <numerusform>%d offene Erinnerungen</numerusform>
+        </translation>
     </message>
     <message>
         <source>reloadRemindersDataButton</source>
@@ -873,6 +937,16 @@
     <message>
         <source>menuBarPreviewNowPrefix</source>
         <translation>Jetzt</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewMinutesLeft</source>
+        <extracomment>%d: minutes until the reminder is due</extracomment>
+        <translation>%d Min.</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewHoursLeft</source>
+        <extracomment>%d: whole hours until the reminder is due</extracomment>
+        <translation>%d Std.</translation>
     </message>
     <message>
         <source>menuBarPreviewShowTodayOption</source>

@@ -104,6 +104,10 @@
         <translation>None</translation>
     </message>
     <message>
+        <source>editReminderOptionChosenAccessibilityValue</source>
+        <translation>selected</translation>
+    </message>
+    <message>
         <source>editReminderFlaggedOption</source>
         <translation>Flagged</translation>
     </message>
@@ -151,7 +155,12 @@
     </message>
     <message>
         <source>emptyListNoCalendarsMessage</source>
-        <translation>Create a reminder list to start adding reminders.</translation>
+        <translation>To make a list, create a folder in the reminders folder with a file named “displayname” that holds the list’s name.</translation>
+    </message>
+    <message>
+        <source>openRemindersFolderFailedMessage</source>
+        <extracomment>%@: the folder</extracomment>
+        <translation>The folder %@ could not be opened: no program to show folders was found.</translation>
     </message>
     <message>
         <source>emptyListAllItemsCompletedMessage</source>
@@ -215,7 +224,11 @@
     </message>
     <message>
         <source>launchAtLoginUnavailableNote</source>
-        <translation>Starting at login is not available: the program could not be found, or the autostart folder cannot be written.</translation>
+        <translation>Starting at login is not available: the autostart folder cannot be written.</translation>
+    </message>
+    <message>
+        <source>launchAtLoginLauncherMissingNote</source>
+        <translation>Starting at login needs the program nuvolet-launcher, which was found neither beside nuvolet nor on the PATH. Install both programs together to switch this on.</translation>
     </message>
     <message>
         <source>openLoginItemsSettingsButton</source>
@@ -246,6 +259,33 @@
         <translation>Tray icon</translation>
     </message>
     <message>
+        <source>menuBarIconNoteName</source>
+        <extracomment>%d: which of the note icons</extracomment>
+        <translation>Note %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconBellName</source>
+        <extracomment>%d: which of the bell icons</extracomment>
+        <translation>Bell %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconReminderName</source>
+        <extracomment>%d: which of the reminder icons</extracomment>
+        <translation>Reminder %d</translation>
+    </message>
+    <message>
+        <source>menuBarIconChecklistName</source>
+        <translation>Checklist</translation>
+    </message>
+    <message>
+        <source>menuBarIconCircleName</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>menuBarIconSmallDotName</source>
+        <translation>Small Dot</translation>
+    </message>
+    <message>
         <source>menuBarCounterSettingsLabel</source>
         <translation>Counter</translation>
     </message>
@@ -272,6 +312,30 @@
     <message>
         <source>showMenuBarNoCountOption</source>
         <translation>No counter</translation>
+    </message>
+    <message numerus="yes">
+        <source>menuBarDueCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d due reminder</numerusform>
+            <numerusform>%d due reminders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>menuBarTodayCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d reminder due today</numerusform>
+            <numerusform>%d reminders due today</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>menuBarAllRemindersCountDescription</source>
+        <extracomment>%d: the counter in the tray; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>%d open reminder</numerusform>
+            <numerusform>%d open reminders</numerusform>
+        </translation>
     </message>
     <message>
         <source>reloadRemindersDataButton</source>
@@ -873,6 +937,16 @@
     <message>
         <source>menuBarPreviewNowPrefix</source>
         <translation>Now</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewMinutesLeft</source>
+        <extracomment>%d: minutes until the reminder is due</extracomment>
+        <translation>%dm</translation>
+    </message>
+    <message>
+        <source>menuBarPreviewHoursLeft</source>
+        <extracomment>%d: whole hours until the reminder is due</extracomment>
+        <translation>%dh</translation>
     </message>
     <message>
         <source>menuBarPreviewShowTodayOption</source>

@@ -92,6 +92,7 @@ void AppDelegate::applicationDidFinishLaunching()
     const QPointer<AppDelegate> self(this);
     connect(&GlobalShortcutService::shared(), &GlobalShortcutService::grabFailureChanged, this,
             &AppDelegate::updateToolTip);
+    connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this, &AppDelegate::updateToolTip);
     updateToolTip();
     GlobalShortcutService::shared().registerAction(GlobalShortcutService::openNuvoletShortcut(), [self] {
         if (self)
@@ -150,8 +151,11 @@ void AppDelegate::updateMenuBarTitle()
 
 void AppDelegate::updateToolTip()
 {
-    StatusItem &item = statusBarItem();
-    item.setToolTip(composeStatusToolTip(item.title(), {GlobalShortcutService::shared().grabFailure()}));
+    const UserPreferences &preferences = UserPreferences::shared();
+    const QString title = composeMenuBarToolTipTitle(m_currentMenuBarCount, preferences.menuBarCounterType(),
+                                                     m_currentReminderPreview,
+                                                     preferences.hideCounterWhenReminderPreviewIsShown());
+    statusBarItem().setToolTip(composeStatusToolTip(title, {GlobalShortcutService::shared().grabFailure()}));
 }
 
 void AppDelegate::updateMenuBarIcon()

@@ -5,7 +5,7 @@
 #include <QObject>
 
 // Whether the program starts at login, through the desktop's autostart folder: the program's own entry, or on
-// the oldest generation the launcher's entry.
+// the oldest generation the launcher's entry. Both run the launcher.
 class LaunchAtLoginService : public QObject
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     bool legacyLoginItemEnabled() const;
     Status modernStatus() const;
     bool openLoginItemsSettings() const { return m_autostart.openAutostartFolder(); }
+    // Whether the launcher the entry runs is installed; without it starting at login is unavailable.
+    bool launcherFound() const { return !m_autostart.launcherPath().isEmpty(); }
 
     static constexpr qint64 migrationVersion = 3;
 

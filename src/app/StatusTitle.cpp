@@ -1,19 +1,48 @@
 #include "app/StatusTitle.h"
 
+#include "data/Localization.h"
+
 #include <algorithm>
 
 namespace {
-const QString separator = u" \u00B7 "_qs;
-}
 
-QString composeMenuBarTitle(qint64 count, const std::optional<QString> &preview, bool hideCounterWhenPreviewShown)
+const QString separator = u" \u00B7 "_qs;
+
+QString composeTitle(qint64 count, const QString &countText, const std::optional<QString> &preview,
+                     bool hideCounterWhenPreviewShown)
 {
     if (preview) {
         if (count >= 1 && !hideCounterWhenPreviewShown)
-            return QString::number(count) + separator + *preview;
+            return countText + separator + *preview;
         return *preview;
     }
-    return count >= 1 ? QString::number(count) : QString();
+    return count >= 1 ? countText : QString();
+}
+
+QString countDescription(qint64 count, NvlMenuBarCounterType counter)
+{
+    switch (counter) {
+    case NvlMenuBarCounterType::due: return nvlLocalized(LocalizedKey::menuBarDueCountDescription, {count});
+    case NvlMenuBarCounterType::today: return nvlLocalized(LocalizedKey::menuBarTodayCountDescription, {count});
+    case NvlMenuBarCounterType::allReminders:
+        return nvlLocalized(LocalizedKey::menuBarAllRemindersCountDescription, {count});
+    case NvlMenuBarCounterType::disabled: break;
+    }
+    return QString::number(count);
+}
+
+} // namespace
+
+QString composeMenuBarTitle(qint64 count, const std::optional<QString> &preview, bool hideCounterWhenPreviewShown)
+{
+    return composeTitle(count, QString::number(count), preview, hideCounterWhenPreviewShown);
+}
+
+QString composeMenuBarToolTipTitle(qint64 count, NvlMenuBarCounterType counter, const std::optional<QString> &preview,
+                                   bool hideCounterWhenPreviewShown)
+{
+    return composeTitle(count, count >= 1 ? countDescription(count, counter) : QString(), preview,
+                        hideCounterWhenPreviewShown);
 }
 
 QString composeStatusToolTip(const QString &title, const QStringList &problems)

@@ -34,6 +34,7 @@
     X(editReminderPriorityMediumOption) \
     X(editReminderPriorityHighOption) \
     X(editReminderPriorityNoneOption) \
+    X(editReminderOptionChosenAccessibilityValue) \
     X(editReminderFlaggedOption) \
     X(editReminderUrgentOption) \
     X(removeReminderButton) \
@@ -46,6 +47,7 @@
     X(reminderRemoveFailedAlertTitle) \
     X(emptyListNoCalendarsTitle) \
     X(emptyListNoCalendarsMessage) \
+    X(openRemindersFolderFailedMessage) \
     X(emptyListAllItemsCompletedMessage) \
     X(emptyListNoRemindersFilterTitle) \
     X(emptyListNoRemindersFilterMessage) \
@@ -62,6 +64,7 @@
     X(launchAtLoginOption) \
     X(launchAtLoginApprovalRequiredNote) \
     X(launchAtLoginUnavailableNote) \
+    X(launchAtLoginLauncherMissingNote) \
     X(openLoginItemsSettingsButton) \
     X(appAppearanceReduceTransparencyOption) \
     X(appColorSchemeSettingsLabel) \
@@ -69,6 +72,12 @@
     X(appAppearanceColorLightModeOption) \
     X(appAppearanceColorDarkModeOption) \
     X(menuBarIconSettingsLabel) \
+    X(menuBarIconNoteName) \
+    X(menuBarIconBellName) \
+    X(menuBarIconReminderName) \
+    X(menuBarIconChecklistName) \
+    X(menuBarIconCircleName) \
+    X(menuBarIconSmallDotName) \
     X(menuBarCounterSettingsLabel) \
     X(filterMenuBarContentByCalendarOption) \
     X(hideMenuBarIconWhenContentIsShownOption) \
@@ -76,6 +85,9 @@
     X(showMenuBarTodayCountOption) \
     X(showMenuBarAllRemindersCountOption) \
     X(showMenuBarNoCountOption) \
+    X(menuBarDueCountDescription) \
+    X(menuBarTodayCountDescription) \
+    X(menuBarAllRemindersCountDescription) \
     X(reloadRemindersDataButton) \
     X(appAboutButton) \
     X(appQuitButton) \
@@ -219,6 +231,8 @@
     X(hideCounterWhenPreviewShownOption) \
     X(menuBarPreviewGracePeriodNote) \
     X(menuBarPreviewNowPrefix) \
+    X(menuBarPreviewMinutesLeft) \
+    X(menuBarPreviewHoursLeft) \
     X(menuBarPreviewShowTodayOption) \
     X(menuBarPreviewTodayPrefix) \
     X(tagRemindersSettingsLabel) \

@@ -194,8 +194,8 @@ QString MenuBarPreviewService::countdownText(double seconds)
 {
     const qint64 minutes = qint64(std::ceil(seconds / 60.0));
     if (minutes > 59)
-        return QString::number(minutes / 60) + u'h';
-    return QString::number(minutes) + u'm';
+        return nvlLocalized(LocalizedKey::menuBarPreviewHoursLeft, {minutes / 60});
+    return nvlLocalized(LocalizedKey::menuBarPreviewMinutesLeft, {minutes});
 }
 
 QString MenuBarPreviewService::truncatedTitle(const QString &title)

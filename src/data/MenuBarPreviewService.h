@@ -43,7 +43,8 @@ public:
     // The moments at which the text for a reminder due at `due` changes, given a window of `window` seconds.
     static QList<QDateTime> changeDates(const QDateTime &due, const QDateTime &now, qint64 window);
     static std::optional<QString> previewText(const EKReminder &reminder, const QDateTime &now);
-    // Whole minutes rounded up ("1m" to "59m"), from 60 minutes on whole hours rounded down ("1h").
+    // Whole minutes rounded up ("1m" to "59m"), from 60 minutes on whole hours rounded down ("1h"); the units are
+    // written in the interface language.
     static QString countdownText(double seconds);
     // Cut to the preview length in user-perceived characters, with "…", when longer than one more than that.
     static QString truncatedTitle(const QString &title);

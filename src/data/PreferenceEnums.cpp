@@ -59,19 +59,19 @@ std::optional<QDateTime> endDate(ReminderInterval interval, const QDateTime &now
 QString displayName(NvlIcon icon)
 {
     switch (icon) {
-    case NvlIcon::note1: return u"Note 1"_qs;
-    case NvlIcon::note2: return u"Note 2"_qs;
-    case NvlIcon::note3: return u"Note 3"_qs;
-    case NvlIcon::note4: return u"Note 4"_qs;
-    case NvlIcon::note5: return u"Note 5"_qs;
-    case NvlIcon::bell1: return u"Bell 1"_qs;
-    case NvlIcon::bell2: return u"Bell 2"_qs;
-    case NvlIcon::reminder1: return u"Reminder 1"_qs;
-    case NvlIcon::reminder2: return u"Reminder 2"_qs;
-    case NvlIcon::reminder3: return u"Reminder 3"_qs;
-    case NvlIcon::sfsymbols1: return u"Checklist"_qs;
-    case NvlIcon::sfsymbols2: return u"Circle"_qs;
-    case NvlIcon::smalldot: return u"Small Dot"_qs;
+    case NvlIcon::note1: return nvlLocalized(LocalizedKey::menuBarIconNoteName, {qint64(1)});
+    case NvlIcon::note2: return nvlLocalized(LocalizedKey::menuBarIconNoteName, {qint64(2)});
+    case NvlIcon::note3: return nvlLocalized(LocalizedKey::menuBarIconNoteName, {qint64(3)});
+    case NvlIcon::note4: return nvlLocalized(LocalizedKey::menuBarIconNoteName, {qint64(4)});
+    case NvlIcon::note5: return nvlLocalized(LocalizedKey::menuBarIconNoteName, {qint64(5)});
+    case NvlIcon::bell1: return nvlLocalized(LocalizedKey::menuBarIconBellName, {qint64(1)});
+    case NvlIcon::bell2: return nvlLocalized(LocalizedKey::menuBarIconBellName, {qint64(2)});
+    case NvlIcon::reminder1: return nvlLocalized(LocalizedKey::menuBarIconReminderName, {qint64(1)});
+    case NvlIcon::reminder2: return nvlLocalized(LocalizedKey::menuBarIconReminderName, {qint64(2)});
+    case NvlIcon::reminder3: return nvlLocalized(LocalizedKey::menuBarIconReminderName, {qint64(3)});
+    case NvlIcon::sfsymbols1: return nvlLocalized(LocalizedKey::menuBarIconChecklistName);
+    case NvlIcon::sfsymbols2: return nvlLocalized(LocalizedKey::menuBarIconCircleName);
+    case NvlIcon::smalldot: return nvlLocalized(LocalizedKey::menuBarIconSmallDotName);
     }
     return {};
 }

@@ -54,6 +54,7 @@ struct RawValues<NvlIcon>
     }};
 };
 
+// The icon's name in the interface language ("Note 1").
 QString displayName(NvlIcon icon);
 // The drawing of the icon: the program's own image of that name, else the symbol of that name, else note1's.
 QIcon image(NvlIcon icon);

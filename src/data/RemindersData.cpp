@@ -127,10 +127,16 @@ void RemindersData::loadStoredChoices()
     m_tagsFilter = uniqueTags(m_tagsFilter);
     if (store.authorizationStatus() != EKAuthorizationStatus::FullAccess)
         return;
-    if (const std::optional<QString> identifier = preferences.storedCalendarIdentifierForSaving())
-        m_calendarForSaving = store.calendarWithIdentifier(*identifier);
-    if (!m_calendarForSaving)
-        m_calendarForSaving = m_service.getDefaultCalendar();
+    m_calendarForSaving = rememberedOrDefaultCalendar();
+}
+
+EKCalendarPtr RemindersData::rememberedOrDefaultCalendar() const
+{
+    if (const std::optional<QString> identifier = UserPreferences::shared().storedCalendarIdentifierForSaving()) {
+        if (EKCalendarPtr calendar = m_service.eventStore().calendarWithIdentifier(*identifier))
+            return calendar;
+    }
+    return m_service.getDefaultCalendar();
 }
 
 void RemindersData::later(std::function<void()> step)

@@ -121,6 +121,8 @@ private:
     };
 
     void loadStoredChoices();
+    // The list new reminders were last saved in when it still exists, else the store's default.
+    EKCalendarPtr rememberedOrDefaultCalendar() const;
     void followOwnChanges();
     void subscribeToStoreChanges();
     void subscribeToUpcomingSettings();

@@ -113,6 +113,9 @@ void RemindersData::update()
         setCalendarIdentifiersFilter(kept);
         if (m_calendarForSaving && !identifiers.contains(m_calendarForSaving->calendarIdentifier()))
             setCalendarForSaving(m_service.getDefaultCalendar());
+        // Made while the store had no list (the first list added by hand): new reminders get one as soon as there is.
+        else if (!m_calendarForSaving)
+            setCalendarForSaving(rememberedOrDefaultCalendar());
     }
     if (smartTypingFeed().calendarsChanged)
         smartTypingFeed().calendarsChanged(calendars);

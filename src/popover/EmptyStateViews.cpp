@@ -1,9 +1,11 @@
 #include "popover/EmptyStateViews.h"
 
 #include "data/Localization.h"
+#include "data/UserPreferences.h"
 #include "platform/desktop/Workspace.h"
 #include "popover/PopoverDrawing.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,10 +33,15 @@ QFont scaled(const QFont &base, qreal factor, QFont::Weight weight = QFont::Norm
     return font;
 }
 
-// The symbol, a headline and a secondary message, centred, for the views that fill the popover. The message's
-// label goes to *body when asked for.
-QVBoxLayout *fullPopoverLayout(QWidget *view, const QString &symbol, const QString &title, const QString &message,
-                               QLabel **messageLabel = nullptr)
+// The symbol, a headline and a secondary message, centred, for the views that fill the popover.
+struct FullPopoverLayout
+{
+    QVBoxLayout *layout;
+    QLabel *headline;
+    QLabel *message;
+};
+
+FullPopoverLayout fullPopoverLayout(QWidget *view, const QString &symbol)
 {
     auto *layout = new QVBoxLayout(view);
     layout->setSpacing(4);
@@ -42,17 +49,23 @@ QVBoxLayout *fullPopoverLayout(QWidget *view, const QString &symbol, const QStri
     layout->addStretch();
     auto *icon = symbolLabel(symbol, 28, view->palette().color(QPalette::WindowText), view);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel *headline = textLabel(title, view, true);
+    QLabel *headline = textLabel(QString(), view, true);
     headline->setFont(scaled(view->font(), 1.0, QFont::Bold));
     layout->addWidget(headline);
-    QLabel *body = textLabel(message, view, true);
+    QLabel *body = textLabel(QString(), view, true);
     QPalette p = body->palette();
     p.setColor(QPalette::WindowText, secondaryTextColor(view->palette()));
     body->setPalette(p);
     layout->addWidget(body);
-    if (messageLabel)
-        *messageLabel = body;
-    return layout;
+    return {layout, headline, body};
+}
+
+// The views made once with the popover take a new interface language when it is chosen.
+template<typename Retranslate>
+void followLanguage(QWidget *view, Retranslate retranslate)
+{
+    retranslate();
+    QObject::connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, view, retranslate);
 }
 
 } // namespace
@@ -61,29 +74,50 @@ NoReminderListsView::NoReminderListsView(const QUrl &remindersFolder, QWidget *p
     : QWidget(parent)
 {
     setObjectName(u"noReminderListsView"_qs);
-    QVBoxLayout *layout = fullPopoverLayout(this, systemName(NvlSymbol::calendarBadgeExclamationmark),
-                                            nvlLocalized(LocalizedKey::emptyListNoCalendarsTitle),
-                                            nvlLocalized(LocalizedKey::emptyListNoCalendarsMessage));
+    const FullPopoverLayout parts = fullPopoverLayout(this, systemName(NvlSymbol::calendarBadgeExclamationmark));
+    QPushButton *button = nullptr;
     if (remindersFolder.isValid()) {
-        auto *button = new QPushButton(nvlLocalized(LocalizedKey::openAppleRemindersButton).replace(u'&', u"&&"_qs),
-                                       this);
+        button = new QPushButton(this);
         button->setObjectName(u"openRemindersFolderButton"_qs);
-        connect(button, &QPushButton::clicked, this, [remindersFolder] {
-            Workspace::openFolder(remindersFolder.toLocalFile());
+        parts.layout->addSpacing(6);
+        parts.layout->addWidget(button, 0, Qt::AlignHCenter);
+        // Without a file manager nothing would show: the folder is named instead, for the user to go there.
+        m_openFailed = textLabel(QString(), this, true);
+        m_openFailed->setObjectName(u"openRemindersFolderFailedMessage"_qs);
+        m_openFailed->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_openFailed->hide();
+        parts.layout->addSpacing(4);
+        parts.layout->addWidget(m_openFailed);
+        const QString folder = QDir::toNativeSeparators(remindersFolder.toLocalFile());
+        connect(button, &QPushButton::clicked, this, [this, folder] {
+            if (Workspace::openFolder(folder)) {
+                m_openFailed->hide();
+                return;
+            }
+            m_openFailed->setText(nvlLocalized(LocalizedKey::openRemindersFolderFailedMessage, {folder}));
+            m_openFailed->setAccessibleName(m_openFailed->text());
+            m_openFailed->show();
         });
-        layout->addSpacing(6);
-        layout->addWidget(button, 0, Qt::AlignHCenter);
     }
-    layout->addStretch();
+    parts.layout->addStretch();
+    followLanguage(this, [this, parts, button] {
+        parts.headline->setText(nvlLocalized(LocalizedKey::emptyListNoCalendarsTitle));
+        parts.message->setText(nvlLocalized(LocalizedKey::emptyListNoCalendarsMessage));
+        if (button)
+            button->setText(nvlLocalized(LocalizedKey::openAppleRemindersButton).replace(u'&', u"&&"_qs));
+        if (m_openFailed)
+            m_openFailed->hide();
+    });
 }
 
 StoreProblemView::StoreProblemView(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"storeProblemView"_qs);
-    fullPopoverLayout(this, systemName(NvlSymbol::calendarBadgeExclamationmark),
-                      nvlLocalized(LocalizedKey::storeFolderUnavailableTitle), QString(), &m_message)
-        ->addStretch();
+    const FullPopoverLayout parts = fullPopoverLayout(this, systemName(NvlSymbol::calendarBadgeExclamationmark));
+    m_message = parts.message;
+    parts.layout->addStretch();
+    followLanguage(this, [parts] { parts.headline->setText(nvlLocalized(LocalizedKey::storeFolderUnavailableTitle)); });
 }
 
 void StoreProblemView::setMessage(const QString &message)
@@ -101,10 +135,12 @@ NoFilterSelectedView::NoFilterSelectedView(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"noFilterSelectedView"_qs);
-    fullPopoverLayout(this, systemName(NvlSymbol::filterCircle),
-                      nvlLocalized(LocalizedKey::emptyListNoRemindersFilterTitle),
-                      nvlLocalized(LocalizedKey::emptyListNoRemindersFilterMessage))
-        ->addStretch();
+    const FullPopoverLayout parts = fullPopoverLayout(this, systemName(NvlSymbol::filterCircle));
+    parts.layout->addStretch();
+    followLanguage(this, [parts] {
+        parts.headline->setText(nvlLocalized(LocalizedKey::emptyListNoRemindersFilterTitle));
+        parts.message->setText(nvlLocalized(LocalizedKey::emptyListNoRemindersFilterMessage));
+    });
 }
 
 NoReminderItemsView::NoReminderItemsView(EmptyListType type, QWidget *parent)

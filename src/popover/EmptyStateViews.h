@@ -7,12 +7,16 @@
 
 class QLabel;
 
-// Fills the popover when the store has no reminder lists; the button opens `remindersFolder` when given.
+// Fills the popover when the store has no reminder lists: how a list is made, and a button that opens
+// `remindersFolder` when given, or says that it could not.
 class NoReminderListsView : public QWidget
 {
     Q_OBJECT
 public:
     explicit NoReminderListsView(const QUrl &remindersFolder, QWidget *parent = nullptr);
+
+private:
+    QLabel *m_openFailed = nullptr;
 };
 
 // Fills the popover when the store's folder cannot be used: which folder, and what is wrong with it.

@@ -34,6 +34,17 @@ QDateTime sampleDueDate()
     return atThree.isValid() ? atThree : tomorrow;
 }
 
+// Dates and times as plain text: the locale's narrow no-break space before "PM" and its kin show as "?" where the
+// clipboard is read as Latin text.
+QString withPlainSpaces(QString text)
+{
+    for (QChar &c : text) {
+        if (c.category() == QChar::Separator_Space)
+            c = u' ';
+    }
+    return text;
+}
+
 } // namespace
 
 CopyValues copyValues(const EKReminder &reminder)
@@ -42,7 +53,7 @@ CopyValues copyValues(const EKReminder &reminder)
     values[CopyProperty::title] = reminder.title();
     values[CopyProperty::notes] = reminder.notes();
     const std::optional<QDateTime> due = dueDate(reminder);
-    values[CopyProperty::date] = due ? relativeDescription(*due, hasTime(reminder), false) : QString();
+    values[CopyProperty::date] = due ? withPlainSpaces(relativeDescription(*due, hasTime(reminder), false)) : QString();
     values[CopyProperty::priority] = priorityText(reminder.priority());
     values[CopyProperty::list] = reminder.calendar() ? reminder.calendar()->title() : QString();
     const std::optional<QUrl> url = attachedURL(reminder);
@@ -73,7 +84,7 @@ QString sampleCopyText(const QList<CopyPropertyOption> &options, bool includeNam
     const CopyValues values{
         {CopyProperty::title, nvlLocalized(LocalizedKey::copySampleTitle)},
         {CopyProperty::notes, nvlLocalized(LocalizedKey::copySampleNotes)},
-        {CopyProperty::date, relativeDescription(sampleDueDate(), true, false)},
+        {CopyProperty::date, withPlainSpaces(relativeDescription(sampleDueDate(), true, false))},
         {CopyProperty::priority, nvlLocalized(LocalizedKey::editReminderPriorityHighOption)},
         {CopyProperty::list, nvlLocalized(LocalizedKey::copySampleList)},
         {CopyProperty::url, QString::fromUtf16(sampleUrl)},

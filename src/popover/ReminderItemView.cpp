@@ -156,8 +156,6 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
     ellipsis->setAutoRaise(true);
     ellipsis->setFocusPolicy(Qt::NoFocus);
     ellipsis->setIconSize(QSize(14, 14));
-    ellipsis->setAccessibleName(nvlLocalized(LocalizedKey::remindersOptionsButtonHelp));
-    ellipsis->setToolTip(ellipsis->accessibleName());
     QSizePolicy keepPlace = ellipsis->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     ellipsis->setSizePolicy(keepPlace);
@@ -169,7 +167,6 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
     m_copied = new QLabel(titleRow);
     m_copied->setObjectName(u"copiedNotice"_qs);
     m_copied->setTextFormat(Qt::PlainText);
-    m_copied->setText(u"✓ "_qs + nvlLocalized(LocalizedKey::copiedToastMessage));
     QFont copiedFont = footnoteFont(font());
     copiedFont.setWeight(QFont::DemiBold);
     m_copied->setFont(copiedFont);
@@ -255,6 +252,11 @@ void ReminderItemView::rebuild()
     m_title->setUserText(m_model.title);
     m_ellipsis->setIcon(QIcon(tintedSymbol(NvlSymbol::ellipsis, 14, secondaryTextColor(palette()),
                                            devicePixelRatioF())));
+    // A change of language rebuilds the row: its fixed texts follow here.
+    m_ellipsis->setAccessibleName(nvlLocalized(LocalizedKey::remindersOptionsButtonHelp));
+    m_ellipsis->setToolTip(m_ellipsis->accessibleName());
+    if (m_copied->isHidden())
+        m_copied->setText(u"✓ "_qs + nvlLocalized(LocalizedKey::copiedToastMessage));
 
     delete m_details;
     m_details = new QWidget(m_column);

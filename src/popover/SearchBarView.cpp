@@ -24,8 +24,6 @@ SearchBarView::SearchBarView(RemindersData &store, QWidget *parent)
     m_field = new QLineEdit(this);
     m_field->setObjectName(u"searchField"_qs);
     m_field->setFrame(false);
-    m_field->setPlaceholderText(nvlLocalized(LocalizedKey::searchRemindersPlaceholder));
-    m_field->setAccessibleName(m_field->placeholderText());
     m_field->setStyleSheet(u"QLineEdit { background: transparent; }"_qs);
     m_field->setText(store.searchText());
     layout->addWidget(m_field, 1);
@@ -35,6 +33,12 @@ SearchBarView::SearchBarView(RemindersData &store, QWidget *parent)
             m_field->setText(m_data.searchText());
     });
     const UserPreferences &preferences = UserPreferences::shared();
+    const auto retranslate = [this] {
+        m_field->setPlaceholderText(nvlLocalized(LocalizedKey::searchRemindersPlaceholder));
+        m_field->setAccessibleName(m_field->placeholderText());
+    };
+    retranslate();
+    connect(&preferences, &UserPreferences::preferredLanguageChanged, this, retranslate);
     connect(&preferences, &UserPreferences::preferTransparentBackgroundChanged, this, qOverload<>(&QWidget::update));
     connect(&preferences, &UserPreferences::reduceTransparencyChanged, this, qOverload<>(&QWidget::update));
 }

@@ -49,32 +49,48 @@ private Q_SLOTS:
         QDesktopServices::unsetUrlHandler(u"file"_qs);
     }
 
+    // The tray draws the number on its icon; the tooltip says what it counts, in the interface language.
     void shouldShowCountAndPreviewInTheTray_data()
     {
         QTest::addColumn<qint64>("count");
+        QTest::addColumn<NvlMenuBarCounterType>("counter");
         QTest::addColumn<std::optional<QString>>("preview");
         QTest::addColumn<bool>("hideIcon");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("toolTip");
         QTest::addColumn<qint64>("badge");
         QTest::addColumn<bool>("iconShown");
-        QTest::newRow("count and preview") << qint64(3) << std::optional<QString>(u"5m: Call"_qs) << false
-                                           << u"3 \u00B7 5m: Call"_qs << qint64(3) << true;
-        QTest::newRow("nothing to say") << qint64(0) << std::optional<QString>() << false << u"Nuvolet"_qs
+        const auto today = NvlMenuBarCounterType::today;
+        const std::optional<QString> none;
+        QTest::newRow("count and preview") << qint64(3) << today << std::optional<QString>(u"5m: Call"_qs) << false
+                                           << u"en"_qs << u"3 reminders due today \u00B7 5m: Call"_qs << qint64(3)
+                                           << true;
+        QTest::newRow("nothing to say") << qint64(0) << today << none << false << u"en"_qs << u"Nuvolet"_qs
                                         << qint64(0) << true;
-        QTest::newRow("counter off") << qint64(-1) << std::optional<QString>() << true << u"Nuvolet"_qs << qint64(0)
-                                     << true;
-        QTest::newRow("icon hidden behind the count") << qint64(2) << std::optional<QString>() << true << u"2"_qs
-                                                      << qint64(2) << false;
+        QTest::newRow("counter off") << qint64(-1) << NvlMenuBarCounterType::disabled << none << true << u"en"_qs
+                                     << u"Nuvolet"_qs << qint64(0) << true;
+        QTest::newRow("icon hidden behind the count") << qint64(2) << today << none << true << u"en"_qs
+                                                      << u"2 reminders due today"_qs << qint64(2) << false;
+        QTest::newRow("one due") << qint64(1) << NvlMenuBarCounterType::due << none << false << u"en"_qs
+                                 << u"1 due reminder"_qs << qint64(1) << true;
+        QTest::newRow("all open, in German") << qint64(42) << NvlMenuBarCounterType::allReminders << none << false
+                                             << u"de"_qs << u"42 offene Erinnerungen"_qs << qint64(42) << true;
+        QTest::newRow("one today, in German") << qint64(1) << today << none << false << u"de"_qs
+                                              << u"1 Erinnerung heute fällig"_qs << qint64(1) << true;
     }
     void shouldShowCountAndPreviewInTheTray()
     {
         QFETCH(qint64, count);
+        QFETCH(NvlMenuBarCounterType, counter);
         QFETCH(std::optional<QString>, preview);
         QFETCH(bool, hideIcon);
+        QFETCH(QString, language);
         QFETCH(QString, toolTip);
         QFETCH(qint64, badge);
         QFETCH(bool, iconShown);
         UserPreferences::shared().setHideMenuBarIconWhenContentIsShown(hideIcon);
+        UserPreferences::shared().setMenuBarCounterType(counter);
+        UserPreferences::shared().setPreferredLanguage(language);
         AppDelegate delegate;
         // The test platform has no tray: the program says so, with the ways in that remain.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"no system tray.*Ctrl\\+Alt\\+R.*starting nuvolet again"_qs));

@@ -138,6 +138,9 @@ private Q_SLOTS:
         QCOMPARE(autostart.status(XdgAutostart::Entry::Legacy), XdgAutostart::Status::Disabled);
         QCOMPARE(UserDefaults::standard().integerValue(u"launchAtLoginMigrationVersion"_qs), std::optional<qint64>(3));
         QCOMPARE(service.status(), LaunchAtLoginService::Status::enabled);
+        QFile moved(autostart.filePath(XdgAutostart::Entry::Modern));
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QVERIFY(moved.readAll().contains("/nuvolet-launcher\"\n")); // it still starts the program only once
 
         // Done for good: a launcher entry made later stays as it is.
         QVERIFY(!autostart.registerEntry(XdgAutostart::Entry::Legacy));

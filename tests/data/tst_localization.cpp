@@ -80,6 +80,15 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::editReminderRemoveTagButton, oneString},
         {LocalizedKey::editReminderListGoneMessage, oneString},
         {LocalizedKey::editReminderUnreadableTimeMessage, oneString},
+        {LocalizedKey::openRemindersFolderFailedMessage, oneString},
+        {LocalizedKey::menuBarIconNoteName, oneInteger},
+        {LocalizedKey::menuBarIconBellName, oneInteger},
+        {LocalizedKey::menuBarIconReminderName, oneInteger},
+        {LocalizedKey::menuBarDueCountDescription, oneInteger},
+        {LocalizedKey::menuBarTodayCountDescription, oneInteger},
+        {LocalizedKey::menuBarAllRemindersCountDescription, oneInteger},
+        {LocalizedKey::menuBarPreviewMinutesLeft, oneInteger},
+        {LocalizedKey::menuBarPreviewHoursLeft, oneInteger},
     };
 }
 

@@ -182,22 +182,28 @@ private Q_SLOTS:
 
     void shouldCountDown_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<double>("seconds");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("1 s") << 1.0 << u"1m"_qs;
-        QTest::newRow("60 s") << 60.0 << u"1m"_qs;
-        QTest::newRow("61 s") << 61.0 << u"2m"_qs;
-        QTest::newRow("half a second short of 15 min") << 899.5 << u"15m"_qs;
-        QTest::newRow("3540 s") << 3540.0 << u"59m"_qs;
-        QTest::newRow("3541 s") << 3541.0 << u"1h"_qs;
-        QTest::newRow("3600 s") << 3600.0 << u"1h"_qs;
-        QTest::newRow("7199 s") << 7199.0 << u"2h"_qs;
+        QTest::newRow("1 s") << u"en"_qs << 1.0 << u"1m"_qs;
+        QTest::newRow("60 s") << u"en"_qs << 60.0 << u"1m"_qs;
+        QTest::newRow("61 s") << u"en"_qs << 61.0 << u"2m"_qs;
+        QTest::newRow("half a second short of 15 min") << u"en"_qs << 899.5 << u"15m"_qs;
+        QTest::newRow("3540 s") << u"en"_qs << 3540.0 << u"59m"_qs;
+        QTest::newRow("3541 s") << u"en"_qs << 3541.0 << u"1h"_qs;
+        QTest::newRow("3600 s") << u"en"_qs << 3600.0 << u"1h"_qs;
+        QTest::newRow("7199 s") << u"en"_qs << 7199.0 << u"2h"_qs;
+        // The units follow the interface language.
+        QTest::newRow("minutes in German") << u"de"_qs << 2160.0 << u"36 Min."_qs;
+        QTest::newRow("hours in German") << u"de"_qs << 3600.0 << u"1 Std."_qs;
     }
 
     void shouldCountDown()
     {
+        QFETCH(QString, language);
         QFETCH(double, seconds);
         QFETCH(QString, expected);
+        UserPreferences::shared().setPreferredLanguage(language);
         QCOMPARE(MenuBarPreviewService::countdownText(seconds), expected);
     }
 

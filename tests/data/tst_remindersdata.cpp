@@ -125,6 +125,40 @@ private Q_SLOTS:
         QCOMPARE(UserPreferences::shared().storedCalendarIdentifierForSaving(), std::nullopt);
     }
 
+    // Made while the store had no list, the store offers one for new reminders as soon as there is one: else every
+    // new reminder would ask for a list until the next start.
+    void shouldOfferAListForNewRemindersOnceThereIsOne_data()
+    {
+        QTest::addColumn<bool>("folderAway");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the first list made by hand") << false << u"groceries"_qs;
+        QTest::newRow("the remembered list back with its folder") << true << u"work"_qs;
+    }
+    void shouldOfferAListForNewRemindersOnceThereIsOne()
+    {
+        QFETCH(bool, folderAway);
+        QFETCH(QString, expected);
+        const QString root = m_store->root();
+        if (folderAway) {
+            UserPreferences::shared().storeCalendarIdentifierForSaving(u"work"_qs);
+            QVERIFY(QDir().rename(root, root + u".away"_qs));
+        } else {
+            for (const QString &list : {u"home"_qs, u"work"_qs})
+                QVERIFY(QDir(root + u'/' + list).removeRecursively());
+        }
+        make();
+        QVERIFY(!m_data->calendarForSaving());
+
+        if (folderAway)
+            QVERIFY(QDir().rename(root + u".away"_qs, root));
+        else
+            m_store->addList(u"groceries"_qs, "Groceries");
+        QVERIFY(waitForReload([] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        QVERIFY(m_data->calendarForSaving());
+        QCOMPARE(m_data->calendarForSaving()->calendarIdentifier(), expected);
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifierForSaving(), expected);
+    }
+
     void shouldReloadAfterAChangeOnDisk()
     {
         make();

@@ -133,6 +133,19 @@ public:
         return 0;
     }
 
+    QString title(xcb_window_t window) const
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 256), nullptr);
+        QString text;
+        if (reply)
+            text = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply)),
+                                     xcb_get_property_value_length(reply));
+        free(reply);
+        return text;
+    }
+
     // What the screen shows in `area`.
     QImage grab(const QRect &area) const
     {
@@ -156,6 +169,20 @@ private:
     xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
 };
 
+// The processes running `program`, found by their executable.
+inline QList<qint64> processesOf(const QString &program)
+{
+    QList<qint64> pids;
+    const QStringList entries = QDir(u"/proc"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && QFile::symLinkTarget(u"/proc/%1/exe"_qs.arg(entry)) == program)
+            pids << pid;
+    }
+    return pids;
+}
+
 // A started program dies with the test even when the test itself dies.
 inline void dieWithParent(QProcess &process)
 {
@@ -171,6 +198,74 @@ inline bool clickAt(QPoint at, int button = 1)
 {
     return xdotool({u"mousemove"_qs, QString::number(at.x()), QString::number(at.y()),
                     u"click"_qs, QString::number(button)});
+}
+
+// The height of one menu item: the distance between the tops of the icons of quit and about, found as the first
+// rows from the bottom that stand out from the menu's background.
+inline int menuItemHeight(const QImage &menuShot)
+{
+    QList<int> rowStarts;
+    bool inRow = false;
+    const int background = qGray(menuShot.pixel(menuShot.width() / 2, menuShot.height() - 3));
+    for (int y = menuShot.height() - 4; y >= 0; --y) {
+        bool dark = false;
+        for (int x = 4; x < menuShot.width() - 4; ++x) {
+            if (std::abs(qGray(menuShot.pixel(x, y)) - background) > 100) {
+                dark = true;
+                break;
+            }
+        }
+        if (dark && !inRow)
+            rowStarts << y;
+        inRow = dark;
+    }
+    return rowStarts.size() >= 2 ? rowStarts[0] - rowStarts[1] : 0;
+}
+
+// The settings window of the program `pid`: its one wide window with a title.
+inline xcb_window_t settingsWindowOf(const X11 &x, qint64 pid)
+{
+    for (const xcb_window_t window : x.shownTopLevels(pid)) {
+        if (x.geometry(window).width() >= 500 && !x.title(window).isEmpty())
+            return window;
+    }
+    return 0;
+}
+
+// Opens the settings window as a user does, from the tray menu: its items are reload, check for updates, settings,
+// about and quit. The menu's picture goes to `menuShot` when given. Gives the window, focused, or 0.
+inline xcb_window_t openSettingsFromTrayMenu(const X11 &x, qint64 pid, xcb_window_t icon,
+                                             const QString &menuShot = {})
+{
+    const auto menu = [&] {
+        for (const xcb_window_t window : x.shownTopLevels(pid)) {
+            if (x.geometry(window).height() > 60)
+                return window;
+        }
+        return xcb_window_t(0);
+    };
+    if (!clickAt(x.geometry(icon).center(), 3))
+        return 0;
+    if (!QTest::qWaitFor([&] { return menu() != 0; }, 10000))
+        return 0;
+    QTest::qWait(500);
+    const QRect place = x.geometry(menu());
+    const QImage shot = x.grab(place);
+    if (!menuShot.isEmpty())
+        shot.save(menuShot);
+    // Quit's middle lies 10 pixels above the bottom, and the items are equally tall.
+    const int itemHeight = menuItemHeight(shot);
+    if (itemHeight <= 0)
+        return 0;
+    if (!clickAt(QPoint(place.center().x(), place.bottom() - 10 - 2 * itemHeight)))
+        return 0;
+    xcb_window_t window = 0;
+    if (!QTest::qWaitFor([&] { return (window = settingsWindowOf(x, pid)) != 0; }, 10000))
+        return 0;
+    QTest::qWait(500);
+    xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)});
+    QTest::qWait(300);
+    return window;
 }
 
 // The session's environment with the private display, away from any desktop the test itself runs in.

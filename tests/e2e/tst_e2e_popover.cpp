@@ -318,6 +318,46 @@ private Q_SLOTS:
         QVERIFY(QDir().rename(m_user->store() + u".unmounted"_qs, m_user->store()));
     }
 
+    void shouldTellHowAListIsMadeInAnEmptyStore_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("light") << u"light"_qs << QByteArray("en") << u"Open Reminders Folder"_qs;
+        QTest::newRow("dark") << u"dark"_qs << QByteArray("en") << u"Open Reminders Folder"_qs;
+        QTest::newRow("German") << u"light"_qs << QByteArray("de") << u"Erinnerungsordner öffnen"_qs;
+    }
+
+    // A store without lists says how a list is made; on a desktop without a file manager the folder button names
+    // the folder rather than do nothing.
+    void shouldTellHowAListIsMadeInAnEmptyStore()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QByteArray, language);
+        QFETCH(QString, button);
+        QVERIFY(QDir().mkpath(m_user->store()));
+        writeSettings(scheme, {"\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
+        const QString nothingOnPath = m_user->path(u"empty-bin"_qs);
+        QVERIFY(QDir().mkpath(nothingOnPath));
+        startProgram({{u"PATH"_qs, nothingOnPath}, {u"BROWSER"_qs, QString()}});
+        openPopover();
+        const auto named = [this](const QString &role, const QString &part) -> std::optional<Node> {
+            const QList<Node> tree = parseTree(readDump());
+            for (const Node &node : tree) {
+                if (node.role == role && node.name.contains(part))
+                    return node;
+            }
+            return std::nullopt;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(named(u"StaticText"_qs, u"displayname"_qs), readDump().constData(), 10000);
+        const std::optional<Node> open = named(u"Button"_qs, button);
+        QVERIFY2(open, readDump().constData());
+        QVERIFY(clickAt(open->place.center()));
+        QTRY_VERIFY2_WITH_TIMEOUT(named(u"StaticText"_qs, QDir::toNativeSeparators(m_user->store())),
+                                  readDump().constData(), 10000);
+        screenshot(u"popover-no-lists-"_qs + QString::fromLatin1(QTest::currentDataTag()).toLower());
+    }
+
 private:
     void writeSettings(const QString &scheme, const QList<QByteArray> &more)
     {
@@ -338,12 +378,19 @@ private:
         QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
     }
 
-    void startProgram()
+    // `variables` replace the session's, an empty value removes one.
+    void startProgram(const QList<std::pair<QString, QString>> &variables = {})
     {
         m_program = std::make_unique<QProcess>();
         dieWithParent(*m_program);
         QProcessEnvironment env = m_user->environment(g_server->display());
         env.insert(u"NUVOLET_ACCESSIBILITY_DUMP"_qs, dumpPath());
+        for (const auto &[name, value] : variables) {
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         m_program->setProcessEnvironment(env);
         m_program->setProcessChannelMode(QProcess::ForwardedChannels);
         m_program->start(QStringLiteral(NUVOLET_PROGRAM),

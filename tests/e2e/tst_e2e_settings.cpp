@@ -5,6 +5,7 @@
 #include "NvlTest.h"
 #include "XvfbServer.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
@@ -95,7 +96,7 @@ private Q_SLOTS:
         const QString entry = m_user->configHome() + u"/autostart/org.nuvolet.Nuvolet.desktop"_qs;
         QVERIFY(keys({u"Tab"_qs, u"space"_qs}));
         QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(entry), output().constData(), 5000);
-        QVERIFY(readFile(entry).contains("Exec="));
+        QVERIFY(readFile(entry).contains("/nuvolet-launcher\"\n"));
         QVERIFY(keys({u"space"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(entry), 5000);
 
@@ -269,7 +270,8 @@ private:
         QProcessEnvironment env = m_user->environment(g_server->display());
         if (!m_dumpPath.isEmpty())
             env.insert(u"NUVOLET_ACCESSIBILITY_DUMP"_qs, m_dumpPath);
-        // The autostart entry runs the program from where it was built.
+        // Run from its build folder, the program finds the launcher the autostart entry runs on the PATH.
+        env.insert(u"PATH"_qs, QFileInfo(QStringLiteral(NUVOLET_LAUNCHER)).absolutePath() + u':' + env.value(u"PATH"_qs));
         m_program->setProcessEnvironment(env);
         m_program->setProcessChannelMode(QProcess::MergedChannels);
         m_output.clear();
@@ -297,72 +299,11 @@ private:
         return found();
     }
 
-    // The settings item is the third of reload, check for updates, settings, about and quit.
     xcb_window_t openSettingsFromTrayMenu(xcb_window_t icon)
     {
-        if (!clickAt(m_x->geometry(icon).center(), 3))
-            return 0;
-        if (!QTest::qWaitFor([&] { return menu() != 0; }, 10000))
-            return 0;
-        QTest::qWait(500);
-        const QRect place = m_x->geometry(menu());
-        const QImage shot = m_x->grab(place);
-        shot.save(QStringLiteral(E2E_ARTIFACTS_DIR "/tray-menu.png"));
-        // Quit's middle lies 10 pixels above the bottom, and the items are equally tall.
-        const int itemHeight = menuItemHeight(shot);
-        if (itemHeight <= 0)
-            return 0;
-        if (!clickAt(QPoint(place.center().x(), place.bottom() - 10 - 2 * itemHeight)))
-            return 0;
-        xcb_window_t window = 0;
-        if (!QTest::qWaitFor([&] { return (window = settingsWindow()) != 0; }, 10000))
-            return 0;
-        m_settingsWindow = window;
-        QTest::qWait(500);
-        xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)});
-        QTest::qWait(300);
-        return window;
-    }
-
-    // The height of one menu item: the distance between the tops of the icons of quit and about, found as the
-    // first rows from the bottom that stand out from the menu's background.
-    static int menuItemHeight(const QImage &menuShot)
-    {
-        QList<int> rowStarts;
-        bool inRow = false;
-        const int background = qGray(menuShot.pixel(menuShot.width() / 2, menuShot.height() - 3));
-        for (int y = menuShot.height() - 4; y >= 0; --y) {
-            bool dark = false;
-            for (int x = 4; x < menuShot.width() - 4; ++x) {
-                if (std::abs(qGray(menuShot.pixel(x, y)) - background) > 100) {
-                    dark = true;
-                    break;
-                }
-            }
-            if (dark && !inRow)
-                rowStarts << y;
-            inRow = dark;
-        }
-        return rowStarts.size() >= 2 ? rowStarts[0] - rowStarts[1] : 0;
-    }
-
-    xcb_window_t menu() const
-    {
-        const QList<xcb_window_t> shown = m_x->shownTopLevels(pid());
-        for (const xcb_window_t window : shown) {
-            if (m_x->geometry(window).height() > 60)
-                return window;
-        }
-        return 0;
-    }
-
-    xcb_window_t settingsWindow() const
-    {
-        for (const xcb_window_t window : m_x->shownTopLevels(pid())) {
-            if (m_x->geometry(window).width() >= 500 && !title(window).isEmpty())
-                return window;
-        }
-        return 0;
+        m_settingsWindow = e2e::openSettingsFromTrayMenu(*m_x, pid(), icon,
+                                                         QStringLiteral(E2E_ARTIFACTS_DIR "/tray-menu.png"));
+        return m_settingsWindow;
     }
 
     xcb_window_t popover() const
@@ -375,18 +316,7 @@ private:
         return 0;
     }
 
-    QString title(xcb_window_t window) const
-    {
-        xcb_connection_t *c = m_x->connection();
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, m_x->atom("_NET_WM_NAME"), m_x->atom("UTF8_STRING"), 0, 256), nullptr);
-        QString text;
-        if (reply)
-            text = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply)),
-                                     xcb_get_property_value_length(reply));
-        free(reply);
-        return text;
-    }
+    QString title(xcb_window_t window) const { return m_x->title(window); }
 
     // The popover's rows are read as title, date and list; headings by their text.
     QString rowName(const QString &title) const

@@ -38,16 +38,25 @@ int brightness(QRgb pixel)
     return (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000;
 }
 
-// Pixels of the icon that stand out from the panel around it (its bottom-left corner), by a clear step.
-int contrastingPixels(const QImage &image)
+// Pixels of the icon itself: those that stand out from the panel around it (its bottom-left corner) by a clear
+// step, outside the counter's badge.
+int iconPixels(const QImage &image)
 {
     if (image.isNull())
         return 0;
+    QRect badge;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) > 0xb0 && qGreen(pixel) < 0x60 && qBlue(pixel) < 0x60)
+                badge |= QRect(x, y, 1, 1);
+        }
+    }
     const int panel = brightness(image.pixel(0, image.height() - 1));
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (std::abs(brightness(image.pixel(x, y)) - panel) > 110)
+            if (!badge.contains(x, y) && std::abs(brightness(image.pixel(x, y)) - panel) > 110)
                 ++count;
         }
     }
@@ -64,20 +73,6 @@ bool showsSomething(const QImage &image)
         }
     }
     return false;
-}
-
-// The processes running `program`, found by their executable.
-QList<qint64> processesOf(const QString &program)
-{
-    QList<qint64> pids;
-    const QStringList entries = QDir(u"/proc"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (number && QFile::symLinkTarget(u"/proc/%1/exe"_qs.arg(entry)) == program)
-            pids << pid;
-    }
-    return pids;
 }
 
 } // namespace
@@ -144,31 +139,41 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(badgePixels(m_x->grab(m_x->geometry(icon))) > 10, 10000);
     }
 
-    // A symbolic icon in black vanishes on a dark panel: the icon takes the panel's colour into account.
+    // A symbolic icon in black vanishes on a dark panel: the icon takes the panel's colour into account. A counter
+    // of any width leaves the icon in sight beside it.
     void shouldDrawIconThatStandsOutOnLightAndDarkPanels_data()
     {
         QTest::addColumn<QString>("tint");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light panel") << u"0xececec"_qs << false;
-        QTest::newRow("dark panel") << u"0x202124"_qs << true;
+        QTest::addColumn<int>("due");
+        for (const int due : {0, 1, 42, 100}) {
+            QTest::addRow("light panel, %d due", due) << u"0xececec"_qs << false << due;
+            QTest::addRow("dark panel, %d due", due) << u"0x202124"_qs << true << due;
+        }
     }
     void shouldDrawIconThatStandsOutOnLightAndDarkPanels()
     {
         QFETCH(QString, tint);
         QFETCH(bool, dark);
+        QFETCH(int, due);
         startTray({u"--transparent"_qs, u"true"_qs, u"--alpha"_qs, u"0"_qs, u"--tint"_qs, tint});
         const auto restoreTray = qScopeGuard([this] { startTray({}); });
         m_user->addList(u"work"_qs, "Work");
+        for (int i = 0; i < due; ++i)
+            m_user->addReminder(u"work"_qs, "due-" + QByteArray::number(i), {dueLine(QDate::currentDate())});
         startProgram();
         const xcb_window_t icon = waitForIcon();
         QVERIFY(icon);
         const QRect place = m_x->geometry(icon);
         const QRect panel = place.adjusted(-place.width(), -4, place.width(), 4) & kScreen;
-        QTRY_VERIFY_WITH_TIMEOUT(contrastingPixels(m_x->grab(place)) >= 20, 10000);
+        if (due > 0)
+            QTRY_VERIFY_WITH_TIMEOUT(badgePixels(m_x->grab(place)) > 10, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(iconPixels(m_x->grab(place)) >= 20, 10000);
         const QImage shown = m_x->grab(place);
         // The panel really is what the row says, so the icon was tried against it.
         QCOMPARE(brightness(shown.pixel(0, shown.height() - 1)) < 128, dark);
-        const QString shot = QStringLiteral(E2E_ARTIFACTS_DIR "/tray-%1.png").arg(dark ? u"dark"_qs : u"light"_qs);
+        const QString shot = QStringLiteral(E2E_ARTIFACTS_DIR "/tray-%1%2.png")
+                                 .arg(dark ? u"dark"_qs : u"light"_qs, due ? u"-%1"_qs.arg(due) : QString());
         QVERIFY(m_x->grab(panel).scaled(panel.size() * 4).save(shot));
         qInfo("Screenshot of the tray icon on a %s panel: %s", dark ? "dark" : "light", qPrintable(shot));
     }
@@ -365,7 +370,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(legacyEntry));
         QFile written(entry);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        const QByteArray exec = "\nExec=\"" + program.toUtf8() + "\"\n";
+        // The program's own entry runs the launcher too: started at login while the program runs, it opens nothing.
+        const QByteArray exec = "\nExec=\"" + launcher.toUtf8() + "\"\n";
         QVERIFY(written.readAll().contains(exec));
     }
 

@@ -1005,6 +1005,15 @@ private Q_SLOTS:
              u"Markiert"_qs},
             {[form] { return form->findChild<PriorityEditView *>()->optionButton(0)->text(); }, u"None"_qs,
              u"Keine"_qs},
+            {[form] {
+                 auto *priority = form->findChild<PriorityEditView *>();
+                 for (int i = 0; priority->optionButton(i); ++i) {
+                     if (priority->optionButton(i)->isChosen())
+                         return priority->optionButton(i)->accessibleDescription();
+                 }
+                 return QString();
+             },
+             u"selected"_qs, u"ausgewählt"_qs},
         };
         for (const QString &language : {u"de"_qs, u"en"_qs}) {
             showActive(content);   // again after the reference form of the last round

@@ -550,6 +550,73 @@ private Q_SLOTS:
         QVERIFY(m_view->findChild<QWidget *>(u"noFilterSelectedView"_qs)->isVisible());
     }
 
+    // An empty store tells how a list is made; a folder that no program here can show is named instead.
+    void shouldTellHowAListIsMadeAndWhereWhenTheFolderCannotBeOpened()
+    {
+        for (const QString &list : {u"work"_qs, u"home"_qs})
+            QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
+        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
+        m_view->remindersData().update();
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        QCOMPARE(m_view->mainContent(), MainContent::noLists);
+        auto *empty = m_view->findChild<QWidget *>(u"noReminderListsView"_qs);
+        QVERIFY(empty->isVisible());
+        QStringList texts;
+        for (const QLabel *label : empty->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.join(u' ').contains(u"displayname"_qs), qPrintable(texts.join(u" | "_qs)));
+
+        // The test platform opens no folder, like a desktop without a file manager.
+        auto *failed = empty->findChild<QLabel *>(u"openRemindersFolderFailedMessage"_qs);
+        QVERIFY(failed && failed->isHidden());
+        QTest::mouseClick(empty->findChild<QPushButton *>(u"openRemindersFolderButton"_qs), Qt::LeftButton);
+        QVERIFY(failed->isVisible());
+        QVERIFY2(failed->text().contains(QDir::toNativeSeparators(m_store->root())), qPrintable(failed->text()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(failed)->text(QAccessible::Name), failed->text());
+    }
+
+    // A new interface language reaches every text of the popover, its screen-reader names included, also in the
+    // rows and views that were made before the change.
+    void shouldLeaveNoTextInTheOldLanguage()
+    {
+        UserPreferences::shared().setPreferredLanguage(u"en"_qs);
+        m_view->rebuildNow();
+        QVERIFY(row(u"report"_qs));
+        const LocalizedBundle english = LocalizedBundle::shipped(u"en"_qs).value();
+        const LocalizedBundle german = LocalizedBundle::shipped(u"de"_qs).value();
+        QStringList englishOnly; // texts without arguments that German says otherwise
+        for (int i = 0; i < localizedKeyCount; ++i) {
+            const auto key = static_cast<LocalizedKey>(i);
+            const QString text = english.text(key).value_or(QString());
+            if (text.size() > 3 && !text.contains(u'%') && text != german.text(key))
+                englishOnly << text;
+        }
+        QVERIFY(englishOnly.contains(u"More actions"_qs));
+
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        QApplication::processEvents();
+        m_view->rebuildNow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // what the rebuild replaced
+        QStringList leftovers;
+        for (QWidget *widget : m_view->findChildren<QWidget *>()) {
+            QStringList texts{widget->toolTip(), widget->accessibleName(), widget->accessibleDescription()};
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                texts << label->text();
+            if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                texts << button->text();
+            if (auto *field = qobject_cast<QLineEdit *>(widget))
+                texts << field->placeholderText();
+            for (const QString &text : std::as_const(texts)) {
+                for (const QString &old : std::as_const(englishOnly)) {
+                    if (text == old || text.endsWith(u' ' + old))
+                        leftovers << widget->objectName() + u": "_qs + text;
+                }
+            }
+        }
+        QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(u" | "_qs)));
+    }
+
     void shouldSayWhenACompletionCouldNotBeSaved()
     {
         UserPreferences::shared().setCompletionAnimationEnabled(false);

@@ -88,10 +88,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("timed");
         QTest::addColumn<QString>("priorityText");
         QTest::addColumn<QString>("dateText");
-        QTest::newRow("high, timed: medium date and time") << 1 << true << u"High"_qs << u"Mar 11, 2026, 5:30\u202FPM"_qs;
+        QTest::newRow("high, timed: medium date and time") << 1 << true << u"High"_qs << u"Mar 11, 2026, 5:30 PM"_qs;
         QTest::newRow("low, all day: the date alone, never a word") << 9 << false << u"Low"_qs << u"Mar 11, 2026"_qs;
         QTest::newRow("a value other clients write") << 3 << false << u"None"_qs << u"Mar 11, 2026"_qs;
-        QTest::newRow("no priority") << 0 << true << QString() << u"Mar 11, 2026, 5:30\u202FPM"_qs;
+        QTest::newRow("no priority") << 0 << true << QString() << u"Mar 11, 2026, 5:30 PM"_qs;
     }
     void shouldTakeEachFieldOfAReminder()
     {
@@ -118,12 +118,42 @@ private Q_SLOTS:
         QCOMPARE(values.value(CopyProperty::list), QString()); // no list
     }
 
+    // The locale writes a narrow no-break space before "PM"; a clipboard read as Latin text shows it as "?".
+    void shouldCopyDatesWithPlainSpaces_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("twentyFourHours");
+        QTest::newRow("English, 12-hour") << u"en"_qs << false;
+        QTest::newRow("English, 24-hour") << u"en"_qs << true;
+        QTest::newRow("German, 12-hour") << u"de"_qs << false;
+        QTest::newRow("German, 24-hour") << u"de"_qs << true;
+    }
+    void shouldCopyDatesWithPlainSpaces()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, twentyFourHours);
+        UserPreferences::shared().setPreferredLanguage(language);
+        UserPreferences::shared().setTimeFormatIs24Hour(twentyFourHours);
+        UserPreferences::shared().setCopyPropertyOptions(layout({CopyProperty::title, CopyProperty::date}));
+        nvl::calendarstore::ReminderRecord record;
+        record.uid = u"R1"_qs;
+        record.title = u"Call Ann"_qs;
+        record.due = DateComponents::fromDateTime(QDateTime(QDate(2026, 3, 11), QTime(17, 30)), true);
+        QVERIFY(copyToPasteboard(*makeReminder(record)));
+        const QString copied = QGuiApplication::clipboard()->text();
+        const QString sample = sampleCopyText(layout({CopyProperty::date}), false);
+        QVERIFY2(copied.contains(twentyFourHours ? u"17:30"_qs : u"5:30"_qs), qPrintable(copied));
+        QVERIFY2(sample.contains(twentyFourHours ? u"15:00"_qs : u"3:00"_qs), qPrintable(sample));
+        for (const QString &text : {copied, sample})
+            QVERIFY2(QString::fromLatin1(text.toLatin1()) == text, text.toUtf8().toHex(' ').constData());
+    }
+
     void shouldMakeTheSampleFromTheSettings()
     {
         const QString all = sampleCopyText(layout({CopyProperty::title, CopyProperty::date, CopyProperty::url,
                                                    CopyProperty::priority}),
                                            true);
-        QCOMPARE(all, u"Title: Call the dentist\nDate: Mar 11, 2026, 3:00\u202FPM\nLink: "_qs
+        QCOMPARE(all, u"Title: Call the dentist\nDate: Mar 11, 2026, 3:00 PM\nLink: "_qs
                           + QString::fromUtf16(sampleUrl) + u"\nPriority: High"_qs);
         QCOMPARE(sampleCopyText(Options{{CopyProperty::title, false}}, true), QString());
     }

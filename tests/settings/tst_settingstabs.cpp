@@ -70,12 +70,13 @@ private Q_SLOTS:
     {
         QVERIFY(m_settings.reset());
         QVERIFY(m_autostart.isValid());
-        // The entry runs the program found in its folder.
+        // The entry runs the launcher installed beside the program.
         QDir().mkpath(m_autostart.filePath(u"bin"_qs));
-        QFile program(m_autostart.filePath(u"bin/nuvolet"_qs));
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
-        program.close();
+        for (const QString &name : {u"bin/nuvolet"_qs, u"bin/nuvolet-launcher"_qs}) {
+            QFile program(m_autostart.filePath(name));
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+        }
         m_login = std::make_unique<LaunchAtLoginService>(
             XdgAutostart(m_autostart.filePath(u"autostart"_qs), m_autostart.filePath(u"bin"_qs)));
         auto grabber = std::make_unique<FakeKeyGrabber>();
@@ -259,6 +260,38 @@ private Q_SLOTS:
         QTRY_VERIFY(page->findChild<QLabel *>(u"launchAtLoginApprovalNote"_qs)->isHidden());
         QVERIFY(!toggle->isChecked());
         QCOMPARE(m_login->status(), LaunchAtLoginService::Status::disabled);
+    }
+
+    // The icons' names are texts of the interface like any other, and follow a change of language at once.
+    void shouldNameTheTrayIconsInTheInterfaceLanguage()
+    {
+        UserPreferences::shared().setPreferredLanguage(u"en"_qs);
+        QWidget *page = makePage(u"menuBar"_qs);
+        auto *picker = page->findChild<QComboBox *>(u"menuBarIcon"_qs);
+        QCOMPARE(picker->itemText(0), u"Note 1"_qs);
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        QTRY_COMPARE(picker->itemText(0), u"Notiz 1"_qs);
+        QStringList names;
+        for (int i = 0; i < picker->count(); ++i)
+            names << picker->itemText(i);
+        QCOMPARE(names, (QStringList{u"Notiz 1"_qs, u"Notiz 2"_qs, u"Notiz 3"_qs, u"Notiz 4"_qs, u"Notiz 5"_qs,
+                                     u"Glocke 1"_qs, u"Glocke 2"_qs, u"Erinnerung 1"_qs, u"Erinnerung 2"_qs,
+                                     u"Erinnerung 3"_qs, u"Checkliste"_qs, u"Kreis"_qs, u"Punkt"_qs}));
+    }
+
+    void shouldSayWhenTheLauncherIsMissing()
+    {
+        QVERIFY(QFile::remove(m_autostart.filePath(u"bin/nuvolet-launcher"_qs)));
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", QFile::encodeName(m_autostart.filePath(u"bin"_qs))); // whatever this machine has installed
+        m_login->refreshStatus();
+        QWidget *page = makePage(u"general"_qs);
+        QVERIFY(!page->findChild<QCheckBox *>(u"launchAtLogin"_qs)->isEnabled());
+        auto *note = page->findChild<QLabel *>(u"launchAtLoginLauncherMissingNote"_qs);
+        QVERIFY(note && !note->isHidden());
+        QVERIFY(note->text().contains(u"nuvolet-launcher"_qs));
+        QVERIFY(page->findChild<QLabel *>(u"launchAtLoginUnavailableNote"_qs)->isHidden());
     }
 
     void shouldDisableTheHideIconToggleWhileTheTrayShowsNothing()

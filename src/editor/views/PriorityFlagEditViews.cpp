@@ -65,8 +65,10 @@ PriorityEditView::PriorityEditView(QWidget *parent) : QWidget(parent)
 
 void PriorityEditView::retranslate()
 {
-    for (qsizetype i = 0; i < m_buttons.size(); ++i)
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i]->setText(nvlLocalized(priorityOptions[i].text));
+        describeChosen(m_buttons[i]);
+    }
 }
 
 void PriorityEditView::setPriority(int priority)
@@ -74,8 +76,14 @@ void PriorityEditView::setPriority(int priority)
     const QList<int> values = optionValues();
     for (qsizetype i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i]->setChosen(values[i] == priority);
-        m_buttons[i]->setAccessibleDescription(values[i] == priority ? u"selected"_qs : QString());
+        describeChosen(m_buttons[i]);
     }
+}
+
+void PriorityEditView::describeChosen(OptionButton *button)
+{
+    button->setAccessibleDescription(
+        button->isChosen() ? nvlLocalized(LocalizedKey::editReminderOptionChosenAccessibilityValue) : QString());
 }
 
 FlagUrgentEditView::FlagUrgentEditView(QWidget *parent) : QWidget(parent)

@@ -23,6 +23,8 @@ Q_SIGNALS:
 private:
     // The buttons' texts in the language now chosen.
     void retranslate();
+    // A screen reader hears which button is chosen, in the interface language.
+    static void describeChosen(OptionButton *button);
 
     QList<OptionButton *> m_buttons;
 };

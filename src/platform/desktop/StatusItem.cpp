@@ -7,9 +7,12 @@
 
 #include <QCursor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSystemTrayIcon>
+
+#include <cmath>
 
 namespace {
 const QColor kBadgeColor(0xd9, 0x30, 0x25);
@@ -136,6 +139,85 @@ QString StatusItem::badgeText(qint64 count)
     return count > 99 ? u"99+"_qs : QString::number(count);
 }
 
+namespace {
+
+// The badge's pill at the top right of a `side` square, wide enough for `text` in `font`; `textScale` narrows the
+// text when even the whole width would not hold it.
+struct Badge
+{
+    QRectF pill;
+    QFont font;
+    qreal textScale = 1.0;
+};
+
+Badge badgeFor(int side, const QString &text, bool alone)
+{
+    Badge badge;
+    // Alone, the badge fills the icon's place; on an icon it takes the top half.
+    const qreal height = alone ? side : std::round(side * 0.5);
+    const qreal padding = std::max(1.0, height * 0.25);
+    badge.font.setBold(true);
+    // A smaller font first, down to one still read at a glance; then narrower letters.
+    int pixels = int(std::round(height * (alone ? 0.6 : 0.8)));
+    qreal textWidth = 0;
+    for (;; --pixels) {
+        badge.font.setPixelSize(pixels);
+        textWidth = QFontMetricsF(badge.font).boundingRect(text).width();
+        if (textWidth + 2 * padding <= side || pixels <= std::max(6, int(height * 0.45)))
+            break;
+    }
+    qreal width = std::max(height, textWidth + 2 * padding);
+    if (width > side) {
+        badge.textScale = (side - 2 * padding) / textWidth;
+        width = side;
+    }
+    badge.pill = QRectF(side - width, 0, width, height);
+    return badge;
+}
+
+// The part of `base` that is drawn, in fractions of its square: icons leave margins of their own.
+QRectF inkBounds(const QIcon &base, int side)
+{
+    const QImage image = tintedImage(base, QSize(side, side), Qt::black);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 32)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    if (ink.isEmpty())
+        return QRectF(0, 0, 1, 1);
+    return QRectF(qreal(ink.x()) / side, qreal(ink.y()) / side, qreal(ink.width()) / side, qreal(ink.height()) / side);
+}
+
+// Where the icon goes beside a badge: its drawn part in the bottom-left corner, one pixel off the left edge (the
+// corners show the panel, which tells the icon's colour), as large as it can be with no more than a corner of it
+// under the badge.
+QRect iconBeside(int side, const QRectF &pill, const QRectF &ink)
+{
+    constexpr qreal kMostCovered = 0.17;
+    constexpr int kInset = 1;
+    int size = side;
+    for (; size > side / 2; --size) {
+        const QRectF drawn(kInset, side - ink.height() * size, ink.width() * size, ink.height() * size);
+        const QRectF covered = drawn & pill;
+        if (covered.width() * covered.height() <= kMostCovered * drawn.width() * drawn.height())
+            break;
+    }
+    return QRect(kInset - int(std::floor(ink.left() * size)), side - int(std::ceil(ink.bottom() * size)), size, size);
+}
+
+} // namespace
+
+QRect StatusItem::iconRect(const QIcon &base, int side, qint64 count)
+{
+    const QString text = badgeText(count);
+    if (text.isEmpty() || base.isNull())
+        return QRect(0, 0, side, side);
+    return iconBeside(side, badgeFor(side, text, false).pill, inkBounds(base, side));
+}
+
 QIcon StatusItem::composeIcon(const QIcon &base, qint64 count, const std::optional<QColor> &foreground)
 {
     const QString text = badgeText(count);
@@ -146,30 +228,39 @@ QIcon StatusItem::composeIcon(const QIcon &base, qint64 count, const std::option
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         if (!base.isNull()) {
-            const QSize size(side, side);
+            const QRect place = iconRect(base, side, count);
             if (foreground) {
-                painter.drawImage(0, 0, tintedImage(base, size, *foreground));
+                painter.drawImage(place.topLeft(), tintedImage(base, place.size(), *foreground));
             } else {
-                const QImage halo = tintedImage(base, size, kHaloColor);
+                const QImage halo = tintedImage(base, place.size(), kHaloColor);
                 for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
-                    painter.drawImage(offset, halo);
-                painter.drawImage(0, 0, tintedImage(base, size, kFallbackColor));
+                    painter.drawImage(place.topLeft() + offset, halo);
+                painter.drawImage(place.topLeft(), tintedImage(base, place.size(), kFallbackColor));
             }
         }
         if (!text.isEmpty()) {
-            // Alone, the badge fills the icon; on an icon it covers the top-right part.
-            const qreal height = base.isNull() ? side : side * 0.6;
-            const qreal width = std::min<qreal>(side, height * (text.size() > 1 ? 1.0 + 0.35 * text.size() : 1.0));
-            const QRectF badge(side - width, 0, width, height);
+            const Badge badge = badgeFor(side, text, base.isNull());
+            const qreal radius = badge.pill.height() / 2;
+            if (!base.isNull()) {
+                // A thin gap keeps the icon's strokes from running into the badge.
+                const qreal gap = std::max(1.0, side / 22.0);
+                QPainterPath around;
+                around.addRoundedRect(badge.pill.adjusted(-gap, -gap, gap, gap), radius + gap, radius + gap);
+                painter.setCompositionMode(QPainter::CompositionMode_Clear);
+                painter.fillPath(around, Qt::transparent);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            }
             QPainterPath path;
-            path.addRoundedRect(badge, height / 2, height / 2);
+            path.addRoundedRect(badge.pill, radius, radius);
             painter.fillPath(path, kBadgeColor);
-            QFont font;
-            font.setBold(true);
-            font.setPixelSize(std::max(6, int(height * (text.size() > 2 ? 0.5 : 0.7))));
-            painter.setFont(font);
+            painter.setFont(badge.font);
             painter.setPen(Qt::white);
-            painter.drawText(badge, Qt::AlignCenter, text);
+            const QPointF centre = badge.pill.center();
+            painter.translate(centre);
+            painter.scale(badge.textScale, 1.0);
+            const QRectF box(-badge.pill.width() / (2 * badge.textScale), -badge.pill.height() / 2,
+                             badge.pill.width() / badge.textScale, badge.pill.height());
+            painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
         }
         painter.end();
         icon.addPixmap(pixmap);

@@ -56,6 +56,10 @@ public:
     // dark with a light halo, which shows on light and dark panels alike.
     static QIcon composeIcon(const QIcon &base, qint64 count, const std::optional<QColor> &foreground = std::nullopt);
     static QString badgeText(qint64 count);
+    // Where `base` is drawn in a `side` square beside the badge of `count`: the whole square without a badge, else
+    // a square that may be smaller and puts the drawing in the bottom-left corner, where the badge overlaps at most
+    // its top-right corner.
+    static QRect iconRect(const QIcon &base, int side, qint64 count);
 
 Q_SIGNALS:
     void leftClicked();

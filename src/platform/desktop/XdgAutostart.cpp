@@ -52,9 +52,12 @@ QString XdgAutostart::filePath(Entry entry) const
     return m_directory + u'/' + fileName(entry);
 }
 
-QString XdgAutostart::programPath(Entry entry) const
+QString XdgAutostart::launcherPath() const
 {
-    return m_programDirectory + u'/' + (entry == Entry::Modern ? mainProgram : launcherProgram);
+    const QFileInfo beside(m_programDirectory + u'/' + launcherProgram);
+    if (beside.isFile() && beside.isExecutable())
+        return beside.absoluteFilePath();
+    return QStandardPaths::findExecutable(launcherProgram);
 }
 
 bool XdgAutostart::isFolderWritable() const
@@ -68,8 +71,8 @@ bool XdgAutostart::isFolderWritable() const
 
 XdgAutostart::Status XdgAutostart::status(Entry entry) const
 {
-    const QFileInfo program(programPath(entry));
-    if (!program.isFile() || !program.isExecutable() || !execValue(program.absoluteFilePath()) || !isFolderWritable())
+    const QString launcher = launcherPath();
+    if (launcher.isEmpty() || !execValue(launcher) || !isFolderWritable())
         return Status::Unavailable;
     QFile file(filePath(entry));
     if (!file.exists())
@@ -110,9 +113,9 @@ QString XdgAutostart::entryText(Entry entry, const QString &program)
 
 std::optional<QString> XdgAutostart::registerEntry(Entry entry) const
 {
-    const QString program = QFileInfo(programPath(entry)).absoluteFilePath();
-    if (!QFileInfo(program).isFile() || !QFileInfo(program).isExecutable())
-        return u"%1 was not found."_qs.arg(program);
+    const QString program = launcherPath();
+    if (program.isEmpty())
+        return u"%1 was found neither in %2 nor on the PATH."_qs.arg(launcherProgram, m_programDirectory);
     if (!execValue(program))
         return u"The path %1 cannot be started from an autostart entry."_qs.arg(program);
     if (!QDir().mkpath(m_directory))

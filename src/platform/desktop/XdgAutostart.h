@@ -5,13 +5,14 @@
 #include <optional>
 
 // Starting the program at login through an XDG autostart entry of ours in $XDG_CONFIG_HOME/autostart.
-// The modern entry runs the main program itself; the legacy one runs the launcher beside it.
+// Either entry runs the installed launcher, which starts the program only when it does not run yet: the program
+// itself, started while it runs, would open its popover.
 class XdgAutostart
 {
 public:
     enum class Entry { Modern, Legacy };
-    // RequiresApproval: our entry exists but the desktop switched it off. Unavailable: the program to run cannot be
-    // found or the folder cannot be written.
+    // RequiresApproval: our entry exists but the desktop switched it off. Unavailable: the launcher cannot be found
+    // or the folder cannot be written.
     enum class Status { Enabled, Disabled, RequiresApproval, Unavailable };
 
     static inline const QString mainProgram = QStringLiteral("nuvolet");
@@ -23,7 +24,9 @@ public:
     static QString defaultAutostartDirectory();
     static QString fileName(Entry entry);
     QString filePath(Entry entry) const;
-    QString programPath(Entry entry) const;
+    // The launcher an entry runs: the one beside the running program, else the first on PATH; empty when neither
+    // exists.
+    QString launcherPath() const;
     QString autostartDirectory() const { return m_directory; }
 
     Status status(Entry entry) const;

@@ -36,7 +36,10 @@ GeneralSettingsTab::GeneralSettingsTab(UserPreferences &preferences, LaunchAtLog
              [login] { return login->status() == Status::requiresApproval && SystemVersion::isAtLeast(13); });
     QLabel *unavailable = addNote(loginRow, u"launchAtLoginUnavailableNote"_qs,
                                   text(LocalizedKey::launchAtLoginUnavailableNote));
-    showWhen(unavailable, [login] { return login->status() == Status::unavailable; });
+    showWhen(unavailable, [login] { return login->status() == Status::unavailable && login->launcherFound(); });
+    QLabel *noLauncher = addNote(loginRow, u"launchAtLoginLauncherMissingNote"_qs,
+                                 text(LocalizedKey::launchAtLoginLauncherMissingNote));
+    showWhen(noLauncher, [login] { return login->status() == Status::unavailable && !login->launcherFound(); });
     addDivider();
 
     SettingsSection *appearance = addSection(text(LocalizedKey::appColorSchemeSettingsLabel));

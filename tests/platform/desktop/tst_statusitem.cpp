@@ -35,13 +35,80 @@ private Q_SLOTS:
         const QImage plain = StatusItem::composeIcon(QIcon(square), 0, QColor(Qt::green)).pixmap(32, 32).toImage();
         const QImage badged = StatusItem::composeIcon(QIcon(square), 3, QColor(Qt::green)).pixmap(32, 32).toImage();
         QCOMPARE(plain.pixelColor(28, 4), QColor(Qt::green));
-        QVERIFY(badged.pixelColor(26, 6).red() > 150 && badged.pixelColor(26, 6).green() < 100);
+        QVERIFY(badged.pixelColor(18, 8).red() > 150 && badged.pixelColor(18, 8).green() < 100);
         QCOMPARE(badged.pixelColor(3, 28), QColor(Qt::green));
 
         // Without an icon the badge stands alone; with nothing to show the icon is empty but keeps its place.
         const QImage alone = StatusItem::composeIcon(QIcon(), 7).pixmap(32, 32).toImage();
         QVERIFY(alone.pixelColor(3, 16).alpha() > 200);
         QCOMPARE(StatusItem::composeIcon(QIcon(), 0).pixmap(32, 32).toImage().pixelColor(16, 16).alpha(), 0);
+    }
+
+    // A page with lines, margins around it like the program's icons: what a badge must leave recognisable.
+    void shouldKeepTheIconInSightAndTheCountWhole_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<qint64>("count");
+        for (const int side : {16, 22, 24, 32}) {
+            for (const qint64 count : {1, 42, 100})
+                QTest::addRow("%d px, %lld", side, count) << side << count;
+        }
+    }
+    void shouldKeepTheIconInSightAndTheCountWhole()
+    {
+        QFETCH(int, side);
+        QFETCH(qint64, count);
+        QPixmap page(64, 64);
+        page.fill(Qt::transparent);
+        QPainter painter(&page);
+        painter.setPen(QPen(Qt::black, 5));
+        painter.drawRect(14, 6, 36, 52);
+        for (const int y : {22, 32, 42})
+            painter.drawLine(22, y, 42, y);
+        painter.end();
+        const QIcon icon(page);
+        const QColor green(Qt::green);
+        const QImage shown = StatusItem::composeIcon(icon, count, green).pixmap(side, side).toImage();
+        QCOMPARE(shown.size(), QSize(side, side));
+
+        // The drawing where it goes beside this badge, alone: the share of it that the badge hides.
+        const QRect place = StatusItem::iconRect(icon, side, count);
+        QVERIFY2(place.width() >= side * 0.6, qPrintable(QString::number(place.width())));
+        const QImage alone = icon.pixmap(place.size()).toImage();
+        int ink = 0; // in alpha, so that thin antialiased strokes count for what they show
+        int hidden = 0;
+        for (int y = 0; y < alone.height(); ++y) {
+            for (int x = 0; x < alone.width(); ++x) {
+                const QPoint at = place.topLeft() + QPoint(x, y);
+                const int alpha = qAlpha(alone.pixel(x, y));
+                if (!shown.rect().contains(at))
+                    continue;
+                ink += alpha;
+                const QColor there = shown.pixelColor(at);
+                if (there.red() > there.green() || there.alpha() < alpha / 2)
+                    hidden += alpha;
+            }
+        }
+        QVERIFY(ink > 0);
+        QVERIFY2(hidden <= ink / 4, qPrintable(u"%1%% hidden"_qs.arg(hidden * 100 / ink)));
+
+        // The number lies inside its badge with room on every side: nothing of it is cut off.
+        QRect badge;
+        QRect number;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.alpha() > 200 && c.red() > 150 && c.green() < 100)
+                    badge |= QRect(x, y, 1, 1);
+                else if (c.alpha() > 200 && c.red() > 150 && c.green() > 100)
+                    number |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!number.isEmpty());
+        QVERIFY2(badge.adjusted(1, 1, -1, -1).contains(number),
+                 qPrintable(u"number %1,%2 %3x%4 in badge %5,%6 %7x%8"_qs.arg(number.x()).arg(number.y())
+                                .arg(number.width()).arg(number.height()).arg(badge.x()).arg(badge.y())
+                                .arg(badge.width()).arg(badge.height())));
     }
 
     // The icon files are black shapes; the tray shows them in the panel's colour, or dark with a light halo when

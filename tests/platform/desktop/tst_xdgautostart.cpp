@@ -18,11 +18,17 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_bin = m_dir->filePath(u"prefix/bin"_qs);
+        m_path = m_dir->filePath(u"path"_qs);
         m_autostart = m_dir->filePath(u"config/autostart"_qs);
         QDir().mkpath(m_bin);
+        QDir().mkpath(m_path);
         for (const QString &program : {XdgAutostart::mainProgram, XdgAutostart::launcherProgram})
             writeFile(m_bin + u'/' + program, "#!/bin/sh\n", QFile::ReadOwner | QFile::ExeOwner);
+        // Only what a test puts there is on the PATH, whatever this machine has installed.
+        m_savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_path));
     }
+    void cleanup() { qputenv("PATH", m_savedPath); }
 
     void shouldTellStatusFromOurFile_data()
     {
@@ -53,24 +59,59 @@ private Q_SLOTS:
         }
     }
 
-    void shouldBeUnavailableWithoutProgramOrWritableFolder()
+    // The entries run the launcher, which starts the program only when it does not run yet: the one installed beside
+    // the running program, else the one on the PATH (a program run from its build folder has none beside it).
+    void shouldRunTheLauncherBesideTheProgramElseOnThePath_data()
     {
-        QFile::remove(m_bin + u"/nuvolet-launcher"_qs);
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("onPath");
+        QTest::addColumn<QString>("runs"); // "bin", "path", or empty: unavailable
+        QTest::newRow("beside the program") << true << true << u"bin"_qs;
+        QTest::newRow("on the PATH only") << false << true << u"path"_qs;
+        QTest::newRow("nowhere") << false << false << QString();
+    }
+    void shouldRunTheLauncherBesideTheProgramElseOnThePath()
+    {
+        QFETCH(bool, beside);
+        QFETCH(bool, onPath);
+        QFETCH(QString, runs);
+        if (!beside)
+            QFile::setPermissions(m_bin + u"/nuvolet-launcher"_qs, QFile::ReadOwner); // there, but not a program
+        if (onPath)
+            writeFile(m_path + u"/nuvolet-launcher"_qs, "#!/bin/sh\n", QFile::ReadOwner | QFile::ExeOwner);
         const XdgAutostart autostart(m_autostart, m_bin);
-        QCOMPARE(autostart.status(Entry::Legacy), Status::Unavailable);
-        QVERIFY(autostart.registerEntry(Entry::Legacy).has_value());
-        QCOMPARE(autostart.status(Entry::Modern), Status::Disabled);
+        const QString launcher = runs.isEmpty() ? QString() : m_dir->filePath(runs == u"bin"_qs ? u"prefix/bin"_qs : runs)
+                                                                  + u"/nuvolet-launcher"_qs;
+        QCOMPARE(autostart.launcherPath(), launcher);
+        for (const Entry entry : {Entry::Modern, Entry::Legacy}) {
+            if (runs.isEmpty()) {
+                QCOMPARE(autostart.status(entry), Status::Unavailable);
+                const std::optional<QString> error = autostart.registerEntry(entry);
+                QVERIFY(error && error->contains(u"nuvolet-launcher"_qs));
+                QVERIFY(!QFile::exists(autostart.filePath(entry)));
+                continue;
+            }
+            QCOMPARE(autostart.status(entry), Status::Disabled);
+            QCOMPARE(autostart.registerEntry(entry), std::nullopt);
+            QCOMPARE(autostart.status(entry), Status::Enabled);
+            QFile written(autostart.filePath(entry));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            const QByteArray text = written.readAll();
+            const QByteArray exec = "\nExec=\"" + QFile::encodeName(launcher) + "\"\n";
+            QVERIFY2(text.contains(exec), text.constData());
+        }
+    }
 
-        QFile::setPermissions(m_bin + u"/nuvolet"_qs, QFile::ReadOwner);
-        QCOMPARE(autostart.status(Entry::Modern), Status::Unavailable);
-        QFile::setPermissions(m_bin + u"/nuvolet"_qs, QFile::ReadOwner | QFile::ExeOwner);
-
+    void shouldBeUnavailableWithoutWritableFolder()
+    {
         if (geteuid() == 0)
             QSKIP("root writes into any folder");
+        const XdgAutostart autostart(m_autostart, m_bin);
         QDir().mkpath(m_dir->filePath(u"config"_qs));
         QFile::setPermissions(m_dir->filePath(u"config"_qs), QFile::ReadOwner | QFile::ExeOwner);
         QCOMPARE(autostart.status(Entry::Modern), Status::Unavailable);
         QFile::setPermissions(m_dir->filePath(u"config"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(autostart.status(Entry::Modern), Status::Disabled);
     }
 
     void shouldWriteAndRemoveEntries()
@@ -80,13 +121,6 @@ private Q_SLOTS:
         QCOMPARE(autostart.registerEntry(Entry::Legacy), std::nullopt);
         QCOMPARE(autostart.status(Entry::Modern), Status::Enabled);
         QCOMPARE(QFileInfo(autostart.filePath(Entry::Modern)).fileName(), u"org.nuvolet.Nuvolet.desktop"_qs);
-        QFile modern(autostart.filePath(Entry::Modern));
-        QVERIFY(modern.open(QIODevice::ReadOnly));
-        const QByteArray exec = "\nExec=\"" + QFile::encodeName(QDir(m_bin).absolutePath()) + "/nuvolet\"\n";
-        QVERIFY(modern.readAll().contains(exec));
-        QFile legacy(autostart.filePath(Entry::Legacy));
-        QVERIFY(legacy.open(QIODevice::ReadOnly));
-        QVERIFY(legacy.readAll().contains("/nuvolet-launcher\"\n"));
 
         QCOMPARE(autostart.unregisterEntry(Entry::Modern), std::nullopt);
         QCOMPARE(autostart.unregisterEntry(Entry::Modern), std::nullopt);
@@ -126,6 +160,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_bin;
+    QString m_path;
+    QByteArray m_savedPath;
     QString m_autostart;
 };
 
