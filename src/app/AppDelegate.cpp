@@ -87,6 +87,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     sharedDelegate = this;
     LaunchAtLoginService::shared().migrateLaunchAtLogin();
+    LaunchAtLoginService::shared().updateOlderEntries();
     configurePopover();
     updateMenuBarIcon();
     const QPointer<AppDelegate> self(this);

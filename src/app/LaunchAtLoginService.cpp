@@ -92,6 +92,14 @@ bool LaunchAtLoginService::setLegacyLaunchAtLogin(bool on)
     return true;
 }
 
+void LaunchAtLoginService::updateOlderEntries()
+{
+    const bool modern = m_autostart.updateEntryToLauncher(XdgAutostart::Entry::Modern);
+    const bool legacy = m_autostart.updateEntryToLauncher(XdgAutostart::Entry::Legacy);
+    if (modern || legacy)
+        refreshStatus();
+}
+
 void LaunchAtLoginService::migrateLaunchAtLogin()
 {
     if (!SystemVersion::isAtLeast(13))

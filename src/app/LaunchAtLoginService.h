@@ -21,6 +21,8 @@ public:
     void refreshStatus();
     // Once per user: moves a launcher entry left by an older setup over to the program's own entry.
     void migrateLaunchAtLogin();
+    // At every start: an entry of ours left by an older version runs the launcher from now on.
+    void updateOlderEntries();
     void setModernLaunchAtLogin(bool on);
     bool setLegacyLaunchAtLogin(bool on);
     bool legacyLoginItemEnabled() const;

@@ -148,6 +148,27 @@ private Q_SLOTS:
         QCOMPARE(autostart.status(XdgAutostart::Entry::Legacy), XdgAutostart::Status::Enabled);
     }
 
+    // An entry written by an older version ran the program itself; it runs the launcher from the next start on. One
+    // the desktop switched off stays as the user left it.
+    void shouldMoveAnOlderEntryOverToTheLauncher()
+    {
+        const XdgAutostart autostart = makeAutostart();
+        const QByteArray older = "[Desktop Entry]\nType=Application\nExec=\"/opt/build/nuvolet\"\n";
+        writeFile(autostart.filePath(XdgAutostart::Entry::Modern), older);
+        writeFile(autostart.filePath(XdgAutostart::Entry::Legacy), older + "Hidden=true\n");
+        LaunchAtLoginService service(autostart);
+        service.updateOlderEntries();
+        QFile updated(autostart.filePath(XdgAutostart::Entry::Modern));
+        QVERIFY(updated.open(QIODevice::ReadOnly));
+        QVERIFY(updated.readAll().contains("/nuvolet-launcher\"\n"));
+        QCOMPARE(service.status(), LaunchAtLoginService::Status::enabled);
+        QFile switchedOff(autostart.filePath(XdgAutostart::Entry::Legacy));
+        QVERIFY(switchedOff.open(QIODevice::ReadOnly));
+        QCOMPARE(switchedOff.readAll(), older + "Hidden=true\n");
+        // Written once: the next start finds nothing to do.
+        QVERIFY(!autostart.updateEntryToLauncher(XdgAutostart::Entry::Modern));
+    }
+
     void shouldLeaveAnEntryAwaitingApprovalWhenSwitchedOn()
     {
         const XdgAutostart autostart = makeAutostart();

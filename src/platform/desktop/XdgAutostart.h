@@ -30,6 +30,9 @@ public:
     QString autostartDirectory() const { return m_directory; }
 
     Status status(Entry entry) const;
+    // An entry of ours that is on but runs something else than the launcher (entries written before they ran it
+    // ran the program itself, which opens its popover when it already runs) is written again. True when it was.
+    bool updateEntryToLauncher(Entry entry) const;
     // Writes or removes the entry; an error text when that failed.
     std::optional<QString> registerEntry(Entry entry) const;
     std::optional<QString> unregisterEntry(Entry entry) const;
