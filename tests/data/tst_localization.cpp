@@ -80,6 +80,9 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::editReminderRemoveTagButton, oneString},
         {LocalizedKey::editReminderListGoneMessage, oneString},
         {LocalizedKey::editReminderUnreadableTimeMessage, oneString},
+        {LocalizedKey::settingsFileResetNote, oneString},
+        {LocalizedKey::settingsFileKeptAsideNote, oneString},
+        {LocalizedKey::settingsFileNotSavedNote, oneString},
     };
 }
 
