@@ -168,20 +168,30 @@ private Q_SLOTS:
 
     // What the user must be told: a file that could not be read (and where it was set aside), and writes that fail;
     // observers hear of each change of that once.
+    void shouldTellWhatKeepsTheSettingsFromTheFile_data()
+    {
+        QTest::addColumn<bool>("folderInPlace");
+        QTest::newRow("not JSON") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
     void shouldTellWhatKeepsTheSettingsFromTheFile()
     {
+        QFETCH(bool, folderInPlace);
         int told = 0;
         QObject context;
         NotificationCenter::defaultCenter().addObserver(
             QString::fromLatin1(UserDefaults::statusChangedNotificationName), &context,
             [&told](const Notification &) { ++told; });
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        QFile broken(m_path);
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("{ not json");
-        broken.close();
+        if (folderInPlace) {
+            QVERIFY(QDir().mkpath(m_path));
+        } else {
+            QDir().mkpath(QFileInfo(m_path).absolutePath());
+            QFile broken(m_path);
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("{ not json");
+        }
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"is not valid JSON"_qs));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"using default settings"_qs));
         UserDefaults defaults(m_path);
         QCOMPARE(defaults.status(), (UserDefaults::Status{true, QString(), false}));
         told = 0;
@@ -189,9 +199,9 @@ private Q_SLOTS:
         QVERIFY(defaults.set(u"k"_qs, true));
         const UserDefaults::Status aside = defaults.status();
         QVERIFY(aside.wasReset && !aside.unsaved);
+        QCOMPARE(QFileInfo(aside.brokenCopyPath).isDir(), folderInPlace);
         QFile kept(aside.brokenCopyPath);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("{ not json"));
+        QVERIFY(folderInPlace || (kept.open(QIODevice::ReadOnly) && kept.readAll() == "{ not json"));
         QCOMPARE(told, 1);
         QVERIFY(defaults.set(u"k"_qs, false));
         QCOMPARE(told, 1);
