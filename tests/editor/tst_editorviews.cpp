@@ -638,15 +638,8 @@ private Q_SLOTS:
         QCOMPARE(m_service->saves, 1);
         QByteArray after = readReminderFile(path);
         QVERIFY(after.contains("X-NUVOLET-FLAGGED:TRUE\r\n"));
-        const auto withoutStamps = [](const QByteArray &file) {
-            QList<QByteArray> kept;
-            for (const QByteArray &line : file.split('\n'))
-                if (!line.startsWith("DTSTAMP:") && !line.startsWith("LAST-MODIFIED:")
-                    && !line.startsWith("X-NUVOLET-FLAGGED:"))
-                    kept.append(line);
-            return kept;
-        };
-        QCOMPARE(withoutStamps(after), withoutStamps(stored));
+        const QList<QByteArray> written{"DTSTAMP", "LAST-MODIFIED", "X-NUVOLET-FLAGGED"};
+        QCOMPARE(linesWithout(after, written), linesWithout(stored, written));
     }
 
     void shouldHideTheListRowOfAReminderWithSubtasks()

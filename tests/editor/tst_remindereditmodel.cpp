@@ -244,20 +244,13 @@ private Q_SLOTS:
         QCOMPARE(model.save(), Outcome::saved);
 
         // Every line as it was but for the flag, the two time stamps and the title the user typed.
-        const auto lines = [](const QByteArray &bytes) {
-            QList<QByteArray> kept;
-            for (const QByteArray &line : bytes.split('\n'))
-                if (!line.startsWith("DTSTAMP:") && !line.startsWith("LAST-MODIFIED:")
-                    && !line.startsWith("X-NUVOLET-FLAGGED:"))
-                    kept.append(line);
-            return kept;
-        };
+        const QList<QByteArray> written{"DTSTAMP", "LAST-MODIFIED", "X-NUVOLET-FLAGGED"};
         QByteArray expected = before;
         if (!typedTitle.isEmpty())
             expected.replace(expected.indexOf("SUMMARY"), expected.indexOf("DESCRIPTION") - expected.indexOf("SUMMARY"),
                              "SUMMARY;LANGUAGE=en:Pay rent\r\n");
         const QByteArray after = readReminderFile(path);
-        QCOMPARE(lines(after), lines(expected));
+        QCOMPARE(linesWithout(after, written), linesWithout(expected, written));
         QVERIFY(after.contains("X-NUVOLET-FLAGGED:TRUE\r\n"));
     }
 
