@@ -1026,6 +1026,21 @@
         <translation>Nuvolet-Einstellungen</translation>
     </message>
     <message>
+        <source>settingsFileResetNote</source>
+        <extracomment>%@: the settings file&apos;s path</extracomment>
+        <translation>Die Einstellungsdatei %@ konnte nicht gelesen werden, daher gelten die Standardeinstellungen. Sie wird beim Ändern einer Einstellung beiseitegelegt, nicht überschrieben.</translation>
+    </message>
+    <message>
+        <source>settingsFileKeptAsideNote</source>
+        <extracomment>%@: the path the unreadable file was renamed to</extracomment>
+        <translation>Die Einstellungsdatei konnte nicht gelesen werden, daher gelten die Standardeinstellungen. Die unlesbare Datei ist als %@ erhalten.</translation>
+    </message>
+    <message>
+        <source>settingsFileNotSavedNote</source>
+        <extracomment>%@: the settings file&apos;s path</extracomment>
+        <translation>Einstellungen können nicht in %@ gespeichert werden: Änderungen gelten nur, bis Nuvolet beendet wird.</translation>
+    </message>
+    <message>
         <source>completeReminderAccessibilityLabel</source>
         <translation>Als erledigt markieren</translation>
     </message>

@@ -1026,6 +1026,21 @@
         <translation>Nuvolet Settings</translation>
     </message>
     <message>
+        <source>settingsFileResetNote</source>
+        <extracomment>%@: the settings file&apos;s path</extracomment>
+        <translation>The settings file %@ could not be read, so the default settings are in use. It is set aside, not overwritten, when a setting changes.</translation>
+    </message>
+    <message>
+        <source>settingsFileKeptAsideNote</source>
+        <extracomment>%@: the path the unreadable file was renamed to</extracomment>
+        <translation>The settings file could not be read, so the default settings are in use. The unreadable file is kept as %@.</translation>
+    </message>
+    <message>
+        <source>settingsFileNotSavedNote</source>
+        <extracomment>%@: the settings file&apos;s path</extracomment>
+        <translation>Settings cannot be saved to %@: changes last only until Nuvolet quits.</translation>
+    </message>
+    <message>
         <source>completeReminderAccessibilityLabel</source>
         <translation>Mark as completed</translation>
     </message>

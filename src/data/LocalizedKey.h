@@ -250,6 +250,9 @@
     X(storeFolderErrorMessage) \
     X(editReminderMoreTagsButton) \
     X(appSettingsWindowTitle) \
+    X(settingsFileResetNote) \
+    X(settingsFileKeptAsideNote) \
+    X(settingsFileNotSavedNote) \
     X(updateNoFeedError) \
     X(updateFeedTooLargeError) \
     X(updateCheckFailedMessage) \

@@ -77,14 +77,12 @@ void ReminderEditModel::followStoredReminder()
     setDeletedElsewhere(false);
     m_current = now;
     const std::unique_ptr<NvlReminder> theirs = NvlReminder::makeFromReminder(now);
-    const QList<HighlightedText> words = m_reminder->highlightedTexts();
-    const bool titleHasRecognisedWords = std::any_of(words.cbegin(), words.cend(),
-                                                     [](const HighlightedText &w) { return w.range.length > 0; });
+    const bool recognisedWords = titleHasRecognisedWords();
     bool taken = false;
     for (const Part part : NvlReminder::allParts) {
         if (theirs->samePart(*m_base, part))
             continue;
-        const bool untouched = m_reminder->samePart(*m_base, part) && !(part == Part::title && titleHasRecognisedWords);
+        const bool untouched = m_reminder->samePart(*m_base, part) && !(part == Part::title && recognisedWords);
         if (untouched)
             m_reminder->takePart(*theirs, part);
         if (untouched || m_reminder->samePart(*theirs, part))
@@ -94,6 +92,12 @@ void ReminderEditModel::followStoredReminder()
     m_reminder->setOriginalReminder(now);
     if (taken)
         Q_EMIT storedPartsTaken();
+}
+
+bool ReminderEditModel::titleHasRecognisedWords() const
+{
+    const QList<HighlightedText> words = m_reminder->highlightedTexts();
+    return std::any_of(words.cbegin(), words.cend(), [](const HighlightedText &w) { return w.range.length > 0; });
 }
 
 QList<ReminderEditModel::Part> ReminderEditModel::conflictingParts() const
@@ -191,9 +195,14 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
 
     // The save works on a copy of the working copy, so a failed write leaves the form as the user typed it.
     const std::unique_ptr<NvlReminder> prepared = m_reminder->clone();
+    // Only what the user typed is trimmed and cleaned: a title or notes left alone go back as the file holds them,
+    // spaces and control characters included.
+    const EKReminderPtr stored = isEditMode() && !remake ? m_current : nullptr;
+    const bool titleLeftAlone = stored && m_reminder->title() == stored->title() && !titleHasRecognisedWords();
     prepared->prepareToSave();
-    prepared->setTitle(editorinput::withoutControlCharacters(prepared->title()));
-    prepared->setNotes(editorinput::withoutControlCharacters(prepared->notes()));
+    prepared->setTitle(titleLeftAlone ? stored->title() : editorinput::withoutControlCharacters(prepared->title()));
+    if (!stored || prepared->notes() != stored->notes())
+        prepared->setNotes(editorinput::withoutControlCharacters(prepared->notes()));
     if (smarttyping::trimmedSpacesAndTabs(prepared->title()).isEmpty())
         return SaveOutcome::blocked;
 

@@ -146,6 +146,8 @@ private:
     // The list the reminder is saved into; a reminder with subtasks always its own.
     EKCalendarPtr listForSaving() const;
     bool settleConflicts();
+    // The title holds words the smart typing recognised (the user typed into it).
+    bool titleHasRecognisedWords() const;
     void setDeletedElsewhere(bool deleted);
     void commitPendingTag();
     // The stored reminder made again, as a new reminder, from what was last read and the prepared working copy.

@@ -6,8 +6,9 @@
 
 void updateReminder(EKReminder &reminder, const NvlReminder &copy)
 {
+    // A title the user left as the reminder holds it stays as it is, spaces included.
     const QString title = smarttyping::trimmedSpacesAndTabs(copy.title());
-    if (!title.isEmpty())
+    if (!title.isEmpty() && copy.title() != reminder.title())
         reminder.setTitle(title);
     reminder.setNotes(copy.notes());
     if (copy.dateChanged()) {

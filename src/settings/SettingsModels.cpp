@@ -2,6 +2,7 @@
 
 #include "data/DateUtilities.h"
 #include "data/Localization.h"
+#include "data/TextUtilities.h"
 #include "data/UserPreferences.h"
 #include "platform/foundation/SystemVersion.h"
 
@@ -142,4 +143,16 @@ QList<TypingShortcutLine> typingShortcutLines(const QDateTime &now)
 QString appVersionLabel(const std::optional<QString> &version)
 {
     return version ? u"v"_qs + *version : u"-"_qs;
+}
+
+QString settingsFileNote(const UserDefaults::Status &status, const QString &filePath)
+{
+    QStringList sentences;
+    if (status.wasReset && status.brokenCopyPath.isEmpty())
+        sentences << nvlLocalized(LocalizedKey::settingsFileResetNote, {isolatedUserText(filePath)});
+    else if (status.wasReset)
+        sentences << nvlLocalized(LocalizedKey::settingsFileKeptAsideNote, {isolatedUserText(status.brokenCopyPath)});
+    if (status.unsaved)
+        sentences << nvlLocalized(LocalizedKey::settingsFileNotSavedNote, {isolatedUserText(filePath)});
+    return sentences.join(u'\n');
 }

@@ -2,6 +2,7 @@
 
 #include "data/CopyProperty.h"
 #include "data/LocalizedKey.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -94,3 +95,7 @@ QList<TypingShortcutLine> typingShortcutLines(const QDateTime &now);
 
 // "v" and the version, or "-" when there is none.
 QString appVersionLabel(const std::optional<QString> &version);
+
+// What the settings window says about the settings file at `filePath`, in the interface language: that it could
+// not be read and the defaults are in use, that changes cannot be saved, or both; empty while all is well.
+QString settingsFileNote(const UserDefaults::Status &status, const QString &filePath);

@@ -3,9 +3,14 @@
 #include "data/Localization.h"
 #include "data/UserPreferences.h"
 #include "platform/desktop/ActivationPolicy.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "settings/SettingsModels.h"
 #include "settings/SettingsPage.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QShortcut>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -49,10 +54,22 @@ constexpr SettingsTab allTabs[] = {SettingsTab::general, SettingsTab::menuBar, S
 SettingsView::SettingsView(SettingsCoordinator &coordinator, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_coordinator(coordinator)
+    , m_fileNoteRow(new QWidget(this))
+    , m_fileNoteIcon(new QLabel(m_fileNoteRow))
+    , m_fileNote(new QLabel(m_fileNoteRow))
     , m_tabs(new QTabWidget(this))
 {
     setObjectName(u"settingsWindow"_qs);
+    m_fileNote->setObjectName(u"settingsFileNote"_qs);
+    m_fileNote->setTextFormat(Qt::PlainText);
+    m_fileNote->setWordWrap(true);
+    m_fileNote->setTextInteractionFlags(Qt::TextSelectableByMouse); // the path can be copied
+    auto *noteLayout = new QHBoxLayout(m_fileNoteRow);
+    noteLayout->setContentsMargins(4, 0, 4, 4);
+    noteLayout->addWidget(m_fileNoteIcon, 0, Qt::AlignTop);
+    noteLayout->addWidget(m_fileNote, 1);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_fileNoteRow);
     layout->addWidget(m_tabs);
     for (std::size_t i = 0; i < std::size(allTabs); ++i)
         m_tabs->addTab(new QWidget, QString());
@@ -86,6 +103,8 @@ SettingsView::SettingsView(SettingsCoordinator &coordinator, QWidget *parent)
     });
     UserPreferences &preferences = UserPreferences::shared();
     connect(&preferences, &UserPreferences::preferredLanguageChanged, this, &SettingsView::retranslate);
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(UserDefaults::statusChangedNotificationName),
+                                                    this, [this](const Notification &) { refreshFileNote(); });
     resize(660, 560);
 }
 
@@ -123,6 +142,17 @@ void SettingsView::retranslate()
         m_tabs->setTabText(static_cast<int>(tab), nvlLocalized(titleKey(tab)));
         m_tabs->setTabIcon(static_cast<int>(tab), tintedIcon(symbolIcon(symbol(tab)), ink));
     }
+    const int iconSize = m_fileNote->fontMetrics().height();
+    m_fileNoteIcon->setPixmap(tintedIcon(symbolIcon(NvlSymbol::infoCircle), ink).pixmap(iconSize, iconSize));
+    refreshFileNote();
+}
+
+void SettingsView::refreshFileNote()
+{
+    const UserDefaults &defaults = UserDefaults::standard();
+    const QString note = settingsFileNote(defaults.status(), defaults.filePath());
+    m_fileNote->setText(note);
+    m_fileNoteRow->setVisible(!note.isEmpty());
 }
 
 void SettingsView::showEvent(QShowEvent *event)

@@ -35,6 +35,7 @@ inline EKReminderPtr makeReminder(const QString &uid, int priority = 0, bool fla
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 // Writes one reminder file into a list folder of a store root (made as needed).
@@ -58,6 +59,17 @@ inline QByteArray readReminderFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file's physical lines without those of the named properties (the time stamps every save sets, and the like).
+inline QList<QByteArray> linesWithout(const QByteArray &file, const QList<QByteArray> &names)
+{
+    QList<QByteArray> kept;
+    for (const QByteArray &line : file.split('\n'))
+        if (std::none_of(names.cbegin(), names.cend(),
+                         [&line](const QByteArray &name) { return line.startsWith(QByteArray(name + ':')); }))
+            kept.append(line);
+    return kept;
 }
 
 // A VTODO file with the given lines inside the VTODO.

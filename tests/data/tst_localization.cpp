@@ -89,6 +89,9 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::menuBarAllRemindersCountDescription, oneInteger},
         {LocalizedKey::menuBarPreviewMinutesLeft, oneInteger},
         {LocalizedKey::menuBarPreviewHoursLeft, oneInteger},
+        {LocalizedKey::settingsFileResetNote, oneString},
+        {LocalizedKey::settingsFileKeptAsideNote, oneString},
+        {LocalizedKey::settingsFileNotSavedNote, oneString},
     };
 }
 

@@ -262,8 +262,45 @@ private Q_SLOTS:
         }
     }
 
+    // A settings file that could not be read, or one that cannot be written: the window says so once, above its
+    // tabs, in the language and appearance chosen.
+    void shouldSayWhenTheSettingsCannotBeKept_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("unreadable file") << true;
+        QTest::newRow("no folder to write in") << false;
+    }
+
+    void shouldSayWhenTheSettingsCannotBeKept()
+    {
+        QFETCH(bool, writable);
+        const QString name = writable ? u"unreadable"_qs : u"unwritable"_qs;
+        // A file where the settings' folder should be: nothing can be written there.
+        const QString path = writable ? m_user->settingsFile() : m_user->path(u"blocked/settings.json"_qs);
+        UserFolders::writeFile(writable ? path : m_user->path(u"blocked"_qs), "{ not json");
+        m_user->addList(u"work"_qs, "Work");
+        startProgram(path);
+        const xcb_window_t icon = waitForIcon();
+        QVERIFY(icon);
+        const xcb_window_t window = openSettingsFromTrayMenu(icon);
+        QVERIFY(window);
+        saveShot(window, u"settings-file-%1-light"_qs.arg(name));
+
+        QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Down"_qs, u"Down"_qs})); // system, light, dark
+        if (writable)
+            QTRY_VERIFY_WITH_TIMEOUT(readFile(path + u".broken"_qs) == "{ not json", 5000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(output().contains("Cannot write settings file"), 5000);
+        QTest::qWait(500);
+        saveShot(window, u"settings-file-%1-dark"_qs.arg(name));
+        QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Down"_qs, u"Down"_qs})); // system, English, German
+        QTRY_COMPARE_WITH_TIMEOUT(title(window), u"Nuvolet-Einstellungen"_qs, 5000);
+        QTest::qWait(500);
+        saveShot(window, u"settings-file-%1-dark-de"_qs.arg(name));
+    }
+
 private:
-    void startProgram()
+    void startProgram(const QString &settingsFile = {})
     {
         m_program = std::make_unique<QProcess>();
         dieWithParent(*m_program);
@@ -276,7 +313,8 @@ private:
         m_program->setProcessChannelMode(QProcess::MergedChannels);
         m_output.clear();
         m_program->start(QStringLiteral(NUVOLET_PROGRAM),
-                         {u"--store"_qs, m_user->store(), u"--settings"_qs, m_user->settingsFile()});
+                         {u"--store"_qs, m_user->store(), u"--settings"_qs,
+                          settingsFile.isEmpty() ? m_user->settingsFile() : settingsFile});
         QVERIFY(m_program->waitForStarted());
     }
 

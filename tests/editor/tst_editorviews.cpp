@@ -615,6 +615,33 @@ private Q_SLOTS:
         QVERIFY(form.saveButton()->isEnabled());
     }
 
+    // What the form shows of the fields the user does not touch is not written back: a text field reads some
+    // characters back otherwise (no-break spaces, separators, a lone carriage return), and a due time in a clock
+    // change's gap shows as the moment it names (02:30 before the change is 03:30 after it).
+    void shouldWriteBackOnlyTheFlagClickedInTheForm()
+    {
+        QByteArray lines = "SUMMARY:Pay\xC2\xA0rent\xE2\x80\xA8now \x07";
+        lines += '\0';
+        lines += "  \r\nDESCRIPTION:one\rtwo\xE2\x80\xA9three\\n\xC2\xA0 \r\n";
+        lines += "DUE;TZID=Europe/Berlin:20270328T023000\r\n";
+        const QByteArray stored = vtodo("stored", lines).replace("SUMMARY:stored\r\n", "");
+        const QString path = m_root + u"/work/stored.ics"_qs;
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, stored);
+        ReminderEditView form(ReminderEditModel::Mode::edit(this->stored(), false), services());
+        showActive(form);
+        QCOMPARE(form.findChildren<DateTimeEditRow *>().at(1)->editor()->time(), QTime(3, 30));
+        form.notesField()->setFocus();
+        QTRY_VERIFY(form.notesField()->hasFocus());
+        QTest::mouseClick(form.findChild<FlagUrgentEditView *>()->flagButton(), Qt::LeftButton);
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+
+        QCOMPARE(m_service->saves, 1);
+        QByteArray after = readReminderFile(path);
+        QVERIFY(after.contains("X-NUVOLET-FLAGGED:TRUE\r\n"));
+        const QList<QByteArray> written{"DTSTAMP", "LAST-MODIFIED", "X-NUVOLET-FLAGGED"};
+        QCOMPARE(linesWithout(after, written), linesWithout(stored, written));
+    }
+
     void shouldHideTheListRowOfAReminderWithSubtasks()
     {
         ReminderEditView form(ReminderEditModel::Mode::edit(stored(), true), services());

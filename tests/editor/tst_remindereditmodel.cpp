@@ -209,6 +209,51 @@ private Q_SLOTS:
         QCOMPARE(saved->notes(), u"line one\nline\ttwo"_qs);
     }
 
+    // A title and notes the user left alone are written back as the file holds them, also after another program
+    // changed them while the form was open; only what the user typed is trimmed and cleaned.
+    void shouldLeaveTheLinesOfFieldsTheUserDidNotChange_data()
+    {
+        QTest::addColumn<bool>("changedMeanwhile");
+        QTest::addColumn<QString>("typedTitle"); // empty: the title is left alone
+        QTest::newRow("only the flag") << false << QString();
+        QTest::newRow("only the flag, file changed meanwhile") << true << QString();
+        QTest::newRow("the title typed") << false << u"  Pay\u0007 rent  "_qs;
+    }
+    void shouldLeaveTheLinesOfFieldsTheUserDidNotChange()
+    {
+        QFETCH(bool, changedMeanwhile);
+        QFETCH(QString, typedTitle);
+        // Trailing spaces, a control character, a NUL, escapes and a folded line, in both fields.
+        const auto file = [](const QByteArray &word) -> QByteArray {
+            QByteArray lines = "SUMMARY;LANGUAGE=en:" + word + " rent\\, now \x07";
+            lines += '\0';
+            lines += "  \r\n  and more  \r\nDESCRIPTION:line one\\nline two\x01\t \r\nPRIORITY:3\r\n";
+            return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:stored\r\n" + lines
+                   + "DTSTAMP:20261201T090000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        };
+        const QString path = m_root + u"/work/stored.ics"_qs;
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, file("Pay"));
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), services());
+        if (changedMeanwhile)
+            replaceReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, file("Owe"));
+        const QByteArray before = readReminderFile(path);
+        model.reminder().setFlaggedByHand(true);
+        if (!typedTitle.isEmpty())
+            model.reminder().setTitle(typedTitle);
+
+        QCOMPARE(model.save(), Outcome::saved);
+
+        // Every line as it was but for the flag, the two time stamps and the title the user typed.
+        const QList<QByteArray> written{"DTSTAMP", "LAST-MODIFIED", "X-NUVOLET-FLAGGED"};
+        QByteArray expected = before;
+        if (!typedTitle.isEmpty())
+            expected.replace(expected.indexOf("SUMMARY"), expected.indexOf("DESCRIPTION") - expected.indexOf("SUMMARY"),
+                             "SUMMARY;LANGUAGE=en:Pay rent\r\n");
+        const QByteArray after = readReminderFile(path);
+        QCOMPARE(linesWithout(after, written), linesWithout(expected, written));
+        QVERIFY(after.contains("X-NUVOLET-FLAGGED:TRUE\r\n"));
+    }
+
     void shouldRememberTheListAndClosePopoverAfterCreating()
     {
         UserPreferences::shared().setClosePopoverAfterCreatingReminder(true);

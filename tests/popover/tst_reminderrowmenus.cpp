@@ -183,6 +183,40 @@ private Q_SLOTS:
                  file.constData());
     }
 
+    // A menu changes one field, and so does the completion circle: the title line stays as another program wrote
+    // it, in the moved file and in the completed copy of a recurring reminder too.
+    void shouldLeaveTheTitleLineAsWritten()
+    {
+        StoreFixture fixture;
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home");
+        QByteArray title = "SUMMARY;LANGUAGE=de:Miete\\, bar \x07";
+        title += '\0';
+        title += "  \r\n  zahlen ";
+        const QByteArray line = title + "\r\n";
+        writeReminderFile(fixture.root(), u"work"_qs, u"r.ics"_qs,
+                          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:r\r\n" + line
+                              + "DTSTAMP:20260101T000000Z\r\nDUE;TZID=Europe/Berlin:20260309T090000\r\n"
+                                "RRULE:FREQ=WEEKLY\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        SwitchableService service(std::make_unique<EKEventStore>(fixture.root()));
+        ReminderMenuActions actions(&service, [](const QString &, const QString &) { QFAIL("no failure expected"); });
+        const EKReminderPtr r = fetchAll(service.eventStore()).value(0);
+        QVERIFY(r);
+
+        QVERIFY(actions.setPriority(r, 5));
+        QVERIFY(actions.applyOption(r, ScheduleOption::tomorrow, fixture.clock().now(), saturdaySunday));
+        QVERIFY(actions.moveReminder(r, service.eventStore().calendarWithIdentifier(u"home"_qs)));
+        r->setCompleted(true);
+        QVERIFY(service.saveReminder(r, nullptr));
+
+        const QStringList files = QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}, QDir::Files);
+        QCOMPARE(files.size(), 2); // the series and its completed occurrence
+        for (const QString &name : files) {
+            const QByteArray file = readReminderFile(fixture.root() + u"/home/"_qs + name);
+            QVERIFY2(file.contains(line), qPrintable(name));
+        }
+    }
+
     void shouldChangeTheReminderAsItsFileHoldsItNow()
     {
         StoreFixture fixture;

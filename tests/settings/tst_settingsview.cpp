@@ -1,10 +1,16 @@
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
 #include "data/Localization.h"
+#include "data/TextUtilities.h"
+#include "settings/SettingsModels.h"
 #include "settings/SettingsView.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
+
+Q_DECLARE_METATYPE(UserDefaults::Status)
 
 class SettingsViewTest : public QObject
 {
@@ -82,6 +88,75 @@ private Q_SLOTS:
         field->setFocus();
         QTest::keySequence(&view, keys);
         QTRY_VERIFY(!view.isVisible());
+    }
+
+    // Whatever keeps the settings from their file is said in one note, in the interface language.
+    void shouldSayWhatKeepsTheSettingsFromTheirFile_data()
+    {
+        QTest::addColumn<UserDefaults::Status>("status");
+        QTest::addColumn<QList<LocalizedKey>>("keys");
+        using Keys = QList<LocalizedKey>;
+        QTest::newRow("all is well") << UserDefaults::Status{} << Keys{};
+        QTest::newRow("unreadable, still in place")
+            << UserDefaults::Status{true, QString(), false} << Keys{LocalizedKey::settingsFileResetNote};
+        QTest::newRow("unreadable, set aside")
+            << UserDefaults::Status{true, u"/c/s.json.broken"_qs, false} << Keys{LocalizedKey::settingsFileKeptAsideNote};
+        QTest::newRow("not saved") << UserDefaults::Status{false, QString(), true}
+                                   << Keys{LocalizedKey::settingsFileNotSavedNote};
+        QTest::newRow("unreadable and not saved")
+            << UserDefaults::Status{true, QString(), true}
+            << Keys{LocalizedKey::settingsFileResetNote, LocalizedKey::settingsFileNotSavedNote};
+    }
+    void shouldSayWhatKeepsTheSettingsFromTheirFile()
+    {
+        QFETCH(UserDefaults::Status, status);
+        QFETCH(QList<LocalizedKey>, keys);
+        for (const QString &language : {u"en"_qs, u"de"_qs}) {
+            UserPreferences::shared().setPreferredLanguage(language);
+            QStringList expected;
+            for (const LocalizedKey key : keys) {
+                const QString path = key == LocalizedKey::settingsFileKeptAsideNote ? status.brokenCopyPath
+                                                                                    : u"/c/s.json"_qs;
+                expected << nvlLocalized(key, {isolatedUserText(path)});
+            }
+            const QString note = settingsFileNote(status, u"/c/s.json"_qs);
+            QCOMPARE(note, expected.join(u'\n'));
+            QVERIFY(note.isEmpty() || note.contains(u"/c/s.json"_qs));
+        }
+    }
+
+    // The window shows the note above its tabs while the settings cannot be written, and drops it once they can.
+    void shouldFollowTheSettingsFileWhileOpen()
+    {
+        const QString folder = QFileInfo(UserDefaults::standard().filePath()).absolutePath() + u"/blocked"_qs;
+        const QString path = folder + u"/settings.json"_qs;
+        UserDefaults::setStandardFilePath(path);
+        UserPreferences::resetSharedForTesting();
+        SettingsView view(SettingsCoordinator::shared());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(!view.fileNote()->isVisible());
+
+        // A file where the settings' folder should be.
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Cannot write settings file"_qs));
+        UserPreferences::shared().setShowNotesInReminderItem(true);
+        QVERIFY(view.fileNote()->isVisible());
+        QCOMPARE(view.fileNote()->text(), settingsFileNote(UserDefaults::standard().status(), path));
+        QVERIFY(view.fileNote()->mapTo(&view, QPoint(0, view.fileNote()->height())).y() <= view.tabs()->y());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Cannot write settings file"_qs));
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        QVERIFY(view.fileNote()->text().startsWith(u"Einstellungen können nicht"_qs));
+        // Said once in the whole window.
+        const QList<QLabel *> labels = view.findChildren<QLabel *>();
+        QCOMPARE(std::count_if(labels.cbegin(), labels.cend(),
+                               [&path](const QLabel *l) { return l->text().contains(path); }), 1);
+
+        QVERIFY(QFile::remove(folder));
+        UserPreferences::shared().setShowNotesInReminderItem(false);
+        QVERIFY(!view.fileNote()->isVisible());
     }
 
 private:

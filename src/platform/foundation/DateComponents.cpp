@@ -31,6 +31,11 @@ QDate DateComponents::date() const
     return QDate(*year, *month, *day);
 }
 
+const LocalZone &DateComponents::zone() const
+{
+    return timeZone ? LocalZone::of(*timeZone) : LocalZone::current();
+}
+
 QDateTime DateComponents::toDateTime() const
 {
     const QDate d = date();
@@ -39,9 +44,9 @@ QDateTime DateComponents::toDateTime() const
     const QTime t(hour.value_or(0), minute.value_or(0), second.value_or(0));
     if (!t.isValid())
         return {};
-    // A wall time in a spring-forward gap moves to the next valid time. The zone objects know each day's offset, so
-    // a long list converts without asking the zone (or, for floating components, the environment) every time.
-    return (timeZone ? LocalZone::of(*timeZone) : LocalZone::current()).at(d, t);
+    // The zone objects know each day's offset, so a long list converts without asking the zone (or, for floating
+    // components, the environment) every time.
+    return zone().at(d, t, LocalZone::Skipped::offsetBefore);
 }
 
 std::optional<qint64> DateComponents::toMSecsSinceEpoch() const
@@ -52,7 +57,7 @@ std::optional<qint64> DateComponents::toMSecsSinceEpoch() const
     const QTime t(hour.value_or(0), minute.value_or(0), second.value_or(0));
     if (!t.isValid())
         return std::nullopt;
-    return (timeZone ? LocalZone::of(*timeZone) : LocalZone::current()).msecsAt(d, t);
+    return zone().msecsAt(d, t, LocalZone::Skipped::offsetBefore);
 }
 
 bool operator==(const DateComponents &a, const DateComponents &b)

@@ -32,11 +32,15 @@ struct DateComponents
     bool hasTime() const { return hour.has_value(); }
     QDate date() const;
     // The moment the components name: their day at their time (00:00:00 without a time) in their zone (the system
-    // zone when they have none); invalid without a valid date. A skipped wall time moves forward.
+    // zone when they have none); invalid without a valid date. A wall time skipped by a clock change is read, as a
+    // stored iCalendar time is, with the offset before the change: 02:30 in a gap of one hour is 03:30.
     QDateTime toDateTime() const;
     // The same moment in milliseconds since the epoch, without making a date-time in its zone (which is what costs
     // when thousands are compared); nothing where toDateTime() is invalid.
     std::optional<qint64> toMSecsSinceEpoch() const;
+
+    // The zone the components are read in: their own, else the system's.
+    const LocalZone &zone() const;
 
     // Equal only when every component agrees (the same instant in another zone is a different value).
     friend bool operator==(const DateComponents &a, const DateComponents &b);

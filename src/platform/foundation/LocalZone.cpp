@@ -108,7 +108,7 @@ std::optional<int> LocalZone::uniformOffset(qint64 dayStartMsecs, bool wall) con
     return offset;
 }
 
-qint64 LocalZone::msecsAt(QDate date, QTime time) const
+qint64 LocalZone::msecsAt(QDate date, QTime time, Skipped skipped) const
 {
     const qint64 dayStart = (date.toJulianDay() - epochJulianDay) * dayMs;
     const qint64 wall = dayStart + time.msecsSinceStartOfDay();
@@ -123,7 +123,10 @@ qint64 LocalZone::msecsAt(QDate date, QTime time) const
         if (exactOffsetAt(instant) == offset)
             return instant;
     }
-    // Skipped: find the instant of the change, to the second, between an instant before it and one after it.
+    // Skipped. The offset in force a day before is the one before the change.
+    if (skipped == Skipped::offsetBefore)
+        return wall - qint64(before) * 1000;
+    // Else find the instant of the change, to the second, between an instant before it and one after it.
     qint64 low = floorDiv(wall, 1000) - std::max(before, after);
     qint64 high = floorDiv(wall, 1000) - std::min(before, after);
     while (high - low > 1) {
@@ -136,9 +139,9 @@ qint64 LocalZone::msecsAt(QDate date, QTime time) const
     return high * 1000;
 }
 
-QDateTime LocalZone::at(QDate date, QTime time) const
+QDateTime LocalZone::at(QDate date, QTime time, Skipped skipped) const
 {
-    return QDateTime::fromMSecsSinceEpoch(msecsAt(date, time), m_zone);
+    return QDateTime::fromMSecsSinceEpoch(msecsAt(date, time, skipped), m_zone);
 }
 
 int LocalZone::offsetAt(qint64 msecs) const

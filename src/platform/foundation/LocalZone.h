@@ -26,12 +26,19 @@ public:
 
     const QTimeZone &timeZone() const { return m_zone; }
 
-    // The instant, in milliseconds since the epoch, at which the wall clock shows `date` at `time`. A wall time skipped
-    // by a clock change (spring forward) moves to the instant of the change; a repeated one (fall back) is its first
-    // occurrence. Invalid date or time: nothing meaningful, check them first.
-    qint64 msecsAt(QDate date, QTime time) const;
+    // Where a wall time skipped by a clock change (spring forward) is placed.
+    enum class Skipped {
+        toTheChange,     // the program's own arithmetic: the next valid time, the instant of the change
+        offsetBefore,    // a stored value (RFC 5545): read with the offset in force before the change, so 02:30
+                         // in a gap of one hour is 03:30
+    };
+
+    // The instant, in milliseconds since the epoch, at which the wall clock shows `date` at `time`. A skipped wall time
+    // is placed as `skipped` says; a repeated one (fall back) is its first occurrence. Invalid date or time: nothing
+    // meaningful, check them first.
+    qint64 msecsAt(QDate date, QTime time, Skipped skipped = Skipped::toTheChange) const;
     // The same as a date-time in timeZone().
-    QDateTime at(QDate date, QTime time) const;
+    QDateTime at(QDate date, QTime time, Skipped skipped = Skipped::toTheChange) const;
     // The offset from UTC, in seconds, in force at the instant `msecs`.
     int offsetAt(qint64 msecs) const;
     // The wall-clock date at the instant `msecs`.

@@ -1,5 +1,7 @@
 #include "UserDefaults.h"
 
+#include "NotificationCenter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,9 +130,19 @@ void UserDefaults::setStandardFilePath(const QString &filePath)
 
 void UserDefaults::load()
 {
+    const Status before = status();
+    readFile();
+    announceStatus(before);
+}
+
+void UserDefaults::readFile()
+{
     m_values.clear();
     m_unreadable = {};
     m_keepBrokenFile = false;
+    m_wasReset = false;
+    m_brokenCopyPath.clear();
+    m_lastError.clear();
     QFile file(m_path);
     if (!file.exists())
         return;
@@ -143,7 +155,7 @@ void UserDefaults::load()
         ::close(fd);
     if (!regular || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) || file.size() > maxFileSize) {
         qWarning("Settings file %s cannot be read; using default settings", qPrintable(m_path));
-        m_keepBrokenFile = true;
+        m_keepBrokenFile = m_wasReset = true;
         return;
     }
     QJsonParseError error{};
@@ -151,7 +163,7 @@ void UserDefaults::load()
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         qWarning("Settings file %s is not valid JSON (%s); using default settings",
                  qPrintable(m_path), qPrintable(error.errorString()));
-        m_keepBrokenFile = true;
+        m_keepBrokenFile = m_wasReset = true;
         return;
     }
     const QJsonObject values = document.object().value(u"values"_qs).toObject();
@@ -197,6 +209,7 @@ UserDefaults::Saved UserDefaults::save()
         }
         if (!aside.isEmpty())
             qWarning("Settings file %s was unreadable and is kept as %s", qPrintable(m_path), qPrintable(aside));
+        m_brokenCopyPath = aside;
         m_keepBrokenFile = false;
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
@@ -214,6 +227,17 @@ UserDefaults::Saved UserDefaults::save()
     }
     m_lastError.clear();
     return Saved::written;
+}
+
+UserDefaults::Status UserDefaults::status() const
+{
+    return {m_wasReset, m_brokenCopyPath, !m_lastError.isEmpty()};
+}
+
+void UserDefaults::announceStatus(const Status &before) const
+{
+    if (status() != before)
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(statusChangedNotificationName));
 }
 
 bool UserDefaults::contains(const QString &key) const
@@ -234,7 +258,9 @@ bool UserDefaults::set(const QString &key, const Value &value)
     const std::optional<Value> previous = this->value(key);
     const QJsonValue previousUnreadable = m_unreadable.take(key);
     m_values.insert(key, value);
+    const Status before = status();
     const Saved saved = save();
+    announceStatus(before);
     if (saved == Saved::written)
         return true;
     if (saved == Saved::tooLarge) {
@@ -253,8 +279,11 @@ void UserDefaults::remove(const QString &key)
 {
     const bool unreadable = m_unreadable.contains(key);
     m_unreadable.remove(key);
-    if (m_values.remove(key) > 0 || unreadable || m_keepBrokenFile)
+    if (m_values.remove(key) > 0 || unreadable || m_keepBrokenFile) {
+        const Status before = status();
         save();
+        announceStatus(before);
+    }
 }
 
 std::optional<bool> UserDefaults::boolValue(const QString &key) const

@@ -44,10 +44,30 @@ public:
     // The last write error, empty after a successful write.
     QString lastError() const { return m_lastError; }
 
+    // What keeps the settings in use from being those of the file, for the user to be told.
+    struct Status
+    {
+        // The file could not be read at the start (not a regular file, too large, not the JSON this store writes):
+        // the defaults are in use. It is set aside, never overwritten, when a value is first written.
+        bool wasReset = false;
+        QString brokenCopyPath;   // where the unreadable file was set aside; empty until then
+        // The last write failed: what was set since lasts only until the program quits.
+        bool unsaved = false;
+
+        bool isFine() const { return !wasReset && !unsaved; }
+        friend bool operator==(const Status &, const Status &) = default;
+    };
+    Status status() const;
+    // Posted on the default notification centre, without an object, whenever a store's status changed.
+    static constexpr const char *statusChangedNotificationName = "NuvoletSettingsStatusChangedNotification";
+
 private:
     enum class Saved { written, failed, tooLarge };
     void load();
+    void readFile();
     Saved save();
+    // Tells the observers when the status is no longer `before`.
+    void announceStatus(const Status &before) const;
 
     QString m_path;
     QHash<QString, Value> m_values;
@@ -56,4 +76,6 @@ private:
     QJsonObject m_unreadable;
     QString m_lastError;
     bool m_keepBrokenFile = false;
+    bool m_wasReset = false;
+    QString m_brokenCopyPath;
 };

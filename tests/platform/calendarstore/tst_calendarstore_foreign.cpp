@@ -94,6 +94,51 @@ private Q_SLOTS:
         QVERIFY(after.contains(QByteArray("\r\n" + badLine + "\r\n")));
     }
 
+    // Every due value RFC 5545 allows names one moment, the same for the lists' queries and for the rows; an edit of
+    // another field leaves its line as written.
+    void shouldReadEveryDueMomentAndKeepItsLine_data()
+    {
+        QTest::addColumn<QByteArray>("due");
+        QTest::addColumn<QString>("moment");
+        // In a gap the offset before it holds: 02:30 +01:00 is 03:30 +02:00.
+        QTest::newRow("in the spring gap") << QByteArray("DUE;TZID=Europe/Berlin:20270328T023000")
+                                           << "2027-03-28T01:30:00Z";
+        QTest::newRow("floating, in the gap") << QByteArray("DUE:20270328T024500") << "2027-03-28T01:45:00Z";
+        QTest::newRow("in another zone's gap") << QByteArray("DUE;TZID=America/New_York:20270314T021500")
+                                               << "2027-03-14T07:15:00Z";
+        QTest::newRow("repeated: the first") << QByteArray("DUE;TZID=Europe/Berlin:20271031T023000")
+                                             << "2027-10-31T00:30:00Z";
+        QTest::newRow("the last second of 9999") << QByteArray("DUE:99991231T235959Z") << "9999-12-31T23:59:59Z";
+        QTest::newRow("a day in 9999") << QByteArray("DUE;VALUE=DATE:99990101") << "9998-12-31T23:00:00Z";
+        QTest::newRow("year one") << QByteArray("DUE:00010101T000000Z") << "0001-01-01T00:00:00Z";
+    }
+    void shouldReadEveryDueMomentAndKeepItsLine()
+    {
+        QFETCH(QByteArray, due);
+        QFETCH(QString, moment);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/r.ics";
+        writeFile(path, todo("r", due));
+        EKEventStore store(dir.path());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^calendarstore: ")));
+        const EKReminderPtr r = fetchAll(store).value(0);
+        QVERIFY(r);
+        QVERIFY(r->dueDateComponents());
+        const QDateTime expected = QDateTime::fromString(moment, Qt::ISODate);
+        QCOMPARE(r->dueDateComponents()->toDateTime().toUTC(), expected);
+        QCOMPARE(r->dueMSecsSinceEpoch(), std::optional(expected.toMSecsSinceEpoch()));
+        const auto dueBy = [&store](const QDateTime &end) {
+            return fetch(store, store.predicateForIncompleteReminders(std::nullopt, end, {})).size();
+        };
+        QCOMPARE(dueBy(expected.addSecs(-1)), 0);
+        QCOMPARE(dueBy(expected.addSecs(1)), 1);
+
+        r->setTitle("edited");
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        QVERIFY(readFile(path).contains(QByteArray("\r\n" + due + "\r\n")));
+    }
+
     void shouldReadAndEditALineFoldedInsideACharacter()
     {
         QTemporaryDir dir;

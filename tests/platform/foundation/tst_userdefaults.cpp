@@ -1,6 +1,8 @@
 #include "NvlTest.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QJsonDocument>
@@ -162,6 +164,64 @@ private Q_SLOTS:
         defaults.set(u"k"_qs, true);
         QVERIFY(!defaults.lastError().isEmpty());
         QVERIFY(defaults.contains(u"k"_qs));
+    }
+
+    // What the user must be told: a file that could not be read (and where it was set aside), and writes that fail;
+    // observers hear of each change of that once.
+    void shouldTellWhatKeepsTheSettingsFromTheFile_data()
+    {
+        QTest::addColumn<bool>("folderInPlace");
+        QTest::newRow("not JSON") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
+    void shouldTellWhatKeepsTheSettingsFromTheFile()
+    {
+        QFETCH(bool, folderInPlace);
+        int told = 0;
+        QObject context;
+        NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(UserDefaults::statusChangedNotificationName), &context,
+            [&told](const Notification &) { ++told; });
+        if (folderInPlace) {
+            QVERIFY(QDir().mkpath(m_path));
+        } else {
+            QDir().mkpath(QFileInfo(m_path).absolutePath());
+            QFile broken(m_path);
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("{ not json");
+        }
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"using default settings"_qs));
+        UserDefaults defaults(m_path);
+        QCOMPARE(defaults.status(), (UserDefaults::Status{true, QString(), false}));
+        told = 0;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"kept as"_qs));
+        QVERIFY(defaults.set(u"k"_qs, true));
+        const UserDefaults::Status aside = defaults.status();
+        QVERIFY(aside.wasReset && !aside.unsaved);
+        QCOMPARE(QFileInfo(aside.brokenCopyPath).isDir(), folderInPlace);
+        QFile kept(aside.brokenCopyPath);
+        QVERIFY(folderInPlace || (kept.open(QIODevice::ReadOnly) && kept.readAll() == "{ not json"));
+        QCOMPARE(told, 1);
+        QVERIFY(defaults.set(u"k"_qs, false));
+        QCOMPARE(told, 1);
+
+        // The folder gives way to a file: nothing can be written until it is a folder again.
+        const QString folder = QFileInfo(m_path).absolutePath();
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Cannot write settings file"_qs));
+        QVERIFY(!defaults.set(u"k"_qs, true));
+        QVERIFY(defaults.status().unsaved);
+        QCOMPARE(told, 2);
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(defaults.set(u"k"_qs, true));
+        QVERIFY(!defaults.status().unsaved);
+        QCOMPARE(told, 3);
+
+        QVERIFY(UserDefaults(m_path).status().isFine());
     }
 
     // Every file the store writes is one it reads at the next start: a long list that fits compactly is kept, one

@@ -117,7 +117,8 @@ std::optional<TimeValue> parseTime(const QByteArray &raw)
     if (!date && !dateTime)
         return std::nullopt;
     const icaltimetype t = icaltime_from_string(value.constData());
-    if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t))
+    // libical's own validity test refuses years after 3000; four digits allow every year up to 9999.
+    if (icaltime_is_null_time(t))
         return std::nullopt;
     if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > icaltime_days_in_month(t.month, t.year) || t.hour > 23
         || t.minute > 59 || t.second > 60)
