@@ -59,8 +59,11 @@ void GlobalShortcutService::refreshGrabFailure()
 
 void GlobalShortcutService::setOpenNuvoletEnabled(bool enabled)
 {
-    m_enabled = enabled;
-    UserDefaults::standard().set(enabledKey, enabled);
+    // A value the store refuses is not kept: the switch stays as stored, and the signal shows that again.
+    UserDefaults &defaults = UserDefaults::standard();
+    if (defaults.set(enabledKey, enabled) || defaults.boolValue(enabledKey) == enabled)
+        m_enabled = enabled;
+    enabled = m_enabled;
     if (enabled)
         m_shortcuts.enable({openNuvoletShortcut().rawName});
     else

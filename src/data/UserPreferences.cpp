@@ -150,15 +150,17 @@ E UserPreferences::loadJsonEnum(const QString &key, E defaultValue) const
     return decodeJson<E>(*stored).value_or(defaultValue);
 }
 
-void UserPreferences::storeBool(const QString &key, bool value)
+template <typename T, typename Value, typename... Signal>
+void UserPreferences::assign(T &setting, const T &value, const QString &key, const Value &stored,
+                             void (UserPreferences::*changed)(Signal...))
 {
-    m_defaults.set(key, value);
-}
-
-template <typename E>
-void UserPreferences::storeJsonEnum(const QString &key, E value)
-{
-    m_defaults.set(key, encodeJson(value));
+    const T before = setting;
+    setting = value;
+    // A value the store refuses is not kept (see UserDefaults::set): the setting stays as stored, and the signal
+    // tells the controls to show that again.
+    if (!m_defaults.set(key, stored) && m_defaults.value(key) != std::optional<UserDefaults::Value>(stored))
+        setting = before;
+    Q_EMIT(this->*changed)(setting);
 }
 
 bool UserPreferences::atLeastOneFilterIsSelected() const
@@ -192,114 +194,83 @@ void UserPreferences::setMainPopoverSize(const QSizeF &size)
 
 void UserPreferences::setReminderMenuBarIcon(NvlIcon value)
 {
-    m_reminderMenuBarIcon = value;
-    m_defaults.set(Key::reminderMenuBarIcon, rawValue(value));
-    Q_EMIT reminderMenuBarIconChanged(value);
+    assign(m_reminderMenuBarIcon, value, Key::reminderMenuBarIcon, rawValue(value),
+           &UserPreferences::reminderMenuBarIconChanged);
 }
 
 void UserPreferences::setAutoSuggestToday(bool value)
 {
-    m_autoSuggestToday = value;
-    storeBool(Key::autoSuggestToday, value);
-    Q_EMIT autoSuggestTodayChanged(value);
+    assign(m_autoSuggestToday, value, Key::autoSuggestToday, value, &UserPreferences::autoSuggestTodayChanged);
 }
 
 void UserPreferences::setClosePopoverAfterCreatingReminder(bool value)
 {
-    m_closePopoverAfterCreatingReminder = value;
-    storeBool(Key::closePopoverAfterCreatingReminder, value);
-    Q_EMIT closePopoverAfterCreatingReminderChanged(value);
+    assign(m_closePopoverAfterCreatingReminder, value, Key::closePopoverAfterCreatingReminder, value, &UserPreferences::closePopoverAfterCreatingReminderChanged);
 }
 
 void UserPreferences::setUpcomingRemindersInterval(ReminderInterval value)
 {
-    m_upcomingRemindersInterval = value;
-    storeJsonEnum(Key::upcomingRemindersInterval, value);
-    Q_EMIT upcomingRemindersIntervalChanged(value);
+    assign(m_upcomingRemindersInterval, value, Key::upcomingRemindersInterval, encodeJson(value), &UserPreferences::upcomingRemindersIntervalChanged);
 }
 
 void UserPreferences::setFilterUpcomingRemindersByCalendar(bool value)
 {
-    m_filterUpcomingRemindersByCalendar = value;
-    storeBool(Key::filterUpcomingRemindersByCalendar, value);
-    Q_EMIT filterUpcomingRemindersByCalendarChanged(value);
+    assign(m_filterUpcomingRemindersByCalendar, value, Key::filterUpcomingRemindersByCalendar, value, &UserPreferences::filterUpcomingRemindersByCalendarChanged);
 }
 
 void UserPreferences::setShowUpcomingReminders(bool value)
 {
-    m_showUpcomingReminders = value;
-    storeBool(Key::showUpcomingReminders, value);
-    Q_EMIT showUpcomingRemindersChanged(value);
+    assign(m_showUpcomingReminders, value, Key::showUpcomingReminders, value, &UserPreferences::showUpcomingRemindersChanged);
 }
 
 void UserPreferences::setShowUpcomingReminderListName(bool value)
 {
-    m_showUpcomingReminderListName = value;
-    storeBool(Key::showUpcomingReminderListName, value);
-    Q_EMIT showUpcomingReminderListNameChanged(value);
+    assign(m_showUpcomingReminderListName, value, Key::showUpcomingReminderListName, value, &UserPreferences::showUpcomingReminderListNameChanged);
 }
 
 void UserPreferences::setShowRemindersWithDueDateOnTop(bool value)
 {
-    m_showRemindersWithDueDateOnTop = value;
-    storeBool(Key::showRemindersWithDueDateOnTop, value);
-    Q_EMIT showRemindersWithDueDateOnTopChanged(value);
+    assign(m_showRemindersWithDueDateOnTop, value, Key::showRemindersWithDueDateOnTop, value, &UserPreferences::showRemindersWithDueDateOnTopChanged);
 }
 
 void UserPreferences::setSortRemindersByFlagAndPriority(bool value)
 {
-    m_sortRemindersByFlagAndPriority = value;
-    storeBool(Key::sortRemindersByFlagAndPriority, value);
-    Q_EMIT sortRemindersByFlagAndPriorityChanged(value);
+    assign(m_sortRemindersByFlagAndPriority, value, Key::sortRemindersByFlagAndPriority, value, &UserPreferences::sortRemindersByFlagAndPriorityChanged);
 }
 
 void UserPreferences::setShowExternalLinksInReminderItem(bool value)
 {
-    m_showExternalLinksInReminderItem = value;
-    storeBool(Key::showExternalLinksInReminderItem, value);
-    Q_EMIT showExternalLinksInReminderItemChanged(value);
+    assign(m_showExternalLinksInReminderItem, value, Key::showExternalLinksInReminderItem, value, &UserPreferences::showExternalLinksInReminderItemChanged);
 }
 
 void UserPreferences::setShowNotesInReminderItem(bool value)
 {
-    m_showNotesInReminderItem = value;
-    storeBool(Key::showNotesInReminderItem, value);
-    Q_EMIT showNotesInReminderItemChanged(value);
+    assign(m_showNotesInReminderItem, value, Key::showNotesInReminderItem, value, &UserPreferences::showNotesInReminderItemChanged);
 }
 
 void UserPreferences::setCompletionAnimationEnabled(bool value)
 {
-    m_completionAnimationEnabled = value;
-    storeBool(Key::completionAnimationEnabled, value);
-    Q_EMIT completionAnimationEnabledChanged(value);
+    assign(m_completionAnimationEnabled, value, Key::completionAnimationEnabled, value, &UserPreferences::completionAnimationEnabledChanged);
 }
 
 void UserPreferences::setReminderSortingOrder(NvlSortingOrder value)
 {
-    m_reminderSortingOrder = value;
-    storeJsonEnum(Key::reminderSortingOrder, value);
-    Q_EMIT reminderSortingOrderChanged(value);
+    assign(m_reminderSortingOrder, value, Key::reminderSortingOrder, encodeJson(value), &UserPreferences::reminderSortingOrderChanged);
 }
 
 void UserPreferences::setShowTagsBeforeCalendars(bool value)
 {
-    m_showTagsBeforeCalendars = value;
-    storeBool(Key::showTagsBeforeCalendars, value);
-    Q_EMIT showTagsBeforeCalendarsChanged(value);
+    assign(m_showTagsBeforeCalendars, value, Key::showTagsBeforeCalendars, value, &UserPreferences::showTagsBeforeCalendarsChanged);
 }
 
 void UserPreferences::setFilterTagRemindersByCalendar(bool value)
 {
-    m_filterTagRemindersByCalendar = value;
-    storeBool(Key::filterTagRemindersByCalendar, value);
-    Q_EMIT filterTagRemindersByCalendarChanged(value);
+    assign(m_filterTagRemindersByCalendar, value, Key::filterTagRemindersByCalendar, value, &UserPreferences::filterTagRemindersByCalendarChanged);
 }
 
 void UserPreferences::setNvlColorScheme(NvlColorScheme value)
 {
-    m_nvlColorScheme = value;
-    m_defaults.set(Key::nvlColorScheme, rawValue(value));
-    Q_EMIT nvlColorSchemeChanged(value);
+    assign(m_nvlColorScheme, value, Key::nvlColorScheme, rawValue(value), &UserPreferences::nvlColorSchemeChanged);
 }
 
 void UserPreferences::setReduceTransparency(bool value)
@@ -310,96 +281,76 @@ void UserPreferences::setReduceTransparency(bool value)
 
 void UserPreferences::setPreferTransparentBackground(bool value)
 {
-    m_preferTransparentBackground = value;
-    storeBool(Key::preferTransparentBackground, value);
-    Q_EMIT preferTransparentBackgroundChanged(value);
+    assign(m_preferTransparentBackground, value, Key::preferTransparentBackground, value, &UserPreferences::preferTransparentBackgroundChanged);
 }
 
 void UserPreferences::setMenuBarCounterType(NvlMenuBarCounterType value)
 {
-    m_menuBarCounterType = value;
-    storeJsonEnum(Key::menuBarCounterType, value);
-    Q_EMIT menuBarCounterTypeChanged(value);
+    assign(m_menuBarCounterType, value, Key::menuBarCounterType, encodeJson(value), &UserPreferences::menuBarCounterTypeChanged);
 }
 
 void UserPreferences::setFilterMenuBarContentByCalendar(bool value)
 {
-    m_filterMenuBarContentByCalendar = value;
-    storeBool(Key::filterMenuBarContentByCalendar, value);
-    Q_EMIT filterMenuBarContentByCalendarChanged(value);
+    assign(m_filterMenuBarContentByCalendar, value, Key::filterMenuBarContentByCalendar, value, &UserPreferences::filterMenuBarContentByCalendarChanged);
 }
 
 void UserPreferences::setHideMenuBarIconWhenContentIsShown(bool value)
 {
-    m_hideMenuBarIconWhenContentIsShown = value;
-    storeBool(Key::hideMenuBarIconWhenContentIsShown, value);
-    Q_EMIT hideMenuBarIconWhenContentIsShownChanged(value);
+    assign(m_hideMenuBarIconWhenContentIsShown, value, Key::hideMenuBarIconWhenContentIsShown, value, &UserPreferences::hideMenuBarIconWhenContentIsShownChanged);
 }
 
 void UserPreferences::setMenuBarReminderPreviewEnabled(bool value)
 {
-    m_menuBarReminderPreviewEnabled = value;
-    storeBool(Key::menuBarReminderPreviewEnabled, value);
-    Q_EMIT menuBarReminderPreviewEnabledChanged(value);
+    assign(m_menuBarReminderPreviewEnabled, value, Key::menuBarReminderPreviewEnabled, value, &UserPreferences::menuBarReminderPreviewEnabledChanged);
 }
 
 void UserPreferences::setMenuBarReminderPreviewTimeAhead(NvlMenuBarPreviewTimeAhead value)
 {
-    m_menuBarReminderPreviewTimeAhead = value;
-    storeJsonEnum(Key::menuBarReminderPreviewTimeAhead, value);
-    Q_EMIT menuBarReminderPreviewTimeAheadChanged(value);
+    assign(m_menuBarReminderPreviewTimeAhead, value, Key::menuBarReminderPreviewTimeAhead, encodeJson(value), &UserPreferences::menuBarReminderPreviewTimeAheadChanged);
 }
 
 void UserPreferences::setMenuBarReminderPreviewMaxLength(qint64 value)
 {
-    m_menuBarReminderPreviewMaxLength = normalizedPreviewLength(value);
-    m_defaults.set(Key::menuBarReminderPreviewMaxLength, m_menuBarReminderPreviewMaxLength);
-    Q_EMIT menuBarReminderPreviewMaxLengthChanged(m_menuBarReminderPreviewMaxLength);
+    const qint64 length = normalizedPreviewLength(value);
+    assign(m_menuBarReminderPreviewMaxLength, length, Key::menuBarReminderPreviewMaxLength, length,
+           &UserPreferences::menuBarReminderPreviewMaxLengthChanged);
 }
 
 void UserPreferences::setHideCounterWhenReminderPreviewIsShown(bool value)
 {
-    m_hideCounterWhenReminderPreviewIsShown = value;
-    storeBool(Key::hideCounterWhenReminderPreviewIsShown, value);
-    Q_EMIT hideCounterWhenReminderPreviewIsShownChanged(value);
+    assign(m_hideCounterWhenReminderPreviewIsShown, value, Key::hideCounterWhenReminderPreviewIsShown, value, &UserPreferences::hideCounterWhenReminderPreviewIsShownChanged);
 }
 
 void UserPreferences::setMenuBarReminderPreviewShowTodayReminders(bool value)
 {
-    m_menuBarReminderPreviewShowTodayReminders = value;
-    storeBool(Key::menuBarReminderPreviewShowTodayReminders, value);
-    Q_EMIT menuBarReminderPreviewShowTodayRemindersChanged(value);
+    assign(m_menuBarReminderPreviewShowTodayReminders, value, Key::menuBarReminderPreviewShowTodayReminders, value, &UserPreferences::menuBarReminderPreviewShowTodayRemindersChanged);
 }
 
 void UserPreferences::setCopyPropertyOptions(const QList<CopyPropertyOption> &value)
 {
-    m_copyPropertyOptions = value;
-    m_defaults.set(Key::copyPropertyOptions, CopyPropertyOption::encodeLayout(value));
-    Q_EMIT copyPropertyOptionsChanged(value);
+    assign(m_copyPropertyOptions, value, Key::copyPropertyOptions, CopyPropertyOption::encodeLayout(value),
+           &UserPreferences::copyPropertyOptionsChanged);
 }
 
 void UserPreferences::setCopyIncludePropertyNames(bool value)
 {
-    m_copyIncludePropertyNames = value;
-    storeBool(Key::copyIncludePropertyNames, value);
-    Q_EMIT copyIncludePropertyNamesChanged(value);
+    assign(m_copyIncludePropertyNames, value, Key::copyIncludePropertyNames, value, &UserPreferences::copyIncludePropertyNamesChanged);
 }
 
 void UserPreferences::setPreferredLanguage(const std::optional<QString> &value)
 {
+    if (value) {
+        assign(m_preferredLanguage, value, Key::preferredLanguage, *value, &UserPreferences::preferredLanguageChanged);
+        return;
+    }
     m_preferredLanguage = value;
-    if (value)
-        m_defaults.set(Key::preferredLanguage, *value);
-    else
-        m_defaults.remove(Key::preferredLanguage);
+    m_defaults.remove(Key::preferredLanguage);
     Q_EMIT preferredLanguageChanged(value);
 }
 
 void UserPreferences::setTimeFormatIs24Hour(bool value)
 {
-    m_timeFormatIs24Hour = value;
-    storeBool(Key::timeFormatIs24Hour, value);
-    Q_EMIT timeFormatIs24HourChanged(value);
+    assign(m_timeFormatIs24Hour, value, Key::timeFormatIs24Hour, value, &UserPreferences::timeFormatIs24HourChanged);
 }
 
 std::optional<QStringList> UserPreferences::storedCalendarIdentifiersFilter() const

@@ -147,9 +147,10 @@ private:
     E loadStringEnum(const QString &key, E defaultValue) const;
     template <typename E>
     E loadJsonEnum(const QString &key, E defaultValue) const;
-    void storeBool(const QString &key, bool value);
-    template <typename E>
-    void storeJsonEnum(const QString &key, E value);
+    // Sets a setting, writes it through to the store and announces it.
+    template <typename T, typename Value, typename... Signal>
+    void assign(T &setting, const T &value, const QString &key, const Value &stored,
+                void (UserPreferences::*changed)(Signal...));
 
     UserDefaults &m_defaults;
 

@@ -22,7 +22,9 @@
 #include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QToolButton>
 
@@ -49,6 +51,17 @@ QString storedText(const QString &key)
                 return u"<other>"_qs;
         },
         *value);
+}
+
+// Leaves the settings file a few bytes short of the largest the program reads: any new setting would pass it.
+void fillTheSettingsFileToTheBrim()
+{
+    constexpr qint64 largest = 16 * 1024 * 1024;
+    UserDefaults &defaults = UserDefaults::standard();
+    QVERIFY(defaults.set(u"filler"_qs, QString(1000, u'x')));
+    const qint64 room = largest - QFileInfo(defaults.filePath()).size() - 8;
+    QVERIFY(defaults.set(u"filler"_qs, QString(1000 + room, u'x')));
+    QCOMPARE(QFileInfo(defaults.filePath()).size(), largest - 8);
 }
 
 // Chooses a menu entry as the user does.
@@ -185,6 +198,52 @@ private Q_SLOTS:
             QFAIL("not a control");
         }
         QCOMPARE(storedText(key), stored);
+    }
+
+    // A change the settings file cannot take (it would grow past what the program reads at the start) is refused by
+    // the store: the control goes back to the stored value, which the program goes on using.
+    void shouldShowTheStoredValueWhenTheStoreRefusesAChange_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("toggle") << "reminders" << "autoSuggestToday" << QVariant(true)
+                                << "autoSuggestTodayForNewReminders";
+        QTest::newRow("colour scheme") << "general" << "colorScheme" << QVariant(int(NvlColorScheme::dark))
+                                       << "nvlColorScheme";
+        QTest::newRow("language") << "general" << "language" << QVariant(u"de"_qs) << "preferredLanguage";
+        QTest::newRow("counter") << "menuBar" << "menuBarCounter" << QVariant(int(NvlMenuBarCounterType::allReminders))
+                                 << "menuBarCounterType";
+        QTest::newRow("shortcut switch") << "keyboard" << "openShortcutEnabled" << QVariant(true)
+                                         << "isOpenNuvoletEnabled";
+    }
+
+    void shouldShowTheStoredValueWhenTheStoreRefusesAChange()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, control);
+        QFETCH(QVariant, input);
+        QFETCH(QString, key);
+        fillTheSettingsFileToTheBrim();
+        QWidget *page = makePage(tab);
+        QWidget *widget = page->findChild<QWidget *>(control);
+        QVERIFY2(widget, qPrintable(control));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Settings file .* not written"_qs));
+        if (auto *toggle = qobject_cast<QCheckBox *>(widget)) {
+            const bool before = toggle->isChecked();
+            toggle->click();
+            QTRY_COMPARE(toggle->isChecked(), before);
+        } else if (auto *picker = qobject_cast<QComboBox *>(widget)) {
+            const QVariant before = picker->currentData();
+            choose(picker, input);
+            QTRY_COMPARE(picker->currentData(), before);
+        } else {
+            QFAIL("not a control");
+        }
+        QCOMPARE(storedText(key), u"<absent>"_qs);
+        QVERIFY(!UserDefaults::standard().contains(key));
     }
 
     // A change made elsewhere (the popover's menus, another tab) shows at once.

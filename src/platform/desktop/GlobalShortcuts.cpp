@@ -42,8 +42,9 @@ void GlobalShortcuts::setShortcut(const QString &name, std::optional<QKeyCombina
     const auto value = shortcut ? ShortcutKeys::storedValue(*shortcut) : ShortcutKeys::clearedValue();
     if (!value)
         return; // a key the stored form cannot hold
-    m_defaults.set(keyPrefix + name, *value);
-    apply(name);
+    // A value the store refuses is not kept: the shortcut stays as stored, and the signal shows that again.
+    if (m_defaults.set(keyPrefix + name, *value) || m_defaults.value(keyPrefix + name) == value)
+        apply(name);
     Q_EMIT shortcutChanged(name);
 }
 
