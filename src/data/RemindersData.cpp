@@ -230,7 +230,7 @@ void RemindersData::removeReminderItemLocally(const ReminderItem &item)
     QList<CalendarReminderList> calendarLists;
     for (const CalendarReminderList &list : m_filteredCalendarReminderLists)
         calendarLists.append({identifierOf(list.calendar), list.calendar,
-                              ReminderItem::sortItems(withoutItems(list.reminders, ids))});
+                              ReminderItem::sortItems(withoutItems(list.reminders, ids)), list.unreadable});
     QList<TagReminderList> tagLists;
     for (const TagReminderList &list : m_filteredTagReminderLists)
         tagLists.append({list.tag, ReminderItem::sortItems(withoutItems(list.reminders, ids))});

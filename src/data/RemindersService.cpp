@@ -1,6 +1,7 @@
 #include "data/RemindersService.h"
 
 #include "data/ReminderProperties.h"
+#include "data/StoreProblemText.h"
 #include "platform/foundation/Clock.h"
 
 #include <QHash>
@@ -139,7 +140,8 @@ void RemindersService::getCalendarReminderLists(const QStringList &identifiers,
         QList<CalendarReminderList> lists;
         for (const EKCalendarPtr &calendar : calendars) {
             const QString id = calendar->calendarIdentifier();
-            lists.append({id, calendar, ReminderItem::sortItems(buildReminderItems(byList.value(id)))});
+            lists.append({id, calendar, ReminderItem::sortItems(buildReminderItems(byList.value(id))),
+                          calendar->unreadableItems()});
         }
         completion(lists);
     });

@@ -86,21 +86,6 @@ MainContent chooseMainContent(const std::optional<FolderProblem> &storeProblem, 
     return chooseMainContent(hasCalendars, showingSearch, showingRecent, atLeastOneFilter);
 }
 
-QString folderProblemMessage(const FolderProblem &problem)
-{
-    switch (problem.kind) {
-    case FolderProblem::Kind::missing: return nvlLocalized(LocalizedKey::storeFolderMissingMessage, {problem.path});
-    case FolderProblem::Kind::notAFolder:
-        return nvlLocalized(LocalizedKey::storeFolderNotAFolderMessage, {problem.path});
-    case FolderProblem::Kind::notReadable:
-        return nvlLocalized(LocalizedKey::storeFolderNotReadableMessage, {problem.path});
-    case FolderProblem::Kind::notWritable:
-        return nvlLocalized(LocalizedKey::storeFolderReadOnlyMessage, {problem.path});
-    case FolderProblem::Kind::other: break;
-    }
-    return nvlLocalized(LocalizedKey::storeFolderErrorMessage, {problem.path, problem.systemText});
-}
-
 QString emptyListMessage(EmptyListType type)
 {
     switch (type) {
@@ -121,6 +106,7 @@ QString ListEntry::key() const
     case Kind::empty: return u"e:"_qs + sectionId;
     case Kind::loading: return u"l:"_qs + sectionId;
     case Kind::problem: return u"p:"_qs + sectionId;
+    case Kind::unreadable: return u"u:"_qs + sectionId;
     case Kind::showMore: return u"m:"_qs + sectionId;
     }
     return {};
@@ -192,9 +178,12 @@ QList<ListEntry> buildListEntries(const PopoverListInputs &in)
             }
             entries << header(id, title);
             const CalendarReminderList *list = section.calendar();
+            // Files that cannot be read are named in place of "all completed".
             if (list && list->calendar && list->calendar->folderProblem())
                 entries << withMessage(ListEntry::Kind::problem, id,
                                        folderProblemMessage(*list->calendar->folderProblem()));
+            else if (list && !list->unreadable.isEmpty())
+                entries << withMessage(ListEntry::Kind::unreadable, id, unreadableItemsMessage(list->unreadable));
             else if (section.reminders().isEmpty())
                 entries << empty(id, EmptyListType::allItemsCompleted);
             for (const ReminderItem &item : section.reminders())

@@ -61,6 +61,7 @@ QStringList describe(const QList<ListEntry> &entries)
         case ListEntry::Kind::loading: result << u"loading"_qs; break;
         case ListEntry::Kind::showMore: result << u"more"_qs; break;
         case ListEntry::Kind::problem: result << u"problem:"_qs + entry.message; break;
+        case ListEntry::Kind::unreadable: result << u"unreadable:"_qs + entry.message; break;
         }
     }
     return result;
@@ -223,6 +224,43 @@ private Q_SLOTS:
         QFETCH(PopoverListInputs, inputs);
         QFETCH(QStringList, expected);
         QCOMPARE(describe(buildListEntries(inputs)), expected);
+    }
+
+    // The note of a list's unreadable files: how many, the first three by name and why, then how many more.
+    void shouldNameTheFilesThatCannotBeRead_data()
+    {
+        using Reason = UnreadableItem::Reason;
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QList<UnreadableItem>>("items");
+        QTest::addColumn<QString>("expected");
+        const QList<UnreadableItem> one{{u"a.ics"_qs, Reason::notReadable, u"Permission denied"_qs}};
+        const QList<UnreadableItem> five{{u"a.ics"_qs, Reason::tooLarge, {}},
+                                         {u"b.ics"_qs, Reason::severalReminders, {}},
+                                         {u"c.ics"_qs, Reason::invalid, {}},
+                                         {u"d.ics"_qs, Reason::invalid, {}},
+                                         {u"e.ics"_qs, Reason::invalid, {}}};
+        QTest::newRow("one") << u"en"_qs << one
+                             << u"1 reminder could not be read:\na.ics cannot be opened: Permission denied"_qs;
+        QTest::newRow("five") << u"en"_qs << five
+                              << u"5 reminders could not be read:\na.ics is larger than 1 MiB.\n"
+                                 "b.ics holds more than one reminder.\nc.ics is not a valid iCalendar file.\n"
+                                 "and 2 more files."_qs;
+        QTest::newRow("German") << u"de"_qs << five.mid(0, 4)
+                                << u"4 Erinnerungen konnten nicht gelesen werden:\na.ics ist größer als 1 MiB.\n"
+                                   "b.ics enthält mehr als eine Erinnerung.\nc.ics ist keine gültige iCalendar-Datei.\n"
+                                   "und 1 weitere Datei."_qs;
+    }
+    void shouldNameTheFilesThatCannotBeRead()
+    {
+        QFETCH(QString, language);
+        QFETCH(QList<UnreadableItem>, items);
+        QFETCH(QString, expected);
+        Locale::setCurrentForTesting(language);
+        const auto restore = qScopeGuard([] { Locale::setCurrentForTesting({}); });
+        QString message = unreadableItemsMessage(items);
+        // File names are set apart from the sentence around them.
+        QCOMPARE(message.count(QChar(0x2068)), std::min<qsizetype>(items.size(), 3));
+        QCOMPARE(message.remove(QChar(0x2068)).remove(QChar(0x2069)), expected);
     }
 
     void shouldPageLongLists_data()

@@ -268,6 +268,7 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
         {
             QList<EntrySnapshot> lists;
             std::vector<std::pair<qsizetype, const Entry *>> matching;   // (list, entry) when the predicate filters
+            QHash<QString, QList<UnreadableItem>> unreadable;            // of each list read
         };
         std::optional<Found> found;
         if (statusOf(root, nullptr) == EKAuthorizationStatus::FullAccess) {
@@ -276,7 +277,7 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
             if (predicate.calendarIdentifiers)
                 ids = QSet<QString>(predicate.calendarIdentifiers->begin(), predicate.calendarIdentifiers->end());
             if (!ids || !ids->isEmpty())
-                found->lists = index->entries(ids);
+                found->lists = index->entries(ids, &found->unreadable);
             const DueRange range(predicate);
             if (predicate.kind != EKPredicate::Kind::Reminders)
                 for (qsizetype i = 0; i < found->lists.size(); ++i)
@@ -317,6 +318,15 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
                     reminders.reserve(qsizetype(found->matching.size()));
                     for (const auto &[list, e] : found->matching)
                         add(found->lists[list], *e);
+                }
+                // Each list read learns which of its files cannot be read (a list known by no reminder of this
+                // answer only when it has such files).
+                EKEventStore *const store = self.data();
+                for (auto it = found->unreadable.cbegin(); it != found->unreadable.cend(); ++it) {
+                    const EKCalendarPtr known = it.value().isEmpty() ? store->m_calendars.value(it.key())
+                                                                     : store->calendarFor(it.key());
+                    if (known)
+                        known->setUnreadableItems(it.value());
                 }
                 completion(reminders);
             },

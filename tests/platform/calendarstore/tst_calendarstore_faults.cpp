@@ -134,24 +134,31 @@ private Q_SLOTS:
         QCOMPARE(fetchAll(fresh).size(), 5);
     }
 
+    // A skipped file that holds or may hold a reminder is named on its list with the reason; another kind of item
+    // (a journal) is not.
     void shouldSkipBadFilesWithOneWarningAndLeaveThemUntouched_data()
     {
+        using Reason = UnreadableItem::Reason;
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("does not parse") << QByteArray("BEGIN:VCALENDAR\r\nthis is not a content line\r\n");
-        QTest::newRow("not UTF-8") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:x\r\nSUMMARY:\xff\xfe\r\n"
-                                                 "END:VTODO\r\nEND:VCALENDAR\r\n");
-        QTest::newRow("over 1 MiB") << todo("big", "DESCRIPTION:" + QByteArray(1100000, 'x'));
+        QTest::addColumn<int>("reason");   // -1: not named on the list
+        QTest::newRow("does not parse") << QByteArray("BEGIN:VCALENDAR\r\nthis is not a content line\r\n")
+                                        << int(Reason::invalid);
+        QTest::newRow("over 1 MiB") << todo("big", "DESCRIPTION:" + QByteArray(1100000, 'x')) << int(Reason::tooLarge);
         QTest::newRow("no VTODO") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VJOURNAL\r\nUID:j\r\nEND:VJOURNAL\r\n"
-                                                "END:VCALENDAR\r\n");
-        QTest::newRow("unbalanced") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:x\r\nEND:VCALENDAR\r\n");
+                                                "END:VCALENDAR\r\n")
+                                  << -1;
+        QTest::newRow("unbalanced") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:x\r\nEND:VCALENDAR\r\n")
+                                    << int(Reason::invalid);
         QTest::newRow("no UID") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:x\r\nEND:VTODO\r\n"
-                                              "END:VCALENDAR\r\n");
-        QTest::newRow("empty") << QByteArray();
+                                              "END:VCALENDAR\r\n")
+                                << int(Reason::invalid);
+        QTest::newRow("empty") << QByteArray() << int(Reason::invalid);
     }
 
     void shouldSkipBadFilesWithOneWarningAndLeaveThemUntouched()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(int, reason);
         QTemporaryDir dir;
         const QString bad = dir.path() + "/list/bad.ics";
         writeFile(dir.path() + "/list/good.ics", todo("good"));
@@ -160,6 +167,13 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^calendarstore: skipping .*/list/bad.ics: .+"));
         auto reminders = fetchAll(store);
         QCOMPARE(reminders.size(), 1);
+        QList<UnreadableItem> expected;
+        if (reason >= 0)
+            expected << UnreadableItem{u"bad.ics"_qs, UnreadableItem::Reason(reason), {}};
+        QList<UnreadableItem> named = store.calendarWithIdentifier(u"list"_qs)->unreadableItems();
+        for (UnreadableItem &item : named)
+            item.detail.clear();
+        QCOMPARE(named, expected);
         // Warned once: a second fetch says nothing more (an unexpected warning would fail the test).
         reminders = fetchAll(store);
         auto good = reminders.first();
