@@ -30,9 +30,11 @@ QStringList calendarsFingerprint(const QList<EKCalendarPtr> &calendars)
 {
     QStringList fingerprint;
     for (const EKCalendarPtr &calendar : calendars) {
-        const std::optional<FolderProblem> &problem = calendar->folderProblem();
+        const auto text = [](const std::optional<FolderProblem> &problem) {
+            return problem ? QString::number(int(problem->kind)) + problem->systemText : QString();
+        };
         fingerprint << calendar->calendarIdentifier() << calendar->title() << calendar->color().name(QColor::HexArgb)
-                    << (problem ? QString::number(int(problem->kind)) + problem->systemText : QString());
+                    << text(calendar->folderProblem()) << text(calendar->writeProblem());
     }
     return fingerprint;
 }

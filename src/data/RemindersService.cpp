@@ -235,6 +235,9 @@ bool RemindersService::commitChange(bool (EKEventStore::*change)(const EKReminde
         return true;
     std::printf("%s %s\n", failurePrefix, qPrintable(text));
     std::fflush(stdout);
+    // A folder that cannot be written (a read-only share, a backup) is told in the interface language.
+    if (const std::optional<FolderProblem> problem = reminder ? m_store->writeProblem(*reminder) : std::nullopt)
+        text = folderProblemMessage(*problem);
     if (error)
         *error = text;
     return false;

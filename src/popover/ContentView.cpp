@@ -147,7 +147,8 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
         m_displayCount = reminderPageSize;
         scheduleRebuild();
     };
-    for (const auto signal : {&RemindersData::storeProblemChanged, &RemindersData::availableCalendarsChanged,
+    for (const auto signal : {&RemindersData::storeProblemChanged, &RemindersData::storeWriteProblemChanged,
+                              &RemindersData::availableCalendarsChanged,
                               &RemindersData::upcomingRemindersChanged,
                               &RemindersData::filteredCalendarReminderListsChanged,
                               &RemindersData::filteredTagReminderListsChanged, &RemindersData::searchTextChanged,
@@ -388,6 +389,7 @@ void ContentView::rebuildNow()
     inputs.searchText = m_data->searchText();
     inputs.searchResults = m_data->searchResults();
     inputs.displayCount = m_displayCount;
+    inputs.storeWriteProblem = m_data->storeWriteProblem();
     m_body->setCurrentWidget(m_list);
     m_list->setEntries(buildListEntries(inputs));
 }

@@ -70,6 +70,8 @@ struct PopoverListInputs
     std::optional<QList<ReminderItem>> searchResults;
     // Rows shown of the recent reminders or the search results.
     int displayCount = 50;
+    // Said once above everything when nothing can be saved in the store (RemindersData::storeWriteProblem).
+    std::optional<FolderProblem> storeWriteProblem;
 };
 
 // The long lists show this many rows at first and this many more per click on the show-more button.

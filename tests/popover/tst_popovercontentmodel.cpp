@@ -189,6 +189,36 @@ private Q_SLOTS:
             << QStringList{u"h:Locked"_qs, u"problem:"_qs + folderProblemMessage(*locked->folderProblem()),
                            u"h:Home"_qs, allDone};
 
+        // Files a list cannot read are named in place of "all completed", and beside the rows it can read.
+        const QList<UnreadableItem> twoFiles{{u"big.ics"_qs, UnreadableItem::Reason::tooLarge, {}},
+                                             {u"two.ics"_qs, UnreadableItem::Reason::severalReminders, {}}};
+        const QString notRead = u"unreadable:"_qs + unreadableItemsMessage(twoFiles);
+        PopoverListInputs skipped;
+        skipped.sections = {CalendarReminderList{u"home"_qs, home, {}, twoFiles},
+                            CalendarReminderList{u"work"_qs, work, {item(u"a"_qs, work)}, twoFiles}};
+        QTest::newRow("files that cannot be read")
+            << skipped << QStringList{u"h:Home"_qs, notRead, u"h:Work"_qs, notRead, u"a"_qs};
+
+        // A read-only list among others says so above its rows; a read-only store says it once, above everything.
+        const EKCalendarPtr shared = makeCalendar(u"shared"_qs, u"Shared"_qs);
+        shared->setWriteProblem(FolderProblem{u"/store/shared"_qs, FolderProblem::Kind::notWritable, u"denied"_qs});
+        const QString sharedReadOnly = u"problem:"_qs + folderProblemMessage(*shared->writeProblem());
+        PopoverListInputs oneReadOnly;
+        oneReadOnly.sections = {CalendarReminderList{u"shared"_qs, shared, {item(u"s"_qs, shared)}},
+                                CalendarReminderList{u"empty"_qs, shared, {}}};
+        QTest::newRow("a read-only list")
+            << oneReadOnly << QStringList{u"h:Shared"_qs, sharedReadOnly, u"s"_qs, u"h:Shared"_qs, sharedReadOnly, allDone};
+        const FolderProblem store{u"/store"_qs, FolderProblem::Kind::notWritable, u"denied"_qs};
+        const QString storeReadOnly = u"problem:"_qs + folderProblemMessage(store);
+        PopoverListInputs readOnly = oneReadOnly;
+        readOnly.storeWriteProblem = store;
+        QTest::newRow("a read-only store")
+            << readOnly << QStringList{storeReadOnly, u"h:Shared"_qs, u"s"_qs, u"h:Shared"_qs, allDone};
+        PopoverListInputs readOnlySearch = readOnly;
+        readOnlySearch.content = MainContent::search;
+        QTest::newRow("a read-only store, searching")
+            << readOnlySearch << QStringList{storeReadOnly, u"e:%1"_qs.arg(int(EmptyListType::noSearchQuery))};
+
         PopoverListInputs loadingRecent;
         loadingRecent.content = MainContent::recent;
         QTest::newRow("recent while loading") << loadingRecent << QStringList{u"h:"_qs + recent, u"loading"_qs};

@@ -30,7 +30,7 @@ EKAuthorizationStatus statusOf(const QString &root, QString *error);
 
 EKAuthorizationStatus statusOf(const QString &root, QString *error)
 {
-    const std::optional<FolderProblem> problem = folderProblem(root, true);
+    const std::optional<FolderProblem> problem = folderProblem(root, false);
     if (!problem)
         return EKAuthorizationStatus::FullAccess;
     if (error)
@@ -151,7 +151,29 @@ EKAuthorizationStatus EKEventStore::authorizationStatus() const
 
 std::optional<FolderProblem> EKEventStore::rootProblem() const
 {
-    return folderProblem(m_root, true);
+    return folderProblem(m_root, false);
+}
+
+std::optional<FolderProblem> EKEventStore::rootWriteProblem() const
+{
+    std::optional<FolderProblem> problem = folderProblem(m_root, true);
+    return problem && problem->kind == FolderProblem::Kind::notWritable ? problem : std::nullopt;
+}
+
+std::optional<FolderProblem> EKEventStore::writeProblem(const EKReminder &reminder) const
+{
+    if (std::optional<FolderProblem> problem = folderProblem(m_root, false))
+        return problem;
+    QStringList lists;
+    if (reminder.calendar())
+        lists << reminder.calendar()->calendarIdentifier();
+    if (!reminder.isNew())
+        lists << reminder.readCalendarIdentifier();
+    for (const QString &list : std::as_const(lists))
+        if (fileops::isSafeFolderName(list))
+            if (std::optional<FolderProblem> problem = folderProblem(m_root + u'/' + list, true))
+                return problem;
+    return std::nullopt;
 }
 
 void EKEventStore::requestFullAccessToReminders(std::function<void(bool, QString)> completion)
@@ -200,6 +222,7 @@ QList<EKCalendarPtr> EKEventStore::calendars()
             calendar = std::make_shared<EKCalendar>(info.id, m_index);
         calendar->update(info.title, info.color, info.order);
         calendar->setFolderProblem(info.problem);
+        calendar->setWriteProblem(info.writeProblem);
         kept.insert(info.id, calendar);
         out.append(calendar);
     }
@@ -431,6 +454,11 @@ bool EKEventStore::deleteReminder(const EKReminderPtr &reminder, QString *error)
     const QString listId = reminder->readCalendarIdentifier();
     if (!fileops::isSafeFolderName(listId)) {
         *error = tr("The reminder's list is not valid.");
+        return false;
+    }
+    if (const std::optional<FolderProblem> problem = folderProblem(m_root + u'/' + listId, true);
+        problem && problem->kind == FolderProblem::Kind::notWritable) {
+        *error = tr("Nothing can be removed from the read-only folder %1: %2").arg(problem->path, problem->systemText);
         return false;
     }
     const QString path = m_root + u'/' + listId + u'/' + reminder->fileName();

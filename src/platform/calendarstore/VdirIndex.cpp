@@ -543,7 +543,11 @@ QList<ListInfo> VdirIndex::listsLocked()
             continue;
         const QString &id = *all[i].first;
         const ListEntry &list = *all[i].second;
-        out.append({id, list.title, list.color, list.order, folderProblem(m_root + u'/' + id, false)});
+        std::optional<FolderProblem> problem = folderProblem(m_root + u'/' + id, true);
+        std::optional<FolderProblem> writeProblem;
+        if (problem && problem->kind == FolderProblem::Kind::notWritable)
+            writeProblem = std::exchange(problem, std::nullopt);
+        out.append({id, list.title, list.color, list.order, std::move(problem), std::move(writeProblem)});
     }
     std::stable_sort(out.begin(), out.end(), [](const ListInfo &a, const ListInfo &b) {
         if (a.order.has_value() != b.order.has_value())

@@ -26,6 +26,7 @@ struct ListInfo
     QColor color;
     std::optional<qint64> order;
     std::optional<FolderProblem> problem;   // the folder cannot be read: its reminders are missing
+    std::optional<FolderProblem> writeProblem;   // it can be read, but nothing can be saved in it
 };
 
 
