@@ -287,7 +287,7 @@ bool ContentView::eventFilter(QObject *watched, QEvent *event)
 void ContentView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Nothing watches a store folder that is gone: whether it is back is asked each time the popover opens.
+    // A store folder that is gone is looked for every second by the store; opening the popover asks at once.
     if (m_data->storeProblem())
         m_data->update();
     if (!m_monitoring) {

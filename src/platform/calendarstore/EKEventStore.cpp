@@ -94,7 +94,12 @@ EKEventStore::EKEventStore(QString rootPath, QObject *parent)
         NotificationCenter::defaultCenter().post(QString::fromLatin1(changedNotificationName), this);
         Q_EMIT storeChanged();
     });
+    m_rootPoll = new QTimer(this);
+    m_rootPoll->setInterval(1000);
+    connect(m_rootPoll, &QTimer::timeout, this, &EKEventStore::followRoot);
+    m_polledProblem = folderProblem(m_root, false);
     watch();
+    followRoot();
 }
 
 EKEventStore::~EKEventStore()
@@ -123,7 +128,21 @@ void EKEventStore::watch()
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         if (m_index->drainEvents())
             scheduleChanged();
+        followRoot();
     });
+}
+
+void EKEventStore::followRoot()
+{
+    // The change is told whoever noticed it first: an event of the folder, a reload, the poll.
+    if (std::optional<FolderProblem> problem = folderProblem(m_root, false); problem != m_polledProblem) {
+        m_polledProblem = std::move(problem);
+        scheduleChanged();
+    }
+    if (!m_polledProblem)
+        m_rootPoll->stop();
+    else if (!m_rootPoll->isActive())
+        m_rootPoll->start();
 }
 
 void EKEventStore::scheduleChanged()
@@ -212,6 +231,7 @@ void EKEventStore::requestFullAccessToReminders(std::function<void(bool, QString
 
 QList<EKCalendarPtr> EKEventStore::calendars()
 {
+    followRoot();
     if (statusOf(m_root, nullptr) != EKAuthorizationStatus::FullAccess)
         return {};
     QList<EKCalendarPtr> out;

@@ -118,6 +118,7 @@ private:
                             QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);
     void watch();
+    void followRoot();
     void scheduleChanged();
 
     QString m_root;
@@ -128,4 +129,8 @@ private:
     QThreadPool *m_pool = nullptr;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_changeTimer = nullptr;
+    // Nothing tells when a missing or unreadable root comes back (inotify watches what is there): it is looked at
+    // every second until it does.
+    QTimer *m_rootPoll = nullptr;
+    std::optional<FolderProblem> m_polledProblem;
 };
