@@ -1016,6 +1016,42 @@
         <extracomment>%@: the folder path, then the system&apos;s error text</extracomment>
         <translation>Der Ordner %@ kann nicht verwendet werden: %@</translation>
     </message>
+    <message numerus="yes">
+        <source>unreadableRemindersMessage</source>
+        <extracomment>%d: the number of files of the list that cannot be read; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>1 Erinnerung konnte nicht gelesen werden:</numerusform>
+            <numerusform>%d Erinnerungen konnten nicht gelesen werden:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>unreadableReminderTooLargeLine</source>
+        <extracomment>%@: the file name</extracomment>
+        <translation>%@ ist größer als 1 MiB.</translation>
+    </message>
+    <message>
+        <source>unreadableReminderSeveralLine</source>
+        <extracomment>%@: the file name</extracomment>
+        <translation>%@ enthält mehr als eine Erinnerung.</translation>
+    </message>
+    <message>
+        <source>unreadableReminderInvalidLine</source>
+        <extracomment>%@: the file name</extracomment>
+        <translation>%@ ist keine gültige iCalendar-Datei.</translation>
+    </message>
+    <message>
+        <source>unreadableReminderNotReadableLine</source>
+        <extracomment>%@: the file name, then the system&apos;s error text</extracomment>
+        <translation>%@ kann nicht geöffnet werden: %@</translation>
+    </message>
+    <message numerus="yes">
+        <source>unreadableRemindersMoreLine</source>
+        <extracomment>%d: the number of files not named; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>und 1 weitere Datei.</numerusform>
+            <numerusform>und %d weitere Dateien.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>editReminderMoreTagsButton</source>
         <extracomment>%d: the number of tags not shown; the button shows them</extracomment>

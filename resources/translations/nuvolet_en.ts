@@ -1016,6 +1016,42 @@
         <extracomment>%@: the folder path, then the system&apos;s error text</extracomment>
         <translation>The folder %@ cannot be used: %@</translation>
     </message>
+    <message numerus="yes">
+        <source>unreadableRemindersMessage</source>
+        <extracomment>%d: the number of files of the list that cannot be read; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>1 reminder could not be read:</numerusform>
+            <numerusform>%d reminders could not be read:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>unreadableReminderTooLargeLine</source>
+        <extracomment>%@: the file name</extracomment>
+        <translation>%@ is larger than 1 MiB.</translation>
+    </message>
+    <message>
+        <source>unreadableReminderSeveralLine</source>
+        <extracomment>%@: the file name</extracomment>
+        <translation>%@ holds more than one reminder.</translation>
+    </message>
+    <message>
+        <source>unreadableReminderInvalidLine</source>
+        <extracomment>%@: the file name</extracomment>
+        <translation>%@ is not a valid iCalendar file.</translation>
+    </message>
+    <message>
+        <source>unreadableReminderNotReadableLine</source>
+        <extracomment>%@: the file name, then the system&apos;s error text</extracomment>
+        <translation>%@ cannot be opened: %@</translation>
+    </message>
+    <message numerus="yes">
+        <source>unreadableRemindersMoreLine</source>
+        <extracomment>%d: the number of files not named; it also chooses the plural form</extracomment>
+        <translation>
+            <numerusform>and 1 more file.</numerusform>
+            <numerusform>and %d more files.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>editReminderMoreTagsButton</source>
         <extracomment>%d: the number of tags not shown; the button shows them</extracomment>

@@ -248,6 +248,12 @@
     X(storeFolderNotReadableMessage) \
     X(storeFolderReadOnlyMessage) \
     X(storeFolderErrorMessage) \
+    X(unreadableRemindersMessage) \
+    X(unreadableReminderTooLargeLine) \
+    X(unreadableReminderSeveralLine) \
+    X(unreadableReminderInvalidLine) \
+    X(unreadableReminderNotReadableLine) \
+    X(unreadableRemindersMoreLine) \
     X(editReminderMoreTagsButton) \
     X(appSettingsWindowTitle) \
     X(settingsFileResetNote) \

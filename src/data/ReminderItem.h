@@ -4,6 +4,7 @@
 #include "data/Tag.h"
 #include "platform/calendarstore/EKCalendar.h"
 #include "platform/calendarstore/EKReminder.h"
+#include "platform/calendarstore/UnreadableItem.h"
 
 #include <QDateTime>
 #include <QList>
@@ -94,10 +95,12 @@ struct CalendarReminderList
     QString id;
     EKCalendarPtr calendar;
     QList<ReminderItem> reminders;
+    // The list's files that cannot be read, as the fetch of `reminders` found them.
+    QList<UnreadableItem> unreadable = {};
 
     friend bool operator==(const CalendarReminderList &a, const CalendarReminderList &b)
     {
-        return a.id == b.id && a.calendar == b.calendar && a.reminders == b.reminders;
+        return a.id == b.id && a.calendar == b.calendar && a.reminders == b.reminders && a.unreadable == b.unreadable;
     }
 };
 

@@ -30,9 +30,11 @@ QStringList calendarsFingerprint(const QList<EKCalendarPtr> &calendars)
 {
     QStringList fingerprint;
     for (const EKCalendarPtr &calendar : calendars) {
-        const std::optional<FolderProblem> &problem = calendar->folderProblem();
+        const auto text = [](const std::optional<FolderProblem> &problem) {
+            return problem ? QString::number(int(problem->kind)) + problem->systemText : QString();
+        };
         fingerprint << calendar->calendarIdentifier() << calendar->title() << calendar->color().name(QColor::HexArgb)
-                    << (problem ? QString::number(int(problem->kind)) + problem->systemText : QString());
+                    << text(calendar->folderProblem()) << text(calendar->writeProblem());
     }
     return fingerprint;
 }
@@ -236,7 +238,7 @@ void RemindersData::removeReminderItemLocally(const ReminderItem &item)
     QList<CalendarReminderList> calendarLists;
     for (const CalendarReminderList &list : m_filteredCalendarReminderLists)
         calendarLists.append({identifierOf(list.calendar), list.calendar,
-                              ReminderItem::sortItems(withoutItems(list.reminders, ids))});
+                              ReminderItem::sortItems(withoutItems(list.reminders, ids)), list.unreadable});
     QList<TagReminderList> tagLists;
     for (const TagReminderList &list : m_filteredTagReminderLists)
         tagLists.append({list.tag, ReminderItem::sortItems(withoutItems(list.reminders, ids))});

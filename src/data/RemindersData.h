@@ -48,6 +48,9 @@ public:
 
     // What keeps the store's folder from being used, as the last reload found it; nothing when it can be used.
     const std::optional<FolderProblem> &storeProblem() const { return m_storeProblem; }
+    // Why nothing can be saved in the store, when it can be read but none of its lists can be written (a read-only
+    // share, a backup, another user's folder): the root folder's problem. Nothing otherwise.
+    const std::optional<FolderProblem> &storeWriteProblem() const { return m_storeWriteProblem; }
     const QList<EKCalendarPtr> &availableCalendars() const { return m_availableCalendars; }
     const QList<Tag> &availableTags() const { return m_availableTags; }
     const QList<ReminderItem> &upcomingReminders() const { return m_upcomingReminders; }
@@ -91,6 +94,7 @@ public:
 
 Q_SIGNALS:
     void storeProblemChanged();
+    void storeWriteProblemChanged();
     void availableCalendarsChanged();
     void availableTagsChanged();
     void upcomingRemindersChanged();
@@ -166,6 +170,7 @@ private:
     QTimer *m_searchDebounce;
 
     std::optional<FolderProblem> m_storeProblem;
+    std::optional<FolderProblem> m_storeWriteProblem;
     QList<EKCalendarPtr> m_availableCalendars;
     QStringList m_availableCalendarsFingerprint;
     QList<Tag> m_availableTags;

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 RemindersData::SmartTypingFeed &smartTypingFeed()
@@ -99,6 +101,16 @@ void RemindersData::update()
     if (std::optional<FolderProblem> problem = store.rootProblem(); problem != m_storeProblem) {
         m_storeProblem = std::move(problem);
         Q_EMIT storeProblemChanged();
+    }
+    std::optional<FolderProblem> writeProblem;
+    if (!calendars.isEmpty()
+        && std::none_of(calendars.cbegin(), calendars.cend(), [](const EKCalendarPtr &calendar) {
+               return calendar->allowsContentModifications();
+           }))
+        writeProblem = store.rootWriteProblem();
+    if (writeProblem != m_storeWriteProblem) {
+        m_storeWriteProblem = std::move(writeProblem);
+        Q_EMIT storeWriteProblemChanged();
     }
     const bool listsKnown = !calendars.isEmpty() && store.authorizationStatus() == EKAuthorizationStatus::FullAccess;
     QSet<QString> identifiers;

@@ -1,6 +1,7 @@
 #include "data/RemindersService.h"
 
 #include "data/ReminderProperties.h"
+#include "data/StoreProblemText.h"
 #include "platform/foundation/Clock.h"
 
 #include <QHash>
@@ -139,7 +140,8 @@ void RemindersService::getCalendarReminderLists(const QStringList &identifiers,
         QList<CalendarReminderList> lists;
         for (const EKCalendarPtr &calendar : calendars) {
             const QString id = calendar->calendarIdentifier();
-            lists.append({id, calendar, ReminderItem::sortItems(buildReminderItems(byList.value(id)))});
+            lists.append({id, calendar, ReminderItem::sortItems(buildReminderItems(byList.value(id))),
+                          calendar->unreadableItems()});
         }
         completion(lists);
     });
@@ -233,6 +235,9 @@ bool RemindersService::commitChange(bool (EKEventStore::*change)(const EKReminde
         return true;
     std::printf("%s %s\n", failurePrefix, qPrintable(text));
     std::fflush(stdout);
+    // A folder that cannot be written (a read-only share, a backup) is told in the interface language.
+    if (const std::optional<FolderProblem> problem = reminder ? m_store->writeProblem(*reminder) : std::nullopt)
+        text = folderProblemMessage(*problem);
     if (error)
         *error = text;
     return false;

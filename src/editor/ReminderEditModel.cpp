@@ -4,6 +4,7 @@
 #include "data/ReminderProperties.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
+#include "data/StoreProblemText.h"
 #include "data/UserPreferences.h"
 #include "editor/ReminderUpdate.h"
 #include "editor/SmartTypingText.h"
@@ -229,7 +230,7 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
     }
     // The service logs the store's own words; the form says what happened in the interface language.
     if (!service().saveReminder(target)) {
-        setFailure(saveFailure(list));
+        setFailure(saveFailure(*target, list));
         return SaveOutcome::failed;
     }
     setFailure(std::nullopt);
@@ -309,7 +310,8 @@ void ReminderEditModel::setFailure(const std::optional<Failure> &failure)
     Q_EMIT messageChanged();
 }
 
-std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const EKCalendarPtr &list)
+std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const EKReminder &target,
+                                                                         const EKCalendarPtr &list)
 {
     // The file may have gone during the save: the form then says so, and the next save makes the reminder again.
     if (isEditMode() && !m_deletedElsewhere) {
@@ -319,6 +321,10 @@ std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const E
     }
     if (list && !service().eventStore().calendarWithIdentifier(list->calendarIdentifier()))
         return Failure{LocalizedKey::editReminderListGoneMessage, {list->title()}};
+    if (const std::optional<FolderProblem> problem = service().eventStore().writeProblem(target)) {
+        const auto [key, arguments] = folderProblemText(*problem);
+        return Failure{key, arguments};
+    }
     return Failure{LocalizedKey::editReminderSaveFailedNotice, {}};
 }
 

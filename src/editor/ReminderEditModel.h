@@ -158,7 +158,7 @@ private:
         QList<LocalizedArgument> arguments;
         friend bool operator==(const Failure &, const Failure &) = default;
     };
-    std::optional<Failure> saveFailure(const EKCalendarPtr &list);
+    std::optional<Failure> saveFailure(const EKReminder &target, const EKCalendarPtr &list);
     void setFailure(const std::optional<Failure> &failure);
     void setUnreadableTime(const QString &typed);
     void refreshCanSave();

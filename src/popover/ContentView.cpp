@@ -147,7 +147,8 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
         m_displayCount = reminderPageSize;
         scheduleRebuild();
     };
-    for (const auto signal : {&RemindersData::storeProblemChanged, &RemindersData::availableCalendarsChanged,
+    for (const auto signal : {&RemindersData::storeProblemChanged, &RemindersData::storeWriteProblemChanged,
+                              &RemindersData::availableCalendarsChanged,
                               &RemindersData::upcomingRemindersChanged,
                               &RemindersData::filteredCalendarReminderListsChanged,
                               &RemindersData::filteredTagReminderListsChanged, &RemindersData::searchTextChanged,
@@ -286,7 +287,7 @@ bool ContentView::eventFilter(QObject *watched, QEvent *event)
 void ContentView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Nothing watches a store folder that is gone: whether it is back is asked each time the popover opens.
+    // A store folder that is gone is looked for every second by the store; opening the popover asks at once.
     if (m_data->storeProblem())
         m_data->update();
     if (!m_monitoring) {
@@ -388,6 +389,7 @@ void ContentView::rebuildNow()
     inputs.searchText = m_data->searchText();
     inputs.searchResults = m_data->searchResults();
     inputs.displayCount = m_displayCount;
+    inputs.storeWriteProblem = m_data->storeWriteProblem();
     m_body->setCurrentWidget(m_list);
     m_list->setEntries(buildListEntries(inputs));
 }

@@ -86,21 +86,6 @@ MainContent chooseMainContent(const std::optional<FolderProblem> &storeProblem, 
     return chooseMainContent(hasCalendars, showingSearch, showingRecent, atLeastOneFilter);
 }
 
-QString folderProblemMessage(const FolderProblem &problem)
-{
-    switch (problem.kind) {
-    case FolderProblem::Kind::missing: return nvlLocalized(LocalizedKey::storeFolderMissingMessage, {problem.path});
-    case FolderProblem::Kind::notAFolder:
-        return nvlLocalized(LocalizedKey::storeFolderNotAFolderMessage, {problem.path});
-    case FolderProblem::Kind::notReadable:
-        return nvlLocalized(LocalizedKey::storeFolderNotReadableMessage, {problem.path});
-    case FolderProblem::Kind::notWritable:
-        return nvlLocalized(LocalizedKey::storeFolderReadOnlyMessage, {problem.path});
-    case FolderProblem::Kind::other: break;
-    }
-    return nvlLocalized(LocalizedKey::storeFolderErrorMessage, {problem.path, problem.systemText});
-}
-
 QString emptyListMessage(EmptyListType type)
 {
     switch (type) {
@@ -121,6 +106,7 @@ QString ListEntry::key() const
     case Kind::empty: return u"e:"_qs + sectionId;
     case Kind::loading: return u"l:"_qs + sectionId;
     case Kind::problem: return u"p:"_qs + sectionId;
+    case Kind::unreadable: return u"u:"_qs + sectionId;
     case Kind::showMore: return u"m:"_qs + sectionId;
     }
     return {};
@@ -141,6 +127,10 @@ QString upcomingSectionTitle(ReminderInterval interval)
 QList<ListEntry> buildListEntries(const PopoverListInputs &in)
 {
     QList<ListEntry> entries;
+    const bool listed = in.content == MainContent::search || in.content == MainContent::recent
+                        || in.content == MainContent::lists;
+    if (listed && in.storeWriteProblem)
+        entries << withMessage(ListEntry::Kind::problem, u"store"_qs, folderProblemMessage(*in.storeWriteProblem));
     switch (in.content) {
     case MainContent::storeProblem:
     case MainContent::noLists:
@@ -192,11 +182,21 @@ QList<ListEntry> buildListEntries(const PopoverListInputs &in)
             }
             entries << header(id, title);
             const CalendarReminderList *list = section.calendar();
-            if (list && list->calendar && list->calendar->folderProblem())
-                entries << withMessage(ListEntry::Kind::problem, id,
-                                       folderProblemMessage(*list->calendar->folderProblem()));
-            else if (section.reminders().isEmpty())
-                entries << empty(id, EmptyListType::allItemsCompleted);
+            const EKCalendar *calendar = list ? list->calendar.get() : nullptr;
+            // A list whose folder cannot be read has nothing more to say; one read-only list among others says it
+            // is (a read-only store says so once, above); files that cannot be read are named in place of "all
+            // completed".
+            if (calendar && calendar->folderProblem()) {
+                entries << withMessage(ListEntry::Kind::problem, id, folderProblemMessage(*calendar->folderProblem()));
+            } else {
+                if (calendar && calendar->writeProblem() && !in.storeWriteProblem)
+                    entries << withMessage(ListEntry::Kind::problem, id,
+                                           folderProblemMessage(*calendar->writeProblem()));
+                if (list && !list->unreadable.isEmpty())
+                    entries << withMessage(ListEntry::Kind::unreadable, id, unreadableItemsMessage(list->unreadable));
+                else if (section.reminders().isEmpty())
+                    entries << empty(id, EmptyListType::allItemsCompleted);
+            }
             for (const ReminderItem &item : section.reminders())
                 appendRows(entries, id, item, false);
         }

@@ -2,6 +2,7 @@
 
 #include "data/PreferenceEnums.h"
 #include "data/ReminderItem.h"
+#include "data/StoreProblemText.h"
 #include "platform/calendarstore/FolderProblem.h"
 
 #include <QColor>
@@ -16,9 +17,6 @@ MainContent chooseMainContent(bool hasCalendars, bool showingSearch, bool showin
 // The same, where a store folder that cannot be used comes before everything: its lists are not "no lists".
 MainContent chooseMainContent(const std::optional<FolderProblem> &storeProblem, bool hasCalendars, bool showingSearch,
                               bool showingRecent, bool atLeastOneFilter);
-
-// Which folder cannot be used and why, as one sentence for the user.
-QString folderProblemMessage(const FolderProblem &problem);
 
 // The one-line messages of a section without rows.
 enum class EmptyListType { allItemsCompleted, noUpcomingReminders, noRecentReminders, noSearchQuery, noSearchResults };
@@ -38,10 +36,11 @@ struct SectionHeader
 };
 
 // One line of the popover's scrolling list: a section header, a reminder row (subtasks follow their parent as rows
-// of their own), a message, the loading line, the show-more button, or why a list's folder cannot be read.
+// of their own), a message, the loading line, the show-more button, why a folder cannot be read or written, or which
+// files of a list cannot be read.
 struct ListEntry
 {
-    enum class Kind { header, row, empty, loading, showMore, problem };
+    enum class Kind { header, row, empty, loading, showMore, problem, unreadable };
 
     Kind kind = Kind::row;
     QString sectionId;
@@ -49,7 +48,7 @@ struct ListEntry
     std::optional<ReminderItem> item;      // row
     bool showCalendarTitle = false;        // row
     EmptyListType emptyList = EmptyListType::allItemsCompleted; // empty
-    QString message;                       // loading, problem
+    QString message;                       // loading, problem, unreadable
 
     // Stable across rebuilds: the same section and reminder file give the same key.
     QString key() const;
@@ -71,6 +70,8 @@ struct PopoverListInputs
     std::optional<QList<ReminderItem>> searchResults;
     // Rows shown of the recent reminders or the search results.
     int displayCount = 50;
+    // Said once above everything when nothing can be saved in the store (RemindersData::storeWriteProblem).
+    std::optional<FolderProblem> storeWriteProblem;
 };
 
 // The long lists show this many rows at first and this many more per click on the show-more button.

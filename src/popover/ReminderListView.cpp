@@ -323,6 +323,7 @@ QWidget *ReminderListView::makeWidget(const ListEntry &entry)
         widget = new ReminderLoadingView(entry.message, m_container);
         break;
     case ListEntry::Kind::problem:
+    case ListEntry::Kind::unreadable:
         widget = new ListProblemView(entry.message, m_container);
         break;
     case ListEntry::Kind::showMore: {

@@ -290,6 +290,23 @@ private Q_SLOTS:
         QCOMPARE(problems.size(), 3);
     }
 
+    // The store's folder goes (a drive unmounted) and comes back while the program runs: the lists and the counter
+    // follow it on their own, without another program writing a file or the popover being opened.
+    void shouldFollowTheStoreFolderThatGoesAndComesBack()
+    {
+        make();
+        QCOMPARE(m_menuBar.count, 2);
+        const QString root = m_store->root();
+        QVERIFY(QDir().rename(root, root + u".away"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(m_menuBar.count.value_or(-1), 0, 5000);
+        QCOMPARE(m_data->storeProblem().value_or(FolderProblem()).kind, FolderProblem::Kind::missing);
+
+        QVERIFY(QDir().rename(root + u".away"_qs, root));
+        QTRY_COMPARE_WITH_TIMEOUT(m_menuBar.count.value_or(-1), 2, 5000);
+        QCOMPARE(m_data->storeProblem(), std::nullopt);
+        QCOMPARE(m_data->availableCalendars().size(), 2);
+    }
+
     void shouldDropAChosenTagNoReminderCarries()
     {
         UserPreferences::shared().storeTagsFilter({u"Shop"_qs, u"WORK"_qs});

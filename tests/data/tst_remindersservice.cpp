@@ -3,9 +3,11 @@
 #include "StoreFixture.h"
 #include "data/RemindersService.h"
 
+#include <QDirIterator>
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <sys/wait.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<QStringList>)
@@ -314,6 +316,48 @@ private Q_SLOTS:
         const QByteArray removeOutput = printed([&] { removed = m_service->removeReminder(unsaved, &error); });
         QVERIFY(!removed);
         QCOMPARE(removeOutput, "Error removing reminder: " + error.toUtf8() + '\n');
+    }
+
+    // Saving into or removing from a folder that cannot be written says which folder, in the interface language;
+    // the printed line keeps the store's own words. Root may write anything: the child runs as an ordinary user.
+    void shouldSayWhichFolderIsReadOnly()
+    {
+        const QString work = m_store->root() + u"/work"_qs;
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::geteuid() == 0) {
+                QDirIterator all(m_store->root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+                for (QString path = m_store->root(); !path.isEmpty(); path = all.hasNext() ? all.next() : QString())
+                    if (::chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
+                        ::_exit(100);
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(100);
+            }
+            if (!QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+                ::_exit(101);
+            RemindersService service(std::make_unique<EKEventStore>(m_store->root()));
+            const auto lists = awaitAnswer<QList<CalendarReminderList>>(
+                [&](auto done) { service.getCalendarReminderLists({u"work"_qs}, done); });
+            if (lists.size() != 1 || lists.first().reminders.isEmpty())
+                ::_exit(102);
+            const EKReminderPtr reminder = lists.first().reminders.first().reminder;
+            reminder->setTitle(u"changed"_qs);
+            const QString expected = u"The folder %1 is read-only, so no reminder can be saved in it."_qs.arg(work);
+            QString saveError;
+            QString removeError;
+            QByteArray output = printed([&] {
+                service.saveReminder(reminder, &saveError);
+                service.removeReminder(reminder, &removeError);
+            });
+            ::_exit(saveError == expected && removeError == expected && output.contains(QFile::encodeName(work))
+                        && !output.contains("so no reminder") ? 0 : 103);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     void shouldSaveAndRemoveWithCommit()

@@ -4,9 +4,12 @@
 #include "NvlTest.h"
 #include "XvfbServer.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStandardPaths>
+
+#include <grp.h>
 
 using namespace e2e;
 
@@ -49,6 +52,9 @@ QList<Node> parseTree(const QByteArray &text)
     return nodes;
 }
 
+// The user the program runs as when the tests run as root.
+constexpr uid_t unprivileged = 65534;
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -76,6 +82,8 @@ private Q_SLOTS:
     void cleanup()
     {
         stopProgram(m_program);
+        if (QFileInfo::exists(m_user->store()))
+            setStoreWritable(true);
         m_user = std::make_unique<UserFolders>();
     }
 
@@ -358,7 +366,111 @@ private Q_SLOTS:
         screenshot(u"popover-no-lists-"_qs + QString::fromLatin1(QTest::currentDataTag()).toLower());
     }
 
+    void shouldShowAReadOnlyStore_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<bool>("atStart");   // else made read-only while the program runs
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("light, read-only at start") << u"light"_qs << QByteArray("en") << true
+                                                   << u"is read-only, so no reminder can be saved in it"_qs
+                                                   << u"could not be saved"_qs;
+        QTest::newRow("dark, made read-only") << u"dark"_qs << QByteArray("en") << false
+                                              << u"is read-only, so no reminder can be saved in it"_qs
+                                              << u"could not be saved"_qs;
+        QTest::newRow("German, read-only at start")
+            << u"light"_qs << QByteArray("de") << true
+            << u"ist schreibgeschützt, daher kann darin keine Erinnerung gespeichert werden"_qs
+            << u"konnte nicht gesichert werden"_qs;
+    }
+
+    // A store the user may read but not write (a read-only share, a backup, another user's folder) shows its
+    // reminders and says once that it is read-only; completing one says it could not be saved and leaves the file.
+    void shouldShowAReadOnlyStore()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QByteArray, language);
+        QFETCH(bool, atStart);
+        QFETCH(QString, note);
+        QFETCH(QString, failure);
+        m_user->addList(u"work"_qs, "Work");
+        UserFolders::writeFile(m_user->store() + u"/work/color"_qs, "#007AFF");
+        m_user->addReminder(u"work"_qs, "report", {});
+        const QByteArray before = readFile(m_user->reminderPath(u"work"_qs, "report"));
+        writeSettings(scheme, {"\"showUpcomingReminders\":{\"type\":\"bool\",\"value\":false}",
+                               "\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
+        if (atStart)
+            setStoreWritable(false);
+        startProgram({}, true);
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        if (!atStart) {
+            QVERIFY(!has(u"StaticText"_qs, note, true));
+            setStoreWritable(false);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, note, true), readDump().constData(), 10000);
+        const QList<Node> tree = parseTree(readDump());
+        QCOMPARE(std::count_if(tree.cbegin(), tree.cend(), [&](const Node &node) {
+                     return node.role == u"StaticText" && node.name.contains(note);
+                 }),
+                 1);
+        QVERIFY(has(u"StaticText"_qs, m_user->store(), true));
+        QVERIFY(hasRow(u"report"_qs));
+        QCOMPARE(m_x->shownTopLevels(m_program->processId()).size(), 1);   // the popover, and no alert
+        screenshot(u"popover-read-only-"_qs + QString::fromLatin1(QTest::currentDataTag()).toLower().replace(u' ', u'-')
+                   .remove(u','));
+
+        const std::optional<Node> circle = circleOf(u"report"_qs);
+        QVERIFY2(circle, readDump().constData());
+        QVERIFY(clickAt(circle->place.center()));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, failure, true), readDump().constData(), 10000);
+        QVERIFY(hasRow(u"report"_qs));
+        QCOMPARE(readFile(m_user->reminderPath(u"work"_qs, "report")), before);
+        screenshot(u"popover-read-only-completed-"_qs + scheme + u'-' + QString::fromLatin1(language));
+    }
+
+    void shouldNameTheFilesAListCannotRead_data() { schemesAndGerman(); }
+
+    // Files the store cannot show are named on their list with the reason, in place of "All reminders completed";
+    // a file written in Latin-1 is shown.
+    void shouldNameTheFilesAListCannotRead()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QByteArray, language);
+        m_user->addList(u"home"_qs, "Home");
+        m_user->addList(u"work"_qs, "Work");
+        const QByteArray two = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+                               "BEGIN:VTODO\r\nUID:cat\r\nSUMMARY:Feed the cat\r\nEND:VTODO\r\n"
+                               "BEGIN:VTODO\r\nUID:dog\r\nSUMMARY:Walk the dog\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        UserFolders::writeFile(m_user->store() + u"/home/pets.ics"_qs, two);
+        m_user->addReminder(u"work"_qs, "report", {"DESCRIPTION:Caf\xE9 au lait"});
+        writeSettings(scheme, {"\"showUpcomingReminders\":{\"type\":\"bool\",\"value\":false}",
+                               "\"showNotesInReminderItem\":{\"type\":\"bool\",\"value\":true}",
+                               "\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        QVERIFY2(has(u"StaticText"_qs, u"pets.ics"_qs, true), readDump().constData());
+        const QString allCompleted = language == "de" ? u"Alle Erinnerungen erledigt"_qs : u"All reminders completed"_qs;
+        QVERIFY2(!has(u"StaticText"_qs, allCompleted, true), readDump().constData());
+        screenshot(u"popover-unreadable-"_qs + QString::fromLatin1(QTest::currentDataTag()).toLower());
+        QCOMPARE(readFile(m_user->store() + u"/home/pets.ics"_qs), two);
+    }
+
 private:
+    // The store's folders read-only, or writable again.
+    void setStoreWritable(bool writable)
+    {
+        const auto mode = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther
+                          | (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions());
+        QDirIterator folders(m_user->store(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (folders.hasNext())
+            QVERIFY(QFile::setPermissions(folders.next(), mode));
+        QVERIFY(QFile::setPermissions(m_user->store(), mode));
+    }
+
     void writeSettings(const QString &scheme, const QList<QByteArray> &more)
     {
         QByteArray values = "\"nvlColorScheme\":{\"type\":\"string\",\"value\":\"" + scheme.toUtf8() + "\"}";
@@ -378,11 +490,24 @@ private:
         QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
     }
 
-    // `variables` replace the session's, an empty value removes one.
-    void startProgram(const QList<std::pair<QString, QString>> &variables = {})
+    // `variables` replace the session's, an empty value removes one. `asUser`: as an ordinary user, who owns the
+    // user's folders, when the tests run as root (who may write anything, so a read-only folder would not be one).
+    void startProgram(const QList<std::pair<QString, QString>> &variables = {}, bool asUser = false)
     {
         m_program = std::make_unique<QProcess>();
         dieWithParent(*m_program);
+        if (asUser && ::geteuid() == 0) {
+            const QString top = m_user->path({});
+            QDirIterator all(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+            for (QString path = top; !path.isEmpty(); path = all.hasNext() ? all.next() : QString())
+                QCOMPARE(::lchown(QFile::encodeName(path).constData(), unprivileged, unprivileged), 0);
+            m_program->setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged) != 0 || ::setuid(unprivileged) != 0)
+                    ::_exit(127);
+                prctl(PR_SET_PDEATHSIG, SIGKILL);   // a change of user clears it
+            });
+        }
         QProcessEnvironment env = m_user->environment(g_server->display());
         env.insert(u"NUVOLET_ACCESSIBILITY_DUMP"_qs, dumpPath());
         for (const auto &[name, value] : variables) {
@@ -420,11 +545,11 @@ private:
     QString dumpPath() const { return m_user->path(u"accessibility.txt"_qs); }
     QByteArray readDump() const { return readFile(dumpPath()); }
 
-    bool has(const QString &role, const QString &name) const
+    bool has(const QString &role, const QString &name, bool part = false) const
     {
         const QList<Node> tree = parseTree(readDump());
         return std::any_of(tree.cbegin(), tree.cend(), [&](const Node &node) {
-            return node.role == role && (name.isEmpty() || node.name == name);
+            return node.role == role && (name.isEmpty() || (part ? node.name.contains(name) : node.name == name));
         });
     }
 

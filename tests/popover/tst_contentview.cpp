@@ -90,28 +90,58 @@ private Q_SLOTS:
     }
 
     // A store folder gone (a drive unmounted) fills the popover with which folder and what is wrong, not with "no
-    // reminder lists"; when it is back, the next opening shows the lists again.
+    // reminder lists"; when it is back, the open popover shows the lists again on its own.
     void shouldSayWhyTheStoreCannotBeUsed()
     {
         const QString root = m_store->root();
-        QVERIFY(QDir().rename(root, root + u".away"_qs));
         QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
-        m_view->remindersData().update();
-        QVERIFY(reloads.wait(5000));
-        m_view->rebuildNow();
-        QCOMPARE(m_view->mainContent(), MainContent::storeProblem);
+        QVERIFY(QDir().rename(root, root + u".away"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->mainContent(), MainContent::storeProblem, 5000);
+        QTRY_COMPARE(reloads.count(), 1);
         auto *problem = m_view->findChild<StoreProblemView *>();
         QVERIFY(problem && problem->isVisible());
         QVERIFY2(problem->message().contains(root), qPrintable(problem->message()));
         QVERIFY(!m_view->findChild<QWidget *>(u"noReminderListsView"_qs)->isVisible());
 
         QVERIFY(QDir().rename(root + u".away"_qs, root));
-        m_view->hide();
-        m_view->show();
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->mainContent(), MainContent::lists, 5000);
+        QVERIFY(!problem->isVisible());
+        QTRY_VERIFY(row(u"late"_qs));
+    }
+
+    // A list whose only reminder cannot be read names the file and why, in place of "All reminders completed".
+    void shouldNameTheFilesAListCannotRead_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QByteArray one = "BEGIN:VTODO\r\nUID:late\r\nSUMMARY:Water plants\r\nEND:VTODO\r\n";
+        const QByteArray two = "BEGIN:VTODO\r\nUID:feed\r\nSUMMARY:Feed the cat\r\nEND:VTODO\r\n";
+        QTest::newRow("two reminders") << "BEGIN:VCALENDAR\r\n" + one + two + "END:VCALENDAR\r\n"
+                                       << u"late.ics holds more than one reminder."_qs;
+        QTest::newRow("over 1 MiB") << "BEGIN:VCALENDAR\r\n" + one + "X-PAD:" + QByteArray(1100000, 'x')
+                                           + "\r\nEND:VCALENDAR\r\n"
+                                    << u"late.ics is larger than 1 MiB."_qs;
+        QTest::newRow("not iCalendar") << QByteArray("BEGIN:VCALENDAR\r\nnot a content line\r\n")
+                                       << u"late.ics is not a valid iCalendar file."_qs;
+    }
+    void shouldNameTheFilesAListCannotRead()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        UserPreferences::shared().setShowUpcomingReminders(false);
+        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
+        replaceReminderFile(m_store->root(), u"home"_qs, u"late.ics"_qs, content);
         QVERIFY(reloads.wait(5000));
         m_view->rebuildNow();
-        QCOMPARE(m_view->mainContent(), MainContent::lists);
-        QVERIFY(!problem->isVisible());
+        QVERIFY(!row(u"late"_qs));
+        QStringList notes;
+        for (const QWidget *note : m_view->findChildren<QWidget *>(u"listProblemView"_qs))
+            if (note->isVisible())
+                notes << note->accessibleName().remove(QChar(0x2068)).remove(QChar(0x2069));   // the name's isolation
+        const QString expected = u"1 reminder could not be read:\n"_qs + reason;
+        QCOMPARE(notes, QStringList{expected});
+        for (const NoReminderItemsView *empty : m_view->findChildren<NoReminderItemsView *>())
+            QVERIFY(!empty->isVisible());
     }
 
     void shouldShowSectionsAndRowsWithAccessibleNames()

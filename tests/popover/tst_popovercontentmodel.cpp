@@ -61,6 +61,7 @@ QStringList describe(const QList<ListEntry> &entries)
         case ListEntry::Kind::loading: result << u"loading"_qs; break;
         case ListEntry::Kind::showMore: result << u"more"_qs; break;
         case ListEntry::Kind::problem: result << u"problem:"_qs + entry.message; break;
+        case ListEntry::Kind::unreadable: result << u"unreadable:"_qs + entry.message; break;
         }
     }
     return result;
@@ -188,6 +189,36 @@ private Q_SLOTS:
             << QStringList{u"h:Locked"_qs, u"problem:"_qs + folderProblemMessage(*locked->folderProblem()),
                            u"h:Home"_qs, allDone};
 
+        // Files a list cannot read are named in place of "all completed", and beside the rows it can read.
+        const QList<UnreadableItem> twoFiles{{u"big.ics"_qs, UnreadableItem::Reason::tooLarge, {}},
+                                             {u"two.ics"_qs, UnreadableItem::Reason::severalReminders, {}}};
+        const QString notRead = u"unreadable:"_qs + unreadableItemsMessage(twoFiles);
+        PopoverListInputs skipped;
+        skipped.sections = {CalendarReminderList{u"home"_qs, home, {}, twoFiles},
+                            CalendarReminderList{u"work"_qs, work, {item(u"a"_qs, work)}, twoFiles}};
+        QTest::newRow("files that cannot be read")
+            << skipped << QStringList{u"h:Home"_qs, notRead, u"h:Work"_qs, notRead, u"a"_qs};
+
+        // A read-only list among others says so above its rows; a read-only store says it once, above everything.
+        const EKCalendarPtr shared = makeCalendar(u"shared"_qs, u"Shared"_qs);
+        shared->setWriteProblem(FolderProblem{u"/store/shared"_qs, FolderProblem::Kind::notWritable, u"denied"_qs});
+        const QString sharedReadOnly = u"problem:"_qs + folderProblemMessage(*shared->writeProblem());
+        PopoverListInputs oneReadOnly;
+        oneReadOnly.sections = {CalendarReminderList{u"shared"_qs, shared, {item(u"s"_qs, shared)}},
+                                CalendarReminderList{u"empty"_qs, shared, {}}};
+        QTest::newRow("a read-only list")
+            << oneReadOnly << QStringList{u"h:Shared"_qs, sharedReadOnly, u"s"_qs, u"h:Shared"_qs, sharedReadOnly, allDone};
+        const FolderProblem store{u"/store"_qs, FolderProblem::Kind::notWritable, u"denied"_qs};
+        const QString storeReadOnly = u"problem:"_qs + folderProblemMessage(store);
+        PopoverListInputs readOnly = oneReadOnly;
+        readOnly.storeWriteProblem = store;
+        QTest::newRow("a read-only store")
+            << readOnly << QStringList{storeReadOnly, u"h:Shared"_qs, u"s"_qs, u"h:Shared"_qs, allDone};
+        PopoverListInputs readOnlySearch = readOnly;
+        readOnlySearch.content = MainContent::search;
+        QTest::newRow("a read-only store, searching")
+            << readOnlySearch << QStringList{storeReadOnly, u"e:%1"_qs.arg(int(EmptyListType::noSearchQuery))};
+
         PopoverListInputs loadingRecent;
         loadingRecent.content = MainContent::recent;
         QTest::newRow("recent while loading") << loadingRecent << QStringList{u"h:"_qs + recent, u"loading"_qs};
@@ -223,6 +254,43 @@ private Q_SLOTS:
         QFETCH(PopoverListInputs, inputs);
         QFETCH(QStringList, expected);
         QCOMPARE(describe(buildListEntries(inputs)), expected);
+    }
+
+    // The note of a list's unreadable files: how many, the first three by name and why, then how many more.
+    void shouldNameTheFilesThatCannotBeRead_data()
+    {
+        using Reason = UnreadableItem::Reason;
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QList<UnreadableItem>>("items");
+        QTest::addColumn<QString>("expected");
+        const QList<UnreadableItem> one{{u"a.ics"_qs, Reason::notReadable, u"Permission denied"_qs}};
+        const QList<UnreadableItem> five{{u"a.ics"_qs, Reason::tooLarge, {}},
+                                         {u"b.ics"_qs, Reason::severalReminders, {}},
+                                         {u"c.ics"_qs, Reason::invalid, {}},
+                                         {u"d.ics"_qs, Reason::invalid, {}},
+                                         {u"e.ics"_qs, Reason::invalid, {}}};
+        QTest::newRow("one") << u"en"_qs << one
+                             << u"1 reminder could not be read:\na.ics cannot be opened: Permission denied"_qs;
+        QTest::newRow("five") << u"en"_qs << five
+                              << u"5 reminders could not be read:\na.ics is larger than 1 MiB.\n"
+                                 "b.ics holds more than one reminder.\nc.ics is not a valid iCalendar file.\n"
+                                 "and 2 more files."_qs;
+        QTest::newRow("German") << u"de"_qs << five.mid(0, 4)
+                                << u"4 Erinnerungen konnten nicht gelesen werden:\na.ics ist größer als 1 MiB.\n"
+                                   "b.ics enthält mehr als eine Erinnerung.\nc.ics ist keine gültige iCalendar-Datei.\n"
+                                   "und 1 weitere Datei."_qs;
+    }
+    void shouldNameTheFilesThatCannotBeRead()
+    {
+        QFETCH(QString, language);
+        QFETCH(QList<UnreadableItem>, items);
+        QFETCH(QString, expected);
+        Locale::setCurrentForTesting(language);
+        const auto restore = qScopeGuard([] { Locale::setCurrentForTesting({}); });
+        QString message = unreadableItemsMessage(items);
+        // File names are set apart from the sentence around them.
+        QCOMPARE(message.count(QChar(0x2068)), std::min<qsizetype>(items.size(), 3));
+        QCOMPARE(message.remove(QChar(0x2068)).remove(QChar(0x2069)), expected);
     }
 
     void shouldPageLongLists_data()

@@ -138,11 +138,29 @@ std::optional<ParsedContent> parseContent(const QByteArray &raw, QString *error)
         pos = next;
     }
 
+    // UTF-8 is checked on the unfolded line: a writer may fold inside a multi-byte character. A line that is not
+    // UTF-8 is taken as Latin-1 (every byte is a character there) and the file is read again in UTF-8; the folds are
+    // ASCII and stay where they were.
+    if (!std::all_of(logical.cbegin(), logical.cend(), [](const Logical &l) { return isValidUtf8(l.text); })) {
+        QByteArray utf8;
+        utf8.reserve(raw.size() + raw.size() / 8);
+        qsizetype copied = 0;
+        for (const Logical &l : std::as_const(logical)) {
+            if (isValidUtf8(l.text))
+                continue;
+            utf8.append(raw.constData() + copied, l.begin - copied);
+            utf8.append(QString::fromLatin1(raw.constData() + l.begin, l.end - l.begin).toUtf8());
+            copied = l.end;
+        }
+        utf8.append(raw.constData() + copied, raw.size() - copied);
+        auto reread = parseContent(utf8, error);
+        if (reread)
+            reread->readAsLatin1 = true;
+        return reread;
+    }
+
     QList<int> stack;
     for (const Logical &l : logical) {
-        // UTF-8 is checked on the unfolded line: a writer may fold inside a multi-byte character.
-        if (!isValidUtf8(l.text))
-            return fail(QStringLiteral("line %1 is not UTF-8").arg(content.lines.size() + 1));
         ContentLine line;
         line.begin = l.begin;
         line.end = l.end;
@@ -194,6 +212,23 @@ std::optional<ParsedContent> parseContent(const QByteArray &raw, QString *error)
             content.todo = child;
     }
     return content;
+}
+
+bool holdsSeveralItems(const ParsedContent &c)
+{
+    if (c.todo < 0)
+        return false;
+    const auto uidOf = [&c](int component) -> std::optional<QByteArray> {
+        for (int li : c.components[component].properties)
+            if (c.lines[li].name == "UID")
+                return c.lines[li].value;
+        return std::nullopt;
+    };
+    const std::optional<QByteArray> uid = uidOf(c.todo);
+    const QList<int> &children = c.components[0].children;
+    return std::any_of(children.cbegin(), children.cend(), [&](int child) {
+        return child != c.todo && c.components[child].name == "VTODO" && uidOf(child) != uid;
+    });
 }
 
 QString unescapeText(const QByteArray &value)

@@ -45,6 +45,8 @@ struct ParsedContent
     QList<ContentLine> lines;
     QList<Component> components;
     int todo = -1;             // the master VTODO (no RECURRENCE-ID), -1 if none
+    // Some line was not UTF-8 and was read as Latin-1: `raw` then holds the file in UTF-8, and so does a write.
+    bool readAsLatin1 = false;
 
     const ContentLine &line(int index) const { return lines[index]; }
     // The byte range of a component, BEGIN to END lines included.
@@ -52,9 +54,14 @@ struct ParsedContent
     int endOf(int component) const { return lines[components[component].endLine].end; }
 };
 
-// Reads the structure; an error text when the bytes are not an iCalendar object (not UTF-8, a line that is not a
-// content line, BEGIN and END that do not match, no VCALENDAR).
+// Reads the structure; an error text when the bytes are not an iCalendar object (a line that is not a content line,
+// BEGIN and END that do not match, no VCALENDAR). A line that is not UTF-8 is read as Latin-1, the encoding older
+// writers used; the others stay UTF-8.
 std::optional<ParsedContent> parseContent(const QByteArray &raw, QString *error);
+
+// Whether the file holds more than one item: a VTODO beside the main one without the main one's UID (components that
+// override single occurrences share it).
+bool holdsSeveralItems(const ParsedContent &content);
 
 // TEXT value as written, unescaped (no trimming).
 QString unescapeText(const QByteArray &value);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FolderProblem.h"
+#include "UnreadableItem.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,12 @@ public:
     std::optional<qint64> order() const { return m_order; }       // the `order` file's number
     // Why the list's folder cannot be read (its reminders are then missing); nothing when it can.
     const std::optional<FolderProblem> &folderProblem() const { return m_folderProblem; }
+    // Why nothing can be saved in the list's folder (read-only) although it can be read; nothing when it can.
+    const std::optional<FolderProblem> &writeProblem() const { return m_writeProblem; }
+    bool allowsContentModifications() const { return !m_folderProblem && !m_writeProblem; }
+    // The files of the list that hold or may hold a reminder but cannot be read, as the last fetch of the list found
+    // them.
+    const QList<UnreadableItem> &unreadableItems() const { return m_unreadableItems; }
 
     // The list's manual order: identifiers of its reminders that carry X-APPLE-SORT-ORDER, sorted by it;
     // nothing when none carries it.
@@ -40,6 +48,8 @@ public:
         m_order = order;
     }
     void setFolderProblem(std::optional<FolderProblem> problem) { m_folderProblem = std::move(problem); }
+    void setWriteProblem(std::optional<FolderProblem> problem) { m_writeProblem = std::move(problem); }
+    void setUnreadableItems(QList<UnreadableItem> items) { m_unreadableItems = std::move(items); }
 
 private:
     QString m_identifier;
@@ -47,5 +57,7 @@ private:
     QColor m_color;
     std::optional<qint64> m_order;
     std::optional<FolderProblem> m_folderProblem;
+    std::optional<FolderProblem> m_writeProblem;
+    QList<UnreadableItem> m_unreadableItems;
     std::weak_ptr<nvl::calendarstore::VdirIndex> m_index;
 };

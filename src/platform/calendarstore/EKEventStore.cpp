@@ -30,7 +30,7 @@ EKAuthorizationStatus statusOf(const QString &root, QString *error);
 
 EKAuthorizationStatus statusOf(const QString &root, QString *error)
 {
-    const std::optional<FolderProblem> problem = folderProblem(root, true);
+    const std::optional<FolderProblem> problem = folderProblem(root, false);
     if (!problem)
         return EKAuthorizationStatus::FullAccess;
     if (error)
@@ -94,7 +94,12 @@ EKEventStore::EKEventStore(QString rootPath, QObject *parent)
         NotificationCenter::defaultCenter().post(QString::fromLatin1(changedNotificationName), this);
         Q_EMIT storeChanged();
     });
+    m_rootPoll = new QTimer(this);
+    m_rootPoll->setInterval(1000);
+    connect(m_rootPoll, &QTimer::timeout, this, &EKEventStore::followRoot);
+    m_polledProblem = folderProblem(m_root, false);
     watch();
+    followRoot();
 }
 
 EKEventStore::~EKEventStore()
@@ -123,7 +128,21 @@ void EKEventStore::watch()
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         if (m_index->drainEvents())
             scheduleChanged();
+        followRoot();
     });
+}
+
+void EKEventStore::followRoot()
+{
+    // The change is told whoever noticed it first: an event of the folder, a reload, the poll.
+    if (std::optional<FolderProblem> problem = folderProblem(m_root, false); problem != m_polledProblem) {
+        m_polledProblem = std::move(problem);
+        scheduleChanged();
+    }
+    if (!m_polledProblem)
+        m_rootPoll->stop();
+    else if (!m_rootPoll->isActive())
+        m_rootPoll->start();
 }
 
 void EKEventStore::scheduleChanged()
@@ -151,7 +170,29 @@ EKAuthorizationStatus EKEventStore::authorizationStatus() const
 
 std::optional<FolderProblem> EKEventStore::rootProblem() const
 {
-    return folderProblem(m_root, true);
+    return folderProblem(m_root, false);
+}
+
+std::optional<FolderProblem> EKEventStore::rootWriteProblem() const
+{
+    std::optional<FolderProblem> problem = folderProblem(m_root, true);
+    return problem && problem->kind == FolderProblem::Kind::notWritable ? problem : std::nullopt;
+}
+
+std::optional<FolderProblem> EKEventStore::writeProblem(const EKReminder &reminder) const
+{
+    if (std::optional<FolderProblem> problem = folderProblem(m_root, false))
+        return problem;
+    QStringList lists;
+    if (reminder.calendar())
+        lists << reminder.calendar()->calendarIdentifier();
+    if (!reminder.isNew())
+        lists << reminder.readCalendarIdentifier();
+    for (const QString &list : std::as_const(lists))
+        if (fileops::isSafeFolderName(list))
+            if (std::optional<FolderProblem> problem = folderProblem(m_root + u'/' + list, true))
+                return problem;
+    return std::nullopt;
 }
 
 void EKEventStore::requestFullAccessToReminders(std::function<void(bool, QString)> completion)
@@ -190,6 +231,7 @@ void EKEventStore::requestFullAccessToReminders(std::function<void(bool, QString
 
 QList<EKCalendarPtr> EKEventStore::calendars()
 {
+    followRoot();
     if (statusOf(m_root, nullptr) != EKAuthorizationStatus::FullAccess)
         return {};
     QList<EKCalendarPtr> out;
@@ -200,6 +242,7 @@ QList<EKCalendarPtr> EKEventStore::calendars()
             calendar = std::make_shared<EKCalendar>(info.id, m_index);
         calendar->update(info.title, info.color, info.order);
         calendar->setFolderProblem(info.problem);
+        calendar->setWriteProblem(info.writeProblem);
         kept.insert(info.id, calendar);
         out.append(calendar);
     }
@@ -268,6 +311,7 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
         {
             QList<EntrySnapshot> lists;
             std::vector<std::pair<qsizetype, const Entry *>> matching;   // (list, entry) when the predicate filters
+            QHash<QString, QList<UnreadableItem>> unreadable;            // of each list read
         };
         std::optional<Found> found;
         if (statusOf(root, nullptr) == EKAuthorizationStatus::FullAccess) {
@@ -276,7 +320,7 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
             if (predicate.calendarIdentifiers)
                 ids = QSet<QString>(predicate.calendarIdentifiers->begin(), predicate.calendarIdentifiers->end());
             if (!ids || !ids->isEmpty())
-                found->lists = index->entries(ids);
+                found->lists = index->entries(ids, &found->unreadable);
             const DueRange range(predicate);
             if (predicate.kind != EKPredicate::Kind::Reminders)
                 for (qsizetype i = 0; i < found->lists.size(); ++i)
@@ -317,6 +361,15 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
                     reminders.reserve(qsizetype(found->matching.size()));
                     for (const auto &[list, e] : found->matching)
                         add(found->lists[list], *e);
+                }
+                // Each list read learns which of its files cannot be read (a list known by no reminder of this
+                // answer only when it has such files).
+                EKEventStore *const store = self.data();
+                for (auto it = found->unreadable.cbegin(); it != found->unreadable.cend(); ++it) {
+                    const EKCalendarPtr known = it.value().isEmpty() ? store->m_calendars.value(it.key())
+                                                                     : store->calendarFor(it.key());
+                    if (known)
+                        known->setUnreadableItems(it.value());
                 }
                 completion(reminders);
             },
@@ -421,6 +474,11 @@ bool EKEventStore::deleteReminder(const EKReminderPtr &reminder, QString *error)
     const QString listId = reminder->readCalendarIdentifier();
     if (!fileops::isSafeFolderName(listId)) {
         *error = tr("The reminder's list is not valid.");
+        return false;
+    }
+    if (const std::optional<FolderProblem> problem = folderProblem(m_root + u'/' + listId, true);
+        problem && problem->kind == FolderProblem::Kind::notWritable) {
+        *error = tr("Nothing can be removed from the read-only folder %1: %2").arg(problem->path, problem->systemText);
         return false;
     }
     const QString path = m_root + u'/' + listId + u'/' + reminder->fileName();

@@ -50,11 +50,16 @@ public:
     static QString defaultRootPath(const std::optional<QString> &override = std::nullopt);
     QString rootPath() const { return m_root; }
 
-    // Root readable and writable: fullAccess; missing and never seen by this store: notDetermined; present but
-    // unusable, or gone after it was there: denied.
+    // Root readable: fullAccess (a read-only store is shown; only saving in it fails); missing and never seen by
+    // this store: notDetermined; present but unreadable, or gone after it was there: denied.
     EKAuthorizationStatus authorizationStatus() const;
-    // What keeps the root from being used (missing, not a folder, not readable or writable); nothing when usable.
+    // What keeps the root from being read (missing, not a folder, not readable); nothing when it can be.
     std::optional<FolderProblem> rootProblem() const;
+    // Why nothing can be saved in the root (read-only); nothing when it can be, or when it cannot be read at all.
+    std::optional<FolderProblem> rootWriteProblem() const;
+    // Why saving or removing `reminder` cannot work: a folder it is written into or removed from cannot be written
+    // (or is not there); nothing when all can be.
+    std::optional<FolderProblem> writeProblem(const EKReminder &reminder) const;
     // Answers on the main thread, later. A missing root is created with one list "Reminders" unless it was there
     // before.
     void requestFullAccessToReminders(std::function<void(bool granted, QString error)> completion);
@@ -113,6 +118,7 @@ private:
                             QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);
     void watch();
+    void followRoot();
     void scheduleChanged();
 
     QString m_root;
@@ -123,4 +129,8 @@ private:
     QThreadPool *m_pool = nullptr;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_changeTimer = nullptr;
+    // Nothing tells when a missing or unreadable root comes back (inotify watches what is there): it is looked at
+    // every second until it does.
+    QTimer *m_rootPoll = nullptr;
+    std::optional<FolderProblem> m_polledProblem;
 };

@@ -157,6 +157,11 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
         *error = tr("The list \"%1\" does not exist.").arg(calendar->title());
         return false;
     }
+    if (const std::optional<FolderProblem> problem = writeProblem(*reminder);
+        problem && problem->kind == FolderProblem::Kind::notWritable) {
+        *error = tr("Nothing can be saved in the read-only folder %1: %2").arg(problem->path, problem->systemText);
+        return false;
+    }
     const QDateTime now = nowToTheSecond();
     const ReminderRecord before = reminder->isNew() ? ReminderRecord{} : reminder->readRecord();
     ReminderRecord wanted = reminder->record();

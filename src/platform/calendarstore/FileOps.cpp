@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -142,6 +143,47 @@ bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QS
     *identity = fromStat(st);
     ::close(fd);
     return true;
+}
+
+std::optional<bool> containsIgnoringCase(const QString &path, const QByteArray &needle, qint64 limit)
+{
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    std::optional<bool> found;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // Each piece starts with the end of the one before, so a match across the seam is found too.
+        const qsizetype overlap = needle.size() - 1;
+        QByteArray piece;
+        qint64 total = 0;
+        found = false;
+        while (!*found) {
+            const qsizetype kept = std::min(piece.size(), overlap);
+            piece = piece.right(kept);
+            piece.resize(kept + 65536);
+            const ssize_t n = ::read(fd, piece.data() + kept, 65536);
+            if (n < 0 && errno == EINTR) {
+                piece.resize(kept);
+                continue;
+            }
+            if (n < 0) {
+                found.reset();
+                break;
+            }
+            if (n == 0)
+                break;
+            piece.resize(kept + n);
+            total += n;
+            *found = piece.toLower().contains(needle);
+            if (!*found && total >= limit) {
+                found.reset();
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return found;
 }
 
 QString safeFileNameFor(const QString &uid)

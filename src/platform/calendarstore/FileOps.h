@@ -22,6 +22,11 @@ FileKind kindOf(const QByteArray &nativePath, FileIdentity *identity);
 bool readFile(const QString &path, QByteArray *bytes, FileIdentity *identity, QString *error,
               qint64 limit = maxFileSize, FileKind *kind = nullptr);
 
+// Whether a regular file holds `needle` in any letter case (`needle` in lower case), looked through a piece at a
+// time so that a file of any size costs no more memory than a small one; nothing when it cannot be read or holds
+// more than `limit` bytes before the first match.
+std::optional<bool> containsIgnoringCase(const QString &path, const QByteArray &needle, qint64 limit);
+
 // A file name for a UID: the UID itself when it is a safe name (letters, digits, "-", "_", ".", "@", not starting
 // with a dot), else empty (the caller makes one up).
 QString safeFileNameFor(const QString &uid);

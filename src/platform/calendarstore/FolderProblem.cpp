@@ -21,9 +21,10 @@ std::optional<FolderProblem> folderProblem(const QString &path, bool needWrite)
         return problem(FolderProblem::Kind::notAFolder, ENOTDIR);
     if (::access(native.constData(), R_OK | X_OK) != 0)
         return problem(errno == EACCES ? FolderProblem::Kind::notReadable : FolderProblem::Kind::other, errno);
+    // EPERM: a folder marked immutable.
     if (needWrite && ::access(native.constData(), W_OK) != 0)
-        return problem(errno == EACCES || errno == EROFS ? FolderProblem::Kind::notWritable
-                                                         : FolderProblem::Kind::other,
+        return problem(errno == EACCES || errno == EROFS || errno == EPERM ? FolderProblem::Kind::notWritable
+                                                                           : FolderProblem::Kind::other,
                        errno);
     return std::nullopt;
 }

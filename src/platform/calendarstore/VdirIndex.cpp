@@ -29,6 +29,8 @@ constexpr uint32_t listMask = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_
     | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
 
 constexpr time_t staleTemporaryAge = 3600;
+// How far a file is looked through for a to-do when telling a reminder list from a calendar of events.
+constexpr qint64 todoScanLimit = 64 * fileops::maxFileSize;
 
 bool isMetaFile(const QString &name)
 {
@@ -314,19 +316,34 @@ void VdirIndex::warnOnceLocked(ListEntry &list, const QByteArray &name, const QS
 }
 
 std::shared_ptr<const ReminderRecord> VdirIndex::parseFile(const QString &path, fileops::FileKind *kind,
-                                                           FileIdentity *identity, QString *error)
+                                                           FileIdentity *identity, QString *error,
+                                                           std::optional<UnreadableItem::Reason> *unreadable)
 {
+    using Reason = UnreadableItem::Reason;
+    std::optional<Reason> reason;
     QByteArray bytes;
     if (fileops::readFile(path, &bytes, identity, error, fileops::maxFileSize, kind)) {
-        QStringList unreadable;
-        if (const auto content = parseContent(bytes, error))
-            if (auto record = readRecord(*content, error, &unreadable)) {
-                if (!unreadable.isEmpty())
+        QStringList badValues;
+        const auto content = parseContent(bytes, error);
+        if (content) {
+            if (auto record = readRecord(*content, error, &badValues)) {
+                if (!badValues.isEmpty())
                     qWarning().noquote() << QStringLiteral("calendarstore: %1: ignoring what does not parse: %2")
-                                                .arg(path, unreadable.join(QStringLiteral(", ")));
+                                                .arg(path, badValues.join(QStringLiteral(", ")));
                 return std::make_shared<const ReminderRecord>(std::move(*record));
             }
+            // A file without a to-do holds another kind of item; it is no reminder of the list.
+            if (content->todo >= 0)
+                reason = holdsSeveralItems(*content) ? Reason::severalReminders : Reason::invalid;
+        } else {
+            reason = Reason::invalid;
+        }
+    } else if (*kind != fileops::FileKind::Missing) {
+        // A regular file that is not read is over the size limit.
+        reason = *kind == fileops::FileKind::Regular ? Reason::tooLarge : Reason::notReadable;
     }
+    if (unreadable)
+        *unreadable = reason;
     if (*kind == fileops::FileKind::Regular)
         qWarning().noquote() << QStringLiteral("calendarstore: skipping %1: %2").arg(path, *error);
     return nullptr;
@@ -401,6 +418,7 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
         std::shared_ptr<const ReminderRecord> record;
         Entry::Summary summary;
         QString error;
+        std::optional<UnreadableItem::Reason> unreadable;
     };
     std::vector<Job> jobs;
     for (const auto &[id, list] : lists) {
@@ -423,7 +441,8 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
         list->allFilesDirty = false;
         list->dirtyFiles.clear();
         for (QString &name : candidates)
-            jobs.push_back({list, dir + u'/' + name, std::move(name), fileops::FileKind::Missing, false, {}, nullptr, {}, {}});
+            jobs.push_back({list, dir + u'/' + name, std::move(name), fileops::FileKind::Missing, false, {}, nullptr, {},
+                            {}, std::nullopt});
     }
     // Checking and parsing run in one pool for all lists: a cold start reads thousands of files. The workers only
     // read the index; the results go in below.
@@ -439,19 +458,30 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
             if (job.kind != fileops::FileKind::Regular || it->second.identity == job.identity)
                 return;
         }
-        job.record = parseFile(job.path, &job.kind, &job.identity, &job.error);
+        job.record = parseFile(job.path, &job.kind, &job.identity, &job.error, &job.unreadable);
         job.summary = Entry::Summary::of(job.record.get());
         job.changed = job.kind == fileops::FileKind::Regular;
     });
     for (Job &job : jobs) {
         ListEntry &list = *job.list;
-        if (job.kind != fileops::FileKind::Regular) {
+        if (job.kind == fileops::FileKind::Missing) {
             if (list.files.erase(job.name))
                 list.snapshot.reset();
-            if (job.kind == fileops::FileKind::Other)
-                warnOnceLocked(list, job.name.toUtf8(), job.path, job.error);
+        } else if (job.kind == fileops::FileKind::Other) {
+            // Not to be opened (no permission, not a regular file): the list says so, as it does of a file that
+            // does not parse.
+            warnOnceLocked(list, job.name.toUtf8(), job.path, job.error);
+            const UnreadableItem unreadable{job.name, UnreadableItem::Reason::notReadable, job.error};
+            FileEntry &file = list.files[job.name];
+            if (file.record || file.unreadable != unreadable) {
+                file = FileEntry{{}, nullptr, {}, unreadable};
+                list.snapshot.reset();
+            }
         } else if (job.changed) {
-            list.files[job.name] = FileEntry{job.identity, std::move(job.record), job.summary};
+            std::optional<UnreadableItem> unreadable;
+            if (job.unreadable)
+                unreadable = UnreadableItem{job.name, *job.unreadable, job.error};
+            list.files[job.name] = FileEntry{job.identity, std::move(job.record), job.summary, std::move(unreadable)};
             list.snapshot.reset();
         }
     }
@@ -461,8 +491,10 @@ bool VdirIndex::holdsTodosLocked(const QString &id, ListEntry &list)
 {
     if (list.holdsTodos && (trusted() || *list.holdsTodos))
         return *list.holdsTodos;
-    // A folder is a reminder list unless it has items and none of them holds a to-do (a calendar of events).
-    bool anyItem = false;
+    // A folder is a reminder list unless it has items and none of those that can be read holds a to-do (a calendar
+    // of events). A file too large to be read as an item is looked through all the same; a folder whose items
+    // cannot be read at all stays a list, which then says why its reminders are missing.
+    bool anyRead = false;
     bool todo = std::any_of(list.files.begin(), list.files.end(), [](const auto &f) { return f.second.record; });
     if (!todo) {
         const QString dir = m_root + u'/' + id;
@@ -471,13 +503,11 @@ bool VdirIndex::holdsTodosLocked(const QString &id, ListEntry &list)
             const auto name = decodedName(e->d_name);
             if (!name || !isItemFileName(*name))
                 continue;
-            anyItem = true;
-            QByteArray bytes;
-            FileIdentity identity;
-            QString error;
             // Names are case-insensitive: "begin:vtodo" is a to-do too.
-            if (fileops::readFile(dir + u'/' + *name, &bytes, &identity, &error)
-                && bytes.toLower().contains("begin:vtodo")) {
+            const std::optional<bool> holds =
+                fileops::containsIgnoringCase(dir + u'/' + *name, QByteArrayLiteral("begin:vtodo"), todoScanLimit);
+            anyRead = anyRead || holds.has_value();
+            if (holds.value_or(false)) {
                 todo = true;
                 break;
             }
@@ -485,7 +515,7 @@ bool VdirIndex::holdsTodosLocked(const QString &id, ListEntry &list)
         if (d)
             ::closedir(d);
     }
-    list.holdsTodos = todo || !anyItem;
+    list.holdsTodos = todo || !anyRead;
     return *list.holdsTodos;
 }
 
@@ -513,7 +543,11 @@ QList<ListInfo> VdirIndex::listsLocked()
             continue;
         const QString &id = *all[i].first;
         const ListEntry &list = *all[i].second;
-        out.append({id, list.title, list.color, list.order, folderProblem(m_root + u'/' + id, false)});
+        std::optional<FolderProblem> problem = folderProblem(m_root + u'/' + id, true);
+        std::optional<FolderProblem> writeProblem;
+        if (problem && problem->kind == FolderProblem::Kind::notWritable)
+            writeProblem = std::exchange(problem, std::nullopt);
+        out.append({id, list.title, list.color, list.order, std::move(problem), std::move(writeProblem)});
     }
     std::stable_sort(out.begin(), out.end(), [](const ListInfo &a, const ListInfo &b) {
         if (a.order.has_value() != b.order.has_value())
@@ -532,7 +566,8 @@ QList<ListInfo> VdirIndex::lists()
     return listsLocked();
 }
 
-QList<EntrySnapshot> VdirIndex::entries(const std::optional<QSet<QString>> &listIds)
+QList<EntrySnapshot> VdirIndex::entries(const std::optional<QSet<QString>> &listIds,
+                                        QHash<QString, QList<UnreadableItem>> *unreadable)
 {
     std::lock_guard lock(m_mutex);
     std::vector<std::pair<QString, ListEntry *>> chosen;
@@ -546,12 +581,18 @@ QList<EntrySnapshot> VdirIndex::entries(const std::optional<QSet<QString>> &list
         if (!list->snapshot) {
             auto entries = std::make_shared<std::vector<Entry>>();
             entries->reserve(list->files.size());
-            for (const auto &[name, file] : list->files)
+            list->unreadable.clear();
+            for (const auto &[name, file] : list->files) {
                 if (file.record)
                     entries->push_back({id, name, file.identity, file.record, file.summary});
+                else if (file.unreadable)
+                    list->unreadable.append(*file.unreadable);
+            }
             list->snapshot = std::move(entries);
         }
         out.append(list->snapshot);
+        if (unreadable)
+            unreadable->insert(id, list->unreadable);
     }
     return out;
 }
@@ -594,7 +635,7 @@ void VdirIndex::noteWritten(const QString &listId, const QString &fileName,
     if (it == m_lists.end())
         return;
     const Entry::Summary summary = Entry::Summary::of(record.get());
-    it->second.files[fileName] = FileEntry{identity, std::move(record), summary};
+    it->second.files[fileName] = FileEntry{identity, std::move(record), summary, std::nullopt};
     it->second.holdsTodos = true;
     it->second.snapshot.reset();
 }

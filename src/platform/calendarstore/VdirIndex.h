@@ -3,6 +3,7 @@
 #include "FileOps.h"
 #include "FolderProblem.h"
 #include "ReminderRecord.h"
+#include "UnreadableItem.h"
 
 #include <QColor>
 #include <QHash>
@@ -25,6 +26,7 @@ struct ListInfo
     QColor color;
     std::optional<qint64> order;
     std::optional<FolderProblem> problem;   // the folder cannot be read: its reminders are missing
+    std::optional<FolderProblem> writeProblem;   // it can be read, but nothing can be saved in it
 };
 
 
@@ -50,8 +52,10 @@ public:
     // The reminder lists in store order (`order` number, then title, then identifier).
     QList<ListInfo> lists();
     // The records of the given lists (all when absent), lists in store order, files by name. Files that changed are
-    // read first, those of all lists in one pool of threads.
-    QList<EntrySnapshot> entries(const std::optional<QSet<QString>> &listIds);
+    // read first, those of all lists in one pool of threads. *unreadable receives, for each of those lists, its files
+    // that hold or may hold a reminder but cannot be read.
+    QList<EntrySnapshot> entries(const std::optional<QSet<QString>> &listIds,
+                                 QHash<QString, QList<UnreadableItem>> *unreadable = nullptr);
     std::optional<QStringList> ordering(const QString &listId);
 
     void noteWritten(const QString &listId, const QString &fileName, std::shared_ptr<const ReminderRecord> record,
@@ -59,9 +63,11 @@ public:
     void noteRemoved(const QString &listId, const QString &fileName);
 
     // Reads and parses one file: *kind and *identity say what was found. A regular file that is skipped gets a
-    // warning naming it; for anything else *error says why.
+    // warning naming it; for anything else *error says why. *unreadable says why a file that holds or may hold a
+    // reminder is skipped; it stays empty for a file of another kind of item (an event).
     static std::shared_ptr<const ReminderRecord> parseFile(const QString &path, fileops::FileKind *kind,
-                                                           FileIdentity *identity, QString *error);
+                                                           FileIdentity *identity, QString *error,
+                                                           std::optional<UnreadableItem::Reason> *unreadable = nullptr);
 
 private:
     struct FileEntry
@@ -69,6 +75,7 @@ private:
         FileIdentity identity;
         std::shared_ptr<const ReminderRecord> record;   // null: skipped (warned once for this identity)
         Entry::Summary summary;
+        std::optional<UnreadableItem> unreadable;       // skipped, and it holds or may hold a reminder
     };
     struct ListEntry
     {
@@ -82,6 +89,7 @@ private:
         QSet<QString> dirtyFiles;
         std::map<QString, FileEntry> files;
         EntrySnapshot snapshot;         // null: made again at the next fetch
+        QList<UnreadableItem> unreadable;   // made with the snapshot
         QSet<QByteArray> warnedNames;   // files skipped for their name or kind, warned once
     };
 

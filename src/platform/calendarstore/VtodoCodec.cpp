@@ -430,19 +430,10 @@ std::optional<ReminderRecord> readRecord(const ParsedContent &c, QString *error,
         *error = QStringLiteral("the VTODO has no UID");
         return std::nullopt;
     }
-    // A file is one item: components that override single occurrences share its UID. Another UID means the file
-    // holds several items, which the store can neither show nor edit without losing one.
-    for (int child : c.components[0].children) {
-        if (child == c.todo || c.components[child].name != "VTODO")
-            continue;
-        const ContentLine *otherUid = nullptr;
-        for (int li : c.components[child].properties)
-            if (!otherUid && c.lines[li].name == "UID")
-                otherUid = &c.lines[li];
-        if (!otherUid || otherUid->value != uid->value) {
-            *error = QStringLiteral("the file holds more than one reminder");
-            return std::nullopt;
-        }
+    // Several items in one file can be neither shown nor edited without losing one.
+    if (holdsSeveralItems(c)) {
+        *error = QStringLiteral("the file holds more than one reminder");
+        return std::nullopt;
     }
     r.uid = unescapeText(uid->value);
     QStringList tags;

@@ -150,6 +150,49 @@ private Q_SLOTS:
         QCOMPARE(store.defaultCalendarForNewReminders(), lists[0]);
     }
 
+    // A folder is a calendar of events only when the items that can be read hold events alone: a to-do too large to
+    // be read as an item, or an item that cannot be opened, keeps its list, which then names the file.
+    void shouldTellAListFromACalendarByWhatItsItemsHold_data()
+    {
+        QTest::addColumn<QByteArrayList>("items");   // "fifo" for a file that cannot be opened
+        QTest::addColumn<bool>("isList");
+        QTest::addColumn<int>("unreadable");
+        const QByteArray event = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:e\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const QByteArray bigEvent =
+            QByteArray(event).replace("UID:e", QByteArray("UID:e\r\nDESCRIPTION:").append(QByteArray(1100000, 'x')));
+        // The to-do's BEGIN line lies across the first two pieces the file is looked through in.
+        const QByteArray header = "BEGIN:VCALENDAR\r\nX-PAD:";
+        const QByteArray todoPart = todo("big", "DESCRIPTION:" + QByteArray(1100000, 'x'));
+        const QByteArray bigTodo = header + QByteArray(65536 - 5 - header.size() - 2, 'p') + "\r\n"
+                                   + todoPart.mid(todoPart.indexOf("BEGIN:VTODO"));
+        QTest::newRow("a to-do over 1 MiB") << QByteArrayList{bigTodo} << true << 1;
+        QTest::newRow("an event over 1 MiB") << QByteArrayList{bigEvent} << false << 0;
+        QTest::newRow("a to-do over 1 MiB beside an event") << QByteArrayList{event, bigTodo} << true << 1;
+        QTest::newRow("an item that cannot be opened") << QByteArrayList{"fifo"} << true << 1;
+        QTest::newRow("an event and an item that cannot be opened") << QByteArrayList{event, "fifo"} << false << 0;
+    }
+    void shouldTellAListFromACalendarByWhatItsItemsHold()
+    {
+        QFETCH(QByteArrayList, items);
+        QFETCH(bool, isList);
+        QFETCH(int, unreadable);
+        for (int i = 0; i < items.size(); ++i) {
+            const QString path = list(QStringLiteral("folder")) + u'/' + QString::number(i) + u"e.ics"_qs;
+            if (items[i] == "fifo") {
+                QVERIFY(QDir().mkpath(list(QStringLiteral("folder"))));
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            } else {
+                writeFile(path, items[i]);
+            }
+        }
+        EKEventStore store(root());
+        const EKCalendarPtr folder = store.calendarWithIdentifier(QStringLiteral("folder"));
+        QCOMPARE(bool(folder), isList);
+        QVERIFY(fetchAll(store).isEmpty());
+        if (folder)
+            QCOMPARE(folder->unreadableItems().size(), unreadable);
+    }
+
     void shouldFetchWithBothPredicates()
     {
         writeFile(list(QStringLiteral("a")) + QStringLiteral("/1.ics"), todo("undated"));

@@ -5,6 +5,7 @@
 #include "StoreTestSupport.h"
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,29 @@ using namespace storetest;
 class CalendarStoreFaultsTest : public QObject
 {
     Q_OBJECT
+
+    // Runs `body` in a child process as an unprivileged user that owns `paths` (root may do anything, so permissions
+    // are only tested without it); gives the child's exit status, the body's result.
+    static int asUnprivilegedUser(const QStringList &paths, const std::function<int()> &body)
+    {
+        const pid_t child = ::fork();
+        if (child < 0)
+            return -1;
+        if (child == 0) {
+            if (::geteuid() == 0) {
+                for (const QString &path : paths)
+                    if (::chown(path.toLocal8Bit().constData(), 65534, 65534) != 0)
+                        ::_exit(100);
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(100);
+            }
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+            ::_exit(body());
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 
 private Q_SLOTS:
     void shouldKeepTheOtherWritersChange()
@@ -134,24 +158,31 @@ private Q_SLOTS:
         QCOMPARE(fetchAll(fresh).size(), 5);
     }
 
+    // A skipped file that holds or may hold a reminder is named on its list with the reason; another kind of item
+    // (a journal) is not.
     void shouldSkipBadFilesWithOneWarningAndLeaveThemUntouched_data()
     {
+        using Reason = UnreadableItem::Reason;
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("does not parse") << QByteArray("BEGIN:VCALENDAR\r\nthis is not a content line\r\n");
-        QTest::newRow("not UTF-8") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:x\r\nSUMMARY:\xff\xfe\r\n"
-                                                 "END:VTODO\r\nEND:VCALENDAR\r\n");
-        QTest::newRow("over 1 MiB") << todo("big", "DESCRIPTION:" + QByteArray(1100000, 'x'));
+        QTest::addColumn<int>("reason");   // -1: not named on the list
+        QTest::newRow("does not parse") << QByteArray("BEGIN:VCALENDAR\r\nthis is not a content line\r\n")
+                                        << int(Reason::invalid);
+        QTest::newRow("over 1 MiB") << todo("big", "DESCRIPTION:" + QByteArray(1100000, 'x')) << int(Reason::tooLarge);
         QTest::newRow("no VTODO") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VJOURNAL\r\nUID:j\r\nEND:VJOURNAL\r\n"
-                                                "END:VCALENDAR\r\n");
-        QTest::newRow("unbalanced") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:x\r\nEND:VCALENDAR\r\n");
+                                                "END:VCALENDAR\r\n")
+                                  << -1;
+        QTest::newRow("unbalanced") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:x\r\nEND:VCALENDAR\r\n")
+                                    << int(Reason::invalid);
         QTest::newRow("no UID") << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:x\r\nEND:VTODO\r\n"
-                                              "END:VCALENDAR\r\n");
-        QTest::newRow("empty") << QByteArray();
+                                              "END:VCALENDAR\r\n")
+                                << int(Reason::invalid);
+        QTest::newRow("empty") << QByteArray() << int(Reason::invalid);
     }
 
     void shouldSkipBadFilesWithOneWarningAndLeaveThemUntouched()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(int, reason);
         QTemporaryDir dir;
         const QString bad = dir.path() + "/list/bad.ics";
         writeFile(dir.path() + "/list/good.ics", todo("good"));
@@ -160,6 +191,13 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^calendarstore: skipping .*/list/bad.ics: .+"));
         auto reminders = fetchAll(store);
         QCOMPARE(reminders.size(), 1);
+        QList<UnreadableItem> expected;
+        if (reason >= 0)
+            expected << UnreadableItem{u"bad.ics"_qs, UnreadableItem::Reason(reason), {}};
+        QList<UnreadableItem> named = store.calendarWithIdentifier(u"list"_qs)->unreadableItems();
+        for (UnreadableItem &item : named)
+            item.detail.clear();
+        QCOMPARE(named, expected);
         // Warned once: a second fetch says nothing more (an unexpected warning would fail the test).
         reminders = fetchAll(store);
         auto good = reminders.first();
@@ -192,8 +230,8 @@ private Q_SLOTS:
         QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    // Which folder cannot be used and why, for the user: the root read-only or unreadable, a list unreadable. Root
-    // may do anything, so the store is read by an unprivileged user that owns the folders.
+    // Which folder cannot be used and why, for the user: the root read-only (it is read all the same) or unreadable,
+    // a list unreadable. Root may do anything, so the store is read by an unprivileged user that owns the folders.
     void shouldSayWhichFolderCannotBeUsedAndWhy_data()
     {
         QTest::addColumn<QString>("folder");   // under the store, made read-only or unreadable
@@ -231,7 +269,9 @@ private Q_SLOTS:
                                                          : QFileDevice::WriteOwner))
                 ::_exit(101);
             const std::optional<FolderProblem> problem =
-                folder.isEmpty() ? store.rootProblem() : store.calendarWithIdentifier(folder)->folderProblem();
+                !folder.isEmpty() ? store.calendarWithIdentifier(folder)->folderProblem()
+                : readable        ? store.rootWriteProblem()
+                                  : store.rootProblem();
             const bool others = folder.isEmpty() || !store.calendarWithIdentifier(u"home"_qs)->folderProblem();
             const bool named = problem && problem->path == changed && !problem->systemText.isEmpty();
             QFile::setPermissions(changed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -241,6 +281,69 @@ private Q_SLOTS:
         ::waitpid(child, &status, 0);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), expected);
+    }
+
+    // A store that can be read is shown, read-only or not (a read-only share, a backup, another user's folder); only
+    // saving and removing fail, saying which folder is read-only, and leave the files as they are.
+    void shouldShowAReadOnlyStoreAndRefuseOnlyToWriteIt_data()
+    {
+        QTest::addColumn<bool>("wholeStore");   // else only the list "work" is read-only
+        QTest::newRow("the whole store") << true;
+        QTest::newRow("one list") << false;
+    }
+    void shouldShowAReadOnlyStoreAndRefuseOnlyToWriteIt()
+    {
+        QFETCH(bool, wholeStore);
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/store";
+        writeFile(root + "/work/r.ics", todo("r"));
+        writeFile(root + "/home/h.ics", todo("h"));
+        const QByteArray before = readFile(root + "/work/r.ics");
+        const QStringList readOnly = wholeStore ? QStringList{root, root + "/work", root + "/home"}
+                                                : QStringList{root + "/work"};
+        const int failedStep = asUnprivilegedUser({dir.path(), root, root + "/work", root + "/home",
+                                                   root + "/work/r.ics", root + "/home/h.ics"},
+                                                  [&] {
+            for (const QString &folder : readOnly)
+                if (!QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+                    return 1;
+            EKEventStore store(root);
+            if (store.authorizationStatus() != EKAuthorizationStatus::FullAccess || store.rootProblem())
+                return 2;
+            std::optional<bool> granted;
+            store.requestFullAccessToReminders([&](bool ok, QString) { granted = ok; });
+            [&] { QTRY_VERIFY(granted.has_value()); }();
+            if (!granted.value_or(false))
+                return 3;
+            const EKCalendarPtr work = store.calendarWithIdentifier(u"work"_qs);
+            const EKCalendarPtr home = store.calendarWithIdentifier(u"home"_qs);
+            if (!work || !home || work->allowsContentModifications() || home->allowsContentModifications() == wholeStore
+                || work->writeProblem().value_or(FolderProblem()).kind != FolderProblem::Kind::notWritable
+                || work->writeProblem()->path != root + "/work")
+                return 4;
+            if (store.rootWriteProblem().has_value() != wholeStore)
+                return 5;
+            const QList<EKReminderPtr> reminders = fetchAll(store);
+            if (reminders.size() != 2)
+                return 6;
+            for (const EKReminderPtr &reminder : reminders) {
+                const bool canWrite = reminder->calendar() == home && !wholeStore;
+                reminder->setTitle(u"changed"_qs);
+                QString error;
+                if (store.saveReminder(reminder, true, &error) != canWrite)
+                    return 7;
+                if (canWrite)
+                    continue;
+                if (!error.contains(u"read-only"_qs) || store.writeProblem(*reminder)->kind != FolderProblem::Kind::notWritable)
+                    return 8;
+                if (store.removeReminder(reminder, true, &error) || !error.contains(u"read-only"_qs))
+                    return 9;
+            }
+            return readFile(root + "/work/r.ics") == before ? 0 : 10;
+        });
+        for (const QString &folder : readOnly)
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(failedStep, 0);
     }
 
     // A list folder the user may not read keeps its list, empty, and a warning names the folder.

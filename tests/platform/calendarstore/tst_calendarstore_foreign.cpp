@@ -5,6 +5,7 @@
 #include "StoreTestSupport.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 using namespace storetest;
 
@@ -33,6 +34,52 @@ private Q_SLOTS:
         const auto reminders = fetchWarnedOnce(store, "skipping .*/two.ics: the file holds more than one reminder");
         QCOMPARE(reminders.size(), 1);
         QCOMPARE(readFile(dir.path() + "/list/two.ics"), two);
+        // Neither of the two can be edited, completed, moved or removed without the other: the list names the file.
+        const QList<UnreadableItem> unreadable = reminders.first()->calendar()->unreadableItems();
+        QCOMPARE(unreadable.size(), 1);
+        QCOMPARE(unreadable.first().fileName, "two.ics");
+        QCOMPARE(unreadable.first().reason, UnreadableItem::Reason::severalReminders);
+    }
+
+    // Older writers wrote Latin-1: such a line is read as Latin-1, the file's UTF-8 lines as UTF-8. The file is left
+    // as it is until the reminder itself is saved, which writes it in UTF-8.
+    void shouldReadLinesThatAreNotUtf8AsLatin1AndWriteUtf8OnlyWhenSaved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list/old.ics";
+        // "Café" in UTF-8; "crème brûlée" in Latin-1, folded after its space.
+        const QByteArray old = todo("old", "DESCRIPTION:cr\xE8me \r\n br\xFBl\xE9\x65|X-OTHER:\xE0 garder")
+                                   .replace("SUMMARY:Task old", "SUMMARY:Caf\xC3\xA9");
+        writeFile(path, old);
+        writeFile(dir.path() + "/list/other.ics", todo("other"));
+        EKEventStore store(dir.path());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^calendarstore: ")));
+        auto reminders = fetchAll(store);
+        QCOMPARE(reminders.size(), 2);
+        const EKReminderPtr read = reminders.first()->calendarItemIdentifier() == "old" ? reminders.first()
+                                                                                          : reminders.last();
+        const EKReminderPtr other = read == reminders.first() ? reminders.last() : reminders.first();
+        QCOMPARE(read->title(), QString::fromUtf8("Café"));
+        QCOMPARE(read->notes(), QString::fromUtf8("crème brûlée"));
+        QVERIFY(read->calendar()->unreadableItems().isEmpty());
+
+        // Another reminder completed, the store read again: the file is not touched.
+        other->setCompleted(true);
+        QString error;
+        QVERIFY2(store.saveReminder(other, true, &error), qPrintable(error));
+        QCOMPARE(fetchAll(store).size(), 2);
+        QCOMPARE(readFile(path), old);
+
+        read->setTitle(QString::fromUtf8("Café noir"));
+        QVERIFY2(store.saveReminder(read, true, &error), qPrintable(error));
+        const QByteArray saved = readFile(path);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QVERIFY(!QString(utf8.decode(saved)).isEmpty() && !utf8.hasError());
+        QVERIFY(saved.contains("SUMMARY:Caf\xC3\xA9 noir\r\n"));
+        QVERIFY(saved.contains("DESCRIPTION:cr\xC3\xA8me \r\n br\xC3\xBBl\xC3\xA9\x65\r\n"));
+        QVERIFY(saved.contains("X-OTHER:\xC3\xA0 garder\r\n"));
+        QVERIFY(nvl::calendarstore::parseContent(saved, &error).has_value());
+        QVERIFY(!nvl::calendarstore::parseContent(saved, &error)->readAsLatin1);
     }
 
     // A save writes only into the item it read: the file must still hold that UID, and only that one.

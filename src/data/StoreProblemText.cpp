@@ -1,0 +1,53 @@
+#include "data/StoreProblemText.h"
+
+#include "data/Localization.h"
+#include "data/TextUtilities.h"
+
+namespace {
+
+// More files than this are counted, not named: the note stays a few lines long.
+constexpr qsizetype namedItems = 3;
+
+QString itemLine(const UnreadableItem &item)
+{
+    const QString name = isolatedUserText(item.fileName);
+    switch (item.reason) {
+    case UnreadableItem::Reason::tooLarge: return nvlLocalized(LocalizedKey::unreadableReminderTooLargeLine, {name});
+    case UnreadableItem::Reason::severalReminders:
+        return nvlLocalized(LocalizedKey::unreadableReminderSeveralLine, {name});
+    case UnreadableItem::Reason::notReadable:
+        return nvlLocalized(LocalizedKey::unreadableReminderNotReadableLine, {name, item.detail});
+    case UnreadableItem::Reason::invalid: break;
+    }
+    return nvlLocalized(LocalizedKey::unreadableReminderInvalidLine, {name});
+}
+
+} // namespace
+
+std::pair<LocalizedKey, QList<LocalizedArgument>> folderProblemText(const FolderProblem &problem)
+{
+    switch (problem.kind) {
+    case FolderProblem::Kind::missing: return {LocalizedKey::storeFolderMissingMessage, {problem.path}};
+    case FolderProblem::Kind::notAFolder: return {LocalizedKey::storeFolderNotAFolderMessage, {problem.path}};
+    case FolderProblem::Kind::notReadable: return {LocalizedKey::storeFolderNotReadableMessage, {problem.path}};
+    case FolderProblem::Kind::notWritable: return {LocalizedKey::storeFolderReadOnlyMessage, {problem.path}};
+    case FolderProblem::Kind::other: break;
+    }
+    return {LocalizedKey::storeFolderErrorMessage, {problem.path, problem.systemText}};
+}
+
+QString folderProblemMessage(const FolderProblem &problem)
+{
+    const auto [key, arguments] = folderProblemText(problem);
+    return nvlLocalized(key, arguments);
+}
+
+QString unreadableItemsMessage(const QList<UnreadableItem> &items)
+{
+    QStringList lines{nvlLocalized(LocalizedKey::unreadableRemindersMessage, {qint64(items.size())})};
+    for (qsizetype i = 0; i < std::min(items.size(), namedItems); ++i)
+        lines << itemLine(items.at(i));
+    if (items.size() > namedItems)
+        lines << nvlLocalized(LocalizedKey::unreadableRemindersMoreLine, {qint64(items.size() - namedItems)});
+    return lines.join(u'\n');
+}
