@@ -585,6 +585,36 @@ std::optional<QStringList> VdirIndex::ordering(const QString &listId)
     return out;
 }
 
+QSet<QString> VdirIndex::heldIdentifiers(const QSet<QString> &identifiers)
+{
+    QSet<QString> held;
+    for (const EntrySnapshot &snapshot : entries(std::nullopt)) {
+        if (snapshot->empty())
+            continue;
+        const QString listId = snapshot->front().listId;
+        std::shared_ptr<const QSet<QString>> uids;
+        {
+            std::lock_guard lock(m_mutex);
+            const auto known = m_identifiers.constFind(listId);
+            if (known != m_identifiers.cend() && known->snapshot.lock() == snapshot)
+                uids = known->uids;
+        }
+        if (!uids) {
+            auto gathered = std::make_shared<QSet<QString>>();
+            gathered->reserve(qsizetype(snapshot->size()));
+            for (const Entry &e : *snapshot)
+                gathered->insert(e.record->uid);
+            uids = gathered;
+            std::lock_guard lock(m_mutex);
+            m_identifiers.insert(listId, {snapshot, uids});
+        }
+        for (const QString &id : identifiers)
+            if (uids->contains(id))
+                held.insert(id);
+    }
+    return held;
+}
+
 void VdirIndex::noteWritten(const QString &listId, const QString &fileName,
                             std::shared_ptr<const ReminderRecord> record,
                             const FileIdentity &identity)

@@ -53,6 +53,8 @@ public:
     // read first, those of all lists in one pool of threads.
     QList<EntrySnapshot> entries(const std::optional<QSet<QString>> &listIds);
     std::optional<QStringList> ordering(const QString &listId);
+    // Which of the identifiers a readable file of some list holds now (files that changed are read first).
+    QSet<QString> heldIdentifiers(const QSet<QString> &identifiers);
 
     void noteWritten(const QString &listId, const QString &fileName, std::shared_ptr<const ReminderRecord> record,
                      const FileIdentity &identity);
@@ -112,6 +114,13 @@ private:
         std::optional<QStringList> uids;
     };
     QHash<QString, Ordering> m_orderings;
+    // Each list's identifiers with the snapshot they were read from: gathered again only when the list changed.
+    struct Identifiers
+    {
+        std::weak_ptr<const std::vector<Entry>> snapshot;
+        std::shared_ptr<const QSet<QString>> uids;
+    };
+    QHash<QString, Identifiers> m_identifiers;
 };
 
 bool isItemFileName(const QString &name);
