@@ -399,6 +399,19 @@ private Q_SLOTS:
         QVERIFY(m_view->remindersData().showingSearch());
     }
 
+    // A subtask whose parent another program deleted is drawn as a top-level row, not under the row above it.
+    void shouldDrawASubtaskWithoutItsParentAtTheTop()
+    {
+        QCOMPARE(row(u"step"_qs)->layout()->contentsMargins().left(), 22);
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        m_store->remove(u"work"_qs, "report");
+        QVERIFY(loaded.wait(5000));
+        m_view->rebuildNow();
+        QVERIFY(!row(u"report"_qs));
+        QVERIFY(!row(u"step"_qs)->model().isChild);
+        QCOMPARE(row(u"step"_qs)->layout()->contentsMargins().left(), 0);
+    }
+
     void shouldShowTheEmptyFilterAndNoListViews()
     {
         UserPreferences::shared().setShowUpcomingReminders(false);
