@@ -248,6 +248,11 @@ bool RemindersService::removeReminder(const EKReminderPtr &reminder, QString *er
     return commitChange(&EKEventStore::removeReminder, "Error removing reminder:", reminder, error);
 }
 
+bool RemindersService::canRemoveReminder(const EKReminderPtr &reminder, QString *error)
+{
+    return m_store->canRemoveReminder(reminder, error);
+}
+
 void RemindersService::parentsInStore(const QSet<QString> &absent, Completion<QSet<QString>> completion)
 {
     if (absent.isEmpty()) {

@@ -72,6 +72,8 @@ public:
                                      Completion<QList<TagReminderList>> completion);
     // Removes with commit. A failure is printed as "Error removing reminder: <text>" and given back in `error`.
     virtual bool removeReminder(const EKReminderPtr &reminder, QString *error = nullptr);
+    // Whether removing the reminder now would find nothing in its way; `error` says what is.
+    virtual bool canRemoveReminder(const EKReminderPtr &reminder, QString *error = nullptr);
 
     // What acting on a reminder starts from: the reminder as the store holds it now (another program may have
     // changed its file since it was read). When the file is gone the given reminder comes back, so that acting on

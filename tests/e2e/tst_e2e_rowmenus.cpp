@@ -119,6 +119,61 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rowPlace(u"report"_qs).isEmpty() && !rowPlace(u"other"_qs).isEmpty(), 10000);
     }
 
+    // Deleting from the upcoming section, whose rows show no subtasks: the question names them as the store will
+    // delete them, and the whole family goes, a subtask's own subtask (written by another program) included.
+    void shouldNameTheSubtasksWhenDeletingFromTheUpcomingSection_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("light") << u"light"_qs << u"en"_qs
+                               << u"“\u2068report\u2069” and its subtasks will be deleted. This cannot be undone."_qs;
+        QTest::newRow("dark") << u"dark"_qs << u"en"_qs
+                              << u"“\u2068report\u2069” and its subtasks will be deleted. This cannot be undone."_qs;
+        QTest::newRow("German") << u"light"_qs << u"de"_qs
+                                << u"„\u2068report\u2069“ und die Unteraufgaben werden gelöscht. Das kann nicht "
+                                   u"rückgängig gemacht werden."_qs;
+    }
+    void shouldNameTheSubtasksWhenDeletingFromTheUpcomingSection()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        QFETCH(QString, question);
+        UserFolders::writeFile(m_user->settingsFile(),
+                               "{\"version\":1,\"values\":{\"nvlColorScheme\":{\"type\":\"string\",\"value\":\""
+                                   + scheme.toUtf8() + "\"},\"preferredLanguage\":{\"type\":\"string\",\"value\":\""
+                                   + language.toUtf8() + "\"}}}");
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addReminder(u"work"_qs, "report", {dueLine(QDate::currentDate().addDays(-1))});
+        m_user->addReminder(u"work"_qs, "figures", {"RELATED-TO:report"});
+        m_user->addReminder(u"work"_qs, "table", {"RELATED-TO:figures"});
+        m_user->addReminder(u"work"_qs, "sources", {"RELATED-TO:report", "STATUS:COMPLETED"});
+        m_user->addReminder(u"work"_qs, "other", {});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"table"_qs).isEmpty(), readDump().constData(), 10000);
+        // The first of the two rows of "report" is the upcoming section's, which shows no subtask under it.
+        const QList<QRect> reports = rowPlaces(u"report"_qs);
+        QCOMPARE(reports.size(), 2);
+        QVERIFY(reports.first().bottom() < rowPlace(u"other"_qs).top());
+
+        QVERIFY(clickAt(QPoint(reports.first().left() + reports.first().width() / 3, reports.first().top() + 8), 3));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && m_x->geometry(menu()).height() > 60, 5000);
+        QTest::qWait(400); // the menu takes the keyboard once it is shown
+        QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
+        QTRY_VERIFY_WITH_TIMEOUT(alert() != 0, 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, question), readDump().constData(), 5000);
+        screenshot(u"delete-subtasks-question-"_qs + QString::fromLatin1(QTest::currentDataTag()),
+                   m_x->geometry(alert()).united(m_x->geometry(popover())).adjusted(-10, -10, 10, 10));
+        QTest::qWait(400);
+        QVERIFY(keys({u"Tab"_qs, u"Return"_qs}));
+        for (const char *uid : {"report", "figures", "table", "sources"})
+            QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(m_user->reminderPath(u"work"_qs, uid)), uid, 5000);
+        QVERIFY(QFile::exists(m_user->reminderPath(u"work"_qs, "other")));
+        QTRY_VERIFY_WITH_TIMEOUT(rowPlace(u"table"_qs).isEmpty() && !rowPlace(u"other"_qs).isEmpty(), 10000);
+        QVERIFY(rowPlace(u"report"_qs).isEmpty() && rowPlace(u"figures"_qs).isEmpty());
+    }
+
     // Escape, Return and the window's close on the confirmation keep the reminder; the confirmation opens over the
     // popover as its dialog and shows the title as written, set apart from the sentence around it.
     void shouldKeepTheReminderWhenTheConfirmationIsDismissed_data()
@@ -511,6 +566,15 @@ private:
             if (node.role == u"ListItem" && (node.name == title || node.name.startsWith(title + u", "_qs)))
                 return node.place;
         return {};
+    }
+
+    QList<QRect> rowPlaces(const QString &title) const
+    {
+        QList<QRect> places;
+        for (const AccessibleNode &node : parseAccessibleTree(readDump()))
+            if (node.role == u"ListItem" && (node.name == title || node.name.startsWith(title + u", "_qs)))
+                places << node.place;
+        return places;
     }
 
     void screenshot(const QString &name, const QRect &area)
