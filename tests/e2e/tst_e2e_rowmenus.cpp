@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace e2e;
 
 namespace {
@@ -152,12 +154,15 @@ private Q_SLOTS:
         startProgram();
         openPopover();
         QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"table"_qs).isEmpty(), readDump().constData(), 10000);
-        // The first of the two rows of "report" is the upcoming section's, which shows no subtask under it.
-        const QList<QRect> reports = rowPlaces(u"report"_qs);
+        // The upper of the two rows of "report" is the upcoming section's, above the list's heading; it shows no
+        // subtask under it.
+        QList<QRect> reports = rowPlaces(u"report"_qs);
         QCOMPARE(reports.size(), 2);
-        QVERIFY(reports.first().bottom() < rowPlace(u"other"_qs).top());
+        std::sort(reports.begin(), reports.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+        const QRect upcoming = reports.first();
+        QVERIFY(upcoming.bottom() < place(u"Heading"_qs, u"Work"_qs).top());
 
-        QVERIFY(clickAt(QPoint(reports.first().left() + reports.first().width() / 3, reports.first().top() + 8), 3));
+        QVERIFY(clickAt(QPoint(upcoming.left() + upcoming.width() / 3, upcoming.top() + 8), 3));
         QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && m_x->geometry(menu()).height() > 60, 5000);
         QTest::qWait(400); // the menu takes the keyboard once it is shown
         QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
