@@ -414,13 +414,8 @@ private Q_SLOTS:
 
     void shouldShowTheProgramsOwnChangesInTheSearchResultsAtOnce()
     {
-        make();
-        m_data->setShowingSearch(true);
-        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchableReminders().has_value(), 5000);
+        searchForL();
         QSignalSpy results(m_data.get(), &RemindersData::searchResultsChanged);
-        m_data->setSearchText(u"l"_qs);
-        QVERIFY(results.wait(5000));
-        QCOMPARE(ids(*m_data->searchResults()), (QStringList{u"call"_qs, u"milk"_qs, u"old"_qs}));
 
         // Another program's change shows with the reload it brings.
         writeReminderFile(m_store->root(), u"home"_qs, u"call.ics"_qs,
@@ -452,13 +447,7 @@ private Q_SLOTS:
     // can no longer be read, one deleted, one added) with the reload each change brings; the search text stays.
     void shouldFollowOtherProgramsInTheSearchResults()
     {
-        make();
-        m_data->setShowingSearch(true);
-        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchableReminders().has_value(), 5000);
-        QSignalSpy results(m_data.get(), &RemindersData::searchResultsChanged);
-        m_data->setSearchText(u"l"_qs);
-        QVERIFY(results.wait(5000));
-        QCOMPARE(ids(*m_data->searchResults()), (QStringList{u"call"_qs, u"milk"_qs, u"old"_qs}));
+        searchForL();
 
         m_store->add(u"work"_qs, "old", "STATUS:COMPLETED|DESCRIPTION:kept for later");
         writeReminderFile(m_store->root(), u"home"_qs, u"call.ics"_qs, "BEGIN:VCALENDAR\r\nnot a content line\r\n");
@@ -564,6 +553,17 @@ private:
     {
         m_data = std::make_unique<RemindersData>(&m_menuBar, m_service.get());
         QVERIFY(waitForReload([] {}));
+    }
+
+    // The search shown with the text "l", once its results are there.
+    void searchForL()
+    {
+        make();
+        m_data->setShowingSearch(true);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchableReminders().has_value(), 5000);
+        m_data->setSearchText(u"l"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchResults().has_value(), 5000);
+        QCOMPARE(ids(*m_data->searchResults()), (QStringList{u"call"_qs, u"milk"_qs, u"old"_qs}));
     }
 
     // Waits for the reload that `trigger` starts (by default, the one a change in the store starts).

@@ -141,10 +141,7 @@ private Q_SLOTS:
         QFETCH(QString, scheme);
         QFETCH(QString, language);
         QFETCH(QString, question);
-        UserFolders::writeFile(m_user->settingsFile(),
-                               "{\"version\":1,\"values\":{\"nvlColorScheme\":{\"type\":\"string\",\"value\":\""
-                                   + scheme.toUtf8() + "\"},\"preferredLanguage\":{\"type\":\"string\",\"value\":\""
-                                   + language.toUtf8() + "\"}}}");
+        writeSchemeAndLanguage(scheme, language);
         m_user->addList(u"work"_qs, "Work");
         m_user->addReminder(u"work"_qs, "report", {dueLine(QDate::currentDate().addDays(-1))});
         m_user->addReminder(u"work"_qs, "figures", {"RELATED-TO:report"});
@@ -193,10 +190,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, scheme);
         QFETCH(QString, language);
-        UserFolders::writeFile(m_user->settingsFile(),
-                               "{\"version\":1,\"values\":{\"nvlColorScheme\":{\"type\":\"string\",\"value\":\""
-                                   + scheme.toUtf8() + "\"},\"preferredLanguage\":{\"type\":\"string\",\"value\":\""
-                                   + language.toUtf8() + "\"}}}");
+        writeSchemeAndLanguage(scheme, language);
         m_user->addList(u"work"_qs, "Work");
         const QString title = u"Pay <b>rent</b> <img src=/dev/zero> \u202Eok"_qs;
         UserFolders::writeFile(m_user->reminderPath(u"work"_qs, "rent"),
@@ -445,6 +439,14 @@ private:
         QTest::addColumn<QString>("scheme");
         QTest::newRow("light") << u"light"_qs;
         QTest::newRow("dark") << u"dark"_qs;
+    }
+
+    void writeSchemeAndLanguage(const QString &scheme, const QString &language) const
+    {
+        UserFolders::writeFile(m_user->settingsFile(),
+                               "{\"version\":1,\"values\":{\"nvlColorScheme\":{\"type\":\"string\",\"value\":\""
+                                   + scheme.toUtf8() + "\"},\"preferredLanguage\":{\"type\":\"string\",\"value\":\""
+                                   + language.toUtf8() + "\"}}}");
     }
 
     void writeScheme(const QString &scheme) const
