@@ -415,19 +415,27 @@ QList<ReminderItem> ParentLinks::items(const QSet<QString> &parentsInStore) cons
         nextSibling[size_t(i)] = firstChild[size_t(parent)];
         firstChild[size_t(parent)] = i;
     }
+    const auto childItemsOf = [&](qsizetype parent) {
+        QList<ReminderItem> children;
+        for (qsizetype c = firstChild[size_t(parent)]; c >= 0; c = nextSibling[size_t(c)])
+            children.append(ReminderItem(m_reminders[c], {}, true));
+        return ReminderItem::sortItems(children);
+    };
     QHash<const EKReminder *, qsizetype> indexOfReminder;
     // The subtasks of `parent` in display order, each followed by its own (depth first, without recursion: chains
     // from other programs may be thousands deep).
     const auto descendants = [&](qsizetype parent) {
+        bool deeper = false;
+        for (qsizetype c = firstChild[size_t(parent)]; c >= 0 && !deeper; c = nextSibling[size_t(c)])
+            deeper = firstChild[size_t(c)] >= 0;
+        if (!deeper)
+            return childItemsOf(parent);
         QList<ReminderItem> ordered;
         std::vector<std::pair<ReminderItem, qsizetype>> pending;
         const auto pushChildrenOf = [&](qsizetype of) {
-            QList<ReminderItem> children;
-            for (qsizetype c = firstChild[size_t(of)]; c >= 0; c = nextSibling[size_t(c)]) {
-                children.append(ReminderItem(m_reminders[c], {}, true));
+            for (qsizetype c = firstChild[size_t(of)]; c >= 0; c = nextSibling[size_t(c)])
                 indexOfReminder.insert(m_reminders[c].get(), c);
-            }
-            children = ReminderItem::sortItems(children);
+            const QList<ReminderItem> children = childItemsOf(of);
             for (qsizetype k = children.size() - 1; k >= 0; --k)
                 pending.emplace_back(children[k], indexOfReminder.value(children[k].reminder.get()));
         };

@@ -96,6 +96,7 @@ private:
     void warnOnceLocked(ListEntry &list, const QByteArray &name, const QString &path, const QString &why);
     bool holdsTodosLocked(const QString &id, ListEntry &list);
     QList<ListInfo> listsLocked();
+    std::vector<std::pair<QString, EntrySnapshot>> entriesLocked(const std::optional<QSet<QString>> &listIds);
     void addListWatch(const QString &id, ListEntry &list);
 
     std::mutex m_mutex;
@@ -114,13 +115,15 @@ private:
         std::optional<QStringList> uids;
     };
     QHash<QString, Ordering> m_orderings;
-    // Each list's identifiers with the snapshot they were read from: gathered again only when the list changed.
-    struct Identifiers
+    // The identifiers the files hold, as counts over all lists, and each list's share with the snapshot it was taken
+    // from: a list's share is counted again only when the list changed.
+    struct HeldShare
     {
         std::weak_ptr<const std::vector<Entry>> snapshot;
-        std::shared_ptr<const QSet<QString>> uids;
+        QStringList uids;
     };
-    QHash<QString, Identifiers> m_identifiers;
+    QHash<QString, HeldShare> m_heldShares;
+    QHash<QString, int> m_heldCounts;
 };
 
 bool isItemFileName(const QString &name);

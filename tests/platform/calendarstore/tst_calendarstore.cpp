@@ -185,8 +185,8 @@ private Q_SLOTS:
         QVERIFY(!reminders[0]->hasChanges());
     }
 
-    // Whether any file holds an identifier: in every list, completed or not, as the files are now; a file that cannot
-    // be read holds nothing.
+    // Whether any file holds an identifier: in every list, completed or not, as the files are now (a file or a list
+    // deleted holds nothing any more); a file that cannot be read holds nothing.
     void shouldTellWhichIdentifiersFilesHold()
     {
         writeFile(list(QStringLiteral("a")) + QStringLiteral("/1.ics"), todo("open"));
@@ -204,6 +204,8 @@ private Q_SLOTS:
         QCOMPARE(held(asked), std::optional(QSet<QString>{"open", "done", "later"}));
         QFile::remove(list(QStringLiteral("b")) + QStringLiteral("/3.ics"));   // another program deletes it
         QCOMPARE(held(asked), std::optional(QSet<QString>{"open", "done"}));
+        QDir(list(QStringLiteral("a"))).removeRecursively();   // and a whole list
+        QCOMPARE(held(asked), std::optional(QSet<QString>{"done"}));
         QDir(root()).removeRecursively();
         QCOMPARE(held(asked), std::nullopt);
     }
