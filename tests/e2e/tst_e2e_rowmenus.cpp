@@ -121,8 +121,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rowPlace(u"report"_qs).isEmpty() && !rowPlace(u"other"_qs).isEmpty(), 10000);
     }
 
-    // Deleting from the upcoming section, whose rows show no subtasks: the question names them as the store will
-    // delete them, and the whole family goes, a subtask's own subtask (written by another program) included.
+    // Deleting from the upcoming section, whose rows show no subtasks, or from the edit form opened there: the question
+    // names them as the store will delete them, and the whole family goes, a subtask's own subtask (written by
+    // another program) included.
     void shouldNameTheSubtasksWhenDeletingFromTheUpcomingSection_data()
     {
         QTest::addColumn<QString>("scheme");
@@ -153,11 +154,29 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"table"_qs).isEmpty(), readDump().constData(), 10000);
         // The upper of the two rows of "report" is the upcoming section's, above the list's heading; it shows no
         // subtask under it.
-        QList<QRect> reports = rowPlaces(u"report"_qs);
-        QCOMPARE(reports.size(), 2);
-        std::sort(reports.begin(), reports.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
-        const QRect upcoming = reports.first();
-        QVERIFY(upcoming.bottom() < place(u"Heading"_qs, u"Work"_qs).top());
+        const auto upcomingRow = [this] {
+            QList<QRect> reports = rowPlaces(u"report"_qs);
+            std::sort(reports.begin(), reports.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+            return reports.size() == 2 && reports.first().bottom() < place(u"Heading"_qs, u"Work"_qs).top()
+                       ? reports.first()
+                       : QRect();
+        };
+        QRect upcoming = upcomingRow();
+        QVERIFY2(!upcoming.isEmpty(), readDump().constData());
+
+        // The edit form opened from that row asks the same; Escape keeps everything.
+        QVERIFY(clickAt(QPoint(upcoming.left() + upcoming.width() / 3, upcoming.top() + 8)));
+        const QString removeButton = language == u"de" ? u"Löschen…"_qs : u"Delete…"_qs;
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Button"_qs, removeButton), readDump().constData(), 10000);
+        QVERIFY(clickAt(place(u"Button"_qs, removeButton).center()));
+        QTRY_VERIFY_WITH_TIMEOUT(alert() != 0, 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, question), readDump().constData(), 5000);
+        QTest::qWait(400);
+        QVERIFY(keys({u"Escape"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(alert() == 0, 5000);
+        QVERIFY(keys({u"Escape"_qs})); // the form closes
+        QTRY_VERIFY2_WITH_TIMEOUT(!(upcoming = upcomingRow()).isEmpty(), readDump().constData(), 5000);
+        QVERIFY(QFile::exists(m_user->reminderPath(u"work"_qs, "table")));
 
         QVERIFY(clickAt(QPoint(upcoming.left() + upcoming.width() / 3, upcoming.top() + 8), 3));
         QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && m_x->geometry(menu()).height() > 60, 5000);
