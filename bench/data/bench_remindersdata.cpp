@@ -1,6 +1,7 @@
 // Figures of the popover's data: one full reload of RemindersData (lists, tags, list sections, upcoming, tag
-// sections, counter, preview) over a generated store of N reminders in 10 lists with 50 tags, once without subtasks
-// and once with 1,000 parents (a tenth of the store at most) whose subtasks stand in their parents' lists, in every
+// sections, counter, preview) over a generated store of N reminders in 10 lists with 50 tags, once without subtasks,
+// once with 1,000 parents (a tenth of the store at most) whose subtasks stand in their parents' lists, and once with
+// every tenth reminder a subtask of one in another list (each list section then asks the store for them), in every
 // sorting setting (due first on and off, flag and priority on and off, each order). Prints the first reload (which
 // parses every file), then per setting the median of further reloads, and the process's peak memory. Without
 // arguments it runs itself for N = 1,000, 10,000 and 50,000 (one process each, so each peak is its own).
@@ -47,6 +48,7 @@ const char *orderName(NvlSortingOrder order)
 void measureStore(int n, int parents, const QString &root)
 {
     benchgen::generate(root, n, 50, {parents});
+    const QByteArray subtasks = parents < 0 ? QByteArray("parents elsewhere") : "parents " + QByteArray::number(parents);
     RemindersService service(std::make_unique<EKEventStore>(root));
     UserPreferences &preferences = UserPreferences::shared();
     preferences.setShowRemindersWithDueDateOnTop(false);
@@ -58,8 +60,8 @@ void measureStore(int n, int parents, const QString &root)
     qsizetype shown = 0;
     for (const CalendarReminderList &list : data.filteredCalendarReminderLists())
         shown += list.reminders.size();
-    std::printf("N=%6d  parents %4d  lists %lld  tags %lld  top-level rows %6lld  upcoming %5lld  first reload %7.1f ms\n",
-                n, parents, static_cast<long long>(data.availableCalendars().size()),
+    std::printf("N=%6d  %-17s  lists %lld  tags %lld  top-level rows %6lld  upcoming %5lld  first reload %7.1f ms\n",
+                n, subtasks.constData(), static_cast<long long>(data.availableCalendars().size()),
                 static_cast<long long>(data.availableTags().size()), static_cast<long long>(shown),
                 static_cast<long long>(data.upcomingReminders().size()), firstMs);
 
@@ -92,6 +94,7 @@ int runOne(int n)
     UserPreferences::resetSharedForTesting();
     measureStore(n, 0, dir.path() + QStringLiteral("/flat"));
     measureStore(n, 1000, dir.path() + QStringLiteral("/parents"));
+    measureStore(n, -1, dir.path() + QStringLiteral("/elsewhere"));
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("N=%6d  peak memory %6.1f MB\n\n", n, usage.ru_maxrss / 1024.0);

@@ -146,7 +146,7 @@ private:
     // With `shareUpcoming`, a counter over the query of the upcoming section counts that section's reminders.
     void reloadMenuBarCount(bool shareUpcoming, std::function<void()> then = {});
     void reloadRecentReminders(std::function<void()> then = {});
-    void fetchSearchableReminders();
+    void fetchSearchableReminders(std::function<void()> then = {});
     // Runs `step` on the next turn of the event loop unless the store is gone by then.
     void later(std::function<void()> step);
 

@@ -190,6 +190,8 @@ void RemindersData::reloadMenuBar(quint64 reload)
                 return;
             if (m_showingRecentReminders)
                 reloadRecentReminders(finish);
+            else if (m_showingSearch)
+                fetchSearchableReminders(finish);   // the results follow every change, as the lists do
             else
                 finish();
         });
@@ -275,12 +277,12 @@ void RemindersData::reloadRecentReminders(std::function<void()> then)
         [this](const QList<ReminderItem> &items) { setRecentReminders(items); }, std::move(then));
 }
 
-void RemindersData::fetchSearchableReminders()
+void RemindersData::fetchSearchableReminders(std::function<void()> then)
 {
     loadLatest<QList<EKReminderPtr>>(
         m_searchableLoads,
         [this](auto done) { m_service.fetchReminders(m_service.eventStore().predicateForReminders(std::nullopt), done); },
-        [this](const QList<EKReminderPtr> &reminders) { setSearchableReminders(reminders); }, {});
+        [this](const QList<EKReminderPtr> &reminders) { setSearchableReminders(reminders); }, std::move(then));
 }
 
 void RemindersData::loadUpcomingReminders(std::function<void(QList<ReminderItem>)> completion)

@@ -29,8 +29,17 @@ bool isDue(const EKReminder &reminder, const QDateTime &now)
     return moment.isValid() && moment < now;
 }
 
-// The top-level reminder of each one: the end of its chain of parents (-1 ends a chain). A chain that runs into a
-// loop ends at the loop's first reminder in the given order, so a loop shows once, under that reminder.
+// What stands in a reminder's place in `parentOf` when it has no parent among the given ones: none at all (or one no
+// file holds), one held elsewhere in the store, or one the store is still to be asked about.
+constexpr qsizetype noParent = -1;
+constexpr qsizetype parentElsewhere = -2;
+constexpr qsizetype absentParent = -3;
+// What topLevelAncestors gives for a reminder below a parent held elsewhere.
+constexpr qsizetype leftOut = -3;
+
+// The top-level reminder of each one: the end of its chain of parents, or leftOut when the chain leads to a parent
+// held elsewhere. A chain that runs into a loop ends at the loop's first reminder in the given order, so a loop
+// shows once, under that reminder.
 std::vector<qsizetype> topLevelAncestors(const std::vector<qsizetype> &parentOf)
 {
     constexpr qsizetype unknown = -1;
@@ -42,17 +51,20 @@ std::vector<qsizetype> topLevelAncestors(const std::vector<qsizetype> &parentOf)
         qsizetype at = start;
         qsizetype top = unknown;
         while (top == unknown) {
-            if (root[size_t(at)] >= 0) {
+            if (root[size_t(at)] >= 0 || root[size_t(at)] == leftOut) {
                 top = root[size_t(at)];
             } else if (root[size_t(at)] == onPath) {
                 top = *std::min_element(std::find(path.begin(), path.end(), at), path.end());
             } else {
                 root[size_t(at)] = onPath;
                 path.push_back(at);
-                if (parentOf[size_t(at)] < 0)
+                const qsizetype parent = parentOf[size_t(at)];
+                if (parent == noParent)
                     top = at;
+                else if (parent == parentElsewhere)
+                    top = leftOut;
                 else
-                    at = parentOf[size_t(at)];
+                    at = parent;
             }
         }
         for (const qsizetype i : path)
@@ -60,6 +72,23 @@ std::vector<qsizetype> topLevelAncestors(const std::vector<qsizetype> &parentOf)
     }
     return root;
 }
+
+// Each reminder's parent among the given ones, worked out once: the parents named but not among them are asked of the
+// store before the items are made.
+class ParentLinks
+{
+public:
+    explicit ParentLinks(const QList<EKReminderPtr> &reminders);
+    const QSet<QString> &absentParents() const { return m_absent; }
+    // RemindersService::buildReminderItems.
+    QList<ReminderItem> items(const QSet<QString> &parentsInStore) const;
+
+private:
+    QList<EKReminderPtr> m_reminders;
+    std::vector<qsizetype> m_parentOf;
+    QHash<qsizetype, QString> m_absentParentOf;
+    QSet<QString> m_absent;
+};
 
 } // namespace
 
@@ -131,19 +160,27 @@ void RemindersService::getCalendarReminderLists(const QStringList &identifiers,
 {
     const QList<EKCalendarPtr> calendars = keptCalendars(identifiers);
     const EKPredicate predicate = m_store->predicateForIncompleteReminders(std::nullopt, std::nullopt, calendars);
-    fetchReminders(predicate, [calendars, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
-        const ListOrderScope orders;
+    fetchReminders(predicate, [this, calendars, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
         QHash<QString, QList<EKReminderPtr>> byList;
         for (const EKReminderPtr &reminder : reminders)
             if (const EKCalendarPtr calendar = reminder->calendar())
                 byList[calendar->calendarIdentifier()].append(reminder);
-        QList<CalendarReminderList> lists;
+        QList<ParentLinks> links;
+        QSet<QString> absent;
         for (const EKCalendarPtr &calendar : calendars) {
-            const QString id = calendar->calendarIdentifier();
-            lists.append({id, calendar, ReminderItem::sortItems(buildReminderItems(byList.value(id))),
-                          calendar->unreadableItems()});
+            links.append(ParentLinks(byList.value(calendar->calendarIdentifier())));
+            absent.unite(links.constLast().absentParents());
         }
-        completion(lists);
+        parentsInStore(absent, [calendars, links, completion](const QSet<QString> &inStore) {
+            const ListOrderScope orders;
+            QList<CalendarReminderList> lists;
+            for (qsizetype i = 0; i < calendars.size(); ++i) {
+                const EKCalendarPtr &calendar = calendars[i];
+                lists.append({calendar->calendarIdentifier(), calendar,
+                              ReminderItem::sortItems(links[i].items(inStore)), calendar->unreadableItems()});
+            }
+            completion(lists);
+        });
     });
 }
 
@@ -210,6 +247,22 @@ bool RemindersService::saveReminder(const EKReminderPtr &reminder, QString *erro
 bool RemindersService::removeReminder(const EKReminderPtr &reminder, QString *error)
 {
     return commitChange(&EKEventStore::removeReminder, "Error removing reminder:", reminder, error);
+}
+
+bool RemindersService::canRemoveReminder(const EKReminderPtr &reminder, QString *error)
+{
+    return m_store->canRemoveReminder(reminder, error);
+}
+
+void RemindersService::parentsInStore(const QSet<QString> &absent, Completion<QSet<QString>> completion)
+{
+    if (absent.isEmpty()) {
+        completion({});
+        return;
+    }
+    m_store->fetchExistingIdentifiers(absent, [completion = std::move(completion)](std::optional<QSet<QString>> held) {
+        completion(held.value_or(QSet<QString>()));
+    });
 }
 
 EKReminderPtr RemindersService::currentReminder(const EKReminderPtr &reminder)
@@ -283,8 +336,7 @@ void RemindersService::getTagReminderLists(const QList<Tag> &tags, const std::op
     }
     const EKPredicate predicate =
         m_store->predicateForIncompleteReminders(std::nullopt, std::nullopt, keptCalendars(identifiers));
-    fetchReminders(predicate, [tags, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
-        const ListOrderScope orders;
+    fetchReminders(predicate, [this, tags, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
         // Each reminder goes to the section of every tag it carries, in one pass over the reminders.
         QHash<QString, QList<EKReminderPtr>> carrying;
         for (const Tag &tag : tags)
@@ -304,45 +356,114 @@ void RemindersService::getTagReminderLists(const QList<Tag> &tags, const std::op
                     section->append(reminder);
             }
         }
-        QList<TagReminderList> lists;
-        for (const Tag &tag : tags)
-            lists.append({tag, ReminderItem::sortItems(buildReminderItems(carrying.value(tag.id)))});
-        completion(lists);
+        QList<ParentLinks> links;
+        QSet<QString> absent;
+        for (const Tag &tag : tags) {
+            links.append(ParentLinks(carrying.value(tag.id)));
+            absent.unite(links.constLast().absentParents());
+        }
+        parentsInStore(absent, [tags, links, completion](const QSet<QString> &inStore) {
+            const ListOrderScope orders;
+            QList<TagReminderList> lists;
+            for (qsizetype i = 0; i < tags.size(); ++i)
+                lists.append({tags[i], ReminderItem::sortItems(links[i].items(inStore))});
+            completion(lists);
+        });
     });
 }
 
-QList<ReminderItem> RemindersService::buildReminderItems(const QList<EKReminderPtr> &reminders)
+QList<ReminderItem> RemindersService::buildReminderItems(const QList<EKReminderPtr> &reminders,
+                                                         const QSet<QString> &parentsInStore)
+{
+    return ParentLinks(reminders).items(parentsInStore);
+}
+
+ParentLinks::ParentLinks(const QList<EKReminderPtr> &reminders)
+    : m_reminders(reminders), m_parentOf(size_t(reminders.size()), noParent)
 {
     const qsizetype count = reminders.size();
-    // Each reminder's parent among the given ones; -1 for none or one that is not here.
-    std::vector<qsizetype> parentOf(size_t(count), -1);
-    const bool anyParent = std::any_of(reminders.cbegin(), reminders.cend(), [](const EKReminderPtr &reminder) {
-        return parentReminderIdentifier(*reminder).has_value();
-    });
-    if (anyParent) {
-        QHash<QString, qsizetype> indexOf;
-        for (qsizetype i = count - 1; i >= 0; --i)   // of a repeated identifier, the first one
-            indexOf.insert(reminders[i]->calendarItemIdentifier(), i);
-        for (qsizetype i = 0; i < count; ++i) {
-            if (std::optional<QString> parent = parentReminderIdentifier(*reminders[i]))
-                parentOf[size_t(i)] = indexOf.value(*parent, -1);
+    QHash<QString, qsizetype> indexOf;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (std::optional<QString> parent = parentReminderIdentifier(*reminders[i])) {
+            if (indexOf.isEmpty()) {
+                for (qsizetype j = count - 1; j >= 0; --j)   // of a repeated identifier, the first one
+                    indexOf.insert(reminders[j]->calendarItemIdentifier(), j);
+            }
+            if (const auto found = indexOf.constFind(*parent); found != indexOf.cend()) {
+                m_parentOf[size_t(i)] = *found;
+            } else {
+                m_parentOf[size_t(i)] = absentParent;
+                m_absentParentOf.insert(i, *parent);
+                m_absent.insert(*parent);
+            }
         }
     }
+}
+
+QList<ReminderItem> ParentLinks::items(const QSet<QString> &parentsInStore) const
+{
+    const qsizetype count = m_reminders.size();
+    std::vector<qsizetype> parentOf = m_parentOf;
+    for (auto it = m_absentParentOf.cbegin(); it != m_absentParentOf.cend(); ++it)
+        parentOf[size_t(it.key())] = parentsInStore.contains(it.value()) ? parentElsewhere : noParent;
     const std::vector<qsizetype> rootOf = topLevelAncestors(parentOf);
 
-    QList<QList<EKReminderPtr>> descendants(count);
-    for (qsizetype i = 0; i < count; ++i)
-        if (rootOf[size_t(i)] != i)
-            descendants[rootOf[size_t(i)]].append(reminders[i]);
+    // The subtasks of each shown reminder, in input order, as linked lists.
+    std::vector<qsizetype> firstChild(size_t(count), -1);
+    std::vector<qsizetype> nextSibling(size_t(count), -1);
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        const qsizetype root = rootOf[size_t(i)];
+        if (root == leftOut || root == i)
+            continue;
+        const qsizetype parent = parentOf[size_t(i)];
+        nextSibling[size_t(i)] = firstChild[size_t(parent)];
+        firstChild[size_t(parent)] = i;
+    }
+    const auto childItemsOf = [&](qsizetype parent) {
+        QList<ReminderItem> children;
+        for (qsizetype c = firstChild[size_t(parent)]; c >= 0; c = nextSibling[size_t(c)])
+            children.append(ReminderItem(m_reminders[c], {}, true));
+        return ReminderItem::sortItems(children);
+    };
+    QHash<const EKReminder *, qsizetype> indexOfReminder;
+    // The subtasks of `parent` in display order, each followed by its own (depth first, without recursion: chains
+    // from other programs may be thousands deep).
+    const auto descendants = [&](qsizetype parent) {
+        bool deeper = false;
+        for (qsizetype c = firstChild[size_t(parent)]; c >= 0 && !deeper; c = nextSibling[size_t(c)])
+            deeper = firstChild[size_t(c)] >= 0;
+        if (!deeper)
+            return childItemsOf(parent);
+        QList<ReminderItem> ordered;
+        std::vector<std::pair<ReminderItem, qsizetype>> pending;
+        const auto pushChildrenOf = [&](qsizetype of) {
+            for (qsizetype c = firstChild[size_t(of)]; c >= 0; c = nextSibling[size_t(c)])
+                indexOfReminder.insert(m_reminders[c].get(), c);
+            const QList<ReminderItem> children = childItemsOf(of);
+            for (qsizetype k = children.size() - 1; k >= 0; --k)
+                pending.emplace_back(children[k], indexOfReminder.value(children[k].reminder.get()));
+        };
+        pushChildrenOf(parent);
+        while (!pending.empty()) {
+            auto [item, index] = std::move(pending.back());
+            pending.pop_back();
+            ordered.append(std::move(item));
+            if (firstChild[size_t(index)] >= 0)
+                pushChildrenOf(index);
+        }
+        return ordered;
+    };
+
     QList<ReminderItem> items;
     for (qsizetype i = 0; i < count; ++i) {
         if (rootOf[size_t(i)] != i)
             continue;
-        QList<ReminderItem> childItems;
-        childItems.reserve(descendants[i].size());
-        for (const EKReminderPtr &child : std::as_const(descendants[i]))
-            childItems.append(ReminderItem(child, {}, true));
-        items.append(ReminderItem(reminders[i], childItems, false));
+        ReminderItem item(m_reminders[i]);
+        if (firstChild[size_t(i)] >= 0) {
+            item.childReminders = descendants(i);
+            item.hasChildren = true;
+        }
+        items.append(std::move(item));
     }
     return items;
 }

@@ -6,6 +6,7 @@
 #include "platform/calendarstore/EKEventStore.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,8 @@ public:
                                      Completion<QList<TagReminderList>> completion);
     // Removes with commit. A failure is printed as "Error removing reminder: <text>" and given back in `error`.
     virtual bool removeReminder(const EKReminderPtr &reminder, QString *error = nullptr);
+    // Whether removing the reminder now would find nothing in its way; `error` says what is.
+    virtual bool canRemoveReminder(const EKReminderPtr &reminder, QString *error = nullptr);
 
     // What acting on a reminder starts from: the reminder as the store holds it now (another program may have
     // changed its file since it was read). When the file is gone the given reminder comes back, so that acting on
@@ -79,10 +82,14 @@ public:
     // The item with its reminder and its subtasks' reminders as the store holds them now.
     ReminderItem currentItem(const ReminderItem &item);
 
-    // The top-level items in input order, each with its subtasks one level deep: every reminder shows once. A subtask
-    // whose parent is not among the reminders is top-level; deeper subtasks go under their top-level reminder; a loop
-    // of parents (a reminder its own parent too) is top-level at its first reminder in input order.
-    static QList<ReminderItem> buildReminderItems(const QList<EKReminderPtr> &reminders);
+    // The top-level items in input order, each with its subtasks one level deep. A reminder whose parent is among
+    // the reminders goes under the top of its chain of parents, right after its own parent (deeper subtasks come from
+    // other programs); a loop of parents (a reminder its own parent too) is top-level at its first reminder in input
+    // order. A reminder whose parent is not among them shows only when no file of the store holds that parent
+    // (another program deleted it): `parentsInStore` names the absent parents that the store does hold, whose
+    // subtasks (a completed parent's, one outside a tag's section, one in another list) are left out with theirs.
+    static QList<ReminderItem> buildReminderItems(const QList<EKReminderPtr> &reminders,
+                                                  const QSet<QString> &parentsInStore = {});
 
     // The reminders that match every word of the query, as flat items, best first; equal scores keep the given
     // order. A query without words gives nothing.
@@ -97,6 +104,9 @@ protected:
     void fetch(const EKPredicate &predicate, Completion<std::optional<QList<EKReminderPtr>>> completion);
     bool commitChange(bool (EKEventStore::*change)(const EKReminderPtr &, bool, QString *), const char *failurePrefix,
                       const EKReminderPtr &reminder, QString *error);
+    // Which of the absent parents the store holds, asked of it only when there are any; the store's failure counts
+    // as none (the subtasks then show rather than vanish).
+    void parentsInStore(const QSet<QString> &absent, Completion<QSet<QString>> completion);
 
 private:
     std::unique_ptr<EKEventStore> m_store;

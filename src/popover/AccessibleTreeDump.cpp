@@ -1,6 +1,7 @@
 #include "popover/AccessibleTreeDump.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
@@ -57,7 +58,11 @@ QByteArray AccessibleTreeDump::describe(QWidget *window)
 
 void AccessibleTreeDump::write()
 {
-    const QByteArray text = describe(m_window());
+    QWidget *window = m_window();
+    QByteArray text = describe(window);
+    // A question over the window (a removal to confirm) is read after it.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
+        text += describe(modal);
     if (text == m_last)
         return;
     QSaveFile file(m_path);

@@ -11,7 +11,8 @@ class QTimer;
 class QWidget;
 
 // Writes what a screen reader finds in a window (role, name and place on screen of each accessible node, one per
-// line, indented by depth) to a file while the window is shown, whenever it changes. The end-to-end tests read it;
+// line, indented by depth), and then in a modal dialog open over it, to a file while the window is shown, whenever it
+// changes. The end-to-end tests read it;
 // the program starts one only when NUVOLET_ACCESSIBILITY_DUMP names the file.
 class AccessibleTreeDump : public QObject
 {

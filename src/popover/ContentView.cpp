@@ -132,7 +132,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     connect(m_completion, &CompletionController::saveFailed, this,
             [this](const QString &, const QString &title) { showFailure(title); });
     connect(m_list, &ReminderListView::showMoreClicked, this, [this] {
-        m_displayCount += reminderPageSize;
+        m_paging.showMore();
         scheduleRebuild();
     });
 
@@ -144,7 +144,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     });
     const auto rebuild = [this] { scheduleRebuild(); };
     const auto firstPage = [this] {
-        m_displayCount = reminderPageSize;
+        m_paging.reset();
         scheduleRebuild();
     };
     for (const auto signal : {&RemindersData::storeProblemChanged, &RemindersData::storeWriteProblemChanged,
@@ -154,9 +154,13 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
                               &RemindersData::filteredTagReminderListsChanged, &RemindersData::searchTextChanged,
                               &RemindersData::calendarIdentifiersFilterChanged, &RemindersData::tagsFilterChanged})
         connect(m_data, signal, this, rebuild);
-    for (const auto signal : {&RemindersData::recentRemindersChanged, &RemindersData::searchResultsChanged,
-                              &RemindersData::showingRecentRemindersChanged, &RemindersData::showingSearchChanged})
+    for (const auto signal : {&RemindersData::recentRemindersChanged, &RemindersData::showingRecentRemindersChanged,
+                              &RemindersData::showingSearchChanged})
         connect(m_data, signal, this, firstPage);
+    connect(m_data, &RemindersData::searchResultsChanged, this, [this] {
+        m_paging.searchResultsChanged(m_data->searchResults() ? std::optional(m_data->searchText()) : std::nullopt);
+        scheduleRebuild();
+    });
     const UserPreferences &preferences = UserPreferences::shared();
     connect(&preferences, &UserPreferences::showUpcomingRemindersChanged, this, rebuild);
     connect(&preferences, &UserPreferences::upcomingRemindersIntervalChanged, this, rebuild);
@@ -388,7 +392,7 @@ void ContentView::rebuildNow()
     inputs.recentReminders = m_data->recentReminders();
     inputs.searchText = m_data->searchText();
     inputs.searchResults = m_data->searchResults();
-    inputs.displayCount = m_displayCount;
+    inputs.displayCount = m_paging.displayCount();
     inputs.storeWriteProblem = m_data->storeWriteProblem();
     m_body->setCurrentWidget(m_list);
     m_list->setEntries(buildListEntries(inputs));

@@ -123,7 +123,7 @@ private:
     QMargins m_toolbarMargins;
 
     MainContent m_content = MainContent::lists;
-    int m_displayCount = reminderPageSize;
+    ListPaging m_paging;
     bool m_rebuildPending = false;
     // Until the first reload ends the store knows no lists yet: that is not "no lists".
     bool m_loaded = false;

@@ -77,6 +77,32 @@ struct PopoverListInputs
 // The long lists show this many rows at first and this many more per click on the show-more button.
 inline constexpr int reminderPageSize = 50;
 
+// How many rows of the recent reminders or the search results show: a page more per click, the first page again
+// whenever the list stands for something else. Results of the same search that follow a change of the store keep
+// the page the user is on.
+class ListPaging
+{
+public:
+    int displayCount() const { return m_displayCount; }
+    void showMore() { m_displayCount += reminderPageSize; }
+    void reset()
+    {
+        m_displayCount = reminderPageSize;
+        m_query.reset();
+    }
+    // The search results changed; `query` is the search text they answer, nothing when there are no results.
+    void searchResultsChanged(const std::optional<QString> &query)
+    {
+        if (!query || query != m_query)
+            m_displayCount = reminderPageSize;
+        m_query = query;
+    }
+
+private:
+    int m_displayCount = reminderPageSize;
+    std::optional<QString> m_query;
+};
+
 QString upcomingSectionTitle(ReminderInterval interval);
 // The entries of the list for search, recent and lists; none for the two full-popover views.
 QList<ListEntry> buildListEntries(const PopoverListInputs &inputs);

@@ -75,6 +75,6 @@ void PopoverRowActions::showMenu(const ReminderItem &item, const QPoint &globalP
     context.actions = m_actions;
     context.edit = [&rows, item] { rows.requestEdit(item); };
     context.copy = [this, item] { copyReminder(item); };
-    context.remove = [item] { removeReminderAlert(item.reminder, item.hasChildren); };
+    context.remove = [item] { removeReminderAlert(item.reminder); };
     ReminderRowMenu::popup(context, globalPos);
 }

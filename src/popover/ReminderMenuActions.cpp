@@ -7,7 +7,11 @@
 #include "platform/calendarstore/EKEventStore.h"
 #include "platform/desktop/AlertPresenter.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 ReminderMenuActions::ReminderMenuActions(RemindersService *service, FailureReporter reporter)
     : m_service(service ? *service : RemindersService::shared())
@@ -84,6 +88,44 @@ bool ReminderMenuActions::save(const EKReminderPtr &reminder, const EKCalendarPt
     return false;
 }
 
+namespace {
+
+// The reminder (the object this fetch made for its file, when it has one) and every reminder below it in `all`,
+// each before its own parent. Each reminder is taken once, so a loop of parents ends.
+ReminderRemoval::Subtree subtreeIn(const QList<EKReminderPtr> &all, const EKReminderPtr &reminder)
+{
+    ReminderRemoval::Subtree tree{reminder, {}};
+    const QString listId = reminder->readCalendarIdentifier();
+    const QString fileName = reminder->fileName();
+    QHash<QString, QList<qsizetype>> childrenOf;
+    std::vector<bool> taken(size_t(all.size()), false);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const EKReminderPtr &candidate = all[i];
+        if (!reminder->isNew() && tree.reminder == reminder && candidate->fileName() == fileName
+            && candidate->readCalendarIdentifier() == listId) {
+            tree.reminder = candidate;
+            taken[size_t(i)] = true;
+        }
+        if (std::optional<QString> parent = candidate->parentReminderIdentifier())
+            childrenOf[*parent].append(i);
+    }
+    QStringList parents{reminder->calendarItemIdentifier()};
+    for (qsizetype next = 0; next < parents.size(); ++next) {
+        for (const qsizetype i : childrenOf.value(parents[next])) {
+            if (taken[size_t(i)])
+                continue;
+            taken[size_t(i)] = true;
+            tree.subtasks.append(all[i]);
+            parents.append(all[i]->calendarItemIdentifier());
+        }
+    }
+    // Found level by level from the top: backwards, every subtask comes before its parent.
+    std::reverse(tree.subtasks.begin(), tree.subtasks.end());
+    return tree;
+}
+
+} // namespace
+
 ReminderRemoval::ReminderRemoval(RemindersService *service, ReminderMenuActions::FailureReporter reporter)
     : m_service(service ? *service : RemindersService::shared())
     , m_reporter(reporter ? std::move(reporter)
@@ -91,12 +133,12 @@ ReminderRemoval::ReminderRemoval(RemindersService *service, ReminderMenuActions:
 {
 }
 
-Alert ReminderRemoval::confirmation(const EKReminder &reminder, bool hasChildren)
+Alert ReminderRemoval::confirmation(const EKReminder &reminder, bool withSubtasks)
 {
     Alert alert;
     alert.messageText = nvlLocalized(LocalizedKey::removeReminderAlertTitle);
-    alert.informativeText = nvlLocalized(hasChildren ? LocalizedKey::removeReminderWithSubtasksAlertMessage
-                                                     : LocalizedKey::removeReminderAlertMessage,
+    alert.informativeText = nvlLocalized(withSubtasks ? LocalizedKey::removeReminderWithSubtasksAlertMessage
+                                                      : LocalizedKey::removeReminderAlertMessage,
                                          {isolatedUserText(reminder.title())});
     alert.buttons = {nvlLocalized(LocalizedKey::removeReminderAlertConfirmButton),
                      nvlLocalized(LocalizedKey::removeReminderAlertCancelButton)};
@@ -106,50 +148,76 @@ Alert ReminderRemoval::confirmation(const EKReminder &reminder, bool hasChildren
     return alert;
 }
 
-void ReminderRemoval::remove(const EKReminderPtr &shown, std::function<void(bool removed)> done)
+void ReminderRemoval::subtree(const EKReminderPtr &shown, std::function<void(std::optional<Subtree>)> done)
 {
-    RemindersService &service = m_service;
-    const EKReminderPtr reminder = service.currentReminder(shown);
-    const auto report = m_reporter;
-    const QString uid = reminder->calendarItemIdentifier();
-    EKEventStore &store = service.eventStore();
+    const EKReminderPtr reminder = m_service.currentReminder(shown);
+    EKEventStore &store = m_service.eventStore();
     store.fetchReminders(store.predicateForReminders(std::nullopt),
-                         [&service, report, reminder, uid, done](std::optional<QList<EKReminderPtr>> all) {
-                             const QString failed = nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle);
+                         [report = m_reporter, reminder, done](const std::optional<QList<EKReminderPtr>> &all) {
                              if (!all) {
-                                 report(failed, QString());
-                                 if (done)
-                                     done(false);
+                                 report(nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle), QString());
+                                 done(std::nullopt);
                                  return;
                              }
-                             QString error;
-                             for (const EKReminderPtr &candidate : *all) {
-                                 if (candidate->parentReminderIdentifier() != uid)
-                                     continue;
-                                 if (!service.removeReminder(candidate, &error)) {
-                                     report(failed, error);
-                                     if (done)
-                                         done(false);
-                                     return;
-                                 }
-                             }
-                             const bool removed = service.removeReminder(reminder, &error);
-                             if (!removed)
-                                 report(failed, error);
-                             if (done)
-                                 done(removed);
+                             done(subtreeIn(*all, reminder));
                          });
 }
 
-void removeReminderAlert(const EKReminderPtr &shown, bool hasChildren, std::function<void()> afterRemoval)
+bool ReminderRemoval::remove(const Subtree &tree)
 {
-    // The question names the reminder as its file holds it now.
-    const EKReminderPtr reminder = RemindersService::shared().currentReminder(shown);
-    const Alert alert = ReminderRemoval::confirmation(*reminder, hasChildren);
-    if (AlertPresenter::shared().runModal(alert) != AlertPresenter::firstButton)
-        return;
-    ReminderRemoval().remove(reminder, [afterRemoval](bool removed) {
-        if (removed && afterRemoval)
+    const QList<EKReminderPtr> removed = tree.subtasks + QList<EKReminderPtr>{tree.reminder};
+    QString error;
+    const auto failed = [this, &error] {
+        m_reporter(nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle), error);
+        return false;
+    };
+    for (const EKReminderPtr &reminder : removed)
+        if (!m_service.canRemoveReminder(reminder, &error))
+            return failed();
+    // Should one fail after all (another program acting in between), no subtask is left without its parent.
+    for (const EKReminderPtr &reminder : removed)
+        if (!m_service.removeReminder(reminder, &error))
+            return failed();
+    return true;
+}
+
+void ReminderRemoval::remove(const EKReminderPtr &reminder, std::function<void(bool removed)> done)
+{
+    RemindersService *service = &m_service;
+    subtree(reminder, [service, report = m_reporter, done](const std::optional<Subtree> &tree) {
+        const bool removed = tree && ReminderRemoval(service, report).remove(*tree);
+        if (done)
+            done(removed);
+    });
+}
+
+namespace {
+
+// `askedWithSubtasks` tells what the user confirmed, if anything yet.
+void askAndRemove(const EKReminderPtr &reminder, std::optional<bool> askedWithSubtasks,
+                  std::function<void()> afterRemoval)
+{
+    ReminderRemoval().subtree(reminder, [askedWithSubtasks, afterRemoval](const std::optional<ReminderRemoval::Subtree> &tree) {
+        if (!tree)
+            return;
+        const bool withSubtasks = !tree->subtasks.isEmpty();
+        if (!askedWithSubtasks || (withSubtasks && !*askedWithSubtasks)) {
+            // The question names the reminder as its file holds it now.
+            const Alert alert = ReminderRemoval::confirmation(*tree->reminder, withSubtasks);
+            if (AlertPresenter::shared().runModal(alert) != AlertPresenter::firstButton)
+                return;
+            // What goes is what the store holds once the user answered.
+            askAndRemove(tree->reminder, withSubtasks, afterRemoval);
+            return;
+        }
+        if (ReminderRemoval().remove(*tree) && afterRemoval)
             afterRemoval();
     });
+}
+
+} // namespace
+
+void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval)
+{
+    askAndRemove(reminder, std::nullopt, std::move(afterRemoval));
 }

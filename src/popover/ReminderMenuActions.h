@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class RemindersService;
 struct Alert;
@@ -47,16 +48,29 @@ private:
     FailureReporter m_reporter;
 };
 
-// Removing a reminder after the user confirmed it: first every subtask the store holds for it (completed ones
-// too, which the lists do not show), then the reminder itself. The first failure stops it and is reported.
+// Removing a reminder after the user confirmed it, with every reminder below it in the store: its subtasks, theirs
+// (other programs make those), completed ones and those in other lists too, which the lists do not show. Either all
+// of them go or, when one of them cannot be removed, none; the first failure is reported.
 class ReminderRemoval
 {
 public:
+    // What removing a reminder takes with it: the reminder as its file holds it now and the reminders below it,
+    // each before its own parent.
+    struct Subtree
+    {
+        EKReminderPtr reminder;
+        QList<EKReminderPtr> subtasks;
+    };
+
     explicit ReminderRemoval(RemindersService *service = nullptr, ReminderMenuActions::FailureReporter reporter = {});
 
     // The confirmation: title, message (which names the subtasks when there are any), Delete and Cancel.
-    static Alert confirmation(const EKReminder &reminder, bool hasChildren);
-    // Answers on the main thread whether everything was removed.
+    static Alert confirmation(const EKReminder &reminder, bool withSubtasks);
+    // What the store holds below the reminder now; nothing (reported) when the store could not be read.
+    void subtree(const EKReminderPtr &reminder, std::function<void(std::optional<Subtree>)> done);
+    // Removes the subtasks, deepest first, then the reminder, once each of them was found removable.
+    bool remove(const Subtree &tree);
+    // The subtree as the store holds it now, removed; answers on the main thread whether everything was removed.
     void remove(const EKReminderPtr &reminder, std::function<void(bool removed)> done);
 
 private:
@@ -64,6 +78,7 @@ private:
     ReminderMenuActions::FailureReporter m_reporter;
 };
 
-// Asks with the program's alert and removes on confirmation; `afterRemoval` runs only when the removal succeeded
-// (the editor closes then, and stays open on a failure).
-void removeReminderAlert(const EKReminderPtr &reminder, bool hasChildren, std::function<void()> afterRemoval = {});
+// Asks with the program's alert, naming the subtasks whenever the store holds any below the reminder, and removes on
+// confirmation; `afterRemoval` runs only when the removal succeeded (the editor closes then, and stays open on a
+// failure). When subtasks turned up while the question was open, it is asked again with them named.
+void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval = {});

@@ -465,20 +465,15 @@ private Q_SLOTS:
 
     void shouldShowTheProgramsOwnChangesInTheSearchResultsAtOnce()
     {
-        make();
-        m_data->setShowingSearch(true);
-        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchableReminders().has_value(), 5000);
+        searchForL();
         QSignalSpy results(m_data.get(), &RemindersData::searchResultsChanged);
-        m_data->setSearchText(u"l"_qs);
-        QVERIFY(results.wait(5000));
-        QCOMPARE(ids(*m_data->searchResults()), (QStringList{u"call"_qs, u"milk"_qs, u"old"_qs}));
 
-        // Another program's change does not search again.
+        // Another program's change shows with the reload it brings.
         writeReminderFile(m_store->root(), u"home"_qs, u"call.ics"_qs,
                           "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:call\r\n"
                           "SUMMARY:call Bob\r\nDTSTAMP:20260101T000000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
         QVERIFY(waitForReload());
-        QCOMPARE(m_data->searchResults()->at(0).reminder->title(), u"call"_qs);
+        QCOMPARE(m_data->searchResults()->at(0).reminder->title(), u"call Bob"_qs);
 
         // The program's own change shows at once, also when saved through another object (as the editor does).
         results.clear();
@@ -497,6 +492,22 @@ private Q_SLOTS:
         QVERIFY(m_service->removeReminder(milk));
         QCOMPARE(ids(*m_data->searchResults()), (QStringList{u"call"_qs, u"old"_qs}));
         QCOMPARE(m_data->searchableReminders()->size(), 6);
+    }
+
+    // The results follow what other programs do to the files (the same file rewritten with the same stamp, one that
+    // can no longer be read, one deleted, one added) with the reload each change brings; the search text stays.
+    void shouldFollowOtherProgramsInTheSearchResults()
+    {
+        searchForL();
+
+        m_store->add(u"work"_qs, "old", "STATUS:COMPLETED|DESCRIPTION:kept for later");
+        writeReminderFile(m_store->root(), u"home"_qs, u"call.ics"_qs, "BEGIN:VCALENDAR\r\nnot a content line\r\n");
+        m_store->remove(u"home"_qs, "milk");
+        m_store->add(u"work"_qs, "lamp");
+        QTRY_VERIFY_WITH_TIMEOUT(ids(*m_data->searchResults()) == (QStringList{u"old"_qs, u"lamp"_qs}), 5000);
+        QCOMPARE(m_data->searchResults()->first().reminder->notes(), u"kept for later"_qs);
+        QCOMPARE(m_data->searchText(), u"l"_qs);
+        QVERIFY(m_data->showingSearch());
     }
 
     void shouldSwitchBetweenRecentAndSearch()
@@ -593,6 +604,17 @@ private:
     {
         m_data = std::make_unique<RemindersData>(&m_menuBar, m_service.get());
         QVERIFY(waitForReload([] {}));
+    }
+
+    // The search shown with the text "l", once its results are there.
+    void searchForL()
+    {
+        make();
+        m_data->setShowingSearch(true);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchableReminders().has_value(), 5000);
+        m_data->setSearchText(u"l"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->searchResults().has_value(), 5000);
+        QCOMPARE(ids(*m_data->searchResults()), (QStringList{u"call"_qs, u"milk"_qs, u"old"_qs}));
     }
 
     // Waits for the reload that `trigger` starts (by default, the one a change in the store starts).

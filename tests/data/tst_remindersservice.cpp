@@ -123,8 +123,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("filter");
         QTest::addColumn<QStringList>("sections");
         QTest::addColumn<QStringList>("workTree");
-        // A subtask of a missing or completed parent is top-level; a completed parent is not shown.
-        const QStringList workTree{u"orphan"_qs, u"p(p1)"_qs, u"q1"_qs, u"r(r1)"_qs};
+        // A completed parent is not shown, nor is its subtask (q1); a subtask whose parent no file holds is.
+        const QStringList workTree{u"orphan"_qs, u"p(p1)"_qs, u"r(r1)"_qs};
         QTest::newRow("store order, deleted list ignored")
             << QStringList{u"work"_qs, u"spare"_qs, u"gone"_qs, u"home"_qs}
             << QStringList{u"home"_qs, u"spare"_qs, u"work"_qs} << workTree;
@@ -212,10 +212,10 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QStringList>>("filter");
         QTest::addColumn<QStringList>("expected");   // "tag: tree" per section
         const QStringList tags{u"Work"_qs, u"solo"_qs, u"errand"_qs, u"unused"_qs};
-        // A subtask whose parent lacks the tag (r1) or is completed (q1) is top-level in the tag's section.
+        // A subtask whose parent lacks the tag (r1) or is completed (q1) shows nothing in the tag's section.
         QTest::newRow("given order, empty sections kept")
             << tags << std::optional<QStringList>()
-            << QStringList{u"work: a,b"_qs, u"solo: q1,r1"_qs, u"errand: p(p1)"_qs, u"unused: "_qs};
+            << QStringList{u"work: a,b"_qs, u"solo: "_qs, u"errand: p(p1)"_qs, u"unused: "_qs};
         QTest::newRow("list filter") << tags << std::optional(QStringList{u"home"_qs})
                                      << QStringList{u"work: a,b"_qs, u"solo: "_qs, u"errand: "_qs, u"unused: "_qs};
         QTest::newRow("no tags") << QStringList() << std::optional<QStringList>() << QStringList();
@@ -238,29 +238,41 @@ private Q_SLOTS:
         QCOMPARE(sections, expected);
     }
 
-    void shouldShowEveryReminderOnceOneLevelDeep_data()
+    void shouldHangSubtasksUnderTheirTopLevelReminder_data()
     {
-        // "uid>parent" per reminder, in input order; the tree as "top(children)".
+        // "uid>parent" per reminder, in input order; the parents the store holds outside them; the tree as
+        // "top(children)".
         QTest::addColumn<QStringList>("reminders");
+        QTest::addColumn<QStringList>("inStore");
         QTest::addColumn<QStringList>("expected");
+        const QStringList none;
         QTest::newRow("subtask under its parent")
-            << QStringList{u"p"_qs, u"c>p"_qs, u"q"_qs} << QStringList{u"p(c)"_qs, u"q"_qs};
-        QTest::newRow("subtasks of subtasks under the top-level reminder")
-            << QStringList{u"gc>c"_qs, u"p"_qs, u"c>p"_qs, u"ggc>gc"_qs} << QStringList{u"p(gc,c,ggc)"_qs};
-        QTest::newRow("parent gone: top-level, with its own subtasks")
-            << QStringList{u"p"_qs, u"x>gone"_qs, u"x1>x"_qs, u"q"_qs}
+            << QStringList{u"p"_qs, u"c>p"_qs, u"q"_qs} << none << QStringList{u"p(c)"_qs, u"q"_qs};
+        QTest::newRow("subtasks of subtasks each right after their own parent")
+            << QStringList{u"gc>c"_qs, u"p"_qs, u"c>p"_qs, u"ggc>gc"_qs} << none << QStringList{u"p(c,gc,ggc)"_qs};
+        QTest::newRow("two branches")
+            << QStringList{u"b1>b"_qs, u"a1>a"_qs, u"p"_qs, u"a>p"_qs, u"b>p"_qs} << none
+            << QStringList{u"p(a,a1,b,b1)"_qs};
+        QTest::newRow("parent in no file: top-level, with its own subtasks")
+            << QStringList{u"p"_qs, u"x>gone"_qs, u"x1>x"_qs, u"q"_qs} << none
             << QStringList{u"p"_qs, u"x(x1)"_qs, u"q"_qs};
-        QTest::newRow("its own parent") << QStringList{u"s>s"_qs, u"s1>s"_qs} << QStringList{u"s(s1)"_qs};
+        QTest::newRow("parent held elsewhere: left out, with its own subtasks")
+            << QStringList{u"p"_qs, u"x>done"_qs, u"x1>x"_qs, u"x2>x1"_qs, u"y>gone"_qs, u"q"_qs}
+            << QStringList{u"done"_qs} << QStringList{u"p"_qs, u"y"_qs, u"q"_qs};
+        QTest::newRow("its own parent") << QStringList{u"s>s"_qs, u"s1>s"_qs} << none << QStringList{u"s(s1)"_qs};
         QTest::newRow("loop broken at its first reminder")
-            << QStringList{u"tail>b"_qs, u"b>a"_qs, u"a>b"_qs, u"q"_qs} << QStringList{u"b(tail,a)"_qs, u"q"_qs};
-        QTest::newRow("loop of three") << QStringList{u"a>c"_qs, u"b>a"_qs, u"c>b"_qs} << QStringList{u"a(b,c)"_qs};
+            << QStringList{u"tail>b"_qs, u"b>a"_qs, u"a>b"_qs, u"q"_qs} << none
+            << QStringList{u"b(tail,a)"_qs, u"q"_qs};
+        QTest::newRow("loop of three")
+            << QStringList{u"a>c"_qs, u"b>a"_qs, u"c>b"_qs} << none << QStringList{u"a(b,c)"_qs};
         QTest::newRow("repeated identifier: both shown")
-            << QStringList{u"d"_qs, u"d"_qs, u"e>d"_qs} << QStringList{u"d(e)"_qs, u"d"_qs};
+            << QStringList{u"d"_qs, u"d"_qs, u"e>d"_qs} << none << QStringList{u"d(e)"_qs, u"d"_qs};
     }
 
-    void shouldShowEveryReminderOnceOneLevelDeep()
+    void shouldHangSubtasksUnderTheirTopLevelReminder()
     {
         QFETCH(QStringList, reminders);
+        QFETCH(QStringList, inStore);
         QFETCH(QStringList, expected);
         QList<EKReminderPtr> input;
         for (const QString &written : reminders) {
@@ -269,7 +281,8 @@ private Q_SLOTS:
             record.parentId = written.contains(u'>') ? std::optional(written.section(u'>', 1)) : std::nullopt;
             input << makeReminder(record);
         }
-        const QList<ReminderItem> items = RemindersService::buildReminderItems(input);
+        const QList<ReminderItem> items =
+            RemindersService::buildReminderItems(input, QSet<QString>(inStore.cbegin(), inStore.cend()));
         QCOMPARE(tree(items), expected);
         for (const ReminderItem &item : items) {
             QCOMPARE(item.hasChildren, !item.childReminders.isEmpty());

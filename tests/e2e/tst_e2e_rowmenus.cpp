@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace e2e;
 
 namespace {
@@ -119,6 +121,80 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rowPlace(u"report"_qs).isEmpty() && !rowPlace(u"other"_qs).isEmpty(), 10000);
     }
 
+    // Deleting from the upcoming section, whose rows show no subtasks, or from the edit form opened there: the question
+    // names them as the store will delete them, and the whole family goes, a subtask's own subtask (written by
+    // another program) included.
+    void shouldNameTheSubtasksWhenDeletingFromTheUpcomingSection_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("light") << u"light"_qs << u"en"_qs
+                               << u"“\u2068report\u2069” and its subtasks will be deleted. This cannot be undone."_qs;
+        QTest::newRow("dark") << u"dark"_qs << u"en"_qs
+                              << u"“\u2068report\u2069” and its subtasks will be deleted. This cannot be undone."_qs;
+        QTest::newRow("German") << u"light"_qs << u"de"_qs
+                                << u"„\u2068report\u2069“ und die Unteraufgaben werden gelöscht. Das kann nicht "
+                                   u"rückgängig gemacht werden."_qs;
+    }
+    void shouldNameTheSubtasksWhenDeletingFromTheUpcomingSection()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        QFETCH(QString, question);
+        writeSchemeAndLanguage(scheme, language);
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addReminder(u"work"_qs, "report", {dueLine(QDate::currentDate().addDays(-1))});
+        m_user->addReminder(u"work"_qs, "figures", {"RELATED-TO:report"});
+        m_user->addReminder(u"work"_qs, "table", {"RELATED-TO:figures"});
+        m_user->addReminder(u"work"_qs, "sources", {"RELATED-TO:report", "STATUS:COMPLETED"});
+        m_user->addReminder(u"work"_qs, "other", {});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"table"_qs).isEmpty(), readDump().constData(), 10000);
+        // The upper of the two rows of "report" is the upcoming section's, above the list's heading; it shows no
+        // subtask under it.
+        const auto upcomingRow = [this] {
+            QList<QRect> reports = rowPlaces(u"report"_qs);
+            std::sort(reports.begin(), reports.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+            return reports.size() == 2 && reports.first().bottom() < place(u"Heading"_qs, u"Work"_qs).top()
+                       ? reports.first()
+                       : QRect();
+        };
+        QRect upcoming = upcomingRow();
+        QVERIFY2(!upcoming.isEmpty(), readDump().constData());
+
+        // The edit form opened from that row asks the same; Escape keeps everything.
+        QVERIFY(clickAt(QPoint(upcoming.left() + upcoming.width() / 3, upcoming.top() + 8)));
+        const QString removeButton = language == u"de" ? u"Löschen…"_qs : u"Delete…"_qs;
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Button"_qs, removeButton), readDump().constData(), 10000);
+        QVERIFY(clickAt(place(u"Button"_qs, removeButton).center()));
+        QTRY_VERIFY_WITH_TIMEOUT(alert() != 0, 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, question), readDump().constData(), 5000);
+        QTest::qWait(400);
+        QVERIFY(keys({u"Escape"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(alert() == 0, 5000);
+        QVERIFY(keys({u"Escape"_qs})); // the form closes
+        QTRY_VERIFY2_WITH_TIMEOUT(!(upcoming = upcomingRow()).isEmpty(), readDump().constData(), 5000);
+        QVERIFY(QFile::exists(m_user->reminderPath(u"work"_qs, "table")));
+
+        QVERIFY(clickAt(QPoint(upcoming.left() + upcoming.width() / 3, upcoming.top() + 8), 3));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && m_x->geometry(menu()).height() > 60, 5000);
+        QTest::qWait(400); // the menu takes the keyboard once it is shown
+        QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
+        QTRY_VERIFY_WITH_TIMEOUT(alert() != 0, 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, question), readDump().constData(), 5000);
+        screenshot(u"delete-subtasks-question-"_qs + QString::fromLatin1(QTest::currentDataTag()),
+                   m_x->geometry(alert()).united(m_x->geometry(popover())).adjusted(-10, -10, 10, 10));
+        QTest::qWait(400);
+        QVERIFY(keys({u"Tab"_qs, u"Return"_qs}));
+        for (const char *uid : {"report", "figures", "table", "sources"})
+            QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(m_user->reminderPath(u"work"_qs, uid)), uid, 5000);
+        QVERIFY(QFile::exists(m_user->reminderPath(u"work"_qs, "other")));
+        QTRY_VERIFY_WITH_TIMEOUT(rowPlace(u"table"_qs).isEmpty() && !rowPlace(u"other"_qs).isEmpty(), 10000);
+        QVERIFY(rowPlace(u"report"_qs).isEmpty() && rowPlace(u"figures"_qs).isEmpty());
+    }
+
     // Escape, Return and the window's close on the confirmation keep the reminder; the confirmation opens over the
     // popover as its dialog and shows the title as written, set apart from the sentence around it.
     void shouldKeepTheReminderWhenTheConfirmationIsDismissed_data()
@@ -133,10 +209,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, scheme);
         QFETCH(QString, language);
-        UserFolders::writeFile(m_user->settingsFile(),
-                               "{\"version\":1,\"values\":{\"nvlColorScheme\":{\"type\":\"string\",\"value\":\""
-                                   + scheme.toUtf8() + "\"},\"preferredLanguage\":{\"type\":\"string\",\"value\":\""
-                                   + language.toUtf8() + "\"}}}");
+        writeSchemeAndLanguage(scheme, language);
         m_user->addList(u"work"_qs, "Work");
         const QString title = u"Pay <b>rent</b> <img src=/dev/zero> \u202Eok"_qs;
         UserFolders::writeFile(m_user->reminderPath(u"work"_qs, "rent"),
@@ -387,6 +460,14 @@ private:
         QTest::newRow("dark") << u"dark"_qs;
     }
 
+    void writeSchemeAndLanguage(const QString &scheme, const QString &language) const
+    {
+        UserFolders::writeFile(m_user->settingsFile(),
+                               "{\"version\":1,\"values\":{\"nvlColorScheme\":{\"type\":\"string\",\"value\":\""
+                                   + scheme.toUtf8() + "\"},\"preferredLanguage\":{\"type\":\"string\",\"value\":\""
+                                   + language.toUtf8() + "\"}}}");
+    }
+
     void writeScheme(const QString &scheme) const
     {
         UserFolders::writeFile(m_user->settingsFile(), "{\"version\":1,\"values\":{\"nvlColorScheme\":{\"type\":\"string\","
@@ -511,6 +592,15 @@ private:
             if (node.role == u"ListItem" && (node.name == title || node.name.startsWith(title + u", "_qs)))
                 return node.place;
         return {};
+    }
+
+    QList<QRect> rowPlaces(const QString &title) const
+    {
+        QList<QRect> places;
+        for (const AccessibleNode &node : parseAccessibleTree(readDump()))
+            if (node.role == u"ListItem" && (node.name == title || node.name.startsWith(title + u", "_qs)))
+                places << node.place;
+        return places;
     }
 
     void screenshot(const QString &name, const QRect &area)

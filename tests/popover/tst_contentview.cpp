@@ -571,6 +571,53 @@ private Q_SLOTS:
         QVERIFY(!readReminderFile(m_store->root() + u'/' + left + u"/twin.ics"_qs).contains("STATUS:COMPLETED"));
     }
 
+    // Results that follow another program's change keep the page the user is on; a new query starts at the first.
+    void shouldKeepTheSearchPageWhenTheStoreChanges()
+    {
+        for (int i = 0; i < 60; ++i)
+            add(u"home"_qs, "seed" + QByteArray::number(i), "Seed packet " + QByteArray::number(i));
+        RemindersData &data = m_view->remindersData();
+        QSignalSpy loaded(&data, &RemindersData::updateFinished);
+        data.update();
+        QVERIFY(loaded.wait(5000));
+        data.setShowingSearch(true);
+        data.setSearchText(u"seed"_qs);
+        QTRY_VERIFY(data.searchResults() && data.searchResults()->size() == 60);
+        m_view->rebuildNow();
+        QCOMPARE(shownRows(), 50);
+        QTest::mouseClick(showMoreButton(), Qt::LeftButton);
+        m_view->rebuildNow();
+        QCOMPARE(shownRows(), 60);
+
+        add(u"home"_qs, "seed3", "Seed packet three, sown");
+        m_store->remove(u"home"_qs, "seed5");
+        QTRY_VERIFY(data.searchResults()->size() == 59);
+        m_view->rebuildNow();
+        QCOMPARE(shownRows(), 59);
+        QVERIFY(!showMoreButton());
+        QCOMPARE(data.searchText(), u"seed"_qs);
+        const auto seed3 = std::find_if(m_view->listView()->entries().cbegin(), m_view->listView()->entries().cend(),
+                                        [](const ListEntry &e) { return e.item && e.item->id == u"seed3"; });
+        QCOMPARE(seed3->item->reminder->title(), u"Seed packet three, sown"_qs);
+
+        data.setSearchText(u"e"_qs);
+        QTRY_VERIFY(data.searchResults()->size() > 60);
+        QTRY_COMPARE(shownRows(), 50);
+    }
+
+    // A subtask whose parent another program deleted is drawn as a top-level row, not under the row above it.
+    void shouldDrawASubtaskWithoutItsParentAtTheTop()
+    {
+        QCOMPARE(row(u"step"_qs)->layout()->contentsMargins().left(), 22);
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        m_store->remove(u"work"_qs, "report");
+        QVERIFY(loaded.wait(5000));
+        m_view->rebuildNow();
+        QVERIFY(!row(u"report"_qs));
+        QVERIFY(!row(u"step"_qs)->model().isChild);
+        QCOMPARE(row(u"step"_qs)->layout()->contentsMargins().left(), 0);
+    }
+
     void shouldShowTheEmptyFilterAndNoListViews()
     {
         UserPreferences::shared().setShowUpcomingReminders(false);
@@ -688,6 +735,23 @@ private:
             if (view->item().id == u"twin"_qs)
                 rows << view;
         return rows;
+    }
+
+    int shownRows() const
+    {
+        const QList<ListEntry> &entries = m_view->listView()->entries();
+        return int(std::count_if(entries.cbegin(), entries.cend(),
+                                 [](const ListEntry &e) { return e.kind == ListEntry::Kind::row; }));
+    }
+
+    // The show-more button, built wherever it stands in the list.
+    QPushButton *showMoreButton() const
+    {
+        QScrollBar *bar = m_view->listView()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        m_view->listView()->ensureBuilt();
+        QWidget *more = m_view->findChild<QWidget *>(u"showMoreRemindersButton"_qs);
+        return more ? more->findChild<QPushButton *>() : nullptr;
     }
 
     QColor dateColor(const QString &id) const

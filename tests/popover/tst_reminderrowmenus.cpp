@@ -53,6 +53,23 @@ public:
     }
 };
 
+// Answers from a queue (Cancel when it runs dry), keeps each message, and lets something happen while it asks.
+class AnsweringAlertPresenter final : public AlertPresenter
+{
+public:
+    int runModal(const Alert &alert) override
+    {
+        shown.append(alert.informativeText);
+        if (whileAsked)
+            std::exchange(whileAsked, {})();
+        return answers.isEmpty() ? firstButton + 1 : answers.takeFirst();
+    }
+
+    QList<int> answers;
+    QStringList shown;
+    std::function<void()> whileAsked;
+};
+
 } // namespace
 
 class ReminderRowMenusTest : public QObject
@@ -271,14 +288,11 @@ private Q_SLOTS:
         QVERIFY(before != after);
     }
 
+    // Everything below the reminder goes with it: subtasks of subtasks, completed ones, one in another list.
     void shouldRemoveTheSubtasksWithTheReminder()
     {
         StoreFixture fixture;
-        fixture.addList(u"work"_qs, "Work");
-        fixture.add(u"work"_qs, "parent");
-        fixture.add(u"work"_qs, "open", "RELATED-TO;RELTYPE=PARENT:parent");
-        fixture.add(u"work"_qs, "done", "RELATED-TO:parent|STATUS:COMPLETED");
-        fixture.add(u"work"_qs, "other");
+        addFamily(fixture);
         SwitchableService service(std::make_unique<EKEventStore>(fixture.root()));
         QStringList told;
         ReminderRemoval removal(&service, [&told](const QString &m, const QString &d) { told << m + u' ' + d; });
@@ -289,6 +303,18 @@ private Q_SLOTS:
                  u"“\u2068parent\u2069” and its subtasks will be deleted. This cannot be undone."_qs);
         QCOMPARE(alert.buttons.value(alert.cancelButton), u"Cancel"_qs);
         QCOMPARE(alert.buttons, (QStringList{u"Delete"_qs, u"Cancel"_qs}));
+
+        // Each subtask before its own parent, the reminder last.
+        const auto tree = awaitAnswer<std::optional<ReminderRemoval::Subtree>>([&](auto done) {
+            removal.subtree(byId(fetchAll(service.eventStore()), u"parent"_qs), done);
+        });
+        QVERIFY(tree);
+        QCOMPARE(tree->reminder->calendarItemIdentifier(), u"parent"_qs);
+        QStringList order = ids(tree->subtasks);
+        QCOMPARE(order.size(), 4);
+        QVERIFY(order.indexOf(u"deep"_qs) < order.indexOf(u"open"_qs));
+        QCOMPARE(QSet<QString>(order.cbegin(), order.cend()),
+                 (QSet<QString>{u"open"_qs, u"done"_qs, u"deep"_qs, u"away"_qs}));
 
         // The first removal fails: the parent stays and the user is told.
         service.failRemovalsAfter = 0;
@@ -304,9 +330,87 @@ private Q_SLOTS:
             removal.remove(byId(fetchAll(service.eventStore()), u"parent"_qs), done);
         }));
         QCOMPARE(QDir(fixture.root() + u"/work"_qs).entryList({u"*.ics"_qs}), QStringList{u"other.ics"_qs});
+        QCOMPARE(QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}), QStringList{u"errand.ics"_qs});
+    }
+
+    // One of them cannot be removed (another program put another item in a subtask's file): none of them goes.
+    void shouldRemoveAllOrNothing()
+    {
+        StoreFixture fixture;
+        addFamily(fixture);
+        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
+        QStringList told;
+        ReminderRemoval removal(&service, [&told](const QString &m, const QString &) { told << m; });
+        const auto tree = awaitAnswer<std::optional<ReminderRemoval::Subtree>>([&](auto done) {
+            removal.subtree(byId(fetchAll(service.eventStore()), u"parent"_qs), done);
+        });
+        writeReminderFile(fixture.root(), u"work"_qs, u"done.ics"_qs,
+                          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:theirs\r\n"
+                          "SUMMARY:theirs\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        QVERIFY(!removal.remove(*tree));
+        QCOMPARE(told, QStringList{u"The reminder could not be deleted."_qs});
+        QCOMPARE(QDir(fixture.root() + u"/work"_qs).entryList({u"*.ics"_qs}).size(), 5);
+        QCOMPARE(QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}).size(), 2);
+    }
+
+    // The question names the subtasks whenever the store holds any below the reminder, whatever the row showed (the
+    // upcoming, search and recent rows show none); subtasks that turn up while it is open make it ask again.
+    void shouldAskWithTheSubtasksTheStoreHolds()
+    {
+        StoreFixture fixture;
+        addFamily(fixture);
+        RemindersService::resetSharedForTesting(fixture.root());
+        RemindersService &service = RemindersService::shared();
+        AnsweringAlertPresenter alerts;
+        AlertPresenter::setShared(&alerts);
+        const QString withSubtasks = u"“\u2068parent\u2069” and its subtasks will be deleted. This cannot be undone."_qs;
+
+        // A flat row of the parent; Cancel keeps everything.
+        const ReminderItem flat(byId(fetchAll(service.eventStore()), u"parent"_qs));
+        QVERIFY(!flat.hasChildren);
+        alerts.answers = {AlertPresenter::firstButton + 1};
+        removeReminderAlert(flat.reminder);
+        QTRY_COMPARE(alerts.shown, QStringList{withSubtasks});
+        QCOMPARE(QDir(fixture.root() + u"/work"_qs).entryList({u"*.ics"_qs}).size(), 5);
+
+        // No subtask: the plain question. Another program gives it one while the question is open: asked again.
+        alerts.shown.clear();
+        alerts.answers = {AlertPresenter::firstButton, AlertPresenter::firstButton};
+        alerts.whileAsked = [&fixture] { fixture.add(u"home"_qs, "late", "RELATED-TO:other"); };
+        bool closed = false;
+        removeReminderAlert(byId(fetchAll(service.eventStore()), u"other"_qs), [&closed] { closed = true; });
+        QTRY_VERIFY(closed);
+        QCOMPARE(alerts.shown,
+                 (QStringList{u"“\u2068other\u2069” will be deleted. This cannot be undone."_qs,
+                              u"“\u2068other\u2069” and its subtasks will be deleted. This cannot be undone."_qs}));
+        QVERIFY(!QFile::exists(fixture.root() + u"/work/other.ics"_qs));
+        QVERIFY(!QFile::exists(fixture.root() + u"/home/late.ics"_qs));
+        AlertPresenter::setShared(nullptr);
     }
 
 private:
+    // A parent with subtasks: open (with one of its own, deep), completed, and one in another list; two others.
+    static void addFamily(StoreFixture &fixture)
+    {
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home");
+        fixture.add(u"work"_qs, "parent");
+        fixture.add(u"work"_qs, "open", "RELATED-TO;RELTYPE=PARENT:parent");
+        fixture.add(u"work"_qs, "done", "RELATED-TO:parent|STATUS:COMPLETED");
+        fixture.add(u"work"_qs, "deep", "RELATED-TO:open");
+        fixture.add(u"home"_qs, "away", "RELATED-TO:parent");
+        fixture.add(u"work"_qs, "other");
+        fixture.add(u"home"_qs, "errand");
+    }
+
+    static QStringList ids(const QList<EKReminderPtr> &reminders)
+    {
+        QStringList result;
+        for (const EKReminderPtr &reminder : reminders)
+            result << reminder->calendarItemIdentifier();
+        return result;
+    }
+
     static EKReminderPtr byId(const QList<EKReminderPtr> &reminders, const QString &uid)
     {
         for (const EKReminderPtr &reminder : reminders)

@@ -25,7 +25,10 @@ ReminderEditModel::Services editorServices(ContentView &content, Popover *popove
     services.copyToPasteboard = [](const EKReminderPtr &reminder) {
         return reminder && ReminderCopyFormatter::copyToPasteboard(*reminder);
     };
-    services.removeWithAlert = &removeReminderAlert;
+    // The question and what goes with the reminder follow what the store holds below it, not what the row showed.
+    services.removeWithAlert = [](const EKReminderPtr &reminder, bool, std::function<void()> afterRemoval) {
+        removeReminderAlert(reminder, std::move(afterRemoval));
+    };
     return services;
 }
 

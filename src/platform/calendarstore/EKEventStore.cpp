@@ -377,6 +377,30 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
     });
 }
 
+void EKEventStore::fetchExistingIdentifiers(const QSet<QString> &identifiers,
+                                            std::function<void(std::optional<QSet<QString>>)> completion)
+{
+    const auto index = m_index;
+    const QPointer<EKEventStore> self(this);
+    const QString root = m_root;
+    m_pool->start([index, identifiers, self, completion, root] {
+        const SystemTimeZone::EnvironmentUse environment;   // files read again are parsed, which converts local times
+        std::optional<QSet<QString>> found;
+        if (statusOf(root, nullptr) == EKAuthorizationStatus::FullAccess)
+            found = index->heldIdentifiers(identifiers);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, completion, found = std::move(found), index] {
+                if (!self)
+                    return;
+                if (index->takeChanged())
+                    self->scheduleChanged();
+                completion(found);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 EKReminderPtr EKEventStore::readAgain(const EKReminder &reminder)
 {
     const QString listId = reminder.readCalendarIdentifier();
@@ -461,43 +485,68 @@ void EKEventStore::reset()
     m_pending.clear();
 }
 
-bool EKEventStore::deleteReminder(const EKReminderPtr &reminder, QString *error)
+std::optional<QString> EKEventStore::removablePath(const EKReminder &reminder, QString *error) const
 {
     if (statusOf(m_root, error) != EKAuthorizationStatus::FullAccess) {
         *error = tr("No access to the reminder store: %1").arg(*error);
-        return false;
+        return std::nullopt;
     }
-    if (reminder->isNew()) {
+    if (reminder.isNew()) {
         *error = tr("The reminder was never saved.");
-        return false;
+        return std::nullopt;
     }
-    const QString listId = reminder->readCalendarIdentifier();
+    const QString listId = reminder.readCalendarIdentifier();
     if (!fileops::isSafeFolderName(listId)) {
         *error = tr("The reminder's list is not valid.");
-        return false;
+        return std::nullopt;
     }
-    if (const std::optional<FolderProblem> problem = folderProblem(m_root + u'/' + listId, true);
+    const QString dir = m_root + u'/' + listId;
+    const QString path = dir + u'/' + reminder.fileName();
+    const std::optional<FileIdentity> now = fileops::identityOf(path);
+    if (!now) {
+        *error = fileops::errorText(ENOENT);
+        return std::nullopt;
+    }
+    if (const std::optional<FolderProblem> problem = folderProblem(dir, true);
         problem && problem->kind == FolderProblem::Kind::notWritable) {
         *error = tr("Nothing can be removed from the read-only folder %1: %2").arg(problem->path, problem->systemText);
-        return false;
+        return std::nullopt;
     }
-    const QString path = m_root + u'/' + listId + u'/' + reminder->fileName();
     // Another program may have put another item under this name since it was read: that file is not ours to remove.
-    if (const auto now = fileops::identityOf(path); now && !(*now == reminder->identity())) {
+    if (!(*now == reminder.identity())) {
         QByteArray current;
         FileIdentity identity;
         QString why;
         std::optional<ParsedContent> content;
         if (fileops::readFile(path, &current, &identity, &why))
             content = parseContent(current, &why);
-        if (!content || !holdsSameReminder(*content, reminder->readRecord().uid, &why)) {
+        if (!content || !holdsSameReminder(*content, reminder.readRecord().uid, &why)) {
             *error = tr("Another program replaced the reminder's file; it was left as it is.");
-            return false;
+            return std::nullopt;
         }
     }
-    if (!fileops::removeFile(path, error))
+    if (::access(dir.toLocal8Bit().constData(), W_OK | X_OK) != 0) {
+        *error = fileops::errorText(errno);
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool EKEventStore::canRemoveReminder(const EKReminderPtr &reminder, QString *error) const
+{
+    QString text = tr("No reminder was given.");
+    const bool removable = reminder && removablePath(*reminder, &text);
+    if (error)
+        *error = removable ? QString() : text;
+    return removable;
+}
+
+bool EKEventStore::deleteReminder(const EKReminderPtr &reminder, QString *error)
+{
+    const std::optional<QString> path = removablePath(*reminder, error);
+    if (!path || !fileops::removeFile(*path, error))
         return false;
-    m_index->noteRemoved(listId, reminder->fileName());
+    m_index->noteRemoved(reminder->readCalendarIdentifier(), reminder->fileName());
     scheduleChanged();
     Q_EMIT reminderRemoved(reminder->readRecord().uid);
     return true;

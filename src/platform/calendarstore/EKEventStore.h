@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -78,6 +79,10 @@ public:
     // without access.
     void fetchReminders(const EKPredicate &predicate,
                         std::function<void(std::optional<QList<EKReminderPtr>>)> completion);
+    // Which of the given reminder identifiers a file of the store holds now, in any list, completed or not. Answers
+    // like a fetch: on the main thread, in call order; nothing without access.
+    void fetchExistingIdentifiers(const QSet<QString> &identifiers,
+                                  std::function<void(std::optional<QSet<QString>>)> completion);
 
     // The reminder as its file holds it now, read again from the file (so also a change another program made
     // without a new LAST-MODIFIED), as an object of its own. Null for a reminder never saved, and when its file is
@@ -90,6 +95,9 @@ public:
     // With commit the change is on disk when the call returns; without it, it waits for commit().
     bool saveReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
     bool removeReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
+    // Whether removing the reminder now would find nothing in its way: access, its file still holding it, a folder
+    // that lets it go. *error says what is in the way.
+    bool canRemoveReminder(const EKReminderPtr &reminder, QString *error = nullptr) const;
     bool commit(QString *error = nullptr);
     void reset();
 
@@ -112,6 +120,8 @@ private:
     EKAuthorizationStatus accessStatus(QString *error) const;
     bool writeReminder(const EKReminderPtr &reminder, QString *error);
     bool deleteReminder(const EKReminderPtr &reminder, QString *error);
+    // The path of the reminder's file when removing it would find nothing in its way; else nothing and *error.
+    std::optional<QString> removablePath(const EKReminder &reminder, QString *error) const;
     static bool holdsSameReminder(const nvl::calendarstore::ParsedContent &content, const QString &uid,
                                   QString *error);
     bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,

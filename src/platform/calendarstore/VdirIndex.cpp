@@ -570,13 +570,22 @@ QList<EntrySnapshot> VdirIndex::entries(const std::optional<QSet<QString>> &list
                                         QHash<QString, QList<UnreadableItem>> *unreadable)
 {
     std::lock_guard lock(m_mutex);
+    QList<EntrySnapshot> out;
+    for (auto &[id, snapshot] : entriesLocked(listIds, unreadable))
+        out.append(std::move(snapshot));
+    return out;
+}
+
+std::vector<std::pair<QString, EntrySnapshot>>
+VdirIndex::entriesLocked(const std::optional<QSet<QString>> &listIds, QHash<QString, QList<UnreadableItem>> *unreadable)
+{
     std::vector<std::pair<QString, ListEntry *>> chosen;
     for (const ListInfo &info : listsLocked())
         if (!listIds || listIds->contains(info.id))
             chosen.emplace_back(info.id, &m_lists[info.id]);
     refreshFilesLocked(chosen);
-    QList<EntrySnapshot> out;
-    out.reserve(qsizetype(chosen.size()));
+    std::vector<std::pair<QString, EntrySnapshot>> out;
+    out.reserve(chosen.size());
     for (const auto &[id, list] : chosen) {
         if (!list->snapshot) {
             auto entries = std::make_shared<std::vector<Entry>>();
@@ -590,7 +599,7 @@ QList<EntrySnapshot> VdirIndex::entries(const std::optional<QSet<QString>> &list
             }
             list->snapshot = std::move(entries);
         }
-        out.append(list->snapshot);
+        out.emplace_back(id, list->snapshot);
         if (unreadable)
             unreadable->insert(id, list->unreadable);
     }
@@ -624,6 +633,46 @@ std::optional<QStringList> VdirIndex::ordering(const QString &listId)
     std::lock_guard lock(m_mutex);
     m_orderings.insert(listId, {snapshot, out});
     return out;
+}
+
+QSet<QString> VdirIndex::heldIdentifiers(const QSet<QString> &identifiers)
+{
+    std::lock_guard lock(m_mutex);
+    const auto count = [this](const QStringList &uids, int step) {
+        for (const QString &uid : uids) {
+            int &n = m_heldCounts[uid];
+            n += step;
+            if (n <= 0)
+                m_heldCounts.remove(uid);
+        }
+    };
+    QSet<QString> current;
+    for (const auto &[id, snapshot] : entriesLocked(std::nullopt)) {
+        current.insert(id);
+        HeldShare &share = m_heldShares[id];
+        if (share.snapshot.lock() == snapshot)
+            continue;
+        count(share.uids, -1);
+        share.uids.clear();
+        share.uids.reserve(qsizetype(snapshot->size()));
+        for (const Entry &e : *snapshot)
+            share.uids.append(e.record->uid);
+        count(share.uids, 1);
+        share.snapshot = snapshot;
+    }
+    for (auto it = m_heldShares.begin(); it != m_heldShares.end();) {
+        if (current.contains(it.key())) {
+            ++it;
+        } else {
+            count(it->uids, -1);
+            it = m_heldShares.erase(it);
+        }
+    }
+    QSet<QString> held;
+    for (const QString &id : identifiers)
+        if (m_heldCounts.contains(id))
+            held.insert(id);
+    return held;
 }
 
 void VdirIndex::noteWritten(const QString &listId, const QString &fileName,

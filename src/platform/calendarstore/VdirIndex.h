@@ -57,6 +57,8 @@ public:
     QList<EntrySnapshot> entries(const std::optional<QSet<QString>> &listIds,
                                  QHash<QString, QList<UnreadableItem>> *unreadable = nullptr);
     std::optional<QStringList> ordering(const QString &listId);
+    // Which of the identifiers a readable file of some list holds now (files that changed are read first).
+    QSet<QString> heldIdentifiers(const QSet<QString> &identifiers);
 
     void noteWritten(const QString &listId, const QString &fileName, std::shared_ptr<const ReminderRecord> record,
                      const FileIdentity &identity);
@@ -102,6 +104,8 @@ private:
     void warnOnceLocked(ListEntry &list, const QByteArray &name, const QString &path, const QString &why);
     bool holdsTodosLocked(const QString &id, ListEntry &list);
     QList<ListInfo> listsLocked();
+    std::vector<std::pair<QString, EntrySnapshot>>
+    entriesLocked(const std::optional<QSet<QString>> &listIds, QHash<QString, QList<UnreadableItem>> *unreadable = nullptr);
     void addListWatch(const QString &id, ListEntry &list);
 
     std::mutex m_mutex;
@@ -120,6 +124,15 @@ private:
         std::optional<QStringList> uids;
     };
     QHash<QString, Ordering> m_orderings;
+    // The identifiers the files hold, as counts over all lists, and each list's share with the snapshot it was taken
+    // from: a list's share is counted again only when the list changed.
+    struct HeldShare
+    {
+        std::weak_ptr<const std::vector<Entry>> snapshot;
+        QStringList uids;
+    };
+    QHash<QString, HeldShare> m_heldShares;
+    QHash<QString, int> m_heldCounts;
 };
 
 bool isItemFileName(const QString &name);

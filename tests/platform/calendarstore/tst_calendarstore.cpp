@@ -228,6 +228,31 @@ private Q_SLOTS:
         QVERIFY(!reminders[0]->hasChanges());
     }
 
+    // Whether any file holds an identifier: in every list, completed or not, as the files are now (a file or a list
+    // deleted holds nothing any more); a file that cannot be read holds nothing.
+    void shouldTellWhichIdentifiersFilesHold()
+    {
+        writeFile(list(QStringLiteral("a")) + QStringLiteral("/1.ics"), todo("open"));
+        writeFile(list(QStringLiteral("b")) + QStringLiteral("/2.ics"), todo("done", "STATUS:COMPLETED"));
+        writeFile(list(QStringLiteral("b")) + QStringLiteral("/3.ics"), todo("later"));
+        writeFile(list(QStringLiteral("b")) + QStringLiteral("/4.ics"), "BEGIN:VCALENDAR\r\nnot a content line\r\n");
+        EKEventStore store(root());
+        const auto held = [&store](const QSet<QString> &asked) {
+            std::optional<std::optional<QSet<QString>>> answer;
+            store.fetchExistingIdentifiers(asked, [&answer](std::optional<QSet<QString>> found) { answer = found; });
+            return QTest::qWaitFor([&answer] { return answer.has_value(); }, 5000) ? *answer : std::nullopt;
+        };
+        const QSet<QString> asked{QStringLiteral("open"), QStringLiteral("done"), QStringLiteral("later"),
+                                  QStringLiteral("gone"), QStringLiteral("4")};
+        QCOMPARE(held(asked), std::optional(QSet<QString>{"open", "done", "later"}));
+        QFile::remove(list(QStringLiteral("b")) + QStringLiteral("/3.ics"));   // another program deletes it
+        QCOMPARE(held(asked), std::optional(QSet<QString>{"open", "done"}));
+        QDir(list(QStringLiteral("a"))).removeRecursively();   // and a whole list
+        QCOMPARE(held(asked), std::optional(QSet<QString>{"done"}));
+        QDir(root()).removeRecursively();
+        QCOMPARE(held(asked), std::nullopt);
+    }
+
     // The store keeps each due moment with its entry; a floating one is another moment once the system zone changed,
     // and an edited reminder's is that of its new due date.
     void shouldMatchAndSortDueMomentsInTheZoneInForce()
