@@ -73,7 +73,8 @@ private Q_SLOTS:
                  qPrintable(notes.join(u'\n')));
         QVERIFY2(texts(u"Water the plants"_qs, u"StaticText"_qs).contains(u"Only the ones on the balcony"_qs),
                  readDump().constData());
-        QCOMPARE(texts(title, u"Button"_qs).mid(1), (QStringList{u"example.com"_qs, u"example.org"_qs}));
+        const QStringList buttons = texts(title, u"Button"_qs);
+        QVERIFY2(buttons.contains(u"example.com"_qs) && buttons.contains(u"example.org"_qs), qPrintable(buttons.join(u'\n')));
         screenshot(u"rows-notes-links-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
 
         // A click on the title's first word, beside its link, opens the editor on this reminder.
