@@ -150,6 +150,17 @@ protected:
         return trayIcon();
     }
 
+    // The popover open on the list "Work" with its one reminder "report", in the scheme and language given.
+    void showOneReminder(const QString &scheme, const QString &language)
+    {
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addReminder(u"work"_qs, "report", {});
+        writeLook(scheme, language);
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+    }
+
     void openPopover()
     {
         const xcb_window_t icon = waitForIcon();
@@ -284,6 +295,23 @@ protected:
     }
 
     static QString dataTag() { return QString::fromLatin1(QTest::currentDataTag()); }
+
+    // The looks a test runs in, as the columns "scheme" and "language": light and dark in English, and German.
+    static void addLooks()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << u"light"_qs << u"en"_qs;
+        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
+        QTest::newRow("German") << u"light"_qs << u"de"_qs;
+    }
+    // The light and the dark scheme, as the column "scheme".
+    static void addSchemes()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("light") << u"light"_qs;
+        QTest::newRow("dark") << u"dark"_qs;
+    }
 
     // A settings file with these values: each a JSON text of a typed value, as the settings store writes them.
     void writeSettings(const QList<std::pair<QByteArray, QByteArray>> &values) const

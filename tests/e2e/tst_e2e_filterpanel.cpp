@@ -8,14 +8,7 @@ class E2eFilterPanelTest : public E2eTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void shouldKeepLongNamesInsideAndScrollTheFilterPanel_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("light") << u"light"_qs << u"en"_qs;
-        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
-        QTest::newRow("German") << u"light"_qs << u"de"_qs;
-    }
+    void shouldKeepLongNamesInsideAndScrollTheFilterPanel_data() { addLooks(); }
     void shouldKeepLongNamesInsideAndScrollTheFilterPanel()
     {
         QFETCH(QString, scheme);
@@ -66,12 +59,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
     }
 
-    void shouldTurnAListOffInTheFilterPanel_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::newRow("light") << u"light"_qs;
-        QTest::newRow("dark") << u"dark"_qs;
-    }
+    void shouldTurnAListOffInTheFilterPanel_data() { addSchemes(); }
     void shouldTurnAListOffInTheFilterPanel()
     {
         QFETCH(QString, scheme);

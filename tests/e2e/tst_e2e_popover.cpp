@@ -11,7 +11,7 @@ class E2ePopoverTest : public E2eTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void shouldShowCompleteAndSearchReminders_data() { schemes(); }
+    void shouldShowCompleteAndSearchReminders_data() { addSchemes(); }
     void shouldShowCompleteAndSearchReminders()
     {
         QFETCH(QString, scheme);
@@ -110,7 +110,7 @@ private Q_SLOTS:
                  copy.constData());
     }
 
-    void shouldNotCompleteTheReminderThatSlidUnderTheStillPointer_data() { looks(); }
+    void shouldNotCompleteTheReminderThatSlidUnderTheStillPointer_data() { addLooks(); }
 
     // A click on a circle, and a second one at the same place just after its row has left: the second lands on the
     // circle that slid into its place, and must not complete that reminder.
@@ -166,12 +166,7 @@ private Q_SLOTS:
         QFETCH(QString, scheme);
         QFETCH(QString, language);
         QFETCH(bool, editForm);
-        user().addList(u"work"_qs, "Work");
-        user().addReminder(u"work"_qs, "report", {});
-        writeLook(scheme, language);
-        startProgram();
-        openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        showOneReminder(scheme, language);
         if (editForm) {
             const QRect row = rowPlace(u"report"_qs);
             QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
@@ -197,7 +192,7 @@ private Q_SLOTS:
                    x().geometry(popover()));
     }
 
-    void shouldShowTheEmptyView_data() { schemes(); }
+    void shouldShowTheEmptyView_data() { addSchemes(); }
     void shouldShowTheEmptyView()
     {
         QFETCH(QString, scheme);
@@ -217,21 +212,6 @@ private Q_SLOTS:
     }
 
 private:
-    static void schemes()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::newRow("light") << u"light"_qs;
-        QTest::newRow("dark") << u"dark"_qs;
-    }
-    static void looks()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("light") << u"light"_qs << u"en"_qs;
-        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
-        QTest::newRow("German") << u"light"_qs << u"de"_qs;
-    }
-
     QByteArray file(const QString &list, const QByteArray &uid) const
     {
         return readWholeFile(user().reminderPath(list, uid));

@@ -12,12 +12,7 @@ class E2eRowMenusTest : public E2eTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void shouldChangePriorityAndDueDateFromTheRowMenu_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::newRow("light") << u"light"_qs;
-        QTest::newRow("dark") << u"dark"_qs;
-    }
+    void shouldChangePriorityAndDueDateFromTheRowMenu_data() { addSchemes(); }
     void shouldChangePriorityAndDueDateFromTheRowMenu()
     {
         QFETCH(QString, scheme);
@@ -68,7 +63,7 @@ private Q_SLOTS:
         openRowMenu(u"report"_qs);
         QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
         // The confirmation: Cancel has the focus, the other button deletes.
-        waitForAlert();
+        QVERIFY(waitForAlert());
         QVERIFY(keys({u"Tab"_qs, u"Return"_qs}));
         for (const QString &uid : {u"report"_qs, u"figures"_qs, u"sources"_qs})
             QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(user().reminderPath(u"work"_qs, uid.toLatin1())),
@@ -77,8 +72,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!hasRow(u"report"_qs) && hasRow(u"other"_qs), 10000);
     }
 
-    // The scheme and language of a run: light and dark in English, and German.
-    void shouldNameTheSubtasksWhenDeletingFromTheUpcomingSection_data() { looks(); }
+    void shouldNameTheSubtasksWhenDeletingFromTheUpcomingSection_data() { addLooks(); }
 
     // Deleting from the upcoming section, whose rows show no subtasks, or from the edit form opened there: the question
     // names them as the store will delete them, and the whole family goes, a subtask's own subtask (written by
@@ -119,7 +113,7 @@ private Q_SLOTS:
         const QString removeButton = language == u"de" ? u"Löschen…"_qs : u"Delete…"_qs;
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"Button"_qs, removeButton), readDump().constData(), 10000);
         QVERIFY(clickAt(place(u"Button"_qs, removeButton).center()));
-        waitForAlert();
+        QVERIFY(waitForAlert());
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, question), readDump().constData(), 5000);
         QVERIFY(keys({u"Escape"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(alert() == 0, 5000);
@@ -129,7 +123,7 @@ private Q_SLOTS:
 
         openRowMenuAt(upcoming);
         QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
-        waitForAlert();
+        QVERIFY(waitForAlert());
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, question), readDump().constData(), 5000);
         screenshot(u"delete-subtasks-question-"_qs + dataTag(),
                    x().geometry(alert()).united(x().geometry(popover())).adjusted(-10, -10, 10, 10));
@@ -141,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(!hasRow(u"report"_qs) && !hasRow(u"figures"_qs));
     }
 
-    void shouldKeepTheReminderWhenTheConfirmationIsDismissed_data() { looks(); }
+    void shouldKeepTheReminderWhenTheConfirmationIsDismissed_data() { addLooks(); }
 
     // Escape, Return and the window's close on the confirmation keep the reminder; the confirmation opens over the
     // popover as its dialog and shows the title as written, set apart from the sentence around it.
@@ -188,15 +182,6 @@ private Q_SLOTS:
     }
 
 private:
-    static void looks()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("light") << u"light"_qs << u"en"_qs;
-        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
-        QTest::newRow("German") << u"light"_qs << u"de"_qs;
-    }
-
     // A right click on the row of `title`, over its title.
     void openRowMenu(const QString &title)
     {

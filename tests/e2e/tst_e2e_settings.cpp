@@ -100,12 +100,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
     }
 
-    void shouldShowEveryTabReadably_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::newRow("light") << "light";
-        QTest::newRow("dark") << "dark";
-    }
+    void shouldShowEveryTabReadably_data() { addSchemes(); }
 
     void shouldShowEveryTabReadably()
     {

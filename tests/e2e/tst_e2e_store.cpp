@@ -19,15 +19,7 @@ private Q_SLOTS:
         E2eTest::cleanup();
     }
 
-    void shouldSayWhyTheStoreCannotBeUsed_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("light") << u"light"_qs << u"en"_qs << u"Reminders folder unavailable"_qs;
-        QTest::newRow("dark") << u"dark"_qs << u"en"_qs << u"Reminders folder unavailable"_qs;
-        QTest::newRow("German") << u"light"_qs << u"de"_qs << u"Erinnerungsordner nicht verfügbar"_qs;
-    }
+    void shouldSayWhyTheStoreCannotBeUsed_data() { addLooks(); }
 
     // The store's folder goes away while the program runs (a drive unmounted): the next click opens the popover,
     // which says which folder is missing, and no new store is made in its place.
@@ -35,14 +27,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, scheme);
         QFETCH(QString, language);
-        QFETCH(QString, title);
+        const QString title = language == u"de" ? u"Erinnerungsordner nicht verfügbar"_qs
+                                                : u"Reminders folder unavailable"_qs;
         const QString store = user().store();
-        user().addList(u"work"_qs, "Work");
-        user().addReminder(u"work"_qs, "report", {});
-        writeLook(scheme, language);
-        startProgram();
-        openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        showOneReminder(scheme, language);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
 
@@ -55,15 +43,7 @@ private Q_SLOTS:
         screenshot(u"popover-store-missing-"_qs + dataTag().toLower(), x().geometry(popover()));
     }
 
-    void shouldTellHowAListIsMadeInAnEmptyStore_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("button");
-        QTest::newRow("light") << u"light"_qs << u"en"_qs << u"Open Reminders Folder"_qs;
-        QTest::newRow("dark") << u"dark"_qs << u"en"_qs << u"Open Reminders Folder"_qs;
-        QTest::newRow("German") << u"light"_qs << u"de"_qs << u"Erinnerungsordner öffnen"_qs;
-    }
+    void shouldTellHowAListIsMadeInAnEmptyStore_data() { addLooks(); }
 
     // A store without lists says how a list is made; on a desktop without a file manager the folder button names
     // the folder rather than do nothing.
@@ -71,7 +51,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, scheme);
         QFETCH(QString, language);
-        QFETCH(QString, button);
+        const QString button = language == u"de" ? u"Erinnerungsordner öffnen"_qs : u"Open Reminders Folder"_qs;
         QVERIFY(QDir().mkpath(user().store()));
         writeLook(scheme, language);
         const QString nothingOnPath = user().path(u"empty-bin"_qs);
@@ -155,14 +135,7 @@ private Q_SLOTS:
         screenshot(u"popover-read-only-completed-"_qs + scheme + u'-' + language, x().geometry(popover()));
     }
 
-    void shouldNameTheFilesAListCannotRead_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("light") << u"light"_qs << u"en"_qs;
-        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
-        QTest::newRow("German") << u"light"_qs << u"de"_qs;
-    }
+    void shouldNameTheFilesAListCannotRead_data() { addLooks(); }
 
     // Files the store cannot show are named on their list with the reason, in place of "All reminders completed";
     // a file written in Latin-1 is shown.
