@@ -8,6 +8,7 @@
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "data/TextUtilities.h"
+#include "editor/views/HighlightingTextField.h"
 #include "editor/views/ReminderEditView.h"
 #include "platform/desktop/AlertPresenter.h"
 #include "platform/desktop/Popover.h"
@@ -71,8 +72,10 @@ QStringList shownTexts(const QWidget *root)
             texts << shown(label->text(), label->textFormat());
         else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
             texts << withoutMnemonic(button->text());
-        else if (const auto *field = qobject_cast<const QPlainTextEdit *>(widget))
-            texts << field->toPlainText();
+        else if (const auto *field = qobject_cast<const HighlightingTextField *>(widget))
+            texts << field->text(); // a long paragraph is held in pieces, not broken into lines
+        else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+            texts << plain->toPlainText();
         else if (const auto *line = qobject_cast<const QLineEdit *>(widget))
             texts << line->text();
         else if (const auto *row = qobject_cast<const FilterPanelRow *>(widget))
