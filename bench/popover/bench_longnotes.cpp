@@ -5,7 +5,7 @@
 // of short lines (as many as fit in a file the store still reads). Medians over a few rounds, on the offscreen
 // platform. Never a test.
 //
-// Usage: bench_longnotes [rounds]   (3 by default)
+// Usage: bench_longnotes [rounds [kind]]   (3 rounds by default; kind 1, 2 or 3 runs that kind of notes alone)
 #include "BenchSupport.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
@@ -153,6 +153,7 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
+    const int only = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
     QTemporaryDir dir;
     UserDefaults::setStandardFilePath(dir.filePath(QStringLiteral("settings.json")));
     UserPreferences::resetSharedForTesting();
@@ -169,9 +170,11 @@ int main(int argc, char **argv)
     };
     std::printf("A reminder with long notes, median of %d rounds\n\n", rounds);
     std::printf("%-36s %16s %16s %16s\n", "notes", "popover opens", "form opens", "key in notes");
-    int index = 0;
-    for (const auto &notesCase : cases) {
-        const QString root = dir.filePath(QStringLiteral("store%1").arg(index++));
+    for (std::size_t kind = 0; kind < std::size(cases); ++kind) {
+        if (only > 0 && only != int(kind) + 1)
+            continue;
+        const auto &notesCase = cases[kind];
+        const QString root = dir.filePath(QStringLiteral("store%1").arg(kind));
         RemindersService service(std::make_unique<EKEventStore>(root));
         const EKReminderPtr reminder = storedReminder(service, root, notesCase.notes);
         std::vector<double> popover;
