@@ -260,6 +260,25 @@ private Q_SLOTS:
         QVERIFY(m_view->remindersData().searchText().isEmpty());
     }
 
+    // Until the desktop gives the popover the keyboard (its window just mapped, not yet painted), keys go to the
+    // window of ours under the pointer: the tray icon's. An Escape pressed then closes the popover all the same.
+    void shouldTakeKeysForThePopoverBeforeItHasTheKeyboard()
+    {
+        m_view.reset();
+        QWidget trayIcon;   // stands in for the tray icon's window
+        trayIcon.setAttribute(Qt::WA_ShowWithoutActivating);
+        trayIcon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&trayIcon));
+        Popover popover;
+        auto *view = new ContentView(nullptr, &popover, m_service.get());
+        popover.setContentWidget(view);
+        popover.show(QRect(100, 0, 20, 20));
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QVERIFY(!trayIcon.isActiveWindow());
+        QTest::keyClick(&trayIcon, Qt::Key_Escape);
+        QVERIFY(!popover.isShown());
+    }
+
     void shouldCopyTheHoveredRowWithCtrlC()
     {
         ReminderItemView *report = row(u"report"_qs);
