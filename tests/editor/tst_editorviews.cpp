@@ -1206,6 +1206,8 @@ private Q_SLOTS:
         showActive(form);
         HighlightingTextField *field = form.notesField();
         QCOMPARE(field->text(), notes);
+        QCOMPARE(field->textCursor().position(), 0);   // the notes show from their start
+        QCOMPARE(field->verticalScrollBar()->value(), 0);
         QTextDocument *document = field->document();
         QVERIFY(document->blockCount() > 8);
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next())

@@ -225,7 +225,9 @@ void HighlightingTextField::replaceText(const QString &text)
 {
     if (text == this->text())
         return;
-    const QTextCursor old = textCursor();
+    // Read now: a cursor follows the edits that come.
+    const int oldPosition = textCursor().position();
+    const int oldAnchor = textCursor().anchor();
     m_settingText = true;
     if (m_holdsLongText)
         setTextInPieces(text);
@@ -234,8 +236,8 @@ void HighlightingTextField::replaceText(const QString &text)
     m_settingText = false;
     m_lastText = this->text();
     const int length = document()->characterCount() - 1;
-    const int position = qMin(old.position(), length);
-    const int anchor = qMin(old.anchor(), length);
+    const int position = qMin(oldPosition, length);
+    const int anchor = qMin(oldAnchor, length);
     QTextCursor cursor(document());
     cursor.setPosition(anchor);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
