@@ -119,8 +119,10 @@ private Q_SLOTS:
     void shouldShowUserTextAsWrittenInEveryView()
     {
         QFETCH(QString, text);
-        // A long text may be cut off at the end of a line; its start must show as written.
+        // A long text may be cut off at the end of a line; its start must show as written. A name cut to a
+        // narrower place (a heading, a tag's pill, a list in a menu) shows at least its start.
         const QString expected = text.left(40);
+        const QString start = text.left(20);
         const QString expectedSetApart = isolatedUserText(text).left(41);
         const QByteArray raw = text.toUtf8();
         StoreFixture store;
@@ -142,8 +144,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&content));
             QTRY_VERIFY(!content.listView()->builtRows().isEmpty());
             const QStringList texts = shownTexts(&content);
-            // The section's heading and the tag pill are cut to the popover's width: their start shows as written.
-            QVERIFY2(countShowing(texts, text.left(20)) >= 3, "rows show title, tag and list as written");
+            QVERIFY2(countShowing(texts, start) >= 3, "rows show title, tag and list as written");
         }
 
         // The row's menu: the list submenu names the list.
@@ -155,7 +156,7 @@ private Q_SLOTS:
             ReminderRowMenu::populate(&menu, ReminderRowMenu::entries(context));
             QStringList texts;
             addMenu(&menu, texts);
-            QVERIFY2(showsText(texts, expected), "menu");
+            QVERIFY2(showsText(texts, start), "menu");
         }
 
         // The edit form: title and notes fields, the tag's pill and its remove button's tip.
@@ -169,7 +170,7 @@ private Q_SLOTS:
             const QStringList texts = shownTexts(&form);
             QVERIFY2(texts.count(text) >= 2, "title and notes fields");
             const auto pills = form.findChildren<TagPill *>();
-            QVERIFY2(!pills.isEmpty() && shown(pills.first()->text(), pills.first()->textFormat()).startsWith(expected),
+            QVERIFY2(!pills.isEmpty() && shown(pills.first()->text(), pills.first()->textFormat()).startsWith(start),
                      "tag pill");
             QVERIFY2(showsText(texts, expectedSetApart), "remove tag tip, the tag set apart");
         }

@@ -437,6 +437,29 @@ private Q_SLOTS:
         QVERIFY(form.model().reminder().tags().isEmpty());
     }
 
+    // A tag longer than the strip can show is cut at its end, as the rows cut it: its start shows, beside the input.
+    void shouldCutALongTagAtItsEnd()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        form.resize(320, 520);
+        showActive(form);
+        form.model().reminder().addTag(u"renovation"_qs + QString(10000, u'x'));
+        TagsEditView *tags = form.tagsView();
+        TagPill *pill = nullptr;
+        QTRY_VERIFY((pill = tags->findChild<TagPill *>()) && pill->isVisible());
+        // The strip lays the pill out and scrolls to its end, on the next turns of the event loop.
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        QVERIFY2(pill->text().startsWith(u"renovation"_qs) && pill->text().endsWith(u'…'), qPrintable(pill->text()));
+        const QWidget *strip = tags->findChild<QScrollArea *>()->viewport();
+        const auto shown = [strip](const QWidget *widget) {
+            const int left = widget->mapTo(strip, QPoint(0, 0)).x();
+            return left >= 0 && left + widget->width() <= strip->width();
+        };
+        QVERIFY(shown(tags->input()));
+        QVERIFY(shown(pill));
+    }
+
     // A reminder with thousands of tags opens at once: only the last pills are made, after a count of the others
     // that makes more of them; each pill still removes its own tag.
     void shouldMakePillsOnlyForTheLastOfManyTags()
