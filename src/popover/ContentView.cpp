@@ -417,7 +417,7 @@ int ContentView::copyReminder(const ReminderItem &shown)
 
 void ContentView::showFailure(const QString &title)
 {
-    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(title)}));
+    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(withoutNul(title))}));
     m_failure->show();
     m_failureTimer->start();
 }

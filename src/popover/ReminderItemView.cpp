@@ -98,7 +98,7 @@ void ReminderCompleteButton::updateAccessibleName()
     const bool completed = m_item->reminder->isCompleted();
     setAccessibleName(nvlLocalized(completed ? LocalizedKey::reopenReminderAccessibilityLabel
                                              : LocalizedKey::completeReminderAccessibilityLabel));
-    setAccessibleDescription(m_item->reminder->title());
+    setAccessibleDescription(withoutNul(m_item->reminder->title()));
 }
 
 void ReminderCompleteButton::paintEvent(QPaintEvent *)

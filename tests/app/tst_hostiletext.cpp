@@ -5,6 +5,7 @@
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
 #include "app/StatusTitle.h"
+#include "data/MenuBarPreviewService.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "data/TextUtilities.h"
@@ -15,12 +16,16 @@
 #include "platform/desktop/StatusItem.h"
 #include "popover/ContentView.h"
 #include "popover/FilterPanel.h"
+#include "popover/PopoverDrawing.h"
+#include "popover/ReminderCopyFormatter.h"
+#include "popover/ReminderItemView.h"
 #include "popover/ReminderListView.h"
 #include "popover/ReminderMenuActions.h"
 #include "popover/ReminderRowMenu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -220,6 +225,59 @@ private Q_SLOTS:
             QVERIFY2(showsText(texts, expectedSetApart), "delete confirmation");
             QVERIFY2(!linksFollowed, "delete confirmation: no link goes to the desktop's opener");
         }
+    }
+
+    // A NUL in a title or the notes, which ends a text wherever it is handed to the desktop, counts as nothing
+    // everywhere: on the row and to a screen reader, in the edit form, in the tray's tip, and in what is copied,
+    // which never holds one.
+    void shouldTreatANulAsNothing()
+    {
+        const QByteArray nul(1, '\0');
+        const auto write = [](StoreFixture &store, const QByteArray &lines) {
+            writeReminderFile(store.root(), u"work"_qs, u"r.ics"_qs,
+                              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\nUID:r\r\n"
+                              "DTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\nEND:VCALENDAR\r\n");
+        };
+        StoreFixture store;
+        store.addList(u"work"_qs, "Work");
+        write(store, "SUMMARY:Call" + nul + "Ann\r\nDESCRIPTION:Gate" + nul + "4\r\nDUE:20260310T113000Z\r\n");
+        RemindersService service(std::make_unique<EKEventStore>(store.root()));
+        const EKReminderPtr reminder = fetchAll(service.eventStore()).value(0);
+        QVERIFY(reminder);
+        QCOMPARE(reminder->title(), QString::fromUtf8("Call" + nul + "Ann"));   // the file as written
+
+        UserPreferences::shared().setShowNotesInReminderItem(true);
+        ContentView content(nullptr, nullptr, &service);
+        content.resize(360, 600);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        QTRY_VERIFY(!content.listView()->builtRows().isEmpty());
+        const ReminderItemView *row = content.listView()->builtRows().first();
+        QCOMPARE(row->titleLabel()->text(), u"CallAnn"_qs);
+        QVERIFY2(row->accessibleName().startsWith(u"CallAnn, "_qs), qPrintable(row->accessibleName()));
+        QCOMPARE(row->completeButton()->accessibleDescription(), u"CallAnn"_qs);
+        QCOMPARE(row->findChild<ElidedLabel *>(u"reminderNotes"_qs)->text(), u"Gate4"_qs);
+
+        ReminderEditModel::Services services;
+        services.service = &service;
+        ReminderEditView form(ReminderEditModel::Mode::edit(reminder, false), services);
+        QCOMPARE(form.titleField()->text(), u"CallAnn"_qs);
+        QCOMPARE(form.notesField()->text(), u"Gate4"_qs);
+
+        const std::optional<QString> preview = MenuBarPreviewService::previewText(*reminder, store.clock().now());
+        QVERIFY(preview && preview->endsWith(u": CallAnn"_qs));
+
+        UserPreferences::shared().setCopyIncludePropertyNames(false);
+        QVERIFY(ReminderCopyFormatter::copyToPasteboard(*reminder));
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(u"CallAnn\nGate4\n"_qs) && !copied.contains(QChar(0)), qPrintable(copied));
+
+        // A title of nothing but a NUL leaves nothing to copy.
+        write(store, "SUMMARY:" + nul + "\r\n");
+        const EKReminderPtr empty = fetchAll(service.eventStore()).value(0);
+        QCOMPARE(empty->title(), QString(QChar(0)));
+        UserPreferences::shared().setCopyPropertyOptions({{CopyProperty::title, true}});
+        QVERIFY(!ReminderCopyFormatter::copyToPasteboard(*empty));
     }
 
 private:

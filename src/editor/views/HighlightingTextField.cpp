@@ -1,5 +1,6 @@
 #include "editor/views/HighlightingTextField.h"
 
+#include "data/TextUtilities.h"
 #include "editor/views/CompletionPopup.h"
 #include "editor/views/EditorStyle.h"
 
@@ -383,7 +384,7 @@ void HighlightingTextField::insertFromMimeData(const QMimeData *source)
 {
     if (!source->hasText())
         return;
-    const QString text = source->text();
+    const QString text = withoutNul(source->text());
     if (!m_holdsLongText) {
         textCursor().insertText(m_allowsLineBreaks ? text : editorinput::singleParagraph(text));
         return;
