@@ -7,6 +7,7 @@
 //
 // Usage: bench_longnotes [rounds [kind]]   (3 rounds by default; kind 1, 2 or 3 runs that kind of notes alone)
 #include "BenchSupport.h"
+#include "EditFormBench.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
@@ -16,10 +17,8 @@
 #include "popover/ContentView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
@@ -69,25 +68,11 @@ QByteArray escaped(const QString &text)
 
 EKReminderPtr storedReminder(RemindersService &service, const QString &root, const QString &notes)
 {
-    const QString list = root + QStringLiteral("/work");
-    QDir().mkpath(list);
-    QFile file(list + QStringLiteral("/long.ics"));
-    if (!file.open(QIODevice::WriteOnly))
+    const EKReminderPtr reminder = benchform::storedReminder(
+        service, root, "DTSTAMP:20260101T000000Z\r\nSUMMARY:Read the long notes\r\nDESCRIPTION:" + escaped(notes) + "\r\n");
+    if (reminder->notes() != notes)
         std::abort();
-    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nBEGIN:VTODO\r\nUID:long\r\n"
-               "DTSTAMP:20260101T000000Z\r\nSUMMARY:Read the long notes\r\nDESCRIPTION:"
-               + escaped(notes) + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
-    if (file.size() >= 1024 * 1024)
-        std::abort(); // the store would skip it
-    file.close();
-    std::optional<QList<EKReminderPtr>> found;
-    service.eventStore().fetchReminders(service.eventStore().predicateForReminders(std::nullopt),
-                                        [&](std::optional<QList<EKReminderPtr>> reminders) { found = reminders; });
-    while (!found)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (found->size() != 1 || found->first()->notes() != notes)
-        std::abort();
-    return found->first();
+    return reminder;
 }
 
 // The popover's content with its data loaded, then built, shown and painted once.
@@ -119,17 +104,12 @@ FormFigures openForm(const EKReminderPtr &reminder, RemindersService &service)
     FormFigures figures;
     QElapsedTimer timer;
     timer.start();
-    ReminderEditModel::Services services;
-    services.service = &service;
-    ReminderEditView form(ReminderEditModel::Mode::edit(reminder, false), services);
-    form.setFixedSize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
-    form.show();
-    QApplication::processEvents();
-    const QPixmap frame = form.grab();
+    const std::unique_ptr<ReminderEditView> form = benchform::shownForm(reminder, service);
+    const QPixmap frame = form->grab();
     Q_UNUSED(frame);
     figures.open = milliseconds(timer);
 
-    HighlightingTextField *notes = form.notesField();
+    HighlightingTextField *notes = form->notesField();
     notes->setFocus();
     notes->moveCursor(QTextCursor::End);
     QApplication::processEvents();
@@ -139,7 +119,7 @@ FormFigures openForm(const EKReminderPtr &reminder, RemindersService &service)
     QApplication::sendEvent(notes, &press);
     QApplication::sendEvent(notes, &release);
     QApplication::processEvents();
-    const QPixmap typed = form.grab();
+    const QPixmap typed = form->grab();
     Q_UNUSED(typed);
     figures.key = milliseconds(timer);
     return figures;
