@@ -235,7 +235,10 @@ bool ContentView::handleTypeToCreate(QKeyEvent *event)
 bool ContentView::handleKeyDown(QKeyEvent *event, QWidget *receiver)
 {
     PopoverKeyRouter::Context context;
-    context.inPopoverWindow = isPopoverShown() && receiver && receiver->window() == window();
+    // Keys reach a window of ours that is not the active one only before the desktop has given the just shown
+    // popover the keyboard: they go to the window under the pointer then, the tray icon's. They are the popover's.
+    context.inPopoverWindow =
+        isPopoverShown() && receiver && (receiver->window() == window() || !receiver->isActiveWindow());
     context.sheetAttached = hasOverlayPage();
     context.handoffActive = m_typing->isHandoffActive();
     context.rowPopoverOpen = m_popoverOpen->value();
@@ -282,8 +285,9 @@ bool ContentView::eventFilter(QObject *watched, QEvent *event)
         return false;
     // The application's filter sees a key once per widget it travels through: act on its first stop only.
     auto *receiver = static_cast<QWidget *>(watched);
-    QWidget *focus = QApplication::focusWidget();
-    if (focus ? receiver != focus : !receiver->isWindow())
+    // A window that is not the active one gets a key at its own focus widget, else at itself (see handleKeyDown).
+    QWidget *focus = receiver->isActiveWindow() ? QApplication::focusWidget() : receiver->window()->focusWidget();
+    if (receiver != (focus ? focus : receiver->window()))
         return false;
     return handleKeyDown(static_cast<QKeyEvent *>(event), receiver);
 }
@@ -420,7 +424,7 @@ int ContentView::copyReminder(const ReminderItem &shown)
 
 void ContentView::showFailure(const QString &title)
 {
-    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(title)}));
+    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(withoutNul(title))}));
     m_failure->show();
     m_failureTimer->start();
 }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -190,23 +191,26 @@ void ReminderListView::ensureBuilt()
     const int screen = std::max(viewport()->height(), 200);
     for (int pass = 0; pass < 8; ++pass) {
         // The entry at the top of the view stays where it is while heights above it become known.
-        const QList<int> before = entryTops();
+        const QList<qint64> before = entryTops();
+        const qint64 shown = m_extent.toEntries(bar->value());
+        // The end of a shortened list stays its end: its spacer below stands for more than it is high.
+        const bool atEnd = m_extent.scale < 1.0 && bar->maximum() > 0 && bar->value() >= bar->maximum();
         const qsizetype anchor = std::max<qsizetype>(
-            std::upper_bound(before.cbegin(), before.cend() - 1, bar->value()) - before.cbegin() - 1, 0);
-        const int intoAnchor = bar->value() - before.at(anchor);
+            std::upper_bound(before.cbegin(), before.cend() - 1, shown) - before.cbegin() - 1, 0);
+        const qint64 intoAnchor = shown - before.at(anchor);
         const bool remeasured = measureWindow();
-        const QList<int> tops = entryTops();
-        const int total = tops.last();
+        const QList<qint64> tops = entryTops();
+        const qint64 total = tops.last();
         const QMargins margins = m_layout->contentsMargins();
-        const int end = total + margins.top() + margins.bottom();
-        const int value = std::clamp(tops.at(anchor) + intoAnchor, 0, std::max(end - viewport()->height(), 0));
+        const qint64 end = std::max<qint64>(total + margins.top() + margins.bottom() - viewport()->height(), 0);
+        const qint64 value = atEnd ? end : std::clamp<qint64>(tops.at(anchor) + intoAnchor, 0, end);
 
         // The window moves when less than half a screen is built beyond either edge of the view.
         const qsizetype count = m_entries.size();
-        const auto covers = [&](int y) {
-            return std::upper_bound(tops.cbegin(), tops.cend() - 1, std::max(y, 0)) - tops.cbegin() - 1;
+        const auto covers = [&](qint64 y) {
+            return std::upper_bound(tops.cbegin(), tops.cend() - 1, std::max<qint64>(y, 0)) - tops.cbegin() - 1;
         };
-        const auto reaches = [&](int y) {
+        const auto reaches = [&](qint64 y) {
             return std::lower_bound(tops.cbegin(), tops.cend() - 1, std::min(y, total)) - tops.cbegin();
         };
         const bool placed = covers(value - screen / 2) >= m_first
@@ -223,28 +227,28 @@ void ReminderListView::ensureBuilt()
                 changed = true;
             }
         }
-        const int above = tops.at(m_first);
-        const int below = total - tops.at(builtEnd());
-        if (!changed && (m_above->sizeHint().height() != above || m_below->sizeHint().height() != below)) {
-            m_above->changeSize(0, above, QSizePolicy::Minimum, QSizePolicy::Fixed);
-            m_below->changeSize(0, below, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        const Extent extent = Extent::make(tops, m_first, builtEnd());
+        if (!changed && (m_above->sizeHint().height() != extent.above || m_below->sizeHint().height() != extent.below)) {
+            placeSpacers(tops);
             m_layout->invalidate();
             changed = true;
         }
+        m_extent = extent;
         if (changed || remeasured) {
             // The scroll bar takes the new extent now, so that the view can be put back where it was.
             QEvent request(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(this, &request);
         }
-        if (bar->value() != value)
-            bar->setValue(value);
+        const int target = int(std::min<qint64>(m_extent.toWidget(value), bar->maximum()));
+        if (bar->value() != target)
+            bar->setValue(target);
         if (!changed && !remeasured)
             break;
     }
     m_updating = false;
 }
 
-QList<int> ReminderListView::entryTops() const
+QList<qint64> ReminderListView::entryTops() const
 {
     // An entry never measured counts as the average of the measured entries of its kind.
     const auto kindOf = [](ListEntry::Kind kind) {
@@ -258,17 +262,56 @@ QList<int> ReminderListView::entryTops() const
             ++counts[kindOf(m_entries.at(i).kind)];
         }
     }
-    int averages[3] = {30, 40, 40};
+    qint64 averages[3] = {30, 40, 40};
     for (int kind = 0; kind < 3; ++kind) {
         if (counts[kind] > 0)
-            averages[kind] = int(sums[kind] / counts[kind]);
+            averages[kind] = sums[kind] / counts[kind];
     }
-    QList<int> tops(m_entries.size() + 1, 0);
+    QList<qint64> tops(m_entries.size() + 1, 0);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const int height = m_heights.at(i);
         tops[i + 1] = tops.at(i) + (height >= 0 ? height : averages[kindOf(m_entries.at(i).kind)]);
     }
     return tops;
+}
+
+ReminderListView::Extent ReminderListView::Extent::make(const QList<qint64> &tops, qsizetype first, qsizetype end)
+{
+    Extent extent;
+    extent.windowTop = tops.at(first);
+    extent.windowBottom = tops.at(end);
+    extent.total = tops.last();
+    const qint64 window = extent.windowBottom - extent.windowTop;
+    const qint64 outside = extent.total - window;
+    if (extent.total > heightLimit && outside > 0)
+        extent.scale = double(std::max<qint64>(heightLimit - window, 0)) / double(outside);
+    extent.above = int(std::llround(double(extent.windowTop) * extent.scale));
+    extent.below = int(std::llround(double(extent.total - extent.windowBottom) * extent.scale));
+    return extent;
+}
+
+qint64 ReminderListView::Extent::toWidget(qint64 y) const
+{
+    if (y < windowTop)
+        return std::llround(double(y) * scale);
+    if (y <= windowBottom)
+        return above + (y - windowTop);
+    if (y >= total)
+        return heightInWidget() + (y - total);
+    return heightInWidget() - std::llround(double(total - y) * scale);
+}
+
+qint64 ReminderListView::Extent::toEntries(qint64 y) const
+{
+    if (scale <= 0.0)
+        return y;
+    if (y < above)
+        return std::llround(double(y) / scale);
+    if (y <= above + (windowBottom - windowTop))
+        return windowTop + (y - above);
+    if (y >= heightInWidget())
+        return total + (y - heightInWidget());
+    return total - std::llround(double(heightInWidget() - y) / scale);
 }
 
 bool ReminderListView::measureWindow()
@@ -385,8 +428,7 @@ void ReminderListView::relayout()
 {
     while (m_layout->count() > 0)
         delete m_layout->takeAt(0);
-    const QList<int> tops = entryTops();
-    m_above = new QSpacerItem(0, tops.at(m_first), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_above = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_layout->addItem(m_above);
     for (qsizetype i = 0; i < m_widgets.size(); ++i) {
         QWidget *widget = m_widgets.at(i);
@@ -395,9 +437,17 @@ void ReminderListView::relayout()
         m_layout->addWidget(widget);
         widget->show();
     }
-    m_below = new QSpacerItem(0, tops.last() - tops.at(builtEnd()), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_below = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_layout->addItem(m_below);
     m_layout->addStretch();
+    placeSpacers(entryTops());
+}
+
+void ReminderListView::placeSpacers(const QList<qint64> &tops)
+{
+    m_extent = Extent::make(tops, m_first, builtEnd());
+    m_above->changeSize(0, m_extent.above, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_below->changeSize(0, m_extent.below, QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
 #include "ReminderListView.moc"

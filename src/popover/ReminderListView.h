@@ -16,10 +16,16 @@ class ReminderRowContext;
 // the whole list from the start, and scrolling anywhere builds only the rows shown there. A new list of entries
 // reuses the widgets of entries with the same key, so a reload keeps each row (and its state) as long as its
 // reminder stays. A circle that a new list of entries moves under the pointer is told to the completion controller.
+//
+// A widget cannot be taller than about 16.7 million pixels: a list taller than `heightLimit` has its spacers drawn
+// shorter by one factor, while the built entries keep their heights, so the scroll bar still reaches every entry and
+// scrolling through the built ones moves them pixel by pixel.
 class ReminderListView : public QScrollArea
 {
     Q_OBJECT
 public:
+    static constexpr qint64 heightLimit = 8'000'000;
+
     ReminderListView(ReminderRowContext &context, QWidget *parent = nullptr);
 
     void setEntries(QList<ListEntry> entries);
@@ -50,7 +56,9 @@ private:
     void placeWindow(qsizetype first, qsizetype end, QHash<QString, QWidget *> &spare);
     void relayout();
     bool measureWindow();
-    QList<int> entryTops() const;
+    QList<qint64> entryTops() const;
+    // Sets the spacers for the entries' tops and the built window.
+    void placeSpacers(const QList<qint64> &tops);
     // The reminder whose completion circle is under the pointer, if any.
     QString circleUnderPointer() const;
 
@@ -67,4 +75,23 @@ private:
     QHash<QString, int> m_measured;
     int m_measuredWidth = -1;
     bool m_updating = false;
+
+    // Where the list's entries (from 0 to `total`) stand in the scrolled widget: the built window at its own
+    // height, what lies above and below it drawn `scale` times as high (1 while the list is not too tall).
+    struct Extent
+    {
+        qint64 windowTop = 0;
+        qint64 windowBottom = 0;
+        qint64 total = 0;
+        int above = 0;
+        int below = 0;
+        double scale = 1.0;
+
+        static Extent make(const QList<qint64> &tops, qsizetype first, qsizetype end);
+        int heightInWidget() const { return above + int(windowBottom - windowTop) + below; }
+        // A position in the entries in the widget, and back.
+        qint64 toWidget(qint64 y) const;
+        qint64 toEntries(qint64 y) const;
+    };
+    Extent m_extent;
 };

@@ -272,6 +272,38 @@ private Q_SLOTS:
                                                             .toLower().replace(u", "_qs, u"-"_qs).replace(u' ', u'-'));
     }
 
+    void shouldOpenAndCloseOverAMegabyteOfNotes_data() { schemesAndGerman(); }
+
+    // A row with a megabyte of notes shown under its title: an Escape pressed as soon as the popover is on screen
+    // closes it, the next click shows the row with the start of its notes, and a click on it the form.
+    void shouldOpenAndCloseOverAMegabyteOfNotes()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QByteArray, language);
+        m_user->addList(u"work"_qs, "Work");
+        m_user->addReminder(u"work"_qs, "report", {"DESCRIPTION:Figures " + QByteArray(1000000, 'x')});
+        writeSettings(scheme, {"\"showNotesInReminderItem\":{\"type\":\"bool\",\"value\":true}",
+                               "\"preferredLanguage\":{\"type\":\"string\",\"value\":\"" + language + "\"}"});
+        startProgram();
+        openPopover();
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 30000);
+
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        screenshot(u"popover-long-notes-"_qs + QString::fromLatin1(QTest::currentDataTag()).toLower());
+
+        // A click on the row opens its form with the notes; Escape goes back to the lists, and once more closes.
+        const QRect row = rowPlaceOf(u"report"_qs);
+        QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        screenshot(u"form-long-notes-"_qs + QString::fromLatin1(QTest::currentDataTag()).toLower());
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
+    }
+
     void shouldShowTheEmptyView_data() { shouldShowCompleteAndSearchReminders_data(); }
 
     void shouldShowTheEmptyView()
