@@ -5,6 +5,7 @@
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "data/StoreProblemText.h"
+#include "data/TextUtilities.h"
 #include "data/UserPreferences.h"
 #include "editor/ReminderUpdate.h"
 #include "editor/SmartTypingText.h"
@@ -199,11 +200,13 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
     // Only what the user typed is trimmed and cleaned: a title or notes left alone go back as the file holds them,
     // spaces and control characters included.
     const EKReminderPtr stored = isEditMode() && !remake ? m_current : nullptr;
-    const bool titleLeftAlone = stored && m_reminder->title() == stored->title() && !titleHasRecognisedWords();
+    // The form shows them without NUL.
+    const bool titleLeftAlone =
+        stored && m_reminder->title() == withoutNul(stored->title()) && !titleHasRecognisedWords();
     prepared->prepareToSave();
     prepared->setTitle(titleLeftAlone ? stored->title() : editorinput::withoutControlCharacters(prepared->title()));
-    if (!stored || prepared->notes() != stored->notes())
-        prepared->setNotes(editorinput::withoutControlCharacters(prepared->notes()));
+    const bool notesLeftAlone = stored && prepared->notes() == withoutNul(stored->notes());
+    prepared->setNotes(notesLeftAlone ? stored->notes() : editorinput::withoutControlCharacters(prepared->notes()));
     if (smarttyping::trimmedSpacesAndTabs(prepared->title()).isEmpty())
         return SaveOutcome::blocked;
 
