@@ -139,7 +139,7 @@ Alert ReminderRemoval::confirmation(const EKReminder &reminder, bool withSubtask
     alert.messageText = nvlLocalized(LocalizedKey::removeReminderAlertTitle);
     alert.informativeText = nvlLocalized(withSubtasks ? LocalizedKey::removeReminderWithSubtasksAlertMessage
                                                       : LocalizedKey::removeReminderAlertMessage,
-                                         {isolatedUserText(reminder.title())});
+                                         {isolatedUserText(withoutNul(reminder.title()))});
     alert.buttons = {nvlLocalized(LocalizedKey::removeReminderAlertConfirmButton),
                      nvlLocalized(LocalizedKey::removeReminderAlertCancelButton)};
     alert.destructiveButton = 0;

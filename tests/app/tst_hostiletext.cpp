@@ -228,8 +228,8 @@ private Q_SLOTS:
     }
 
     // A NUL in a title or the notes, which ends a text wherever it is handed to the desktop, counts as nothing
-    // everywhere: on the row and to a screen reader, in the edit form, in the tray's tip, and in what is copied,
-    // which never holds one.
+    // everywhere: on the row and to a screen reader, in the edit form, in the delete question, in the tray's tip,
+    // and in what is copied, which never holds one.
     void shouldTreatANulAsNothing()
     {
         const QByteArray nul(1, '\0');
@@ -263,6 +263,9 @@ private Q_SLOTS:
         ReminderEditView form(ReminderEditModel::Mode::edit(reminder, false), services);
         QCOMPARE(form.titleField()->text(), u"CallAnn"_qs);
         QCOMPARE(form.notesField()->text(), u"Gate4"_qs);
+
+        const Alert question = ReminderRemoval::confirmation(*reminder, false);
+        QVERIFY2(question.informativeText.contains(isolatedUserText(u"CallAnn"_qs)), qPrintable(question.informativeText));
 
         const std::optional<QString> preview = MenuBarPreviewService::previewText(*reminder, store.clock().now());
         QVERIFY(preview && preview->endsWith(u": CallAnn"_qs));
