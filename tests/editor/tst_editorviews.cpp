@@ -1,6 +1,8 @@
 #include "EditorEnvironment.h"
+#include "EditorFixtures.h"
 #include "NvlTest.h"
 #include "ReminderFixtures.h"
+#include "app/NamedColors.h"
 #include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "data/ReminderProperties.h"
@@ -638,6 +640,20 @@ private Q_SLOTS:
         Q_EMIT list->menu()->activated(home);
         QCOMPARE(form.model().reminder().calendar()->calendarIdentifier(), u"home"_qs);
         QVERIFY(form.saveButton()->isEnabled());
+    }
+
+    // A list coloured like the popover's background, or see-through, still has a dot that can be seen.
+    void shouldShowTheDotOfAListColouredLikeTheBackground()
+    {
+        const QColor background = NamedColors::color(NamedColors::backgroundTheme);
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        auto *list = form.findChild<ListEditView *>();
+        list->setCalendars({makeCalendar(u"Hidden"_qs, u"hidden"_qs, background),
+                            makeCalendar(u"Glass"_qs, u"glass"_qs, QColor(255, 0, 0, 0))});
+        for (int i = 0; i < 2; ++i) {
+            const QColor dot = list->menu()->itemIcon(i).pixmap(20, 20).toImage().pixelColor(10, 10);
+            QVERIFY2(dot.alpha() == 255 && qAbs(dot.lightness() - background.lightness()) > 60, qPrintable(dot.name()));
+        }
     }
 
     // What the form shows of the fields the user does not touch is not written back: a text field reads some
