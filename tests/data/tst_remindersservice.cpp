@@ -407,12 +407,12 @@ private Q_SLOTS:
         QCOMPARE(current.childReminders.first().reminder->title(), u"p1 renamed"_qs);
         QCOMPARE(p.reminder->title(), u"p"_qs);   // what the row holds is left as it is
 
-        // Built again, the item reads equal (same identifier, stamp and subtasks) but not as the same revision.
+        // Built again, the item reads equal (same identifier, stamp and subtasks) but not in the same file state.
         const QList<ReminderItem> again = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));
         const ReminderItem fresh = *std::find_if(again.cbegin(), again.cend(), [](auto &i) { return i.id == u"p"_qs; });
         QVERIFY(fresh == p);
-        QVERIFY(!ReminderItem::sameRevision(fresh, p));
-        QVERIFY(ReminderItem::sameRevision(fresh, fresh));
+        QVERIFY(!ReminderItem::sameFileState(fresh, p));
+        QVERIFY(ReminderItem::sameFileState(fresh, fresh));
 
         // A file that is gone gives the reminder back, so that acting on it fails with the store's reason.
         m_store->remove(u"work"_qs, "p");
