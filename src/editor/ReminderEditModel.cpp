@@ -23,11 +23,9 @@ ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *pare
 {
     // An edit starts from the file as it is now, not from the copy the lists last read.
     if (isEditMode()) {
-        m_current = service().eventStore().currentCopy(*m_mode.reminder);
-        if (!m_current) {
-            m_current = m_mode.reminder;
-            m_deletedElsewhere = service().eventStore().isGone(*m_current);
-        }
+        const EKEventStore::Reading now = service().readAgain(m_mode.reminder);
+        m_current = now.reminder;
+        m_deletedElsewhere = now.state == EKEventStore::Reading::State::gone;
         m_base = NvlReminder::makeFromReminder(m_current);
         connect(&service().eventStore(), &EKEventStore::storeChanged, this,
                 &ReminderEditModel::followStoredReminder);
@@ -70,13 +68,12 @@ void ReminderEditModel::followStoredReminder()
 {
     if (!isEditMode())
         return;
-    const EKReminderPtr now = service().eventStore().currentCopy(*m_current);
-    if (!now) {
-        // A file that cannot be read for a moment (another program is writing it) is not a deleted reminder.
-        setDeletedElsewhere(service().eventStore().isGone(*m_current));
+    using State = EKEventStore::Reading::State;
+    const auto [state, now] = service().readAgain(m_current);
+    // A file that cannot be read for a moment (another program is writing it) is not a deleted reminder.
+    setDeletedElsewhere(state == State::gone);
+    if (state == State::gone || state == State::unreadable)
         return;
-    }
-    setDeletedElsewhere(false);
     m_current = now;
     const std::unique_ptr<NvlReminder> theirs = NvlReminder::makeFromReminder(now);
     const bool recognisedWords = titleHasRecognisedWords();

@@ -49,8 +49,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     hooks.requestReload = [] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); };
     RemindersService &store = service ? *service : RemindersService::shared();
     m_completion = new CompletionController(store, hooks, this);
-    m_rowContext = new ReminderRowContext(*m_completion, *m_popoverOpen, this);
-    m_rowContext->setCurrentItemSource([&store](const ReminderItem &item) { return store.currentItem(item); });
+    m_rowContext = new ReminderRowContext(store, *m_completion, *m_popoverOpen, this);
     // Ctrl+C copies the row under the pointer: the rows register there as the pointer enters and leaves them.
     m_copyCoordinator = new CopyShortcutCoordinator(this);
     m_copyCoordinator->start();
@@ -416,7 +415,7 @@ int ContentView::copyReminder(const ReminderItem &shown)
     const QString key = shown.rowKey();
     if (m_completion->isPending(key) || m_rowContext->isEditorOpen(key) || m_popoverOpen->value())
         return int(Result::notCopied);
-    const ReminderItem item = m_rowContext->currentItem(shown);
+    const ReminderItem item = m_rowContext->readAgain(shown);
     const bool copied = ReminderCopyFormatter::copyToPasteboard(*item.reminder);
     m_rowContext->showCopiedNotice(key);
     return int(copied ? Result::copied : Result::nothingToCopy);

@@ -214,9 +214,9 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
 
 void ReminderItemView::setItem(const ReminderItem &item, bool showCalendarTitle)
 {
-    // A file rewritten without a new modification date reads as an equal item, but not as the same revision. A
+    // A file rewritten without a new modification date reads as an equal item, but not in the same file state. A
     // subtask whose parent went away is drawn as a top-level row from now on, though its own file is unchanged.
-    const bool changed = m_item && (!ReminderItem::sameRevision(*m_item, item) || m_item->isChild != item.isChild);
+    const bool changed = m_item && (!ReminderItem::sameFileState(*m_item, item) || m_item->isChild != item.isChild);
     if (m_item && !changed && showCalendarTitle == m_showCalendarTitle) {
         m_item = item; // the same reminder, maybe a newer object for it
         m_complete->setItem(item, NamedColors::visibleOnPopover(m_model.listColor));
