@@ -70,7 +70,8 @@ private:
     QList<ListEntry> m_entries;
     QList<QWidget *> m_widgets; // one per built entry, in order, from m_first
     qsizetype m_first = 0;
-    // Heights of the entries (-1 where never measured) at m_measuredWidth, and of every entry measured so far by key.
+    // The entries' heights at m_measuredWidth and where each starts, and the height of every entry measured so far
+    // by key.
     EntryPositions m_positions;
     QHash<QString, int> m_measured;
     int m_measuredWidth = -1;
