@@ -103,21 +103,25 @@ void ReminderListView::setEntries(QList<ListEntry> entries)
     // Heights measured before are kept: an entry where the same one stood before takes its height, any other finds
     // the height measured under its key.
     const QList<ListEntry> previous = std::exchange(m_entries, std::move(entries));
-    const QList<int> previousHeights = std::exchange(m_heights, QList<int>(m_entries.size(), -1));
+    const QList<int> &previousHeights = m_positions.heights();
+    QList<ListEntry::Kind> kinds(m_entries.size());
+    QList<int> heights(m_entries.size(), -1);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const ListEntry &entry = m_entries.at(i);
+        kinds[i] = entry.kind;
         if (i < previous.size() && sameEntry(previous.at(i), entry))
-            m_heights[i] = previousHeights.at(i);
+            heights[i] = previousHeights.at(i);
         else if (!m_measured.isEmpty())
-            m_heights[i] = m_measured.value(entry.key(), -1);
+            heights[i] = m_measured.value(entry.key(), -1);
     }
     if (m_measured.size() > 2 * m_entries.size() + 1000) {
         m_measured.clear();
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            if (m_heights.at(i) >= 0)
-                m_measured.insert(m_entries.at(i).key(), m_heights.at(i));
+            if (heights.at(i) >= 0)
+                m_measured.insert(m_entries.at(i).key(), heights.at(i));
         }
     }
+    m_positions.assign(kinds, std::move(heights));
     placeWindow(first, end, old);
     // Rows left over go; those whose entry is still listed, outside the window, keep no widget.
     QSet<QString> staying;
@@ -191,28 +195,21 @@ void ReminderListView::ensureBuilt()
     const int screen = std::max(viewport()->height(), 200);
     for (int pass = 0; pass < 8; ++pass) {
         // The entry at the top of the view stays where it is while heights above it become known.
-        const QList<qint64> before = entryTops();
         const qint64 shown = m_extent.toEntries(bar->value());
         // The end of a shortened list stays its end: its spacer below stands for more than it is high.
         const bool atEnd = m_extent.scale < 1.0 && bar->maximum() > 0 && bar->value() >= bar->maximum();
-        const qsizetype anchor = std::max<qsizetype>(
-            std::upper_bound(before.cbegin(), before.cend() - 1, shown) - before.cbegin() - 1, 0);
-        const qint64 intoAnchor = shown - before.at(anchor);
+        const qsizetype anchor = std::max<qsizetype>(m_positions.entryAt(shown), 0);
+        const qint64 intoAnchor = shown - m_positions.top(anchor);
         const bool remeasured = measureWindow();
-        const QList<qint64> tops = entryTops();
-        const qint64 total = tops.last();
+        const qint64 total = m_positions.total();
         const QMargins margins = m_layout->contentsMargins();
         const qint64 end = std::max<qint64>(total + margins.top() + margins.bottom() - viewport()->height(), 0);
-        const qint64 value = atEnd ? end : std::clamp<qint64>(tops.at(anchor) + intoAnchor, 0, end);
+        const qint64 value = atEnd ? end : std::clamp<qint64>(m_positions.top(anchor) + intoAnchor, 0, end);
 
         // The window moves when less than half a screen is built beyond either edge of the view.
         const qsizetype count = m_entries.size();
-        const auto covers = [&](qint64 y) {
-            return std::upper_bound(tops.cbegin(), tops.cend() - 1, std::max<qint64>(y, 0)) - tops.cbegin() - 1;
-        };
-        const auto reaches = [&](qint64 y) {
-            return std::lower_bound(tops.cbegin(), tops.cend() - 1, std::min(y, total)) - tops.cbegin();
-        };
+        const auto covers = [&](qint64 y) { return m_positions.entryAt(std::max<qint64>(y, 0)); };
+        const auto reaches = [&](qint64 y) { return m_positions.firstFrom(std::min(y, total)); };
         const bool placed = covers(value - screen / 2) >= m_first
                             && std::min<qsizetype>(reaches(value + viewport()->height() + screen / 2) + 1, count)
                                    <= builtEnd();
@@ -227,9 +224,9 @@ void ReminderListView::ensureBuilt()
                 changed = true;
             }
         }
-        const Extent extent = Extent::make(tops, m_first, builtEnd());
+        const Extent extent = Extent::make(m_positions, m_first, builtEnd());
         if (!changed && (m_above->sizeHint().height() != extent.above || m_below->sizeHint().height() != extent.below)) {
-            placeSpacers(tops);
+            placeSpacers();
             m_layout->invalidate();
             changed = true;
         }
@@ -248,39 +245,13 @@ void ReminderListView::ensureBuilt()
     m_updating = false;
 }
 
-QList<qint64> ReminderListView::entryTops() const
-{
-    // An entry never measured counts as the average of the measured entries of its kind.
-    const auto kindOf = [](ListEntry::Kind kind) {
-        return kind == ListEntry::Kind::header ? 0 : kind == ListEntry::Kind::row ? 1 : 2;
-    };
-    qint64 sums[3] = {0, 0, 0};
-    qint64 counts[3] = {0, 0, 0};
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_heights.at(i) >= 0) {
-            sums[kindOf(m_entries.at(i).kind)] += m_heights.at(i);
-            ++counts[kindOf(m_entries.at(i).kind)];
-        }
-    }
-    qint64 averages[3] = {30, 40, 40};
-    for (int kind = 0; kind < 3; ++kind) {
-        if (counts[kind] > 0)
-            averages[kind] = sums[kind] / counts[kind];
-    }
-    QList<qint64> tops(m_entries.size() + 1, 0);
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const int height = m_heights.at(i);
-        tops[i + 1] = tops.at(i) + (height >= 0 ? height : averages[kindOf(m_entries.at(i).kind)]);
-    }
-    return tops;
-}
-
-ReminderListView::Extent ReminderListView::Extent::make(const QList<qint64> &tops, qsizetype first, qsizetype end)
+ReminderListView::Extent ReminderListView::Extent::make(const EntryPositions &positions, qsizetype first,
+                                                        qsizetype end)
 {
     Extent extent;
-    extent.windowTop = tops.at(first);
-    extent.windowBottom = tops.at(end);
-    extent.total = tops.last();
+    extent.windowTop = positions.top(first);
+    extent.windowBottom = positions.top(end);
+    extent.total = positions.total();
     const qint64 window = extent.windowBottom - extent.windowTop;
     const qint64 outside = extent.total - window;
     if (extent.total > heightLimit && outside > 0)
@@ -322,7 +293,7 @@ bool ReminderListView::measureWindow()
     const int width = viewport()->width() - margins.left() - margins.right();
     if (width != m_measuredWidth) {
         m_measured.clear();
-        m_heights.fill(-1, m_entries.size());
+        m_positions.forgetHeights();
         m_measuredWidth = width;
     }
     bool changed = false;
@@ -330,10 +301,7 @@ bool ReminderListView::measureWindow()
         QWidgetItem item(m_widgets.at(i));
         const int height = item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
         const qsizetype index = m_first + i;
-        if (m_heights.at(index) != height) {
-            m_heights[index] = height;
-            changed = true;
-        }
+        changed |= m_positions.setHeight(index, height);
         m_measured.insert(m_entries.at(index).key(), height);
     }
     return changed;
@@ -440,12 +408,12 @@ void ReminderListView::relayout()
     m_below = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_layout->addItem(m_below);
     m_layout->addStretch();
-    placeSpacers(entryTops());
+    placeSpacers();
 }
 
-void ReminderListView::placeSpacers(const QList<qint64> &tops)
+void ReminderListView::placeSpacers()
 {
-    m_extent = Extent::make(tops, m_first, builtEnd());
+    m_extent = Extent::make(m_positions, m_first, builtEnd());
     m_above->changeSize(0, m_extent.above, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_below->changeSize(0, m_extent.below, QSizePolicy::Minimum, QSizePolicy::Fixed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "popover/EntryPositions.h"
 #include "popover/PopoverContentModel.h"
 
 #include <QHash>
@@ -56,9 +57,8 @@ private:
     void placeWindow(qsizetype first, qsizetype end, QHash<QString, QWidget *> &spare);
     void relayout();
     bool measureWindow();
-    QList<qint64> entryTops() const;
-    // Sets the spacers for the entries' tops and the built window.
-    void placeSpacers(const QList<qint64> &tops);
+    // Sets the spacers for the entries' positions and the built window.
+    void placeSpacers();
     // The reminder whose completion circle is under the pointer, if any.
     QString circleUnderPointer() const;
 
@@ -70,8 +70,9 @@ private:
     QList<ListEntry> m_entries;
     QList<QWidget *> m_widgets; // one per built entry, in order, from m_first
     qsizetype m_first = 0;
-    // Heights of the entries (-1 where never measured) at m_measuredWidth, and of every entry measured so far by key.
-    QList<int> m_heights;
+    // The entries' heights at m_measuredWidth and where each starts, and the height of every entry measured so far
+    // by key.
+    EntryPositions m_positions;
     QHash<QString, int> m_measured;
     int m_measuredWidth = -1;
     bool m_updating = false;
@@ -87,7 +88,7 @@ private:
         int below = 0;
         double scale = 1.0;
 
-        static Extent make(const QList<qint64> &tops, qsizetype first, qsizetype end);
+        static Extent make(const EntryPositions &positions, qsizetype first, qsizetype end);
         int heightInWidget() const { return above + int(windowBottom - windowTop) + below; }
         // A position in the entries in the widget, and back.
         qint64 toWidget(qint64 y) const;
