@@ -1,13 +1,10 @@
 // Prints how long the edit form takes to open on a stored reminder with 10, 500 and 5,000 tags: the form made,
 // shown at the popover's default size on the offscreen platform, and the events that follow run (layout and
 // painting), with the memory the process holds at its peak after each size. Never a test.
-#include "data/RemindersService.h"
-#include "data/UserPreferences.h"
-#include "editor/views/ReminderEditView.h"
+#include "EditFormBench.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,22 +35,10 @@ EKReminderPtr storedReminderWithTags(RemindersService &service, const QString &r
     QByteArray categories = "CATEGORIES:";
     for (int i = 0; i < count; ++i)
         categories += (i ? "," : "") + QByteArray("tag") + QByteArray::number(i);
-    const QString list = root + QStringLiteral("/work");
-    QDir().mkpath(list);
-    QFile file(list + QStringLiteral("/tagged.ics"));
-    if (!file.open(QIODevice::WriteOnly))
+    const EKReminderPtr reminder = benchform::storedReminder(service, root, "SUMMARY:Many tags\r\n" + categories + "\r\n");
+    if (reminder->tags().size() != count)
         std::abort();
-    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nBEGIN:VTODO\r\nUID:tagged\r\n"
-               "SUMMARY:Many tags\r\n" + categories + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
-    file.close();
-    std::optional<QList<EKReminderPtr>> found;
-    service.eventStore().fetchReminders(service.eventStore().predicateForReminders(std::nullopt),
-                                        [&](std::optional<QList<EKReminderPtr>> reminders) { found = reminders; });
-    while (!found)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (found->size() != 1 || found->first()->tags().size() != count)
-        std::abort();
-    return found->first();
+    return reminder;
 }
 
 // Milliseconds from making the form to the end of the events its showing leaves behind.
@@ -61,13 +46,7 @@ double openForm(const EKReminderPtr &reminder, RemindersService &service)
 {
     QElapsedTimer timer;
     timer.start();
-    ReminderEditModel::Services services;
-    services.service = &service;
-    ReminderEditView form(ReminderEditModel::Mode::edit(reminder, false), services);
-    form.setFixedSize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
-    form.show();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    const std::unique_ptr<ReminderEditView> form = benchform::shownForm(reminder, service);
     return double(timer.nsecsElapsed()) / 1e6;
 }
 

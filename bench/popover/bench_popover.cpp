@@ -1,7 +1,8 @@
 // Figures of the popover's content over a generated store of N reminders in 10 lists (subtasks, tags, due dates):
 // the first screen of rows once the data is loaded (building the sections and the visible rows, laying them out
 // and painting them), and the same after one reminder changed on disk and the data reloaded (the reload itself is
-// printed apart), with the process's peak memory. Without arguments it runs itself for N = 1,000 and 10,000.
+// printed apart), then scrolling through the list by wheel steps and by jumps of the scroll bar's thumb, with the
+// process's peak memory. Without arguments it runs itself for N = 1,000 and 10,000.
 
 #include "ReminderStoreBench.h"
 #include "data/RemindersData.h"
@@ -15,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +48,24 @@ double timedScreen(ContentView &view)
     view.show();
     const QPixmap frame = view.grab();
     Q_UNUSED(frame);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> costs)
+{
+    std::sort(costs.begin(), costs.end());
+    return costs.isEmpty() ? 0.0 : costs[costs.size() / 2];
+}
+
+// One scroll event handled, with what it leaves for the event loop (layout, painting, widgets deleted).
+template <typename F>
+double timedScroll(F scroll)
+{
+    QElapsedTimer timer;
+    timer.start();
+    scroll();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -84,14 +105,39 @@ int runOne(int n)
     std::sort(reloads.begin(), reloads.end());
     std::sort(rebuilds.begin(), rebuilds.end());
 
+    // Down the list a wheel step (three lines) at a time, most of them within the built rows; then the thumb
+    // dragged to 50 places spread over the list and back, each one building the rows there.
+    ReminderListView *list = view.listView();
+    QScrollBar *bar = list->verticalScrollBar();
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    QList<double> wheelSteps;
+    for (int i = 0; i < 300; ++i) {
+        wheelSteps << timedScroll([list] {
+            const QPointF at(list->viewport()->rect().center());
+            QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(list->viewport(), &wheel);
+        });
+    }
+    QList<double> jumps;
+    for (int i = 0; i < 50; ++i) {
+        const int place = int(qint64(bar->maximum()) * ((i * 37) % 50) / 49);
+        jumps << timedScroll([bar, place] { bar->setValue(place); });
+    }
+    double wheelTotal = 0.0;
+    for (double cost : std::as_const(wheelSteps))
+        wheelTotal += cost;
+
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("N=%6d  list entries %6lld  built %3lld  data load %7.1f ms  first screen %6.1f ms"
                 "  after one change: reload median %6.1f ms, screen median %5.1f ms (min %5.1f, max %5.1f)"
+                "  scrolling: wheel step median %5.2f ms (mean %5.2f), thumb jump median %5.1f ms"
                 "  peak memory %6.1f MB\n",
                 n, static_cast<long long>(entries), static_cast<long long>(built), loadMs, firstMs,
                 reloads[reloads.size() / 2], rebuilds[rebuilds.size() / 2], rebuilds.first(), rebuilds.last(),
-                usage.ru_maxrss / 1024.0);
+                median(wheelSteps), wheelTotal / double(wheelSteps.size()), median(jumps), usage.ru_maxrss / 1024.0);
     std::fflush(stdout);
     return built > 0 && built < entries ? 0 : 1;
 }

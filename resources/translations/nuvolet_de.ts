@@ -592,14 +592,6 @@
         <translation>Neue Erinnerung</translation>
     </message>
     <message>
-        <source>editReminderSaveFailedMessage</source>
-        <translation>Die Erinnerung konnte nicht gespeichert werden: %@</translation>
-    </message>
-    <message>
-        <source>editReminderRemoveFailedMessage</source>
-        <translation>Die Erinnerung konnte nicht entfernt werden: %@</translation>
-    </message>
-    <message>
         <source>editReminderConflictAlertTitle</source>
         <translation>Ein anderes Programm hat diese Erinnerung geändert, während Sie sie bearbeitet haben.</translation>
     </message>

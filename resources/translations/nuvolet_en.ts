@@ -592,14 +592,6 @@
         <translation>New reminder</translation>
     </message>
     <message>
-        <source>editReminderSaveFailedMessage</source>
-        <translation>The reminder could not be saved: %@</translation>
-    </message>
-    <message>
-        <source>editReminderRemoveFailedMessage</source>
-        <translation>The reminder could not be removed: %@</translation>
-    </message>
-    <message>
         <source>editReminderConflictAlertTitle</source>
         <translation>Another program changed this reminder while you were editing it.</translation>
     </message>

@@ -20,4 +20,11 @@ QColor color(const QString &name, bool dark);
 QColor color(const QString &name);
 bool isDarkAppearance(NvlColorScheme scheme);
 
+// A list's colour as drawn on a background: as it is wherever it can be seen. One the background hides (the
+// background's own colour or near it, or see-through) is drawn opaque and, where that is not enough, mixed with
+// black or white until it stands out clearly.
+QColor visibleOn(const QColor &color, const QColor &background);
+// The same on the popover's background in the appearance in force.
+QColor visibleOnPopover(const QColor &color);
+
 } // namespace NamedColors

@@ -146,8 +146,6 @@
     X(nothingToCopyToastMessage) \
     X(reminderEditPopoverSaveButton) \
     X(newReminderButtonHelp) \
-    X(editReminderSaveFailedMessage) \
-    X(editReminderRemoveFailedMessage) \
     X(editReminderConflictAlertTitle) \
     X(editReminderConflictAlertMessage) \
     X(editReminderConflictKeepMineButton) \

@@ -7,6 +7,7 @@
 #include "data/MenuBarSink.h"
 #include "data/ReminderProperties.h"
 #include "data/RemindersService.h"
+#include "data/TextUtilities.h"
 #include "data/UserPreferences.h"
 #include "platform/foundation/Clock.h"
 
@@ -187,7 +188,7 @@ std::optional<QString> MenuBarPreviewService::previewText(const EKReminder &remi
         const qint64 d = now.msecsTo(*due);
         prefix = d <= 0 ? nvlLocalized(LocalizedKey::menuBarPreviewNowPrefix) : countdownText(double(d) / 1000.0);
     }
-    return prefix + u": " + truncatedTitle(reminder.title());
+    return prefix + u": " + truncatedTitle(withoutNul(reminder.title()));
 }
 
 QString MenuBarPreviewService::countdownText(double seconds)

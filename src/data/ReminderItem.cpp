@@ -52,16 +52,16 @@ bool operator==(const ReminderItem &a, const ReminderItem &b)
     return a.id == b.id && a.lastModifiedDate == b.lastModifiedDate && a.childReminders == b.childReminders;
 }
 
-bool ReminderItem::sameRevision(const ReminderItem &a, const ReminderItem &b)
+bool ReminderItem::sameFileState(const ReminderItem &a, const ReminderItem &b)
 {
     return a.id == b.id && a.revision == b.revision && a.lastModifiedDate == b.lastModifiedDate
-           && sameRevision(a.childReminders, b.childReminders);
+           && sameFileState(a.childReminders, b.childReminders);
 }
 
-bool ReminderItem::sameRevision(const QList<ReminderItem> &a, const QList<ReminderItem> &b)
+bool ReminderItem::sameFileState(const QList<ReminderItem> &a, const QList<ReminderItem> &b)
 {
     return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
-                      [](const ReminderItem &x, const ReminderItem &y) { return sameRevision(x, y); });
+                      [](const ReminderItem &x, const ReminderItem &y) { return sameFileState(x, y); });
 }
 
 QString ReminderListSection::id() const

@@ -40,18 +40,18 @@ struct ReminderItem
     // The children are put in display order on the way in, by the sorting settings of this moment.
     explicit ReminderItem(EKReminderPtr reminder, const QList<ReminderItem> &childItems = {}, bool isChild = false);
 
-    // What the rows keep their state by: the file the reminder was read from (list folder and file name) with its
-    // UID. One UID may stand in two files (a sync leaves a reminder moved to another list while another client
-    // changed it in both lists): they are two rows. A reminder never saved has its UID alone.
-    QString rowKey() const;
-    // The same as comparing the row keys, without making them.
-    static bool sameRow(const ReminderItem &a, const ReminderItem &b);
-
-    // Equal when identifier, modification date and children agree; the reminder object itself takes no part.
+    // Three kinds of sameness, each for its own use:
+    // - operator==: equal values: identifier, modification date and subtasks; the reminder object takes no part.
+    // - sameRow (rowKey is its text form): the same row, whatever its file holds now: the same UID in the same file
+    //   (list folder and file name). One UID may stand in two files (a sync leaves a reminder moved to another list
+    //   while another client changed it in both lists): they are two rows. A reminder never saved has its UID alone.
+    // - sameFileState: equal, and each reminder (its subtasks' too) read from the same state of its file, so nothing
+    //   shown from the two can differ; a file another program rewrote without a new modification date is told so.
     friend bool operator==(const ReminderItem &a, const ReminderItem &b);
-    // Equal, and each reminder (its subtasks too) built from the same state of its file.
-    static bool sameRevision(const ReminderItem &a, const ReminderItem &b);
-    static bool sameRevision(const QList<ReminderItem> &a, const QList<ReminderItem> &b);
+    QString rowKey() const;
+    static bool sameRow(const ReminderItem &a, const ReminderItem &b);
+    static bool sameFileState(const ReminderItem &a, const ReminderItem &b);
+    static bool sameFileState(const QList<ReminderItem> &a, const QList<ReminderItem> &b);
 
     // The display order of a list section, following the three sorting settings.
     static QList<ReminderItem> sortItems(QList<ReminderItem> items);

@@ -39,35 +39,24 @@ QStringList calendarsFingerprint(const QList<EKCalendarPtr> &calendars)
     return fingerprint;
 }
 
-// Items compare by identifier, modification date and subtasks; a file rewritten without a new stamp (by hand, by a
-// simple tool) is told apart by what it now holds.
-bool sameContent(const ReminderItem &a, const ReminderItem &b);
-
-bool sameContent(const QList<ReminderItem> &a, const QList<ReminderItem> &b)
+// A value reads the same to the views when it is equal and every reminder in it was read from the same state of its
+// file: a file rewritten without a new stamp (by hand, by a simple tool) is a change.
+bool sameForTheViews(const QList<ReminderItem> &a, const QList<ReminderItem> &b)
 {
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
-                      [](const ReminderItem &x, const ReminderItem &y) { return sameContent(x, y); });
+    return ReminderItem::sameFileState(a, b);
 }
 
-bool sameContent(const ReminderItem &a, const ReminderItem &b)
+bool sameForTheViews(const std::optional<QList<ReminderItem>> &a, const std::optional<QList<ReminderItem>> &b)
 {
-    const bool sameRecord = a.reminder == b.reminder
-                            || (a.reminder && b.reminder
-                                && (&a.reminder->readRecord() == &b.reminder->readRecord()
-                                    || a.reminder->readRecord() == b.reminder->readRecord()));
-    return sameRecord && a.revision == b.revision && sameContent(a.childReminders, b.childReminders);
-}
-
-bool sameContent(const std::optional<QList<ReminderItem>> &a, const std::optional<QList<ReminderItem>> &b)
-{
-    return !a || !b || sameContent(*a, *b);
+    return a && b ? ReminderItem::sameFileState(*a, *b) : a.has_value() == b.has_value();
 }
 
 template <typename Section>
-bool sameContent(const QList<Section> &a, const QList<Section> &b)
+bool sameForTheViews(const QList<Section> &a, const QList<Section> &b)
 {
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
-                      [](const Section &x, const Section &y) { return sameContent(x.reminders, y.reminders); });
+    return a == b && std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const Section &x, const Section &y) {
+               return ReminderItem::sameFileState(x.reminders, y.reminders);
+           });
 }
 
 QList<ReminderItem> withoutItems(const QList<ReminderItem> &items, const QSet<QString> &ids)
@@ -289,7 +278,7 @@ template <typename T>
 void RemindersData::assign(T &member, const T &value, void (RemindersData::*changed)())
 {
     // The new value is kept even when it reads the same: it holds the reminders as the store has them now.
-    const bool same = member == value && sameContent(member, value);
+    const bool same = sameForTheViews(member, value);
     member = value;
     if (!same)
         Q_EMIT(this->*changed)();

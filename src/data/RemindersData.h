@@ -45,6 +45,8 @@ public:
     ~RemindersData() override;
 
     MenuBarPreviewService &previewService() const { return *m_previewService; }
+    // The service it fetches through; what acts on the reminders it holds goes through the same.
+    RemindersService &service() const { return m_service; }
 
     // What keeps the store's folder from being used, as the last reload found it; nothing when it can be used.
     const std::optional<FolderProblem> &storeProblem() const { return m_storeProblem; }

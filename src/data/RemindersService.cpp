@@ -265,18 +265,12 @@ void RemindersService::parentsInStore(const QSet<QString> &absent, Completion<QS
     });
 }
 
-EKReminderPtr RemindersService::currentReminder(const EKReminderPtr &reminder)
-{
-    const EKReminderPtr current = m_store->currentReminder(reminder);
-    return current ? current : reminder;
-}
-
-ReminderItem RemindersService::currentItem(const ReminderItem &item)
+ReminderItem RemindersService::readAgain(const ReminderItem &item)
 {
     ReminderItem current = item;
-    current.reminder = currentReminder(item.reminder);
+    current.reminder = readAgain(item.reminder).reminder;
     for (ReminderItem &child : current.childReminders)
-        child.reminder = currentReminder(child.reminder);
+        child.reminder = readAgain(child.reminder).reminder;
     return current;
 }
 

@@ -75,12 +75,10 @@ public:
     // Whether removing the reminder now would find nothing in its way; `error` says what is.
     virtual bool canRemoveReminder(const EKReminderPtr &reminder, QString *error = nullptr);
 
-    // What acting on a reminder starts from: the reminder as the store holds it now (another program may have
-    // changed its file since it was read). When the file is gone the given reminder comes back, so that acting on
-    // it fails with the store's reason.
-    virtual EKReminderPtr currentReminder(const EKReminderPtr &reminder);
-    // The item with its reminder and its subtasks' reminders as the store holds them now.
-    ReminderItem currentItem(const ReminderItem &item);
+    // What acting on a reminder starts from: its file read again (EKEventStore::Reading says what was found).
+    EKEventStore::Reading readAgain(const EKReminderPtr &reminder) { return m_store->readAgain(reminder); }
+    // The item with its reminder and its subtasks' read again (each as Reading::reminder gives it).
+    ReminderItem readAgain(const ReminderItem &item);
 
     // The top-level items in input order, each with its subtasks one level deep. A reminder whose parent is among
     // the reminders goes under the top of its chain of parents, right after its own parent (deeper subtasks come from

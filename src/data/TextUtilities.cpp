@@ -47,6 +47,11 @@ QString displayText(const QUrl &url)
     return text;
 }
 
+QString withoutNul(const QString &text)
+{
+    return text.contains(QChar(0)) ? QString(text).remove(QChar(0)) : text;
+}
+
 QString isolatedUserText(const QString &text)
 {
     // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE: the text takes the direction of its own first strong

@@ -39,5 +39,9 @@ TextWithLinks attributedStringWithLinks(const QString &text);
 // sentence around.
 QString isolatedUserText(const QString &text);
 
+// A user's text as the program shows it, copies it and hands it to the desktop: a NUL, which ends a text wherever
+// it is handed on as a C string (a tray's tip, the clipboard, a screen reader), counts as nothing.
+QString withoutNul(const QString &text);
+
 // The short text of a link chip: the host of a web link without a leading "www.", else the whole link.
 QString displayText(const QUrl &url);

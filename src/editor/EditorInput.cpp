@@ -3,6 +3,8 @@
 #include "editor/CalendarParser.h"
 #include "editor/TagParser.h"
 
+#include <QTextBoundaryFinder>
+
 namespace editorinput {
 
 namespace {
@@ -117,6 +119,46 @@ QString singleParagraph(const QString &text)
             c = u' ';
     }
     return result;
+}
+
+QList<TextPiece> textPieces(const QString &text, qsizetype length)
+{
+    QList<TextPiece> pieces;
+    bool goesOn = false;
+    qsizetype start = 0;
+    while (text.size() - start > length) {
+        const qsizetype half = start + length / 2;
+        qsizetype cut = start + length;
+        qsizetype at = cut;
+        while (at >= half && text.at(at) != u'\n')
+            --at;
+        if (at >= half) {
+            pieces.append({text.mid(start, at - start), goesOn});
+            goesOn = false;
+            start = at + 1;
+            continue;
+        }
+        at = cut - 1;
+        while (at >= half && !text.at(at).isSpace())
+            --at;
+        if (at >= half) {
+            cut = at + 1;
+        } else {
+            // Looking a little beyond the cut is enough to tell whether it falls inside a character.
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + start,
+                                          std::min(text.size() - start, length + 64));
+            graphemes.setPosition(length);
+            if (!graphemes.isAtBoundary())
+                graphemes.toPreviousBoundary();
+            if (graphemes.position() > 0)
+                cut = start + graphemes.position();
+        }
+        pieces.append({text.mid(start, cut - start), goesOn});
+        goesOn = true;
+        start = cut;
+    }
+    pieces.append({text.mid(start), goesOn});
+    return pieces;
 }
 
 QString withoutControlCharacters(const QString &text)

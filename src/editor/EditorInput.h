@@ -54,6 +54,16 @@ QStringList completionsAt(const QString &text, qsizetype caret);
 
 // A one-line field keeps one paragraph: line breaks of pasted text become spaces.
 QString singleParagraph(const QString &text);
+// A text cut into pieces of at most `length` characters, for a text field to hold as blocks of its own. A piece ends
+// at a line break in its second half, which then stands between it and the next piece; else after white space in
+// its second half, else between two characters, and the next piece goes on with the same line.
+struct TextPiece
+{
+    QString text;
+    bool goesOn = false;   // no line break before it: it goes on with the piece before
+    friend bool operator==(const TextPiece &, const TextPiece &) = default;
+};
+QList<TextPiece> textPieces(const QString &text, qsizetype length);
 // Control characters other than tab and line feed, which other programs may choke on, left out.
 QString withoutControlCharacters(const QString &text);
 

@@ -2,6 +2,7 @@
 
 #include "data/DateUtilities.h"
 #include "data/ReminderProperties.h"
+#include "data/TextUtilities.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SystemVersion.h"
 
@@ -55,8 +56,9 @@ std::unique_ptr<NvlReminder> NvlReminder::makeFromReminder(const EKReminderPtr &
         return copy;
     NvlReminderFields &f = copy->m;
     f.originalReminder = reminder;
-    f.title = reminder->title();
-    f.notes = reminder->notes();
+    // A NUL counts as nothing, as everywhere the program shows a reminder (the save leaves it out in any case).
+    f.title = withoutNul(reminder->title());
+    f.notes = withoutNul(reminder->notes());
     f.date = dueDate(*reminder).value_or(defaultReminderTime(Clock::shared().now()));
     f.hasDueDate = ::hasDueDate(*reminder);
     f.hasTime = ::hasTime(*reminder);

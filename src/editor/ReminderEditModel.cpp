@@ -5,6 +5,7 @@
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "data/StoreProblemText.h"
+#include "data/TextUtilities.h"
 #include "data/UserPreferences.h"
 #include "editor/ReminderUpdate.h"
 #include "editor/SmartTypingText.h"
@@ -22,11 +23,9 @@ ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *pare
 {
     // An edit starts from the file as it is now, not from the copy the lists last read.
     if (isEditMode()) {
-        m_current = service().eventStore().currentCopy(*m_mode.reminder);
-        if (!m_current) {
-            m_current = m_mode.reminder;
-            m_deletedElsewhere = service().eventStore().isGone(*m_current);
-        }
+        const EKEventStore::Reading now = service().readAgain(m_mode.reminder);
+        m_current = now.reminder;
+        m_deletedElsewhere = now.state == EKEventStore::Reading::State::gone;
         m_base = NvlReminder::makeFromReminder(m_current);
         connect(&service().eventStore(), &EKEventStore::storeChanged, this,
                 &ReminderEditModel::followStoredReminder);
@@ -69,13 +68,12 @@ void ReminderEditModel::followStoredReminder()
 {
     if (!isEditMode())
         return;
-    const EKReminderPtr now = service().eventStore().currentCopy(*m_current);
-    if (!now) {
-        // A file that cannot be read for a moment (another program is writing it) is not a deleted reminder.
-        setDeletedElsewhere(service().eventStore().isGone(*m_current));
+    using State = EKEventStore::Reading::State;
+    const auto [state, now] = service().readAgain(m_current);
+    // A file that cannot be read for a moment (another program is writing it) is not a deleted reminder.
+    setDeletedElsewhere(state == State::gone);
+    if (state == State::gone || state == State::unreadable)
         return;
-    }
-    setDeletedElsewhere(false);
     m_current = now;
     const std::unique_ptr<NvlReminder> theirs = NvlReminder::makeFromReminder(now);
     const bool recognisedWords = titleHasRecognisedWords();
@@ -199,11 +197,13 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
     // Only what the user typed is trimmed and cleaned: a title or notes left alone go back as the file holds them,
     // spaces and control characters included.
     const EKReminderPtr stored = isEditMode() && !remake ? m_current : nullptr;
-    const bool titleLeftAlone = stored && m_reminder->title() == stored->title() && !titleHasRecognisedWords();
+    // The form shows them without NUL.
+    const bool titleLeftAlone =
+        stored && m_reminder->title() == withoutNul(stored->title()) && !titleHasRecognisedWords();
     prepared->prepareToSave();
     prepared->setTitle(titleLeftAlone ? stored->title() : editorinput::withoutControlCharacters(prepared->title()));
-    if (!stored || prepared->notes() != stored->notes())
-        prepared->setNotes(editorinput::withoutControlCharacters(prepared->notes()));
+    const bool notesLeftAlone = stored && prepared->notes() == withoutNul(stored->notes());
+    prepared->setNotes(notesLeftAlone ? stored->notes() : editorinput::withoutControlCharacters(prepared->notes()));
     if (smarttyping::trimmedSpacesAndTabs(prepared->title()).isEmpty())
         return SaveOutcome::blocked;
 

@@ -41,7 +41,7 @@ void CompletionController::toggle(const ReminderItem &shown)
         return;
     }
     // The row may still show what the file held before another program changed it.
-    const ReminderItem item = m_service.currentItem(shown);
+    const ReminderItem item = m_service.readAgain(shown);
     if (item.reminder->isCompleted()) {
         reopen(item);
         return;
@@ -99,10 +99,10 @@ void CompletionController::cancel(const QString &id)
     if (it == m_states.end())
         return;
     stopTimer(*it);
-    const ReminderItem item = m_service.currentItem(*it->item);
+    const ReminderItem item = m_service.readAgain(*it->item);
     QList<ReminderItem> children;
     for (const ReminderItem &child : std::as_const(it->childrenCompleted))
-        children << m_service.currentItem(child);
+        children << m_service.readAgain(child);
     it->childrenCompleted.clear();
     it->pending = false;
     it->filled = false;
@@ -131,7 +131,7 @@ void CompletionController::finishPending(const QString &id)
         return;
     stopTimer(*it);
     it->pending = false;
-    it->item = m_service.currentItem(*it->item);
+    it->item = m_service.readAgain(*it->item);
     if (it->item->reminder->isCompleted()) {
         Q_EMIT stateChanged(id);
         return;

@@ -49,8 +49,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     hooks.requestReload = [] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); };
     RemindersService &store = service ? *service : RemindersService::shared();
     m_completion = new CompletionController(store, hooks, this);
-    m_rowContext = new ReminderRowContext(*m_completion, *m_popoverOpen, this);
-    m_rowContext->setCurrentItemSource([&store](const ReminderItem &item) { return store.currentItem(item); });
+    m_rowContext = new ReminderRowContext(store, *m_completion, *m_popoverOpen, this);
     // Ctrl+C copies the row under the pointer: the rows register there as the pointer enters and leaves them.
     m_copyCoordinator = new CopyShortcutCoordinator(this);
     m_copyCoordinator->start();
@@ -235,7 +234,10 @@ bool ContentView::handleTypeToCreate(QKeyEvent *event)
 bool ContentView::handleKeyDown(QKeyEvent *event, QWidget *receiver)
 {
     PopoverKeyRouter::Context context;
-    context.inPopoverWindow = isPopoverShown() && receiver && receiver->window() == window();
+    // Keys reach a window of ours that is not the active one only before the desktop has given the just shown
+    // popover the keyboard: they go to the window under the pointer then, the tray icon's. They are the popover's.
+    context.inPopoverWindow =
+        isPopoverShown() && receiver && (receiver->window() == window() || !receiver->isActiveWindow());
     context.sheetAttached = hasOverlayPage();
     context.handoffActive = m_typing->isHandoffActive();
     context.rowPopoverOpen = m_popoverOpen->value();
@@ -282,8 +284,9 @@ bool ContentView::eventFilter(QObject *watched, QEvent *event)
         return false;
     // The application's filter sees a key once per widget it travels through: act on its first stop only.
     auto *receiver = static_cast<QWidget *>(watched);
-    QWidget *focus = QApplication::focusWidget();
-    if (focus ? receiver != focus : !receiver->isWindow())
+    // A window that is not the active one gets a key at its own focus widget, else at itself (see handleKeyDown).
+    QWidget *focus = receiver->isActiveWindow() ? QApplication::focusWidget() : receiver->window()->focusWidget();
+    if (receiver != (focus ? focus : receiver->window()))
         return false;
     return handleKeyDown(static_cast<QKeyEvent *>(event), receiver);
 }
@@ -412,7 +415,7 @@ int ContentView::copyReminder(const ReminderItem &shown)
     const QString key = shown.rowKey();
     if (m_completion->isPending(key) || m_rowContext->isEditorOpen(key) || m_popoverOpen->value())
         return int(Result::notCopied);
-    const ReminderItem item = m_rowContext->currentItem(shown);
+    const ReminderItem item = m_rowContext->readAgain(shown);
     const bool copied = ReminderCopyFormatter::copyToPasteboard(*item.reminder);
     m_rowContext->showCopiedNotice(key);
     return int(copied ? Result::copied : Result::nothingToCopy);
@@ -420,7 +423,7 @@ int ContentView::copyReminder(const ReminderItem &shown)
 
 void ContentView::showFailure(const QString &title)
 {
-    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(title)}));
+    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(withoutNul(title))}));
     m_failure->show();
     m_failureTimer->start();
 }

@@ -1,5 +1,6 @@
 #include "popover/EmptyStateViews.h"
 
+#include "app/NamedColors.h"
 #include "data/Localization.h"
 #include "data/UserPreferences.h"
 #include "platform/desktop/Workspace.h"
@@ -203,9 +204,9 @@ CalendarTitle::CalendarTitle(const SectionHeader &header, QWidget *parent)
     auto *title = new ElidedLabel(header.title, 1, this);
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     title->setFont(scaled(font(), 1.0, QFont::Bold));
-    QPalette p = title->palette();
-    p.setColor(QPalette::WindowText, header.color);
-    title->setPalette(p);
+    m_color = header.color;
+    m_title = title;
+    applyColor();
     layout->addWidget(title);
     if (header.symbol) {
         QLabel *symbol = symbolLabel(systemName(*header.symbol), 13, palette().color(QPalette::WindowText), this);
@@ -220,6 +221,21 @@ CalendarTitle::CalendarTitle(const SectionHeader &header, QWidget *parent)
     }
     layout->addStretch();
     setAccessibleName(header.title);
+}
+
+void CalendarTitle::applyColor()
+{
+    QPalette p = m_title->palette();
+    p.setColor(QPalette::WindowText, NamedColors::visibleOnPopover(m_color));
+    m_title->setPalette(p);
+}
+
+void CalendarTitle::changeEvent(QEvent *event)
+{
+    // The appearance changed: the popover's background with it.
+    if (event->type() == QEvent::PaletteChange)
+        applyColor();
+    QWidget::changeEvent(event);
 }
 
 ShowMoreRemindersButton::ShowMoreRemindersButton(QWidget *parent)

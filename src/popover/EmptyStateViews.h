@@ -70,6 +70,16 @@ class CalendarTitle : public QWidget
     Q_OBJECT
 public:
     explicit CalendarTitle(const SectionHeader &header, QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The name in its section's colour, one that the popover's background would hide made visible.
+    void applyColor();
+
+    QColor m_color;
+    QWidget *m_title;
 };
 
 // The full-width button at the end of a long list that shows 50 more rows.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <cstdio>
@@ -133,29 +134,59 @@ QString breakableLongWords(const QString &text)
     return result;
 }
 
+namespace {
+
+// The first `length` characters of a text, without a character cut in two.
+QString startOf(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    // A little beyond the cut is enough to tell whether it falls inside a character.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData(),
+                                  std::min(text.size(), length + 64));
+    graphemes.setPosition(length);
+    if (!graphemes.isAtBoundary())
+        graphemes.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(graphemes.position(), 0));
+}
+
+TextWithLinks linksAtStart(const QString &text, qsizetype length)
+{
+    TextWithLinks start = attributedStringWithLinks(startOf(text, length));
+    if (start.text.size() < text.size()) {
+        // A link up to the cut may go on after it: what it leads to is not known.
+        start.links.removeIf([&start](const TextLink &link) { return link.location + link.length >= start.text.size(); });
+    }
+    return start;
+}
+
+} // namespace
+
 ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
     : LinkedTextLabel(parent)
     , m_text(text)
-    , m_links(attributedStringWithLinks(text))
+    , m_links(linksAtStart(text, (maxLines + 1) * charactersPerLine))
     , m_maxLines(maxLines)
 {
     // One line is drawn as one line: a line that fits by a hair must not wrap out of sight.
     setWordWrap(maxLines > 1);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_shown = m_text;
+    m_shown = m_links.text;
     setUserText(m_links);
 }
 
 ElidedLabel::Shown ElidedLabel::elided(int width) const
 {
     width -= contentsMargins().left() + contentsMargins().right();
+    const QString &start = m_links.text;
+    const bool cut = start.size() < m_text.size();
     if (width <= 0)
-        return {m_text, 1};
+        return {start, 1};
     // One line that fits as the size hint measures it shows whole: the text layout below may find it a hair wider
     // and break its last letters off.
-    if (m_maxLines == 1 && !m_text.contains(u'\n') && QFontMetricsF(font()).horizontalAdvance(m_text) <= width)
+    if (m_maxLines == 1 && !cut && !m_text.contains(u'\n') && QFontMetricsF(font()).horizontalAdvance(m_text) <= width)
         return {m_text, 1};
-    QString text = m_text;
+    QString text = start;
     text.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(text, font());
     QTextOption option;
@@ -163,7 +194,7 @@ ElidedLabel::Shown ElidedLabel::elided(int width) const
     layout.setTextOption(option);
     layout.beginLayout();
     QStringList lines;
-    bool more = false;
+    bool more = cut;
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -182,14 +213,14 @@ ElidedLabel::Shown ElidedLabel::elided(int width) const
         line = line.replace(QChar::LineSeparator, u' ').trimmed();
     // The last shown line ends in an ellipsis, cut further when it has no room for it (a pixel is kept spare, so
     // that the label does not wrap the cut line once more).
-    const QTextLine lastLine = layout.lineAt(m_maxLines - 1);
+    const QTextLine lastLine = layout.lineAt(int(lines.size()) - 1);
     const QString rest = text.mid(lastLine.textStart() + lastLine.textLength()).simplified();
     QString &last = lines.last();
     if (fontMetrics().horizontalAdvance(last + u'…') <= width - 1)
         last += u'…';
     else
         last = fontMetrics().elidedText(last + u' ' + rest, Qt::ElideRight, width - 1);
-    return {lines.join(u'\n'), m_maxLines};
+    return {lines.join(u'\n'), int(lines.size())};
 }
 
 void ElidedLabel::showAt(int width)
@@ -220,7 +251,7 @@ int ElidedLabel::heightForWidth(int width) const
 QSize ElidedLabel::sizeHint() const
 {
     // One line asks for its whole text; more lines wrap to whatever width they get.
-    const QString wanted = m_maxLines == 1 ? m_text : m_text.left(40);
+    const QString wanted = m_maxLines == 1 ? m_links.text : m_links.text.left(40);
     const QMargins margins = contentsMargins();
     return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(wanted))) + margins.left() + margins.right(),
             fontMetrics().lineSpacing() * m_maxLines + margins.top() + margins.bottom()};

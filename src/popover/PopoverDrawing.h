@@ -50,11 +50,15 @@ private:
 };
 
 // A label that shows at most `maxLines` lines as they wrap and ends the last shown one with an ellipsis when the text
-// goes on. Links shown whole are live.
+// goes on. Links shown whole are live. Of a long text only the start that so many lines can show is laid out and
+// searched for links: a megabyte of notes costs a row no more than a paragraph.
 class ElidedLabel : public LinkedTextLabel
 {
     Q_OBJECT
 public:
+    // The characters a line is given room for, far more than the widest popover shows.
+    static constexpr qsizetype charactersPerLine = 1000;
+
     ElidedLabel(const QString &text, int maxLines, QWidget *parent = nullptr);
     QString fullText() const { return m_text; }
     // The text as shown at the label's width.
@@ -78,6 +82,7 @@ private:
     void showAt(int width);
 
     QString m_text;
+    // The start of the text with its links; links that may go on past its end are left out.
     TextWithLinks m_links;
     QString m_shown;
     int m_maxLines;

@@ -52,7 +52,7 @@ CopyShortcutCoordinator::CopyResult PopoverRowActions::copyReminder(const Remind
     if (!shown.reminder || rows.popoverOpen().value() || rows.isEditorOpen(shown.rowKey())
         || m_content.completion().isPending(shown.rowKey()))
         return CopyShortcutCoordinator::CopyResult::notCopied;
-    const ReminderItem item = rows.currentItem(shown);
+    const ReminderItem item = rows.readAgain(shown);
     if (!ReminderCopyFormatter::copyToPasteboard(*item.reminder)) {
         rows.showNothingToCopyNotice(shown.rowKey());
         return CopyShortcutCoordinator::CopyResult::nothingToCopy;

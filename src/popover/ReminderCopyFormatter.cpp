@@ -3,6 +3,7 @@
 #include "data/DateUtilities.h"
 #include "data/Localization.h"
 #include "data/ReminderProperties.h"
+#include "data/TextUtilities.h"
 #include "data/UserPreferences.h"
 #include "platform/calendarstore/EKReminder.h"
 #include "platform/foundation/Clock.h"
@@ -50,17 +51,17 @@ QString withPlainSpaces(QString text)
 CopyValues copyValues(const EKReminder &reminder)
 {
     CopyValues values;
-    values[CopyProperty::title] = reminder.title();
-    values[CopyProperty::notes] = reminder.notes();
+    values[CopyProperty::title] = withoutNul(reminder.title());
+    values[CopyProperty::notes] = withoutNul(reminder.notes());
     const std::optional<QDateTime> due = dueDate(reminder);
     values[CopyProperty::date] = due ? withPlainSpaces(relativeDescription(*due, hasTime(reminder), false)) : QString();
     values[CopyProperty::priority] = priorityText(reminder.priority());
-    values[CopyProperty::list] = reminder.calendar() ? reminder.calendar()->title() : QString();
+    values[CopyProperty::list] = reminder.calendar() ? withoutNul(reminder.calendar()->title()) : QString();
     const std::optional<QUrl> url = attachedURL(reminder);
     values[CopyProperty::url] = url ? url->toString(QUrl::FullyEncoded) : QString();
     QStringList tagTexts;
     for (const Tag &tag : tags(reminder))
-        tagTexts << u'#' + tag.name;
+        tagTexts << u'#' + withoutNul(tag.name);
     values[CopyProperty::tags] = tagTexts.join(u' ');
     return values;
 }
@@ -96,8 +97,9 @@ QString sampleCopyText(const QList<CopyPropertyOption> &options, bool includeNam
 bool copyToPasteboard(const EKReminder &reminder)
 {
     const UserPreferences &preferences = UserPreferences::shared();
-    const QString text =
-        copyText(preferences.copyPropertyOptions(), copyValues(reminder), preferences.copyIncludePropertyNames());
+    // Whatever the values hold, no NUL reaches the clipboard: other programs read it as the text's end.
+    const QString text = withoutNul(
+        copyText(preferences.copyPropertyOptions(), copyValues(reminder), preferences.copyIncludePropertyNames()));
     if (text.isEmpty())
         return false;
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);

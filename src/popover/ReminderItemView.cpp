@@ -1,5 +1,6 @@
 #include "popover/ReminderItemView.h"
 
+#include "app/NamedColors.h"
 #include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "data/UserPreferences.h"
@@ -97,7 +98,7 @@ void ReminderCompleteButton::updateAccessibleName()
     const bool completed = m_item->reminder->isCompleted();
     setAccessibleName(nvlLocalized(completed ? LocalizedKey::reopenReminderAccessibilityLabel
                                              : LocalizedKey::completeReminderAccessibilityLabel));
-    setAccessibleDescription(m_item->reminder->title());
+    setAccessibleDescription(withoutNul(m_item->reminder->title()));
 }
 
 void ReminderCompleteButton::paintEvent(QPaintEvent *)
@@ -213,12 +214,12 @@ ReminderItemView::ReminderItemView(ReminderRowContext &context, QWidget *parent)
 
 void ReminderItemView::setItem(const ReminderItem &item, bool showCalendarTitle)
 {
-    // A file rewritten without a new modification date reads as an equal item, but not as the same revision. A
+    // A file rewritten without a new modification date reads as an equal item, but not in the same file state. A
     // subtask whose parent went away is drawn as a top-level row from now on, though its own file is unchanged.
-    const bool changed = m_item && (!ReminderItem::sameRevision(*m_item, item) || m_item->isChild != item.isChild);
+    const bool changed = m_item && (!ReminderItem::sameFileState(*m_item, item) || m_item->isChild != item.isChild);
     if (m_item && !changed && showCalendarTitle == m_showCalendarTitle) {
         m_item = item; // the same reminder, maybe a newer object for it
-        m_complete->setItem(item, m_model.listColor);
+        m_complete->setItem(item, NamedColors::visibleOnPopover(m_model.listColor));
         return;
     }
     if (changed)
@@ -241,14 +242,15 @@ void ReminderItemView::rebuild()
     const ReminderItem &item = *m_item;
     m_model = makeRowModel(item, m_showCalendarTitle, Clock::shared().now(), m_context.settings());
     layout()->setContentsMargins(m_model.isChild ? childIndent : 0, 0, 0, 2);
-    m_complete->setItem(item, m_model.listColor);
+    const QColor listColor = NamedColors::visibleOnPopover(m_model.listColor);
+    m_complete->setItem(item, listColor);
 
     qDeleteAll(m_symbols->findChildren<QLabel *>(Qt::FindDirectChildrenOnly));
     if (m_model.isFlagged)
         m_symbols->layout()->addWidget(symbolLabel(systemName(NvlSymbol::flagFill), symbolSize, flagOrange, m_symbols));
     if (m_model.prioritySymbol)
         m_symbols->layout()->addWidget(
-            symbolLabel(systemName(*m_model.prioritySymbol), symbolSize, m_model.listColor, m_symbols));
+            symbolLabel(systemName(*m_model.prioritySymbol), symbolSize, listColor, m_symbols));
     m_symbols->setVisible(m_model.isFlagged || m_model.prioritySymbol);
     m_title->setUserText(m_model.title);
     m_ellipsis->setIcon(QIcon(tintedSymbol(NvlSymbol::ellipsis, 14, secondaryTextColor(palette()),

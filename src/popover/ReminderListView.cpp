@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -102,21 +103,25 @@ void ReminderListView::setEntries(QList<ListEntry> entries)
     // Heights measured before are kept: an entry where the same one stood before takes its height, any other finds
     // the height measured under its key.
     const QList<ListEntry> previous = std::exchange(m_entries, std::move(entries));
-    const QList<int> previousHeights = std::exchange(m_heights, QList<int>(m_entries.size(), -1));
+    const QList<int> &previousHeights = m_positions.heights();
+    QList<ListEntry::Kind> kinds(m_entries.size());
+    QList<int> heights(m_entries.size(), -1);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const ListEntry &entry = m_entries.at(i);
+        kinds[i] = entry.kind;
         if (i < previous.size() && sameEntry(previous.at(i), entry))
-            m_heights[i] = previousHeights.at(i);
+            heights[i] = previousHeights.at(i);
         else if (!m_measured.isEmpty())
-            m_heights[i] = m_measured.value(entry.key(), -1);
+            heights[i] = m_measured.value(entry.key(), -1);
     }
     if (m_measured.size() > 2 * m_entries.size() + 1000) {
         m_measured.clear();
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            if (m_heights.at(i) >= 0)
-                m_measured.insert(m_entries.at(i).key(), m_heights.at(i));
+            if (heights.at(i) >= 0)
+                m_measured.insert(m_entries.at(i).key(), heights.at(i));
         }
     }
+    m_positions.assign(kinds, std::move(heights));
     placeWindow(first, end, old);
     // Rows left over go; those whose entry is still listed, outside the window, keep no widget.
     QSet<QString> staying;
@@ -190,25 +195,21 @@ void ReminderListView::ensureBuilt()
     const int screen = std::max(viewport()->height(), 200);
     for (int pass = 0; pass < 8; ++pass) {
         // The entry at the top of the view stays where it is while heights above it become known.
-        const QList<int> before = entryTops();
-        const qsizetype anchor = std::max<qsizetype>(
-            std::upper_bound(before.cbegin(), before.cend() - 1, bar->value()) - before.cbegin() - 1, 0);
-        const int intoAnchor = bar->value() - before.at(anchor);
+        const qint64 shown = m_extent.toEntries(bar->value());
+        // The end of a shortened list stays its end: its spacer below stands for more than it is high.
+        const bool atEnd = m_extent.scale < 1.0 && bar->maximum() > 0 && bar->value() >= bar->maximum();
+        const qsizetype anchor = std::max<qsizetype>(m_positions.entryAt(shown), 0);
+        const qint64 intoAnchor = shown - m_positions.top(anchor);
         const bool remeasured = measureWindow();
-        const QList<int> tops = entryTops();
-        const int total = tops.last();
+        const qint64 total = m_positions.total();
         const QMargins margins = m_layout->contentsMargins();
-        const int end = total + margins.top() + margins.bottom();
-        const int value = std::clamp(tops.at(anchor) + intoAnchor, 0, std::max(end - viewport()->height(), 0));
+        const qint64 end = std::max<qint64>(total + margins.top() + margins.bottom() - viewport()->height(), 0);
+        const qint64 value = atEnd ? end : std::clamp<qint64>(m_positions.top(anchor) + intoAnchor, 0, end);
 
         // The window moves when less than half a screen is built beyond either edge of the view.
         const qsizetype count = m_entries.size();
-        const auto covers = [&](int y) {
-            return std::upper_bound(tops.cbegin(), tops.cend() - 1, std::max(y, 0)) - tops.cbegin() - 1;
-        };
-        const auto reaches = [&](int y) {
-            return std::lower_bound(tops.cbegin(), tops.cend() - 1, std::min(y, total)) - tops.cbegin();
-        };
+        const auto covers = [&](qint64 y) { return m_positions.entryAt(std::max<qint64>(y, 0)); };
+        const auto reaches = [&](qint64 y) { return m_positions.firstFrom(std::min(y, total)); };
         const bool placed = covers(value - screen / 2) >= m_first
                             && std::min<qsizetype>(reaches(value + viewport()->height() + screen / 2) + 1, count)
                                    <= builtEnd();
@@ -223,52 +224,65 @@ void ReminderListView::ensureBuilt()
                 changed = true;
             }
         }
-        const int above = tops.at(m_first);
-        const int below = total - tops.at(builtEnd());
-        if (!changed && (m_above->sizeHint().height() != above || m_below->sizeHint().height() != below)) {
-            m_above->changeSize(0, above, QSizePolicy::Minimum, QSizePolicy::Fixed);
-            m_below->changeSize(0, below, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        const Extent extent = Extent::make(m_positions, m_first, builtEnd());
+        if (!changed && (m_above->sizeHint().height() != extent.above || m_below->sizeHint().height() != extent.below)) {
+            placeSpacers();
             m_layout->invalidate();
             changed = true;
         }
+        m_extent = extent;
         if (changed || remeasured) {
             // The scroll bar takes the new extent now, so that the view can be put back where it was.
             QEvent request(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(this, &request);
         }
-        if (bar->value() != value)
-            bar->setValue(value);
+        const int target = int(std::min<qint64>(m_extent.toWidget(value), bar->maximum()));
+        if (bar->value() != target)
+            bar->setValue(target);
         if (!changed && !remeasured)
             break;
     }
     m_updating = false;
 }
 
-QList<int> ReminderListView::entryTops() const
+ReminderListView::Extent ReminderListView::Extent::make(const EntryPositions &positions, qsizetype first,
+                                                        qsizetype end)
 {
-    // An entry never measured counts as the average of the measured entries of its kind.
-    const auto kindOf = [](ListEntry::Kind kind) {
-        return kind == ListEntry::Kind::header ? 0 : kind == ListEntry::Kind::row ? 1 : 2;
-    };
-    qint64 sums[3] = {0, 0, 0};
-    qint64 counts[3] = {0, 0, 0};
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_heights.at(i) >= 0) {
-            sums[kindOf(m_entries.at(i).kind)] += m_heights.at(i);
-            ++counts[kindOf(m_entries.at(i).kind)];
-        }
-    }
-    int averages[3] = {30, 40, 40};
-    for (int kind = 0; kind < 3; ++kind) {
-        if (counts[kind] > 0)
-            averages[kind] = int(sums[kind] / counts[kind]);
-    }
-    QList<int> tops(m_entries.size() + 1, 0);
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const int height = m_heights.at(i);
-        tops[i + 1] = tops.at(i) + (height >= 0 ? height : averages[kindOf(m_entries.at(i).kind)]);
-    }
-    return tops;
+    Extent extent;
+    extent.windowTop = positions.top(first);
+    extent.windowBottom = positions.top(end);
+    extent.total = positions.total();
+    const qint64 window = extent.windowBottom - extent.windowTop;
+    const qint64 outside = extent.total - window;
+    if (extent.total > heightLimit && outside > 0)
+        extent.scale = double(std::max<qint64>(heightLimit - window, 0)) / double(outside);
+    extent.above = int(std::llround(double(extent.windowTop) * extent.scale));
+    extent.below = int(std::llround(double(extent.total - extent.windowBottom) * extent.scale));
+    return extent;
+}
+
+qint64 ReminderListView::Extent::toWidget(qint64 y) const
+{
+    if (y < windowTop)
+        return std::llround(double(y) * scale);
+    if (y <= windowBottom)
+        return above + (y - windowTop);
+    if (y >= total)
+        return heightInWidget() + (y - total);
+    return heightInWidget() - std::llround(double(total - y) * scale);
+}
+
+qint64 ReminderListView::Extent::toEntries(qint64 y) const
+{
+    if (scale <= 0.0)
+        return y;
+    if (y < above)
+        return std::llround(double(y) / scale);
+    if (y <= above + (windowBottom - windowTop))
+        return windowTop + (y - above);
+    if (y >= heightInWidget())
+        return total + (y - heightInWidget());
+    return total - std::llround(double(heightInWidget() - y) / scale);
 }
 
 bool ReminderListView::measureWindow()
@@ -279,7 +293,7 @@ bool ReminderListView::measureWindow()
     const int width = viewport()->width() - margins.left() - margins.right();
     if (width != m_measuredWidth) {
         m_measured.clear();
-        m_heights.fill(-1, m_entries.size());
+        m_positions.forgetHeights();
         m_measuredWidth = width;
     }
     bool changed = false;
@@ -287,10 +301,7 @@ bool ReminderListView::measureWindow()
         QWidgetItem item(m_widgets.at(i));
         const int height = item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
         const qsizetype index = m_first + i;
-        if (m_heights.at(index) != height) {
-            m_heights[index] = height;
-            changed = true;
-        }
+        changed |= m_positions.setHeight(index, height);
         m_measured.insert(m_entries.at(index).key(), height);
     }
     return changed;
@@ -385,8 +396,7 @@ void ReminderListView::relayout()
 {
     while (m_layout->count() > 0)
         delete m_layout->takeAt(0);
-    const QList<int> tops = entryTops();
-    m_above = new QSpacerItem(0, tops.at(m_first), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_above = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_layout->addItem(m_above);
     for (qsizetype i = 0; i < m_widgets.size(); ++i) {
         QWidget *widget = m_widgets.at(i);
@@ -395,9 +405,17 @@ void ReminderListView::relayout()
         m_layout->addWidget(widget);
         widget->show();
     }
-    m_below = new QSpacerItem(0, tops.last() - tops.at(builtEnd()), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_below = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_layout->addItem(m_below);
     m_layout->addStretch();
+    placeSpacers();
+}
+
+void ReminderListView::placeSpacers()
+{
+    m_extent = Extent::make(m_positions, m_first, builtEnd());
+    m_above->changeSize(0, m_extent.above, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_below->changeSize(0, m_extent.below, QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
 #include "ReminderListView.moc"

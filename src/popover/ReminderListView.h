@@ -1,5 +1,6 @@
 #pragma once
 
+#include "popover/EntryPositions.h"
 #include "popover/PopoverContentModel.h"
 
 #include <QHash>
@@ -16,10 +17,16 @@ class ReminderRowContext;
 // the whole list from the start, and scrolling anywhere builds only the rows shown there. A new list of entries
 // reuses the widgets of entries with the same key, so a reload keeps each row (and its state) as long as its
 // reminder stays. A circle that a new list of entries moves under the pointer is told to the completion controller.
+//
+// A widget cannot be taller than about 16.7 million pixels: a list taller than `heightLimit` has its spacers drawn
+// shorter by one factor, while the built entries keep their heights, so the scroll bar still reaches every entry and
+// scrolling through the built ones moves them pixel by pixel.
 class ReminderListView : public QScrollArea
 {
     Q_OBJECT
 public:
+    static constexpr qint64 heightLimit = 8'000'000;
+
     ReminderListView(ReminderRowContext &context, QWidget *parent = nullptr);
 
     void setEntries(QList<ListEntry> entries);
@@ -50,7 +57,8 @@ private:
     void placeWindow(qsizetype first, qsizetype end, QHash<QString, QWidget *> &spare);
     void relayout();
     bool measureWindow();
-    QList<int> entryTops() const;
+    // Sets the spacers for the entries' positions and the built window.
+    void placeSpacers();
     // The reminder whose completion circle is under the pointer, if any.
     QString circleUnderPointer() const;
 
@@ -62,9 +70,29 @@ private:
     QList<ListEntry> m_entries;
     QList<QWidget *> m_widgets; // one per built entry, in order, from m_first
     qsizetype m_first = 0;
-    // Heights of the entries (-1 where never measured) at m_measuredWidth, and of every entry measured so far by key.
-    QList<int> m_heights;
+    // The entries' heights at m_measuredWidth and where each starts, and the height of every entry measured so far
+    // by key.
+    EntryPositions m_positions;
     QHash<QString, int> m_measured;
     int m_measuredWidth = -1;
     bool m_updating = false;
+
+    // Where the list's entries (from 0 to `total`) stand in the scrolled widget: the built window at its own
+    // height, what lies above and below it drawn `scale` times as high (1 while the list is not too tall).
+    struct Extent
+    {
+        qint64 windowTop = 0;
+        qint64 windowBottom = 0;
+        qint64 total = 0;
+        int above = 0;
+        int below = 0;
+        double scale = 1.0;
+
+        static Extent make(const EntryPositions &positions, qsizetype first, qsizetype end);
+        int heightInWidget() const { return above + int(windowBottom - windowTop) + below; }
+        // A position in the entries in the widget, and back.
+        qint64 toWidget(qint64 y) const;
+        qint64 toEntries(qint64 y) const;
+    };
+    Extent m_extent;
 };

@@ -21,7 +21,7 @@ ReminderMenuActions::ReminderMenuActions(RemindersService *service, FailureRepor
 
 bool ReminderMenuActions::setPriority(const EKReminderPtr &shown, int priority)
 {
-    const EKReminderPtr reminder = m_service.currentReminder(shown);
+    const EKReminderPtr reminder = m_service.readAgain(shown).reminder;
     const EKCalendarPtr before = reminder->calendar();
     reminder->setPriority(priority);
     return save(reminder, before);
@@ -29,7 +29,7 @@ bool ReminderMenuActions::setPriority(const EKReminderPtr &shown, int priority)
 
 bool ReminderMenuActions::moveReminder(const EKReminderPtr &shown, const EKCalendarPtr &calendar)
 {
-    const EKReminderPtr reminder = m_service.currentReminder(shown);
+    const EKReminderPtr reminder = m_service.readAgain(shown).reminder;
     const EKCalendarPtr before = reminder->calendar();
     if (!calendar || (before && before->calendarIdentifier() == calendar->calendarIdentifier()))
         return true;
@@ -42,7 +42,7 @@ bool ReminderMenuActions::moveReminder(const EKReminderPtr &shown, const EKCalen
 bool ReminderMenuActions::applyOption(const EKReminderPtr &shown, DueDateMenu::ScheduleOption option,
                                       const QDateTime &now, const QList<Qt::DayOfWeek> &weekend)
 {
-    const EKReminderPtr reminder = m_service.currentReminder(shown);
+    const EKReminderPtr reminder = m_service.readAgain(shown).reminder;
     const EKCalendarPtr before = reminder->calendar();
     const QDateTime base = dueDate(*reminder).value_or(now);
     const QDateTime date = DueDateMenu::scheduledDate(option, base, now, weekend);
@@ -54,7 +54,7 @@ bool ReminderMenuActions::applyOption(const EKReminderPtr &shown, DueDateMenu::S
 
 bool ReminderMenuActions::clearDueDate(const EKReminderPtr &shown)
 {
-    const EKReminderPtr reminder = m_service.currentReminder(shown);
+    const EKReminderPtr reminder = m_service.readAgain(shown).reminder;
     const EKCalendarPtr before = reminder->calendar();
     removeDueDateAlarmsAndRecurrence(*reminder);
     return save(reminder, before);
@@ -139,7 +139,7 @@ Alert ReminderRemoval::confirmation(const EKReminder &reminder, bool withSubtask
     alert.messageText = nvlLocalized(LocalizedKey::removeReminderAlertTitle);
     alert.informativeText = nvlLocalized(withSubtasks ? LocalizedKey::removeReminderWithSubtasksAlertMessage
                                                       : LocalizedKey::removeReminderAlertMessage,
-                                         {isolatedUserText(reminder.title())});
+                                         {isolatedUserText(withoutNul(reminder.title()))});
     alert.buttons = {nvlLocalized(LocalizedKey::removeReminderAlertConfirmButton),
                      nvlLocalized(LocalizedKey::removeReminderAlertCancelButton)};
     alert.destructiveButton = 0;
@@ -150,7 +150,7 @@ Alert ReminderRemoval::confirmation(const EKReminder &reminder, bool withSubtask
 
 void ReminderRemoval::subtree(const EKReminderPtr &shown, std::function<void(std::optional<Subtree>)> done)
 {
-    const EKReminderPtr reminder = m_service.currentReminder(shown);
+    const EKReminderPtr reminder = m_service.readAgain(shown).reminder;
     EKEventStore &store = m_service.eventStore();
     store.fetchReminders(store.predicateForReminders(std::nullopt),
                          [report = m_reporter, reminder, done](const std::optional<QList<EKReminderPtr>> &all) {

@@ -1,11 +1,13 @@
 #include "popover/ReminderRowContext.h"
 
 #include "app/StyleKit.h"
+#include "data/RemindersService.h"
 #include "data/UserPreferences.h"
 
-ReminderRowContext::ReminderRowContext(CompletionController &completion, PopoverOpenState &popoverOpen,
-                                       QObject *parent)
+ReminderRowContext::ReminderRowContext(RemindersService &service, CompletionController &completion,
+                                       PopoverOpenState &popoverOpen, QObject *parent)
     : QObject(parent)
+    , m_service(service)
     , m_completion(completion)
     , m_popoverOpen(popoverOpen)
 {
@@ -14,6 +16,11 @@ ReminderRowContext::ReminderRowContext(CompletionController &completion, Popover
 RowSettings ReminderRowContext::settings() const
 {
     return {UserPreferences::shared().showNotesInReminderItem()};
+}
+
+ReminderItem ReminderRowContext::readAgain(const ReminderItem &item) const
+{
+    return m_service.readAgain(item);
 }
 
 void ReminderRowContext::setEditorOpen(const QString &key, bool open)
@@ -31,11 +38,9 @@ void ReminderRowContext::setEditorOpen(const QString &key, bool open)
 void ReminderRowContext::rowHovered(const ReminderItem &item, bool hovered, const QObject *row)
 {
     if (hovered) {
-        m_hovered = item.rowKey();
         m_hoveredRow = row;
     } else if (m_hoveredRow == row) {
         // Leaving a row after entering another keeps the other one.
-        m_hovered.clear();
         m_hoveredRow = nullptr;
     } else {
         return;

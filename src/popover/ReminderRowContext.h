@@ -8,13 +8,12 @@
 #include <QPoint>
 #include <QPointer>
 
-#include <functional>
-
 class CompletionController;
 class PopoverOpenState;
+class RemindersService;
 
-// What every row of the popover shares: the completion state, the popover-open flag, the row settings, the state
-// kept by row key (ReminderItem::rowKey) across rebuilds (hover, open editor), and the requests a row makes of the
+// What every row of the popover shares: the completion state, the popover-open flag, the row settings, the hovered
+// row, the open editors by row key (ReminderItem::rowKey, kept across rebuilds), and the requests a row makes of the
 // views around it.
 //
 // Seams for the row menus, copying and the editor:
@@ -28,7 +27,8 @@ class ReminderRowContext : public QObject
 {
     Q_OBJECT
 public:
-    ReminderRowContext(CompletionController &completion, PopoverOpenState &popoverOpen, QObject *parent = nullptr);
+    ReminderRowContext(RemindersService &service, CompletionController &completion, PopoverOpenState &popoverOpen,
+                       QObject *parent = nullptr);
 
     CompletionController &completion() const { return m_completion; }
     PopoverOpenState &popoverOpen() const { return m_popoverOpen; }
@@ -36,27 +36,22 @@ public:
 
     // The row under the pointer: one row widget, also where a reminder shows in two sections.
     bool isHoveredRow(const QObject *row) const { return row && m_hoveredRow == row; }
-    QString hoveredKey() const { return m_hovered; }
     // Per-row state by row key; it outlives the row widgets.
     bool isEditorOpen(const QString &key) const { return m_editorOpen.value(key, false); }
     void setEditorOpen(const QString &key, bool open);
 
     // A row may still show what a file held before another program changed it: what acts on a row's reminder
-    // (its menu, the edit form, copying) starts from the item with its reminders as the store holds them now.
-    void setCurrentItemSource(std::function<ReminderItem(const ReminderItem &)> source)
-    {
-        m_current = std::move(source);
-    }
-    ReminderItem currentItem(const ReminderItem &item) const { return m_current ? m_current(item) : item; }
+    // (its menu, the edit form, copying) starts from the item read again.
+    ReminderItem readAgain(const ReminderItem &item) const;
 
     // Called by the rows. Entering a row makes it the hovered one, whether the row left before has been told it was
     // left or not; leaving a row that is no longer the hovered one changes nothing.
     void rowHovered(const ReminderItem &item, bool hovered, const QObject *row);
     void requestMenu(const ReminderItem &item, const QPoint &globalPos)
     {
-        Q_EMIT menuRequested(currentItem(item), globalPos);
+        Q_EMIT menuRequested(readAgain(item), globalPos);
     }
-    void requestEdit(const ReminderItem &item) { Q_EMIT editRequested(currentItem(item)); }
+    void requestEdit(const ReminderItem &item) { Q_EMIT editRequested(readAgain(item)); }
     void showCopiedNotice(const QString &key) { Q_EMIT copiedNotice(key); }
     void showNothingToCopyNotice(const QString &key) { Q_EMIT nothingToCopyNotice(key); }
 
@@ -69,10 +64,9 @@ Q_SIGNALS:
     void nothingToCopyNotice(const QString &key);
 
 private:
+    RemindersService &m_service;
     CompletionController &m_completion;
     PopoverOpenState &m_popoverOpen;
-    QString m_hovered;
     QPointer<const QObject> m_hoveredRow;
     QHash<QString, bool> m_editorOpen;
-    std::function<ReminderItem(const ReminderItem &)> m_current;
 };

@@ -1,5 +1,6 @@
 #include "popover/ReminderRowMenu.h"
 
+#include "app/NamedColors.h"
 #include "data/Localization.h"
 #include "data/PreferenceEnums.h"
 #include "data/ReminderProperties.h"
@@ -16,6 +17,9 @@
 namespace ReminderRowMenu {
 
 namespace {
+
+// What a row of the filter panel, at most 300 pixels wide, leaves for a name.
+constexpr int nameWidth = 240;
 
 Entry action(LocalizedKey key, const QString &symbol, std::function<void()> trigger)
 {
@@ -86,6 +90,7 @@ Entry listSubmenu(const Context &c)
                 actions->moveReminder(reminder, calendar);
         });
         entry.dotColor = calendar->color();
+        entry.cut = true;
         children.append(entry);
     }
     return submenu(LocalizedKey::changeReminderListMenuOption, u"folder"_qs, children);
@@ -115,14 +120,14 @@ Entry dueDateSubmenu(const Context &c)
     return submenu(LocalizedKey::changeReminderDueDateMenuOption, u"calendar"_qs, children);
 }
 
-QIcon dotIcon(const QColor &color)
+QIcon dotIcon(const QColor &color, const QColor &background)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(color.isValid() ? color : EKCalendar::defaultColor());
+    painter.setBrush(NamedColors::visibleOn(color.isValid() ? color : EKCalendar::defaultColor(), background));
     painter.drawEllipse(QRectF(3, 3, 10, 10));
     return QIcon(pixmap);
 }
@@ -173,11 +178,12 @@ void populate(QMenu *menu, const QList<Entry> &entries)
         }
         case Entry::Kind::action:
         case Entry::Kind::toggle: {
-            QAction *item = menu->addAction(menuText(entry.text));
+            QAction *item = menu->addAction(
+                menuText(entry.cut ? menu->fontMetrics().elidedText(entry.text, Qt::ElideRight, nameWidth) : entry.text));
             if (!entry.symbol.isEmpty())
                 item->setIcon(PopoverSymbols::tintedIcon(entry.symbol, menu->palette().color(QPalette::WindowText)));
             if (entry.dotColor.isValid())
-                item->setIcon(dotIcon(entry.dotColor));
+                item->setIcon(dotIcon(entry.dotColor, menu->palette().color(QPalette::Window)));
             if (entry.kind == Entry::Kind::toggle) {
                 item->setCheckable(true);
                 item->setChecked(entry.checked);

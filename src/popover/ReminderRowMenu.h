@@ -25,6 +25,7 @@ struct Entry
     QString text;        // user text stays literal: the QMenu gets it with '&' doubled
     QString symbol;      // an icon name of the symbol set; empty for none
     QColor dotColor;     // a list's coloured dot; invalid for none
+    bool cut = false;    // a name: on one line, cut at its end where it is wider than a filter panel's row
     bool checked = false;
     std::function<void()> trigger;
     QList<Entry> children;

@@ -2,6 +2,7 @@
 
 #include "data/RecurrenceOption.h"
 #include "data/ReminderProperties.h"
+#include "data/TextUtilities.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ ReminderRowModel makeRowModel(const ReminderItem &item, bool showCalendarTitle, 
     if (!reminder)
         return row;
     const EKCalendarPtr calendar = reminder->calendar();
-    row.title = reminder->title();
+    row.title = withoutNul(reminder->title());
     row.isFlagged = isFlagged(*reminder);
     row.prioritySymbol = prioritySymbol(reminder->priority());
     row.listColor = calendar && calendar->color().isValid() ? calendar->color() : EKCalendar::defaultColor();
     row.isCompleted = reminder->isCompleted();
-    if (settings.showNotes && !reminder->notes().isEmpty())
-        row.notes = reminder->notes();
+    if (const QString notes = withoutNul(reminder->notes()); settings.showNotes && !notes.isEmpty())
+        row.notes = notes;
     for (const Tag &tag : tags(*reminder))
         row.tagNames << tag.name;
     if (showCalendarTitle && calendar)

@@ -5,21 +5,27 @@
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
 #include "app/StatusTitle.h"
+#include "data/MenuBarPreviewService.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "data/TextUtilities.h"
+#include "editor/views/HighlightingTextField.h"
 #include "editor/views/ReminderEditView.h"
 #include "platform/desktop/AlertPresenter.h"
 #include "platform/desktop/Popover.h"
 #include "platform/desktop/StatusItem.h"
 #include "popover/ContentView.h"
 #include "popover/FilterPanel.h"
+#include "popover/PopoverDrawing.h"
+#include "popover/ReminderCopyFormatter.h"
+#include "popover/ReminderItemView.h"
 #include "popover/ReminderListView.h"
 #include "popover/ReminderMenuActions.h"
 #include "popover/ReminderRowMenu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -71,8 +77,10 @@ QStringList shownTexts(const QWidget *root)
             texts << shown(label->text(), label->textFormat());
         else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
             texts << withoutMnemonic(button->text());
-        else if (const auto *field = qobject_cast<const QPlainTextEdit *>(widget))
-            texts << field->toPlainText();
+        else if (const auto *field = qobject_cast<const HighlightingTextField *>(widget))
+            texts << field->text(); // a long paragraph is held in pieces, not broken into lines
+        else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+            texts << plain->toPlainText();
         else if (const auto *line = qobject_cast<const QLineEdit *>(widget))
             texts << line->text();
         else if (const auto *row = qobject_cast<const FilterPanelRow *>(widget))
@@ -116,8 +124,10 @@ private Q_SLOTS:
     void shouldShowUserTextAsWrittenInEveryView()
     {
         QFETCH(QString, text);
-        // A long text may be cut off at the end of a line; its start must show as written.
+        // A long text may be cut off at the end of a line; its start must show as written. A name cut to a
+        // narrower place (a heading, a tag's pill, a list in a menu) shows at least its start.
         const QString expected = text.left(40);
+        const QString start = text.left(20);
         const QString expectedSetApart = isolatedUserText(text).left(41);
         const QByteArray raw = text.toUtf8();
         StoreFixture store;
@@ -139,8 +149,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&content));
             QTRY_VERIFY(!content.listView()->builtRows().isEmpty());
             const QStringList texts = shownTexts(&content);
-            // The section's heading and the tag pill are cut to the popover's width: their start shows as written.
-            QVERIFY2(countShowing(texts, text.left(20)) >= 3, "rows show title, tag and list as written");
+            QVERIFY2(countShowing(texts, start) >= 3, "rows show title, tag and list as written");
         }
 
         // The row's menu: the list submenu names the list.
@@ -152,7 +161,7 @@ private Q_SLOTS:
             ReminderRowMenu::populate(&menu, ReminderRowMenu::entries(context));
             QStringList texts;
             addMenu(&menu, texts);
-            QVERIFY2(showsText(texts, expected), "menu");
+            QVERIFY2(showsText(texts, start), "menu");
         }
 
         // The edit form: title and notes fields, the tag's pill and its remove button's tip.
@@ -166,7 +175,7 @@ private Q_SLOTS:
             const QStringList texts = shownTexts(&form);
             QVERIFY2(texts.count(text) >= 2, "title and notes fields");
             const auto pills = form.findChildren<TagPill *>();
-            QVERIFY2(!pills.isEmpty() && shown(pills.first()->text(), pills.first()->textFormat()).startsWith(expected),
+            QVERIFY2(!pills.isEmpty() && shown(pills.first()->text(), pills.first()->textFormat()).startsWith(start),
                      "tag pill");
             QVERIFY2(showsText(texts, expectedSetApart), "remove tag tip, the tag set apart");
         }
@@ -216,6 +225,62 @@ private Q_SLOTS:
             QVERIFY2(showsText(texts, expectedSetApart), "delete confirmation");
             QVERIFY2(!linksFollowed, "delete confirmation: no link goes to the desktop's opener");
         }
+    }
+
+    // A NUL in a title or the notes, which ends a text wherever it is handed to the desktop, counts as nothing
+    // everywhere: on the row and to a screen reader, in the edit form, in the delete question, in the tray's tip,
+    // and in what is copied, which never holds one.
+    void shouldTreatANulAsNothing()
+    {
+        const QByteArray nul(1, '\0');
+        const auto write = [](StoreFixture &store, const QByteArray &lines) {
+            writeReminderFile(store.root(), u"work"_qs, u"r.ics"_qs,
+                              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\nUID:r\r\n"
+                              "DTSTAMP:20260101T000000Z\r\n" + lines + "END:VTODO\r\nEND:VCALENDAR\r\n");
+        };
+        StoreFixture store;
+        store.addList(u"work"_qs, "Work");
+        write(store, "SUMMARY:Call" + nul + "Ann\r\nDESCRIPTION:Gate" + nul + "4\r\nDUE:20260310T113000Z\r\n");
+        RemindersService service(std::make_unique<EKEventStore>(store.root()));
+        const EKReminderPtr reminder = fetchAll(service.eventStore()).value(0);
+        QVERIFY(reminder);
+        QCOMPARE(reminder->title(), QString::fromUtf8("Call" + nul + "Ann"));   // the file as written
+
+        UserPreferences::shared().setShowNotesInReminderItem(true);
+        ContentView content(nullptr, nullptr, &service);
+        content.resize(360, 600);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        QTRY_VERIFY(!content.listView()->builtRows().isEmpty());
+        const ReminderItemView *row = content.listView()->builtRows().first();
+        QCOMPARE(row->titleLabel()->text(), u"CallAnn"_qs);
+        QVERIFY2(row->accessibleName().startsWith(u"CallAnn, "_qs), qPrintable(row->accessibleName()));
+        QCOMPARE(row->completeButton()->accessibleDescription(), u"CallAnn"_qs);
+        QCOMPARE(row->findChild<ElidedLabel *>(u"reminderNotes"_qs)->text(), u"Gate4"_qs);
+
+        ReminderEditModel::Services services;
+        services.service = &service;
+        ReminderEditView form(ReminderEditModel::Mode::edit(reminder, false), services);
+        QCOMPARE(form.titleField()->text(), u"CallAnn"_qs);
+        QCOMPARE(form.notesField()->text(), u"Gate4"_qs);
+
+        const Alert question = ReminderRemoval::confirmation(*reminder, false);
+        QVERIFY2(question.informativeText.contains(isolatedUserText(u"CallAnn"_qs)), qPrintable(question.informativeText));
+
+        const std::optional<QString> preview = MenuBarPreviewService::previewText(*reminder, store.clock().now());
+        QVERIFY(preview && preview->endsWith(u": CallAnn"_qs));
+
+        UserPreferences::shared().setCopyIncludePropertyNames(false);
+        QVERIFY(ReminderCopyFormatter::copyToPasteboard(*reminder));
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(u"CallAnn\nGate4\n"_qs) && !copied.contains(QChar(0)), qPrintable(copied));
+
+        // A title of nothing but a NUL leaves nothing to copy.
+        write(store, "SUMMARY:" + nul + "\r\n");
+        const EKReminderPtr empty = fetchAll(service.eventStore()).value(0);
+        QCOMPARE(empty->title(), QString(QChar(0)));
+        UserPreferences::shared().setCopyPropertyOptions({{CopyProperty::title, true}});
+        QVERIFY(!ReminderCopyFormatter::copyToPasteboard(*empty));
     }
 
 private:

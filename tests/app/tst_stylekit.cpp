@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QEnterEvent>
 
+#include <cmath>
+
 namespace {
 
 void hover(QWidget &widget, bool inside)
@@ -18,6 +20,18 @@ void hover(QWidget &widget, bool inside)
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&widget, &leave);
     }
+}
+
+// Contrast as the accessibility guidelines count it, from 1 to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -114,6 +128,42 @@ private Q_SLOTS:
         QVERIFY(!NamedColors::color(u"missing"_qs, false).isValid());
         QVERIFY(!NamedColors::isDarkAppearance(NvlColorScheme::light));
         QVERIFY(NamedColors::isDarkAppearance(NvlColorScheme::dark));
+    }
+
+    // A list's colour stays as the user chose it wherever it can be seen; one the popover's background hides is
+    // drawn so that it stands out, its hue kept where that is enough.
+    void shouldDrawAListColourTheBackgroundHidesSoThatItIsSeen_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("expected");   // invalid: any colour that stands out
+        const QColor anyVisible;
+        QTest::newRow("blue") << QColor(0x00, 0x7a, 0xff) << false << QColor(0x00, 0x7a, 0xff);
+        QTest::newRow("yellow on light") << QColor(0xff, 0xcc, 0x00) << false << QColor(0xff, 0xcc, 0x00);
+        QTest::newRow("half see-through blue") << QColor(0, 0x7a, 0xff, 128) << false << QColor(0, 0x7a, 0xff, 128);
+        QTest::newRow("the light background's own") << NamedColors::color(NamedColors::backgroundTheme, false) << false
+                                                     << anyVisible;
+        QTest::newRow("white on light") << QColor(Qt::white) << false << anyVisible;
+        QTest::newRow("the dark background's own") << NamedColors::color(NamedColors::backgroundTheme, true) << true
+                                                    << anyVisible;
+        QTest::newRow("near the dark background") << QColor(0x2e, 0x2a, 0x38) << true << anyVisible;
+        QTest::newRow("see-through red on light") << QColor(255, 0, 0, 0) << false << QColor(255, 0, 0);
+        QTest::newRow("see-through red on dark") << QColor(255, 0, 0, 0) << true << QColor(255, 0, 0);
+        QTest::newRow("see-through black on dark") << QColor(0, 0, 0, 0) << true << anyVisible;
+    }
+    void shouldDrawAListColourTheBackgroundHidesSoThatItIsSeen()
+    {
+        QFETCH(QColor, color);
+        QFETCH(bool, dark);
+        QFETCH(QColor, expected);
+        const QColor background = NamedColors::color(NamedColors::backgroundTheme, dark);
+        const QColor shown = NamedColors::visibleOn(color, background);
+        if (expected.isValid()) {
+            QCOMPARE(shown, expected);
+            return;
+        }
+        QCOMPARE(shown.alpha(), 255);
+        QVERIFY2(contrast(shown, background) >= 3.0, qPrintable(shown.name()));
     }
 
     void shouldReadFalseUntilARowOpensItsPopover()

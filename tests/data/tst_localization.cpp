@@ -80,8 +80,6 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::unreadableRemindersMoreLine, oneInteger},
         {LocalizedKey::editReminderMoreTagsButton, oneInteger},
         {LocalizedKey::completeReminderFailedMessage, oneString},
-        {LocalizedKey::editReminderSaveFailedMessage, oneString},
-        {LocalizedKey::editReminderRemoveFailedMessage, oneString},
         {LocalizedKey::editReminderConflictAlertMessage, oneString},
         {LocalizedKey::editReminderRemoveTagButton, oneString},
         {LocalizedKey::editReminderListGoneMessage, oneString},

@@ -7,10 +7,13 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<QStringList>)
+Q_DECLARE_METATYPE(EKEventStore::Reading::State)
 
 namespace {
 
@@ -386,38 +389,89 @@ private Q_SLOTS:
         QVERIFY(QDir(m_store->root() + u"/spare"_qs).entryList({u"*.ics"_qs}).isEmpty());
     }
 
-    void shouldGiveTheReminderAsTheStoreHoldsItNow()
+    // What another program did to the file of "p" since the lists read it, and what reading it again finds.
+    void shouldReadAReminderAgainFromItsFile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<EKEventStore::Reading::State>("state");
+        QTest::addColumn<QString>("title");   // of the reminder to act on
+        using State = EKEventStore::Reading::State;
+        QTest::newRow("nothing") << u"nothing"_qs << State::asRead << u"p"_qs;
+        QTest::newRow("never saved") << u"never saved"_qs << State::asRead << u"Fresh"_qs;
+        QTest::newRow("renamed, same stamp") << u"renamed"_qs << State::changed << u"p moved"_qs;
+        // Same size, same inode, the old modification time put back: nothing but the bytes tells.
+        QTest::newRow("renamed in place, old time") << u"in place"_qs << State::changed << u"q"_qs;
+        QTest::newRow("half written") << u"half written"_qs << State::unreadable << u"p"_qs;
+        QTest::newRow("another item in its place") << u"other item"_qs << State::unreadable << u"p"_qs;
+        QTest::newRow("deleted") << u"deleted"_qs << State::gone << u"p"_qs;
+        QTest::newRow("list deleted") << u"list deleted"_qs << State::gone << u"p"_qs;
+    }
+    void shouldReadAReminderAgainFromItsFile()
+    {
+        QFETCH(QString, change);
+        QFETCH(EKEventStore::Reading::State, state);
+        QFETCH(QString, title);
+        const QList<EKReminderPtr> all = fetchAll(m_service->eventStore());
+        EKReminderPtr shown = *std::find_if(all.cbegin(), all.cend(), [](auto &r) { return r->title() == u"p"; });
+        const QString path = m_store->root() + u"/work/p.ics"_qs;
+        const auto rewrite = [&](const QByteArray &uid, const QByteArray &summary) {
+            replaceReminderFile(m_store->root(), u"work"_qs, u"p.ics"_qs,
+                                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:" + uid
+                                    + "\r\nSUMMARY:" + summary + "\r\nDTSTAMP:20260101T000000Z\r\nEND:VTODO\r\n"
+                                    + "END:VCALENDAR\r\n");
+        };
+        if (change == u"never saved") {
+            shown = EKReminder::reminderWithEventStore(&m_service->eventStore());
+            shown->setTitle(u"Fresh"_qs);
+        } else if (change == u"renamed") {
+            rewrite("p", "p moved");
+        } else if (change == u"in place") {
+            QByteArray bytes = readReminderFile(path);
+            struct stat before;
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+            writeReminderFile(m_store->root(), u"work"_qs, u"p.ics"_qs, bytes.replace("SUMMARY:p\r\n", "SUMMARY:q\r\n"));
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        } else if (change == u"half written") {
+            writeReminderFile(m_store->root(), u"work"_qs, u"p.ics"_qs, "BEGIN:VCALENDAR\r\nBEGIN:VTO");
+        } else if (change == u"other item") {
+            rewrite("someone-else", "p");
+        } else if (change == u"deleted") {
+            m_store->remove(u"work"_qs, "p");
+        } else if (change == u"list deleted") {
+            QVERIFY(QDir(m_store->root() + u"/work"_qs).removeRecursively());
+        }
+
+        const EKEventStore::Reading reading = m_service->readAgain(shown);
+
+        QCOMPARE(reading.state, state);
+        QCOMPARE(reading.reminder->title(), title);
+        // A new object only for a changed file: acting on what the file no longer holds, or on nothing readable,
+        // starts from the reminder shown, so that it fails with the store's reason.
+        QCOMPARE(reading.reminder == shown, state != EKEventStore::Reading::State::changed);
+        QCOMPARE(shown->title(), change == u"never saved" ? u"Fresh"_qs : u"p"_qs);   // what the row holds stays
+    }
+
+    void shouldReadAnItemAgainWithItsSubtasks()
     {
         const QList<ReminderItem> items = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));
         const ReminderItem p = *std::find_if(items.cbegin(), items.cend(), [](auto &i) { return i.id == u"p"_qs; });
-        // An unchanged file gives the same objects back.
-        QCOMPARE(m_service->currentItem(p).reminder, p.reminder);
-        QCOMPARE(m_service->currentItem(p).childReminders.first().reminder, p.childReminders.first().reminder);
-
-        // Another program renames the reminder and its subtask, with the same time stamps.
-        replaceReminderFile(m_store->root(), u"work"_qs, u"p.ics"_qs,
-                            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:p\r\n"
-                            "SUMMARY:p moved\r\nDTSTAMP:20260101T000000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
         writeReminderFile(m_store->root(), u"work"_qs, u"p1.ics"_qs,
                           "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:p1\r\n"
                           "SUMMARY:p1 renamed\r\nRELATED-TO:p\r\nDTSTAMP:20260101T000000Z\r\nEND:VTODO\r\n"
                           "END:VCALENDAR\r\n");
-        const ReminderItem current = m_service->currentItem(p);
-        QCOMPARE(current.reminder->title(), u"p moved"_qs);
-        QCOMPARE(current.childReminders.first().reminder->title(), u"p1 renamed"_qs);
-        QCOMPARE(p.reminder->title(), u"p"_qs);   // what the row holds is left as it is
 
-        // Built again, the item reads equal (same identifier, stamp and subtasks) but not as the same revision.
+        const ReminderItem current = m_service->readAgain(p);
+        QCOMPARE(current.reminder, p.reminder);
+        QCOMPARE(current.childReminders.first().reminder->title(), u"p1 renamed"_qs);
+
+        // Built again, the item is equal (same identifier, stamp and subtasks) but not in the same file state.
         const QList<ReminderItem> again = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));
         const ReminderItem fresh = *std::find_if(again.cbegin(), again.cend(), [](auto &i) { return i.id == u"p"_qs; });
         QVERIFY(fresh == p);
-        QVERIFY(!ReminderItem::sameRevision(fresh, p));
-        QVERIFY(ReminderItem::sameRevision(fresh, fresh));
-
-        // A file that is gone gives the reminder back, so that acting on it fails with the store's reason.
-        m_store->remove(u"work"_qs, "p");
-        QCOMPARE(m_service->currentReminder(p.reminder), p.reminder);
-        QVERIFY(!m_service->eventStore().currentReminder(p.reminder));
+        QVERIFY(!ReminderItem::sameFileState(fresh, p));
+        QVERIFY(ReminderItem::sameFileState(fresh, fresh));
+        QVERIFY(ReminderItem::sameRow(fresh, p));
     }
 
 private:

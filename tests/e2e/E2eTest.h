@@ -282,6 +282,45 @@ protected:
     }
     bool hasRow(const QString &title) const { return rowCount(title) > 0; }
 
+    // Keys pressed one after the other, whatever modifiers a test left held.
+    static bool keys(const QStringList &names)
+    {
+        return xdotool(QStringList{u"key"_qs, u"--clearmodifiers"_qs} + names);
+    }
+
+    // A right click on the row of `title`, over its title, and the row's menu shown.
+    void openRowMenu(const QString &title)
+    {
+        const QRect row = rowPlace(title);
+        QVERIFY2(!row.isEmpty(), readDump().constData());
+        openRowMenuAt(row);
+    }
+    void openRowMenuAt(const QRect &row)
+    {
+        QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8), 3));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && x().geometry(menu()).height() > 60, 5000);
+    }
+
+    QRect filterButton(const QString &language) const
+    {
+        return place(u"Button"_qs, language == u"de" ? u"Listen und Tags auswählen"_qs : u"Choose lists and tags"_qs);
+    }
+
+    // Opens the filter panel with its button in the popover's toolbar; gives the panel's place once it is drawn.
+    QRect openFilterPanel(const QString &language)
+    {
+        const QRect button = filterButton(language);
+        if (button.isEmpty() || !clickAt(button.center())) {
+            qWarning("No filter button to click: %s", readDump().constData());
+            return {};
+        }
+        QRect panel;
+        if (!QTest::qWaitFor([&] { return menu() != 0 && showsSomething(x().grab(panel = x().geometry(menu()))); },
+                             5000))
+            qWarning("The filter panel did not open");
+        return panel;
+    }
+
     // Keeps what the screen shows in `area` (on the screen), once it has settled, as an artifact named `name`.
     QImage screenshot(const QString &name, const QRect &area)
     {

@@ -109,26 +109,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(popover() == 0 && menu() == 0, 5000);
     }
 
-private:
-    QRect filterButton(const QString &language) const
-    {
-        return place(u"Button"_qs, language == u"de" ? u"Listen und Tags auswählen"_qs : u"Choose lists and tags"_qs);
-    }
-
-    // Opens the panel with its button in the popover's toolbar; gives the panel's place once it is drawn.
-    QRect openFilterPanel(const QString &language)
-    {
-        const QRect button = filterButton(language);
-        if (button.isEmpty() || !clickAt(button.center())) {
-            qWarning("No filter button to click: %s", readDump().constData());
-            return {};
-        }
-        QRect panel;
-        if (!QTest::qWaitFor([&] { return menu() != 0 && showsSomething(x().grab(panel = x().geometry(menu()))); },
-                             5000))
-            qWarning("The filter panel did not open");
-        return panel;
-    }
 };
 
 E2E_TEST_MAIN(E2eFilterPanelTest)

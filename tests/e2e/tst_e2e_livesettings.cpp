@@ -73,7 +73,7 @@ private Q_SLOTS:
         };
         for (const Step &step : steps) {
             if (!step.keys.isEmpty())
-                QVERIFY(xdotool(QStringList{u"key"_qs, u"--clearmodifiers"_qs} + step.keys));
+                QVERIFY(keys(step.keys));
             QTRY_COMPARE_WITH_TIMEOUT(x().title(window), step.german ? u"Nuvolet-Einstellungen"_qs : u"Nuvolet Settings"_qs,
                                       5000);
             QVERIFY2(popover() != 0, qPrintable(step.name));

@@ -192,6 +192,37 @@ private Q_SLOTS:
                    x().geometry(popover()));
     }
 
+    void shouldOpenAndCloseOverAMegabyteOfNotes_data() { addLooks(); }
+
+    // A row with a megabyte of notes shown under its title: an Escape pressed as soon as the popover is on screen
+    // closes it, the next click shows the row with the start of its notes, and a click on it the form.
+    void shouldOpenAndCloseOverAMegabyteOfNotes()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        user().addList(u"work"_qs, "Work");
+        user().addReminder(u"work"_qs, "report", {"DESCRIPTION:Figures " + QByteArray(1000000, 'x')});
+        writeLook(scheme, language, {{"showNotesInReminderItem", flag(true)}});
+        startProgram();
+        openPopover();
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 30000);
+
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        screenshot(u"popover-long-notes-"_qs + dataTag().toLower(), x().geometry(popover()));
+
+        // A click on the row opens its form with the notes; Escape goes back to the lists, and once more closes.
+        const QRect row = rowPlace(u"report"_qs);
+        QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        screenshot(u"form-long-notes-"_qs + dataTag().toLower(), x().geometry(popover()));
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
+    }
+
     void shouldShowTheEmptyView_data() { addSchemes(); }
     void shouldShowTheEmptyView()
     {

@@ -182,19 +182,6 @@ private Q_SLOTS:
     }
 
 private:
-    // A right click on the row of `title`, over its title.
-    void openRowMenu(const QString &title)
-    {
-        const QRect row = rowPlace(title);
-        QVERIFY2(!row.isEmpty(), readDump().constData());
-        openRowMenuAt(row);
-    }
-    void openRowMenuAt(const QRect &row)
-    {
-        QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8), 3));
-        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && x().geometry(menu()).height() > 60, 5000);
-    }
-
     // The question over the popover, once it has the keyboard.
     xcb_window_t waitForAlert()
     {
@@ -203,8 +190,6 @@ private:
             qWarning("No question with the keyboard: %s", readDump().constData());
         return shown;
     }
-
-    static bool keys(const QStringList &names) { return xdotool(QStringList{u"key"_qs} + names); }
 
     QByteArray file(const QString &uid) const { return readWholeFile(user().reminderPath(u"work"_qs, uid.toLatin1())); }
 };

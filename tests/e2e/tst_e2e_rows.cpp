@@ -84,6 +84,55 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(has({}, addDate), readDump().constData(), 10000);
     }
 
+    void shouldShowHiddenColoursAndCutLongNames_data() { shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data(); }
+
+    // A list coloured like the popover's background still shows its heading, circle and dot; a list's name of 10,000
+    // characters is cut in the row's list submenu, and a long tag's pill in the form shows its start.
+    void shouldShowHiddenColoursAndCutLongNames()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        user().addList(u"home"_qs, "Home");
+        UserFolders::writeFile(user().store() + u"/home/color"_qs, scheme == u"dark" ? "#26232E" : "#F4F1FA");
+        user().addList(u"long"_qs, "Renovation of the summer house " + QByteArray(10000, 'x'));
+        addTitled(u"home"_qs, "plants", "Water the plants", {"CATEGORIES:balcony " + QByteArray(300, 'b')});
+        writeLook(scheme, language, {{"showNotesInReminderItem", flag(true)}, {"showExternalLinksInReminderItem", flag(true)}});
+        startProgram(Start::inLanguage(language));
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Water the plants"_qs), readDump().constData(), 10000);
+        screenshot(u"hidden-colour-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
+
+        // The row's menu: Edit, Copy, Priority, List.
+        openRowMenu(u"Water the plants"_qs);
+        QVERIFY(keys({u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Right"_qs}));
+        // The menu and its submenu beside the popover, neither wider than a popover can be.
+        const auto menus = [this] {
+            QList<QRect> places;
+            for (const xcb_window_t window : x().shownTopLevels(pid()))
+                if (window != popover() && x().geometry(window).height() > 20)
+                    places << x().geometry(window);
+            return places;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(menus().size(), 2, 5000);
+        for (const QRect &place : menus())
+            QVERIFY2(place.width() <= 600, qPrintable(debugRect(place)));
+        screenshot(u"row-menu-long-list-%1-%2"_qs.arg(scheme, language), kScreen);
+        QVERIFY(keys({u"Left"_qs, u"Escape"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+
+        const QRect panel = openFilterPanel(language);
+        QVERIFY(!panel.isEmpty());
+        screenshot(u"filter-panel-hidden-colour-%1-%2"_qs.arg(scheme, language),
+                   panel.united(x().geometry(popover())).adjusted(-20, -20, 20, 20));
+        QVERIFY(keys({u"Escape"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+
+        const QRect row = rowPlace(u"Water the plants"_qs);
+        QVERIFY(clickAt(QPoint(row.left() + 40, row.top() + 8)));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        screenshot(u"form-long-tag-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
+    }
+
     // The row's date turns red at its time, with the popover open all the while: another program gives the
     // reminder a time a moment ahead once the popover shows it.
     void shouldTurnADateRedAtItsTimeWhileThePopoverIsOpen()

@@ -21,11 +21,6 @@ int badgePixels(const QImage &image)
     return count;
 }
 
-bool keys(const QStringList &names)
-{
-    return xdotool(QStringList{u"key"_qs, u"--clearmodifiers"_qs} + names);
-}
-
 // Whether the window's background, above its bottom edge, is dark or light as the scheme asks.
 bool inScheme(const QImage &window, bool dark)
 {

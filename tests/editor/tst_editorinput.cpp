@@ -146,6 +146,46 @@ private Q_SLOTS:
         QCOMPARE(withoutControlCharacters(u"a\tb\nc\rd\u0000e\u001bf\u007fg\u0085h"_qs), u"a\tb\ncdefgh"_qs);
     }
 
+    void shouldCutLongTextIntoPiecesThatMakeItWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("breaksOnlyAtLines");
+        QTest::addColumn<bool>("endsAfterSpace");
+        QTest::newRow("short") << u"Bring the receipts"_qs << true << false;
+        QTest::newRow("empty") << QString() << true << false;
+        QTest::newRow("words") << u"call the bank about the mortgage "_qs.repeated(40) << false << true;
+        QTest::newRow("one long word") << QString(1000, u'w') << false << false;
+        QTest::newRow("short lines") << u"item 12\n"_qs.repeated(200) << true << false;
+        QTest::newRow("empty lines") << QString(700, u'\n') << true << false;
+        QTest::newRow("a long word after lines") << u"one\ntwo\n"_qs + QString(900, u'x') << false << false;
+        QTest::newRow("pictographs, two halves each") << u"\U0001F600"_qs.repeated(400) << false << false;
+        QTest::newRow("letters with accents above") << u"e\u0301"_qs.repeated(400) << false << false;
+    }
+    void shouldCutLongTextIntoPiecesThatMakeItWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, breaksOnlyAtLines);
+        QFETCH(bool, endsAfterSpace);
+        constexpr qsizetype length = 100;
+        const QList<TextPiece> pieces = textPieces(text, length);
+        QString whole;
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            const TextPiece &piece = pieces[i];
+            QVERIFY(piece.text.size() <= length);
+            QVERIFY(i > 0 || !piece.goesOn);
+            if (i > 0 && !piece.goesOn)
+                whole += u'\n';
+            whole += piece.text;
+            if (i + 1 < pieces.size() && pieces[i + 1].goesOn) {
+                QVERIFY(!breaksOnlyAtLines);
+                QVERIFY(!endsAfterSpace || piece.text.endsWith(u' '));
+                // No character is cut in two: no half of a pair, no accent without its letter.
+                QVERIFY(!pieces[i + 1].text.front().isLowSurrogate() && !pieces[i + 1].text.front().isMark());
+            }
+        }
+        QCOMPARE(whole, text);
+    }
+
     void shouldOfferTheListsAndRecurrencesOfTheMenus()
     {
         const QList<EKCalendarPtr> lists = makeCalendars({u"Work"_qs, u"Home"_qs});

@@ -1,6 +1,8 @@
 #include "EditorEnvironment.h"
+#include "EditorFixtures.h"
 #include "NvlTest.h"
 #include "ReminderFixtures.h"
+#include "app/NamedColors.h"
 #include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "data/ReminderProperties.h"
@@ -28,6 +30,7 @@
 #include "popover/ToolbarView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QComboBox>
@@ -42,6 +45,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 
@@ -435,6 +439,29 @@ private Q_SLOTS:
         QVERIFY(form.model().reminder().tags().isEmpty());
     }
 
+    // A tag longer than the strip can show is cut at its end, as the rows cut it: its start shows, beside the input.
+    void shouldCutALongTagAtItsEnd()
+    {
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        form.resize(320, 520);
+        showActive(form);
+        form.model().reminder().addTag(u"renovation"_qs + QString(10000, u'x'));
+        TagsEditView *tags = form.tagsView();
+        TagPill *pill = nullptr;
+        QTRY_VERIFY((pill = tags->findChild<TagPill *>()) && pill->isVisible());
+        // The strip lays the pill out and scrolls to its end, on the next turns of the event loop.
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        QVERIFY2(pill->text().startsWith(u"renovation"_qs) && pill->text().endsWith(u'…'), qPrintable(pill->text()));
+        const QWidget *strip = tags->findChild<QScrollArea *>()->viewport();
+        const auto shown = [strip](const QWidget *widget) {
+            const int left = widget->mapTo(strip, QPoint(0, 0)).x();
+            return left >= 0 && left + widget->width() <= strip->width();
+        };
+        QVERIFY(shown(tags->input()));
+        QVERIFY(shown(pill));
+    }
+
     // A reminder with thousands of tags opens at once: only the last pills are made, after a count of the others
     // that makes more of them; each pill still removes its own tag.
     void shouldMakePillsOnlyForTheLastOfManyTags()
@@ -613,6 +640,20 @@ private Q_SLOTS:
         Q_EMIT list->menu()->activated(home);
         QCOMPARE(form.model().reminder().calendar()->calendarIdentifier(), u"home"_qs);
         QVERIFY(form.saveButton()->isEnabled());
+    }
+
+    // A list coloured like the popover's background, or see-through, still has a dot that can be seen.
+    void shouldShowTheDotOfAListColouredLikeTheBackground()
+    {
+        const QColor background = NamedColors::color(NamedColors::backgroundTheme);
+        ReminderEditView form(ReminderEditModel::Mode::create(), services());
+        auto *list = form.findChild<ListEditView *>();
+        list->setCalendars({makeCalendar(u"Hidden"_qs, u"hidden"_qs, background),
+                            makeCalendar(u"Glass"_qs, u"glass"_qs, QColor(255, 0, 0, 0))});
+        for (int i = 0; i < 2; ++i) {
+            const QColor dot = list->menu()->itemIcon(i).pixmap(20, 20).toImage().pixelColor(10, 10);
+            QVERIFY2(dot.alpha() == 255 && qAbs(dot.lightness() - background.lightness()) > 60, qPrintable(dot.name()));
+        }
     }
 
     // What the form shows of the fields the user does not touch is not written back: a text field reads some
@@ -1231,6 +1272,84 @@ private Q_SLOTS:
         for (const QPoint &at : {top, bottom})
             QVERIFY2(closeColors(shot.pixelColor(at), expected),
                      qPrintable(u"%1 instead of %2"_qs.arg(shot.pixelColor(at).name(), expected.name())));
+    }
+
+    // Long notes are held in blocks of at most a piece's length, so the field lays out only what it shows and, after
+    // a key, the block the key changed. The notes stay whole: read back, edited over the marks between pieces,
+    // copied, undone, pasted into and saved.
+    void shouldHoldLongNotesInPiecesAndKeepThemWhole()
+    {
+        const QString notes = u"call the bank about the mortgage "_qs.repeated(200) + u'\n' + QString(5000, u'w')
+                              + u"\nno\u00a0break\n"_qs + u"item\n"_qs.repeated(1000) + u"end"_qs;
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
+                          vtodo("stored", "DESCRIPTION:" + QString(notes).replace(u'\n', u"\\n"_qs).toUtf8() + "\r\n"));
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        HighlightingTextField *field = form.notesField();
+        QCOMPARE(field->text(), notes);
+        QCOMPARE(field->textCursor().position(), 0);   // the notes show from their start
+        QCOMPARE(field->verticalScrollBar()->value(), 0);
+        QTextDocument *document = field->document();
+        QVERIFY(document->blockCount() > 8);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            QVERIFY2(block.length() <= HighlightingTextField::pieceLength + 1, qPrintable(QString::number(block.length())));
+
+        // The first paragraph's pieces: Delete at the end of the first, Backspace at the start of the third remove
+        // the character beyond the mark between them.
+        const qsizetype first = document->findBlockByNumber(0).text().size();
+        const qsizetype second = document->findBlockByNumber(1).text().size();
+        QVERIFY(first + second < notes.indexOf(u'\n'));
+        field->setFocus();
+        QTextCursor cursor(document->findBlockByNumber(0));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        field->setTextCursor(cursor);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QString expected = QString(notes).remove(first, 1);
+        QCOMPARE(field->text(), expected);
+        field->setTextCursor(QTextCursor(document->findBlockByNumber(1)));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        expected.remove(first + second - 2, 1);
+        QCOMPARE(field->text(), expected);
+        QCOMPARE(form.model().reminder().notes(), expected);
+
+        // Shift-Return inside a piece breaks the line there, and only there.
+        cursor = QTextCursor(document->findBlockByNumber(0));
+        cursor.setPosition(cursor.position() + 10);
+        field->setTextCursor(cursor);
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        expected.insert(10, u'\n');
+        QCOMPARE(field->text(), expected);
+
+        // A selection over the marks between the pieces is copied without line breaks of its own.
+        cursor.setPosition(5);
+        cursor.setPosition(document->findBlockByNumber(3).position() + 5, QTextCursor::KeepAnchor);
+        field->setTextCursor(cursor);
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY(copied.size() > 2 * HighlightingTextField::pieceLength);
+        QCOMPARE(copied, expected.mid(5, copied.size()));
+
+        // Undo gives the notes back as they were, marks included.
+        for (int i = 0; i < 3; ++i)
+            field->undo();
+        QCOMPARE(field->text(), notes);
+
+        // A long text pasted at the end comes in pieces too, its line breaks whole.
+        const QString pasted = u"\r\npasted "_qs + QString(3000, u'p') + u"\r\nlast"_qs;
+        QApplication::clipboard()->setText(pasted);
+        field->moveCursor(QTextCursor::End);
+        field->paste();
+        expected = notes + QString(pasted).replace(u"\r\n"_qs, u"\n"_qs);
+        QCOMPARE(field->text(), expected);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            QVERIFY(block.length() <= HighlightingTextField::pieceLength + 1);
+
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QCOMPARE(m_service->saves, 1);
+        EKEventStore reread(m_root);
+        const QList<EKReminderPtr> all = fetchAll(reread);
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.at(0)->notes(), expected);
     }
 
     void shouldListTheLinksAsTheRowsStackedChips()

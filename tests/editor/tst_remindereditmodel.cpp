@@ -413,6 +413,22 @@ private Q_SLOTS:
         QCOMPARE(made->attachedURL(), std::optional(QUrl(u"https://example.org/form"_qs)));
     }
 
+    // A file another program is still writing cannot be read for a moment: that is no deleted reminder. The form keeps
+    // what it read last and follows the file once it is whole again.
+    void shouldWaitForAFileBeingWritten()
+    {
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), services());
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:stored\r\n");
+        model.followStoredReminder();
+        QVERIFY(!model.isDeletedElsewhere());
+        QCOMPARE(model.storedReminder()->priority(), 9);
+
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, vtodo("stored", "PRIORITY:1\r\n"));
+        model.followStoredReminder();
+        QVERIFY(!model.isDeletedElsewhere());
+        QCOMPARE(model.reminder().priority(), 1);
+    }
+
     // The list of the reminder went away: the form names it, in the interface language, and keeps everything typed.
     void shouldSayWhenTheListIsGone()
     {

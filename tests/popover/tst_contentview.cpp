@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace {
@@ -51,6 +52,16 @@ public:
     QWidget *row = nullptr;
     QString choose;
 };
+
+// How far the most different pixel of a part of an image stands from the background, in lightness (0 to 255).
+int inkStrength(const QImage &image, const QRect &part, const QColor &background)
+{
+    int strongest = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            strongest = std::max(strongest, std::abs(image.pixelColor(x, y).lightness() - background.lightness()));
+    return strongest;
+}
 
 } // namespace
 
@@ -73,13 +84,7 @@ private Q_SLOTS:
         m_service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(m_store->root()));
         // The pointer rests away from the rows, whatever a test before left under it.
         QCursor::setPos(0, 0);
-        m_view = std::make_unique<ContentView>(nullptr, nullptr, m_service.get());
-        m_view->resize(360, 600);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
-        QVERIFY(loaded.wait(5000));
-        m_view->rebuildNow();
+        showView();
     }
 
     void cleanup()
@@ -289,6 +294,62 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!m_view->remindersData().showingSearch());
         QVERIFY(m_view->remindersData().searchText().isEmpty());
+    }
+
+    void shouldShowAListColouredLikeTheBackground_data()
+    {
+        QTest::addColumn<QByteArray>("color");
+        QTest::addColumn<NvlColorScheme>("scheme");
+        QTest::newRow("the light background's own") << QByteArray("#F4F1FA") << NvlColorScheme::light;
+        QTest::newRow("the dark background's own") << QByteArray("#26232E") << NvlColorScheme::dark;
+        QTest::newRow("see-through") << QByteArray("#FFFFFF00") << NvlColorScheme::light;
+    }
+    // A list coloured like the popover's background, or see-through, still shows its heading and its rows' circles.
+    void shouldShowAListColouredLikeTheBackground()
+    {
+        QFETCH(QByteArray, color);
+        QFETCH(NvlColorScheme, scheme);
+        UserPreferences::shared().setNvlColorScheme(scheme);
+        const auto restore = qScopeGuard([] { applyAppearance(NvlColorScheme::light); });
+        m_view.reset();
+        QFile file(m_store->root() + u"/home/color"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(color) > 0);
+        file.close();
+        showView();
+        QApplication::processEvents();
+
+        const QImage shot = m_view->grab().toImage();
+        const QColor background = shot.pixelColor(1, shot.height() - 1);
+        const auto placeOf = [this](const QWidget *widget) {
+            return QRect(widget->mapTo(m_view.get(), QPoint(0, 0)), widget->size());
+        };
+        const CalendarTitle *heading = nullptr;
+        for (const CalendarTitle *title : m_view->findChildren<CalendarTitle *>())
+            if (title->accessibleName() == u"Home")
+                heading = title;
+        QVERIFY(heading);
+        const int headingInk = inkStrength(shot, placeOf(heading), background);
+        const int circleInk = inkStrength(shot, placeOf(row(u"late"_qs)->completeButton()), background);
+        QVERIFY2(headingInk > 50 && circleInk > 50, qPrintable(u"heading %1, circle %2"_qs.arg(headingInk).arg(circleInk)));
+    }
+
+    // Until the desktop gives the popover the keyboard (its window just mapped, not yet painted), keys go to the
+    // window of ours under the pointer: the tray icon's. An Escape pressed then closes the popover all the same.
+    void shouldTakeKeysForThePopoverBeforeItHasTheKeyboard()
+    {
+        m_view.reset();
+        QWidget trayIcon;   // stands in for the tray icon's window
+        trayIcon.setAttribute(Qt::WA_ShowWithoutActivating);
+        trayIcon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&trayIcon));
+        Popover popover;
+        auto *view = new ContentView(nullptr, &popover, m_service.get());
+        popover.setContentWidget(view);
+        popover.show(QRect(100, 0, 20, 20));
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QVERIFY(!trayIcon.isActiveWindow());
+        QTest::keyClick(&trayIcon, Qt::Key_Escape);
+        QVERIFY(!popover.isShown());
     }
 
     void shouldCopyTheHoveredRowWithCtrlC()
@@ -720,6 +781,18 @@ private:
     }
 
     // Keys reach the focused control, as the window system delivers them.
+    // The popover's content over the store, its data loaded and its lists built.
+    void showView()
+    {
+        m_view = std::make_unique<ContentView>(nullptr, nullptr, m_service.get());
+        m_view->resize(360, 600);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(5000));
+        m_view->rebuildNow();
+    }
+
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QWidget *focus = QApplication::focusWidget();

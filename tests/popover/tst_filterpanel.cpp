@@ -130,6 +130,40 @@ private Q_SLOTS:
         QTRY_COMPARE(read(panel.rows()).at(2), u"Work box"_qs);
     }
 
+    // A list coloured like the panel's background shows its dot as a list of another colour does: the first thing
+    // drawn in its row stands where the other row's dot stands.
+    void shouldShowTheDotOfAListColouredLikeTheBackground()
+    {
+        StoreFixture fixture;
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home");
+        QFile color(fixture.root() + u"/home/color"_qs);
+        QVERIFY(color.open(QIODevice::WriteOnly) && color.write("#F4F1FA") > 0);
+        color.close();
+        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
+        RemindersData data(nullptr, &service);
+        QVERIFY(QTest::qWaitFor([&] { return data.availableCalendars().size() == 2; }, 5000));
+        data.setCalendarIdentifiersFilter({});   // no checkmarks before the dots
+        FilterPanelContentView panel(data);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QImage shot = panel.grab().toImage();
+        const auto firstInk = [&](const FilterPanelRow *row) {
+            const QRect place(row->mapTo(&panel, QPoint(0, 0)), row->size());
+            const int background = shot.pixelColor(place.left() + 1, place.center().y()).lightness();
+            for (int x = place.left(); x <= place.right(); ++x)
+                for (int y = place.top(); y <= place.bottom(); ++y)
+                    if (std::abs(shot.pixelColor(x, y).lightness() - background) > 50)
+                        return x;
+            return -1;
+        };
+        const QList<FilterPanelRow *> rows = panel.rows();
+        QCOMPARE(rows.at(1)->title(), u"Home"_qs);
+        QCOMPARE(rows.at(2)->title(), u"Work"_qs);
+        QVERIFY(firstInk(rows.at(2)) > 0);
+        QCOMPARE(firstInk(rows.at(1)), firstInk(rows.at(2)));
+    }
+
     void shouldCloseWithThePopover()
     {
         StoreFixture fixture;

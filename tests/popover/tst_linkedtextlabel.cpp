@@ -127,6 +127,9 @@ private Q_SLOTS:
         QTest::newRow("wraps further: two lines, cut") << words.repeated(4) << 2 << true;
         QTest::newRow("three short paragraphs: two, cut") << u"a\nb\nc"_qs << 2 << true;
         QTest::newRow("two paragraphs") << u"a\nb"_qs << 2 << false;
+        QTest::newRow("a word of a million letters") << QString(1000000, u'w') << 2 << true;
+        QTest::newRow("a million letters of words") << words.repeated(20000) << 2 << true;
+        QTest::newRow("a hundred thousand short lines") << u"item\n"_qs.repeated(100000) << 2 << true;
     }
     void shouldShowTwoWrappedLinesAndAnEllipsisWhenCut()
     {
@@ -152,6 +155,26 @@ private Q_SLOTS:
         if (cut)   // the cut line fits, so the label shows it as it is
             for (const QString &line : label->shownText().split(u'\n'))
                 QVERIFY(label->fontMetrics().horizontalAdvance(line) < width - 22);
+    }
+
+    // Of a megabyte of notes a label takes only the start that its lines can show: no more is laid out, searched for
+    // links or held as its text, and a link that may go on past that start is not made live.
+    void shouldTakeOnlyTheStartOfALongText()
+    {
+        const QString text = u"Read https://example.org/a first. "_qs + QString(2000, u'w') + u" https://example.org/"_qs + QString(1000000, u'x');
+        QWidget holder;
+        auto *layout = new QVBoxLayout(&holder);
+        auto *label = new ElidedLabel(text, 2, &holder);
+        QVERIFY2(label->text().size() < 10000, qPrintable(QString::number(label->text().size())));
+        layout->addWidget(label);
+        holder.resize(300, 100);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QTRY_VERIFY(label->shownText().endsWith(u'…'));
+        QVERIFY(label->shownText().startsWith(u"Read https://example.org/a"_qs));
+        QVERIFY(label->text().contains(u"href=\"https://example.org/a\""_qs));
+        QVERIFY(!label->text().contains(u"href=\"https://example.org/x"_qs));
+        QCOMPARE(label->fullText(), text);
     }
 
     // A one-line label beside a stretch gets the width it asks for: a name that fits shows whole, in a bold font set

@@ -176,6 +176,65 @@ private Q_SLOTS:
         }
     }
 
+    // Rows so tall (titles of a thousand lines in a large font) that together they are taller than a widget can be:
+    // the scroll bar still leads to the last row, to those in the middle and back to the first.
+    void shouldReachEveryRowOfAListTallerThanAWidgetCanBe()
+    {
+        constexpr int count = 200;
+        StoreFixture store;
+        store.addList(u"home"_qs, "Home");
+        for (int i = 0; i < count; ++i)
+            addReminder(store, i, "Row " + QByteArray::number(i) + QByteArray("\\nline").repeated(1000), {});
+        LoadedPopover popover(store);
+        QFont large = popover.view.font();
+        large.setPointSize(72);
+        popover.view.setFont(large);
+        QVERIFY(popover.loaded());
+        ReminderListView *list = popover.view.listView();
+        QScrollBar *bar = list->verticalScrollBar();
+        // The index of the first entry the view shows.
+        const auto shownEntry = [list]() -> qsizetype {
+            for (qsizetype i = list->firstBuilt(); i < list->builtEnd(); ++i) {
+                const ReminderItemView *row = list->rowOf(list->entries().at(i).item->id);
+                if (row && QRect(row->mapTo(list->viewport(), QPoint(0, 0)), row->size()).intersects(
+                               list->viewport()->rect()))
+                    return i;
+            }
+            return -1;
+        };
+        const auto scrollTo = [bar](int value) {
+            // The thumb dragged there; the view may take a second step once the rows there are measured.
+            for (int step = 0; step < 3; ++step) {
+                bar->setValue(value < 0 ? bar->maximum() : value);
+                QApplication::processEvents();
+            }
+        };
+        scrollTo(-1);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(shownEntry(), count);
+        const ReminderItemView *last = list->rowOf(list->entries().last().item->id);
+        QVERIFY(list->viewport()->rect().contains(last->mapTo(list->viewport(), QPoint(0, last->height() - 1))));
+
+        scrollTo(bar->maximum() / 2);
+        QVERIFY2(shownEntry() > count / 3 && shownEntry() < 2 * count / 3, qPrintable(QString::number(shownEntry())));
+        // The wheel moves the rows there by its step, however short the list's spacers are drawn.
+        const int step = QApplication::wheelScrollLines() * bar->singleStep();
+        for (int i = 0; i < 20; ++i) {
+            const ReminderItemView *row = list->rowOf(list->entries().at(shownEntry()).item->id);
+            const int before = row->mapTo(list->viewport(), QPoint(0, 0)).y();
+            const QPointF at(list->viewport()->rect().center());
+            QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &wheel);
+            QApplication::processEvents();
+            QCOMPARE(row->mapTo(list->viewport(), QPoint(0, 0)).y(), before - step);
+        }
+
+        scrollTo(0);
+        QCOMPARE(shownEntry(), 1);   // the first row, under the list's heading
+        QCOMPARE(list->firstBuilt(), 0);
+    }
+
     // No text makes the list wider than the popover: headers and list names are cut with an ellipsis, titles wrap
     // (a word longer than a line too), tags are cut, and each row's "…" button stays inside the list.
     void shouldKeepWideContentInsideThePopover()

@@ -91,6 +91,26 @@ private Q_SLOTS:
         QCOMPARE(checkedTexts(submenu(parentMenu, u"Priority"_qs)), QStringList{u"High"_qs});
     }
 
+    // A list's name of 10,000 characters is cut at its end as the filter panel cuts it: the list submenu stays as
+    // narrow as the panel, not as wide as the screen.
+    void shouldCutALongListNameInTheListSubmenu()
+    {
+        StoreFixture fixture;
+        const QByteArray name = "Renovation of the summer house " + QByteArray(10000, 'x');
+        fixture.addList(u"home"_qs, name);
+        fixture.add(u"home"_qs, "r");
+        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
+        const EKReminderPtr reminder = fetchAll(service.eventStore()).value(0);
+        ReminderRowMenu::Context context{reminder, false, service.eventStore().calendars(), fixture.clock().now(),
+                                         saturdaySunday, nullptr, {}, {}, {}};
+        QMenu menu;
+        ReminderRowMenu::populate(&menu, ReminderRowMenu::entries(context));
+        QMenu *lists = submenu(menu, u"List"_qs);
+        const QString shown = MenuPresenter::itemTexts(lists).value(0);
+        QVERIFY2(shown.startsWith(u"Renovation of the summer house x"_qs) && shown.endsWith(u'…'), qPrintable(shown));
+        QVERIFY2(lists->sizeHint().width() <= 320, qPrintable(QString::number(lists->sizeHint().width())));
+    }
+
     void shouldApplyTheCheckedEntryAgain()
     {
         StoreFixture fixture;

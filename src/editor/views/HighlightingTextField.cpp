@@ -1,5 +1,6 @@
 #include "editor/views/HighlightingTextField.h"
 
+#include "data/TextUtilities.h"
 #include "editor/views/CompletionPopup.h"
 #include "editor/views/EditorStyle.h"
 
@@ -41,9 +42,29 @@ private:
     const QList<HighlightedText> &m_highlights;
 };
 
+namespace {
+
+// Marks a block that goes on with the paragraph of the block before it.
+constexpr int goesOnProperty = QTextFormat::UserProperty + 1;
+
+bool goesOn(const QTextBlock &block)
+{
+    return block.isValid() && block.blockFormat().boolProperty(goesOnProperty);
+}
+
+QTextBlockFormat pieceFormat(QTextBlockFormat format, bool goesOnBefore)
+{
+    if (goesOnBefore)
+        format.setProperty(goesOnProperty, true);
+    else
+        format.clearProperty(goesOnProperty);
+    return format;
+}
+
+} // namespace
+
 HighlightingTextField::HighlightingTextField(QWidget *parent)
     : QPlainTextEdit(parent)
-    , m_highlighter(new TextHighlighter(document(), m_highlights))
     , m_completions(new CompletionPopup(this))
 {
     setTabChangesFocus(false);
@@ -89,18 +110,135 @@ void HighlightingTextField::setText(const QString &text)
         replaceText(text);
 }
 
+QString HighlightingTextField::text() const
+{
+    if (!m_holdsLongText)
+        return toPlainText();
+    // The characters as they stand (plain text would turn no-break spaces into spaces): blocks are separated by
+    // paragraph separators, each a line break unless its block goes on with the one before, and the lines inside a
+    // piece by line separators.
+    QString raw = document()->toRawText();
+    raw.replace(QChar::LineSeparator, u'\n');
+    if (!m_hasPieces)
+        return raw.replace(QChar::ParagraphSeparator, u'\n');
+    QString result;
+    result.reserve(raw.size());
+    qsizetype copied = 0;
+    for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next()) {
+        const qsizetype separator = block.position() - 1;
+        result += QStringView(raw).sliced(copied, separator - copied);
+        if (!goesOn(block))
+            result += u'\n';
+        copied = separator + 1;
+    }
+    result += QStringView(raw).sliced(copied);
+    return result;
+}
+
+QString HighlightingTextField::textBetween(int from, int to) const
+{
+    QString result;
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (block.position() > from && !goesOn(block))
+            result += u'\n';
+        const int start = std::max(from - block.position(), 0);
+        const int end = std::min(to - block.position(), block.length() - 1);
+        if (end > start)
+            result += QStringView(block.text()).sliced(start, end - start);
+    }
+    return result.replace(QChar::LineSeparator, u'\n');
+}
+
+namespace {
+
+// The line breaks a text cursor starts blocks at, all as line feeds.
+QString withLineFeeds(const QString &text)
+{
+    QString lines = text;
+    lines.replace(u"\r\n"_qs, u"\n"_qs);
+    for (QChar &c : lines) {
+        if (c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) || c == QChar(0xfdd1))
+            c = u'\n';
+    }
+    return lines;
+}
+
+QString pieceText(const editorinput::TextPiece &piece)
+{
+    return QString(piece.text).replace(u'\n', QChar::LineSeparator);
+}
+
+} // namespace
+
+void HighlightingTextField::insertPieces(QTextCursor &cursor, const QString &text)
+{
+    cursor.beginEditBlock();
+    const QList<editorinput::TextPiece> pieces = editorinput::textPieces(withLineFeeds(text), pieceLength);
+    // The text of the block around the cursor is not made longer than a piece either: a mark stands between.
+    const qsizetype after = cursor.block().length() - 1 - cursor.positionInBlock();
+    const auto mark = [this, &cursor] {
+        cursor.insertBlock(pieceFormat(cursor.blockFormat(), true));
+        m_hasPieces = true;
+    };
+    if (cursor.positionInBlock() > 0 && cursor.positionInBlock() + pieces.first().text.size() > pieceLength)
+        mark();
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock(pieceFormat(cursor.blockFormat(), pieces[i].goesOn));
+        m_hasPieces = m_hasPieces || pieces[i].goesOn;
+        cursor.insertText(pieceText(pieces[i]));
+    }
+    if (after > 0 && cursor.positionInBlock() + after > pieceLength) {
+        mark();
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+    }
+    cursor.endEditBlock();
+}
+
+void HighlightingTextField::setTextInPieces(const QString &text)
+{
+    const QList<editorinput::TextPiece> pieces = editorinput::textPieces(withLineFeeds(text), pieceLength);
+    QString blocks;
+    blocks.reserve(text.size());
+    QList<int> goingOn;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            blocks += u'\n';
+        if (pieces[i].goesOn)
+            goingOn << int(i);
+        blocks += pieceText(pieces[i]);
+    }
+    m_hasPieces = !goingOn.isEmpty();
+    setPlainText(blocks);
+    if (goingOn.isEmpty())
+        return;
+    // As setPlainText does: the text from the file is not an edit to undo.
+    document()->setUndoRedoEnabled(false);
+    for (const int number : std::as_const(goingOn)) {
+        QTextCursor cursor(document()->findBlockByNumber(number));
+        cursor.setBlockFormat(pieceFormat(cursor.blockFormat(), true));
+    }
+    document()->setUndoRedoEnabled(true);
+}
+
 void HighlightingTextField::replaceText(const QString &text)
 {
-    if (text == toPlainText())
+    if (text == this->text())
         return;
-    const QTextCursor old = textCursor();
-    const int length = int(text.size());
-    const int position = qMin(old.position(), length);
-    const int anchor = qMin(old.anchor(), length);
+    // Read now: a cursor follows the edits that come.
+    const int oldPosition = textCursor().position();
+    const int oldAnchor = textCursor().anchor();
     m_settingText = true;
-    setPlainText(text);
+    if (m_holdsLongText)
+        setTextInPieces(text);
+    else
+        setPlainText(text);
     m_settingText = false;
-    m_lastText = text;
+    m_lastText = this->text();
+    const int length = document()->characterCount() - 1;
+    const int position = qMin(oldPosition, length);
+    const int anchor = qMin(oldAnchor, length);
     QTextCursor cursor(document());
     cursor.setPosition(anchor);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
@@ -112,6 +250,9 @@ void HighlightingTextField::setHighlights(const QList<HighlightedText> &highligh
     if (highlights == m_highlights)
         return;
     m_highlights = highlights;
+    // A field that is never coloured (the notes) needs no pass over its text for colours.
+    if (!m_highlighter)
+        m_highlighter = new TextHighlighter(document(), m_highlights);
     m_highlighter->rehighlight();
 }
 
@@ -133,9 +274,11 @@ void HighlightingTextField::focusAtEnd()
 
 void HighlightingTextField::handleContentsChange(int, int removed, int added)
 {
+    if (m_settingText)
+        return;
     // Colouring also reports a change of the contents: only a change of the text counts.
-    QString text = toPlainText();
-    if (m_settingText || text == m_lastText)
+    QString text = this->text();
+    if (text == m_lastText)
         return;
     m_lastText = std::move(text);
     m_lastChangeDeleted = removed > 0 && added == 0;
@@ -196,10 +339,13 @@ void HighlightingTextField::keyPressEvent(QKeyEvent *event)
         event->accept();
         Q_EMIT submitted();
         return;
-    case KeyAction::insertLineBreak:
+    case KeyAction::insertLineBreak: {
         event->accept();
-        textCursor().insertBlock();
+        QTextCursor cursor = textCursor();
+        cursor.insertBlock(pieceFormat(cursor.blockFormat(), false));
+        setTextCursor(cursor);
         return;
+    }
     case KeyAction::moveFocusForward:
         event->accept();
         Q_EMIT focusMoveRequested(editorinput::FocusDirection::forward);
@@ -213,6 +359,10 @@ void HighlightingTextField::keyPressEvent(QKeyEvent *event)
         return;
     case KeyAction::passOn:
         break;
+    }
+    if (deleteAcrossPieces(event)) {
+        event->accept();
+        return;
     }
     QPlainTextEdit::keyPressEvent(event);
 }
@@ -234,8 +384,58 @@ void HighlightingTextField::insertFromMimeData(const QMimeData *source)
 {
     if (!source->hasText())
         return;
-    const QString text = source->text();
-    textCursor().insertText(m_allowsLineBreaks ? text : editorinput::singleParagraph(text));
+    const QString text = withoutNul(source->text());
+    if (!m_holdsLongText) {
+        textCursor().insertText(m_allowsLineBreaks ? text : editorinput::singleParagraph(text));
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    insertPieces(cursor, m_allowsLineBreaks ? text : editorinput::singleParagraph(text));
+    setTextCursor(cursor);
+}
+
+QMimeData *HighlightingTextField::createMimeDataFromSelection() const
+{
+    if (!m_holdsLongText)
+        return QPlainTextEdit::createMimeDataFromSelection();
+    const QTextCursor cursor = textCursor();
+    auto *mime = new QMimeData;
+    mime->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    return mime;
+}
+
+bool HighlightingTextField::deleteAcrossPieces(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = editorinput::relevantModifiers(event->modifiers());
+    const bool backward = event->key() == Qt::Key_Backspace && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
+    const bool forward = event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier;
+    QTextCursor cursor = textCursor();
+    if (!m_holdsLongText || cursor.hasSelection() || (!backward && !forward))
+        return false;
+    const auto atMark = [&cursor, backward] {
+        return backward ? cursor.atBlockStart() && goesOn(cursor.block())
+                        : cursor.atBlockEnd() && goesOn(cursor.block().next());
+    };
+    if (!atMark())
+        return false;
+    // The marks go first, each joining two pieces (the first one's mark stays), then the character beyond them.
+    cursor.beginEditBlock();
+    while (atMark()) {
+        const QTextBlock first = backward ? cursor.block().previous() : cursor.block();
+        const QTextBlockFormat kept = first.blockFormat();
+        if (backward)
+            cursor.deletePreviousChar();
+        else
+            cursor.deleteChar();
+        cursor.setBlockFormat(kept);
+    }
+    if (backward)
+        cursor.deletePreviousChar();
+    else
+        cursor.deleteChar();
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    return true;
 }
 
 void HighlightingTextField::updateHeight()

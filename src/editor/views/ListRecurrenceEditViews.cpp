@@ -1,5 +1,6 @@
 #include "editor/views/ListRecurrenceEditViews.h"
 
+#include "app/NamedColors.h"
 #include "data/Localization.h"
 #include "data/UserPreferences.h"
 #include "editor/EditorMenus.h"
@@ -23,7 +24,7 @@ QIcon colorDot(const QColor &color)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
+    painter.setBrush(NamedColors::visibleOnPopover(color));
     painter.drawEllipse(QRectF(4, 4, 12, 12));
     painter.end();
     return QIcon(pixmap);

@@ -1,5 +1,6 @@
 #include "editor/views/PopoverEditor.h"
 
+#include "data/RemindersData.h"
 #include "editor/views/CreateReminderButton.h"
 #include "editor/views/ReminderEditView.h"
 #include "platform/desktop/Popover.h"
@@ -16,6 +17,7 @@ namespace {
 ReminderEditModel::Services editorServices(ContentView &content, Popover *popover)
 {
     ReminderEditModel::Services services;
+    services.service = &content.remindersData().service();
     services.remindersData = &content.remindersData();
     QPointer<Popover> window(popover);
     services.closePopover = [window] {

@@ -150,6 +150,7 @@ void ReminderEditView::buildLayout()
     m_notes = new HighlightingTextField(body);
     m_notes->setObjectName(u"notesField"_qs);
     m_notes->setAllowsLineBreaks(true);
+    m_notes->setHoldsLongText(true);
     m_notes->setMaximumLines(3);
     layout->addWidget(m_notes);
     layout->addWidget(divider(body));

@@ -40,9 +40,8 @@ void TagInput::retranslate()
 
 QSize TagInput::minimumSizeHint() const
 {
-    // As wide as what it shows (the placeholder while empty) and at least 60 px: the strip scrolls instead of
+    // As wide as what it shows (the placeholder while empty) and at least leastWidth: the strip scrolls instead of
     // cutting the text off.
-    constexpr int leastWidth = 60;
     const QString shown = text().isEmpty() ? placeholderText() : text();
     const QMargins margins = textMargins();
     const int width = fontMetrics().horizontalAdvance(shown) + margins.left() + margins.right() + 6;
@@ -196,7 +195,7 @@ void TagsEditView::retranslate()
 {
     m_input->retranslate();
     for (const Pill &pill : std::as_const(m_pills))
-        nameRemoveButton(pill.remove, pill.label->text());
+        nameRemoveButton(pill.remove, pill.name);
     refreshMoreButton();
 }
 
@@ -225,10 +224,12 @@ void TagsEditView::showPills()
         const QString &name = m_names[first + i];
         if (i == m_pills.size())
             addPill();
-        else if (m_pills[i].label->text() == name)
+        else if (m_pills[i].name == name)
             continue;
-        const Pill &pill = m_pills[i];
-        pill.label->setText(name);
+        Pill &pill = m_pills[i];
+        pill.name = name;
+        pill.label->setAccessibleName(name);
+        fitPill(pill);
         nameRemoveButton(pill.remove, name);
         pill.remove->setObjectName(u"removeTag:"_qs + name);
     }
@@ -270,13 +271,23 @@ void TagsEditView::addPill()
     });
     pillLayout->addWidget(remove);
     m_stripLayout->insertWidget(int(index) + 1, pill);   // after the count button
-    m_pills.append({pill, label, remove});
+    m_pills.append({pill, label, remove, QString()});
+}
+
+void TagsEditView::fitPill(const Pill &pill)
+{
+    const QMargins margins = pill.label->contentsMargins();
+    const int room = m_scroll->width() - TagInput::leastWidth - pill.remove->sizeHint().width()
+                     - 2 * m_stripLayout->spacing() - margins.left() - margins.right();
+    pill.label->setText(pill.label->fontMetrics().elidedText(pill.name, Qt::ElideRight, std::max(room, 40)));
 }
 
 void TagsEditView::resizeEvent(QResizeEvent *event)
 {
     // A narrower form (the popover made smaller, a scroll bar shown) must not push the input out of view.
     QWidget::resizeEvent(event);
+    for (const Pill &pill : std::as_const(m_pills))
+        fitPill(pill);
     scrollToEnd();
 }
 

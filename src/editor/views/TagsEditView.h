@@ -19,6 +19,8 @@ class TagInput : public QLineEdit
 {
     Q_OBJECT
 public:
+    static constexpr int leastWidth = 60;
+
     explicit TagInput(QWidget *parent = nullptr);
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
@@ -48,7 +50,7 @@ private:
 };
 
 // The tags row: a pill per tag, each with its remove button, then the input, in a strip that scrolls so the input
-// stays in view. Of many tags only the last pills are made (the ones beside the input, which the strip shows), after
+// stays in view; a pill never needs more than the strip shows, a long name is cut at its end. Of many tags only the last pills are made (the ones beside the input, which the strip shows), after
 // a button that counts the others and shows more of them.
 class TagsEditView : public QWidget
 {
@@ -80,8 +82,11 @@ private:
         QWidget *widget;
         QLabel *label;
         QToolButton *remove;
+        QString name;
     };
     void addPill();
+    // A pill at most as wide as the strip shows beside the input: a longer name is cut at its end.
+    void fitPill(const Pill &pill);
     void showPills();
     void nameRemoveButton(QToolButton *remove, const QString &tagName);
     void refreshMoreButton();

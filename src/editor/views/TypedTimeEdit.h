@@ -11,7 +11,6 @@ class TypedTimeEdit : public QTimeEdit
     Q_OBJECT
 public:
     explicit TypedTimeEdit(QWidget *parent = nullptr);
-    bool isTypingWholeTime() const { return m_typing; }
 
 Q_SIGNALS:
     // A whole time was typed that cannot be read; the field shows its time as before.

@@ -401,33 +401,26 @@ void EKEventStore::fetchExistingIdentifiers(const QSet<QString> &identifiers,
     });
 }
 
-EKReminderPtr EKEventStore::readAgain(const EKReminder &reminder)
+EKEventStore::Reading EKEventStore::readAgain(const EKReminderPtr &reminder)
 {
-    const QString listId = reminder.readCalendarIdentifier();
-    if (!fileops::isSafeFolderName(listId))
-        return nullptr;
+    using State = Reading::State;
+    if (!reminder || reminder->isNew())
+        return {State::asRead, reminder};
+    const QString listId = reminder->readCalendarIdentifier();
+    const QString path = m_root + u'/' + listId + u'/' + reminder->fileName();
     fileops::FileKind kind = fileops::FileKind::Missing;
     FileIdentity identity;
     QString why;
-    const auto record = VdirIndex::parseFile(m_root + u'/' + listId + u'/' + reminder.fileName(), &kind, &identity,
-                                             &why);
-    if (!record || record->uid != reminder.readRecord().uid)
-        return nullptr;
+    const auto record =
+        fileops::isSafeFolderName(listId) ? VdirIndex::parseFile(path, &kind, &identity, &why) : nullptr;
+    if (!record || record->uid != reminder->readRecord().uid)
+        return {fileops::identityOf(path) ? State::unreadable : State::gone, reminder};
+    if (identity == reminder->identity() && *record == reminder->readRecord())
+        return {State::asRead, reminder};
     auto copy = std::make_shared<EKReminder>();
-    copy->load(record, calendarFor(listId), listId, reminder.fileName(), identity);
+    copy->load(record, calendarFor(listId), listId, reminder->fileName(), identity);
     copy->setStore(this);
-    return copy;
-}
-
-EKReminderPtr EKEventStore::currentCopy(const EKReminder &reminder)
-{
-    return reminder.isNew() ? nullptr : readAgain(reminder);
-}
-
-bool EKEventStore::isGone(const EKReminder &reminder) const
-{
-    return !reminder.isNew()
-           && !fileops::identityOf(m_root + u'/' + reminder.readCalendarIdentifier() + u'/' + reminder.fileName());
+    return {State::changed, copy};
 }
 
 bool EKEventStore::saveReminder(const EKReminderPtr &reminder, bool commit, QString *error)
@@ -550,17 +543,4 @@ bool EKEventStore::deleteReminder(const EKReminderPtr &reminder, QString *error)
     scheduleChanged();
     Q_EMIT reminderRemoved(reminder->readRecord().uid);
     return true;
-}
-
-EKReminderPtr EKEventStore::currentReminder(const EKReminderPtr &reminder)
-{
-    if (!reminder || reminder->isNew())
-        return reminder;
-    const auto now =
-        fileops::identityOf(m_root + u'/' + reminder->readCalendarIdentifier() + u'/' + reminder->fileName());
-    if (!now)
-        return nullptr;
-    if (*now == reminder->identity())
-        return reminder;
-    return readAgain(*reminder);
 }

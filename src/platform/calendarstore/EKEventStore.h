@@ -84,13 +84,23 @@ public:
     void fetchExistingIdentifiers(const QSet<QString> &identifiers,
                                   std::function<void(std::optional<QSet<QString>>)> completion);
 
-    // The reminder as its file holds it now, read again from the file (so also a change another program made
-    // without a new LAST-MODIFIED), as an object of its own. Null for a reminder never saved, and when its file is
-    // gone, cannot be read or now holds another item.
-    EKReminderPtr currentCopy(const EKReminder &reminder);
-    // Whether the file a stored reminder was read from is gone (another program deleted the reminder or its list),
-    // as opposed to there but unreadable for a moment.
-    bool isGone(const EKReminder &reminder) const;
+    // A reminder's file as it is now: what acting on the reminder starts from (another program may have changed or
+    // deleted the file since the reminder was read).
+    struct Reading
+    {
+        enum class State {
+            asRead,       // the file holds what the reminder was read from, or it was never saved
+            changed,      // the file holds the reminder in another state (also without a new LAST-MODIFIED)
+            gone,         // no file is there: another program deleted the reminder or its list
+            unreadable,   // a file is there but cannot be read as this reminder now (half written, another item)
+        };
+        State state = State::asRead;
+        // The reminder as the file holds it: the given object while it is as read, a new one when it changed. When
+        // the file is gone or unreadable, the given object, so that acting on it fails with the store's reason.
+        EKReminderPtr reminder;
+    };
+    // Reads the file whole each time: a rewrite in place may keep its size and modification time.
+    Reading readAgain(const EKReminderPtr &reminder);
 
     // With commit the change is on disk when the call returns; without it, it waits for commit().
     bool saveReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
@@ -101,10 +111,6 @@ public:
     bool commit(QString *error = nullptr);
     void reset();
 
-    // The reminder as its file holds it now: `reminder` itself while the file is as it was read (and for a new
-    // reminder), else a new reminder read from the file; null when the file is gone or holds another item now.
-    EKReminderPtr currentReminder(const EKReminderPtr &reminder);
-
 Q_SIGNALS:
     // Emitted with the notification, for users that prefer a signal.
     void storeChanged();
@@ -113,8 +119,6 @@ Q_SIGNALS:
     void reminderRemoved(const QString &calendarItemIdentifier);
 
 private:
-    // The reminder read again from its file as an object of its own; null when the file is gone or holds another item.
-    EKReminderPtr readAgain(const EKReminder &reminder);
     struct Pending { EKReminderPtr reminder; bool remove; };
 
     EKAuthorizationStatus accessStatus(QString *error) const;

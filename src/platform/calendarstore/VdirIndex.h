@@ -34,6 +34,8 @@ struct ListInfo
 // identity (inode, mtime, size) it had when read. inotify tells which names changed, so a refresh re-reads only
 // those; without inotify every refresh compares the identities of all files. Thread-safe: fetches refresh it on
 // a worker thread, the store's own writes update it on the main thread.
+// VdirIndex.cpp follows the changes and keeps what was read; VdirFiles.cpp reads the folder as the vdir format
+// lays it out (which folders are lists, their metadata, which files are items, one item file parsed).
 class VdirIndex
 {
 public:
@@ -95,6 +97,8 @@ private:
         QSet<QByteArray> warnedNames;   // files skipped for their name or kind, warned once
     };
 
+    // The visible sub-folders of a folder. Names that are not UTF-8 go to *undecodable.
+    static QStringList foldersIn(const QString &dir, QList<QByteArray> *undecodable);
     bool drainLocked();
     bool trusted() const;
     void refreshRootLocked();

@@ -8,7 +8,8 @@
 
 #include <optional>
 
-// Reading a VTODO into a ReminderRecord and writing changed fields back as line edits (DESIGN.md's mapping).
+// Reading a VTODO into a ReminderRecord (VtodoCodec.cpp) and writing changed fields back as line edits
+// (VtodoCodecWrite.cpp), by DESIGN.md's mapping.
 namespace nvl::calendarstore {
 
 // Nothing (with *error) when the file is not one reminder. A date or recurrence value that does not parse leaves its
@@ -30,5 +31,13 @@ int normalizedPriority(int priority);
 QStringList normalizedTags(const QStringList &tags);
 // The components' wall-clock fields as a DATE or DATE-TIME value (no zone).
 nvl::ical::TimeValue wallClockOf(const DateComponents &d);
+
+// What reading and writing both look up in a parsed file.
+// The main VTODO's first property line of `name`, if any.
+const ContentLine *firstTodoLine(const ParsedContent &c, const char *name);
+// A RELATED-TO line that names the parent: RELTYPE=PARENT, or no RELTYPE (RFC 5545's default).
+bool isParentRelation(const ContentLine &line);
+// The file's VTIMEZONE for `tzid`, as its bytes; empty when the file has none.
+QByteArray vtimezoneText(const ParsedContent &c, const QByteArray &tzid);
 
 } // namespace nvl::calendarstore
