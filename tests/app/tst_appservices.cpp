@@ -252,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(bridge.state(), SettingsOpenerBridge::State::listenerReady);
         QTRY_COMPARE(requests, 1);
         bridge.markListenerReady(); // an appearance without a pending request opens nothing
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QCOMPARE(requests, 1);
         QCOMPARE(reopens, 1);
     }

@@ -72,14 +72,15 @@ private Q_SLOTS:
             popup = completer.popup();
         }
         QTRY_VERIFY(popup->isVisible());
-        QTest::qWait(50);
-        const QImage shown = popup->screen()->grabWindow(popup->winId()).toImage();
-        QVERIFY(!shown.isNull());
-        // The empty part of the list, right of its short texts, shows the list's base colour.
+        // The empty part of the list, right of its short texts, shows the list's base colour once it is drawn.
         const QColor base = QApplication::palette().color(QPalette::Base);
-        const QColor pixel = shown.pixelColor(shown.width() - 6, shown.height() / 2);
-        QVERIFY2(std::abs(pixel.lightness() - base.lightness()) < 24,
-                 qPrintable(pixel.name() + u" for "_qs + base.name()));
+        QColor pixel;
+        const auto onBase = [&] {
+            const QImage shown = popup->screen()->grabWindow(popup->winId()).toImage();
+            pixel = shown.isNull() ? QColor() : shown.pixelColor(shown.width() - 6, shown.height() / 2);
+            return pixel.isValid() && std::abs(pixel.lightness() - base.lightness()) < 24;
+        };
+        QTRY_VERIFY2(onBase(), qPrintable(pixel.name() + u" for "_qs + base.name()));
     }
 
     // The date picker's month grid is a popup of the popover's date field: its days stand on the base colour, not on
@@ -100,17 +101,22 @@ private Q_SLOTS:
         QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(edit.width() - 6, edit.height() / 2));
         QWidget *popup = edit.calendarWidget()->window();
         QTRY_VERIFY(popup->isVisible());
-        QTest::qWait(50);
         auto *grid = edit.calendarWidget()->findChild<QAbstractItemView *>();
         QVERIFY(grid);
-        const QImage shown = popup->screen()->grabWindow(popup->winId()).toImage();
         const QRect cells(grid->viewport()->mapTo(popup, QPoint(0, 0)), grid->viewport()->size());
-        qint64 sum = 0, count = 0;
-        for (int y = cells.top(); y <= cells.bottom(); y += 2)
-            for (int x = cells.left(); x <= cells.right(); x += 2, ++count)
-                sum += QColor(shown.pixel(x, y)).lightness();
-        QVERIFY(count > 0);
-        QVERIFY2(sum / count > 150, qPrintable(QString::number(sum / count)));
+        QVERIFY(!cells.isEmpty());
+        // Light, once it is drawn.
+        qint64 lightness = 0;
+        const auto light = [&] {
+            const QImage shown = popup->screen()->grabWindow(popup->winId()).toImage();
+            qint64 sum = 0, count = 0;
+            for (int y = cells.top(); y <= cells.bottom(); y += 2)
+                for (int x = cells.left(); x <= cells.right(); x += 2, ++count)
+                    sum += QColor(shown.pixel(x, y)).lightness();
+            lightness = count > 0 ? sum / count : 0;
+            return lightness > 150;
+        };
+        QTRY_VERIFY2(light(), qPrintable(QString::number(lightness)));
     }
 
     // Inside the popover a focused field draws no focus ring.
@@ -128,11 +134,9 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&window); // no window manager here hands out the focus
         other.setFocus();
         QTRY_VERIFY(other.hasFocus());
-        QTest::qWait(50);
         const QImage unfocused = field.grab().toImage();
         field.setFocus();
         QTRY_VERIFY(field.hasFocus());
-        QTest::qWait(50);
         QCOMPARE(frame(field.grab().toImage()), frame(unfocused));
     }
 };

@@ -10,6 +10,8 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -201,7 +203,7 @@ private Q_SLOTS:
         center.post(QString::fromLatin1(DayChangeNotifier::notificationName));
         center.post(QString::fromLatin1(EKEventStore::changedNotificationName));
         QVERIFY(reloads.wait(5000));
-        QTest::qWait(2 * RemindersData::debounceMilliseconds);
+        settle();
         QCOMPARE(reloads.count(), 1);
     }
 
@@ -216,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(topLevel(*m_data), QStringList{u"work: report"_qs});
 
         // The reload wrote the same filter back: no further reload, no further signal.
-        QTest::qWait(2 * RemindersData::debounceMilliseconds);
+        settle();
         QCOMPARE(reloads.count(), 1);
         QCOMPARE(filterChanges.count(), 1);
     }
@@ -595,7 +597,7 @@ private Q_SLOTS:
         m_data->update();
         m_data->update();
         QVERIFY(reloads.wait(5000));
-        QTest::qWait(2 * RemindersData::debounceMilliseconds);
+        settle();
         QCOMPARE(reloads.count(), 1);
     }
 
@@ -615,6 +617,20 @@ private:
         m_data->setSearchText(u"l"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m_data->searchResults().has_value(), 5000);
         QCOMPARE(ids(*m_data->searchResults()), (QStringList{u"call"_qs, u"milk"_qs, u"old"_qs}));
+    }
+
+    // Lets every reload that was started or is due run to its end: the store's fetches one after the other, their
+    // answers, and the calls queued for later. No store change waits out its debounce then.
+    void settle()
+    {
+        auto *fetches = m_service->eventStore().findChild<QThreadPool *>();
+        QVERIFY(fetches);
+        do {
+            fetches->waitForDone();
+            QCoreApplication::sendPostedEvents();
+        } while (fetches->activeThreadCount() > 0);
+        const QList<QTimer *> debounces = m_data->findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+        QVERIFY(std::none_of(debounces.cbegin(), debounces.cend(), [](const QTimer *timer) { return timer->isActive(); }));
     }
 
     // Waits for the reload that `trigger` starts (by default, the one a change in the store starts).

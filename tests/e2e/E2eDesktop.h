@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QList>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <memory>
 
+#include <grp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +136,29 @@ public:
         return 0;
     }
 
+    // The window that has the keyboard.
+    xcb_window_t focus() const
+    {
+        xcb_get_input_focus_reply_t *reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t window = reply ? reply->focus : 0;
+        free(reply);
+        return window;
+    }
+
+    // The window this one belongs to (a dialog's owner), or 0.
+    xcb_window_t transientFor(xcb_window_t window) const
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        xcb_window_t owner = 0;
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            owner = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        free(reply);
+        return owner;
+    }
+
     QString title(xcb_window_t window) const
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
@@ -144,6 +170,20 @@ public:
                                      xcb_get_property_value_length(reply));
         free(reply);
         return text;
+    }
+
+    // What a window manager sends when the user closes a window from its title bar.
+    bool close(xcb_window_t window) const
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        return xcb_flush(m_connection) > 0;
     }
 
     // What the screen shows in `area`.
@@ -189,6 +229,26 @@ inline void dieWithParent(QProcess &process)
     process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
+// Runs `process` as an ordinary user who owns everything under `top` (the user's folders), when the tests run as
+// root: root may write anything, so a read-only folder would not be one for it.
+inline void runAsOrdinaryUser(QProcess &process, const QString &top)
+{
+    if (::geteuid() != 0) {
+        dieWithParent(process);
+        return;
+    }
+    constexpr uid_t unprivileged = 65534;
+    QDirIterator all(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    for (QString path = top; !path.isEmpty(); path = all.hasNext() ? all.next() : QString())
+        QCOMPARE(::lchown(QFile::encodeName(path).constData(), unprivileged, unprivileged), 0);
+    process.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged) != 0 || ::setuid(unprivileged) != 0)
+            ::_exit(127);
+        prctl(PR_SET_PDEATHSIG, SIGKILL); // a change of user clears it
+    });
+}
+
 inline bool xdotool(const QStringList &arguments)
 {
     return QProcess::execute(u"xdotool"_qs, arguments) == 0;
@@ -232,6 +292,55 @@ inline xcb_window_t settingsWindowOf(const X11 &x, qint64 pid)
     return 0;
 }
 
+// Whether anything is drawn in `image`, not only one colour.
+inline bool showsSomething(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+// What the screen shows in `area` once it has settled: unchanged for a few frames, so a change on its way is drawn.
+inline QImage settledGrab(const X11 &x, const QRect &area)
+{
+    QImage last = x.grab(area);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            if (QImage now = x.grab(area); now != last) {
+                last = now;
+                unchanged.restart();
+            }
+            return unchanged.elapsed() >= 80;
+        },
+        5000);
+    if (!settled)
+        qWarning("The screen kept changing at %d,%d", area.x(), area.y());
+    return last;
+}
+
+// Waits until the tray shows the icon of `pid` in its place, drawn, so that a click on it reaches the program. The
+// toolkit may replace the icon's first window by one of another visual: the icon counts once the same window is found
+// twice in a row.
+inline bool waitForTrayIcon(const X11 &x, qint64 trayPid, qint64 pid, int timeout = 15000)
+{
+    xcb_window_t before = 0;
+    return QTest::qWaitFor(
+        [&] {
+            const xcb_window_t icon = x.embeddedWindow(trayPid, pid);
+            const QRect place = icon ? x.geometry(icon) : QRect();
+            const bool ready = icon != 0 && icon == before && place.isValid() && showsSomething(x.grab(place));
+            before = icon;
+            return ready;
+        },
+        timeout);
+}
+
 // Opens the settings window as a user does, from the tray menu: its items are reload, check for updates, settings,
 // about and quit. The menu's picture goes to `menuShot` when given. Gives the window, focused, or 0.
 inline xcb_window_t openSettingsFromTrayMenu(const X11 &x, qint64 pid, xcb_window_t icon,
@@ -246,25 +355,30 @@ inline xcb_window_t openSettingsFromTrayMenu(const X11 &x, qint64 pid, xcb_windo
     };
     if (!clickAt(x.geometry(icon).center(), 3))
         return 0;
-    if (!QTest::qWaitFor([&] { return menu() != 0; }, 10000))
+    // The items are equally tall; the menu is ready once their icons are drawn.
+    QRect place;
+    QImage shot;
+    int itemHeight = 0;
+    if (!QTest::qWaitFor(
+            [&] {
+                place = menu() ? x.geometry(menu()) : QRect();
+                shot = place.isValid() ? x.grab(place) : QImage();
+                itemHeight = shot.isNull() ? 0 : menuItemHeight(shot);
+                return itemHeight > 0;
+            },
+            10000))
         return 0;
-    QTest::qWait(500);
-    const QRect place = x.geometry(menu());
-    const QImage shot = x.grab(place);
     if (!menuShot.isEmpty())
-        shot.save(menuShot);
-    // Quit's middle lies 10 pixels above the bottom, and the items are equally tall.
-    const int itemHeight = menuItemHeight(shot);
-    if (itemHeight <= 0)
-        return 0;
+        settledGrab(x, place).save(menuShot);
+    // Quit's middle lies 10 pixels above the bottom.
     if (!clickAt(QPoint(place.center().x(), place.bottom() - 10 - 2 * itemHeight)))
         return 0;
     xcb_window_t window = 0;
     if (!QTest::qWaitFor([&] { return (window = settingsWindowOf(x, pid)) != 0; }, 10000))
         return 0;
-    QTest::qWait(500);
-    xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)});
-    QTest::qWait(300);
+    // Without a window manager, the keys go to the window once it is given the focus.
+    if (!xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)}))
+        return 0;
     return window;
 }
 
@@ -289,16 +403,18 @@ inline QString missingTool(std::initializer_list<const char *> tools)
     return {};
 }
 
-// A panel with a system tray, 80 by 24 pixels, at the top right of the private display.
-inline bool startTopRightTray(QProcess &tray, const QByteArray &display)
+// A panel with a system tray, 80 by 24 pixels, at the top right of the private display; `look` adds trayer's options
+// for its background.
+inline bool startTopRightTray(QProcess &tray, const QByteArray &display, const QStringList &look = {})
 {
     dieWithParent(tray);
     QProcessEnvironment environment = displayEnvironment(display);
     environment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
     tray.setProcessEnvironment(environment);
     tray.setProcessChannelMode(QProcess::ForwardedChannels);
-    tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs, u"pixel"_qs,
-                              u"--width"_qs, u"80"_qs, u"--height"_qs, u"24"_qs});
+    tray.start(u"trayer"_qs, QStringList{u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs,
+                                         u"pixel"_qs, u"--width"_qs, u"80"_qs, u"--height"_qs, u"24"_qs}
+                                 + look);
     return tray.waitForStarted();
 }
 

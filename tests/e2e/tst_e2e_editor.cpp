@@ -1,77 +1,31 @@
 // Creating and editing reminders in the real program: xdotool types into the popover as a user would, the test
 // reads the files written, asks todoman (another vdir program) for the reminder, and keeps screenshots of the
 // forms.
-#include "AccessibleDump.h"
-#include "E2eDesktop.h"
-#include "NvlTest.h"
-#include "XvfbServer.h"
-
-#include <QDirIterator>
-#include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStandardPaths>
+#include "E2eTest.h"
 
 using namespace e2e;
 
-namespace {
-
-XvfbServer *g_server = nullptr;
-
-QString artifact(const QString &name)
-{
-    return QStringLiteral(E2E_ARTIFACTS_DIR) + u'/' + name;
-}
-
-} // namespace
-
-class E2eEditorTest : public QObject
+class E2eEditorTest : public E2eTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!g_server->isRunning())
-            QSKIP("Xvfb is not installed");
-        if (const QString tool = missingTool({"trayer", "xdotool"}); !tool.isEmpty())
-            QSKIP(qPrintable(u"%1 is not installed"_qs.arg(tool)));
-        m_x = std::make_unique<X11>(g_server->display());
-        QVERIFY(m_x->isConnected());
-        QVERIFY(startTopRightTray(m_tray, g_server->display()));
-        QDir().mkpath(QStringLiteral(E2E_ARTIFACTS_DIR));
-    }
-
-    void cleanup()
-    {
-        stopProgram(m_program);
-        m_user = std::make_unique<UserFolders>();
-    }
-
-    void cleanupTestCase()
-    {
-        m_tray.kill();
-        m_tray.waitForFinished();
-    }
-
     void shouldCreateTypedReminderAndChangeItsDayByHand()
     {
-        m_user->addList(u"work"_qs, "work");
-        m_user->addList(u"home"_qs, "home");
-        startProgram(u"en_US.UTF-8"_qs, {});
-        openPopover();
+        user().addList(u"work"_qs, "work");
+        user().addList(u"home"_qs, "home");
+        showPopover(u"work"_qs, u"en"_qs, {});
 
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Call Ann tomorrow at 5pm !! @wo"_qs}));
-        QTest::qWait(500);
-        QVERIFY(m_x->grab(shown()).save(artifact(u"editor-create-completion.png"_qs)));
+        // The lists that complete "@wo", under the title.
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"ListItem"_qs, u"work"_qs), readDump().constData(), 5000);
+        screenshot(u"editor-create-completion"_qs, shown());
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"rk #phone"_qs}));
-        QTest::qWait(500);
-        QVERIFY(m_x->grab(shown()).save(artifact(u"editor-create-typing.png"_qs)));
+        screenshot(u"editor-create-typing"_qs, shown());
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
 
         QString path;
         QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"work"_qs)).isEmpty(), 10000);
-        const QByteArray ics = readFile(path);
+        const QByteArray ics = readWholeFile(path);
         const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs).toLatin1();
         QVERIFY2(ics.contains("SUMMARY:Call Ann\r\n"), ics.constData());
         QVERIFY2(ics.contains("DUE;TZID=") && ics.contains(QByteArray(tomorrow + "T170000")), ics.constData());
@@ -85,23 +39,20 @@ private Q_SLOTS:
         const QRect row = rowPlace(u"Call Ann"_qs);
         QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
         QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Add Date"_qs).isEmpty(), readDump().constData(), 10000);
-        QTest::qWait(400);
-        QVERIFY(m_x->grab(shown()).save(artifact(u"editor-edit-form.png"_qs)));
+        screenshot(u"editor-edit-form"_qs, shown());
         const QDate due = QDate::currentDate().addDays(1);
         const int day = due.day() == 14 ? 15 : 14;
         // In the month/day/year editor: a click on the month, Tab to the day, which is then selected, and the day.
         QVERIFY(clickAt(place(u"Add Date"_qs).topLeft() + QPoint(4, place(u"Add Date"_qs).height() / 2)));
-        QTest::qWait(300);
-        QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"150"_qs, u"Tab"_qs}));
-        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"150"_qs, QString::number(day)}));
-        QTest::qWait(500);
-        QVERIFY(m_x->grab(shown()).save(artifact(u"editor-edit-date-typed.png"_qs)));
+        QVERIFY(xdotool({u"key"_qs, u"Tab"_qs}));
+        QVERIFY(xdotool({u"type"_qs, QString::number(day)}));
+        screenshot(u"editor-edit-date-typed"_qs, shown());
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs})); // the form saves on Return
 
         const QByteArray changed = QDate(due.year(), due.month(), day).toString(u"yyyyMMdd"_qs).toLatin1() + "T170000";
-        QTRY_VERIFY2_WITH_TIMEOUT(readFile(path).contains(changed), readFile(path).constData(), 10000);
-        QVERIFY2(readFile(path).contains(QByteArray("DUE;TZID=Europe/Berlin:" + changed + "\r\n")), readFile(path).constData());
-        QVERIFY(readFile(path).contains("SUMMARY:Call Ann\r\n"));
+        QTRY_VERIFY2_WITH_TIMEOUT(readWholeFile(path).contains(changed), readWholeFile(path).constData(), 10000);
+        QVERIFY2(readWholeFile(path).contains(QByteArray("DUE;TZID=Europe/Berlin:" + changed + "\r\n")), readWholeFile(path).constData());
+        QVERIFY(readWholeFile(path).contains("SUMMARY:Call Ann\r\n"));
         QTRY_VERIFY_WITH_TIMEOUT(place(u"Add Date"_qs).isEmpty(), 5000); // the form closed
     }
 
@@ -109,133 +60,80 @@ private Q_SLOTS:
     // 12-hour clock is the time saved.
     void shouldKeepTheTypedTagAndTheWholeTypedTime()
     {
-        m_user->addList(u"work"_qs, "work");
-        startProgram(u"en_US.UTF-8"_qs,
-                     R"({"version":1,"values":{"timeFormatIs24Hour":{"type":"bool","value":false}}})");
-        openPopover();
+        user().addList(u"work"_qs, "work");
+        showPopover(u"work"_qs, u"en"_qs, R"({"version":1,"values":{"timeFormatIs24Hour":{"type":"bool","value":false}}})");
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Pay rent tomorrow at 5pm"_qs}));
         QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"100"_qs, u"Tab"_qs, u"Tab"_qs}));
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"bills"_qs}));
         QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Title"_qs).isEmpty(), readDump().constData(), 5000);
         QVERIFY(clickAt(place(u"Title"_qs).center()));
-        QTest::qWait(300);
         QVERIFY(xdotool({u"key"_qs, u"End"_qs, u"Return"_qs}));
 
         QString path;
         QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"work"_qs)).isEmpty(), 10000);
-        QVERIFY2(readFile(path).contains("CATEGORIES:bills\r\n"), readFile(path).constData());
+        QVERIFY2(readWholeFile(path).contains("CATEGORIES:bills\r\n"), readWholeFile(path).constData());
 
         QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"Pay rent"_qs).isEmpty(), readDump().constData(), 10000);
         const QRect row = rowPlace(u"Pay rent"_qs);
         QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
         QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Add Time"_qs).isEmpty(), readDump().constData(), 10000);
-        QTest::qWait(400);
         QVERIFY(clickAt(place(u"Add Time"_qs).center()));
         QVERIFY(xdotool({u"key"_qs, u"ctrl+a"_qs}));
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"80"_qs, u"9:30 PM"_qs}));
-        QTest::qWait(300);
-        QVERIFY2(m_x->grab(shown()).save(artifact(u"editor-edit-time-typed.png"_qs)), m_program->readAll().constData());
+        screenshot(u"editor-edit-time-typed"_qs, shown());
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
 
         const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs).toLatin1();
-        QTRY_VERIFY2_WITH_TIMEOUT(readFile(path).contains(QByteArray(tomorrow + "T213000")), readFile(path).constData(),
+        QTRY_VERIFY2_WITH_TIMEOUT(readWholeFile(path).contains(QByteArray(tomorrow + "T213000")), readWholeFile(path).constData(),
                                   10000);
-        QVERIFY(readFile(path).contains("CATEGORIES:bills\r\n"));
+        QVERIFY(readWholeFile(path).contains("CATEGORIES:bills\r\n"));
     }
 
     void shouldCreateFromTypingWithGermanInterface()
     {
-        m_user->addList(u"arbeit"_qs, "Arbeit");
-        startProgram(u"de_DE.UTF-8"_qs, R"({"version":1,"values":{"preferredLanguage":{"type":"string","value":"de"}}})");
-        openPopover();
+        user().addList(u"arbeit"_qs, "Arbeit");
+        showPopover(u"Arbeit"_qs, u"de"_qs, R"({"version":1,"values":{"preferredLanguage":{"type":"string","value":"de"}}})");
 
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Anruf morgen um 17 Uhr"_qs}));
-        QTest::qWait(500);
-        QVERIFY(m_x->grab(shown()).save(artifact(u"editor-create-german.png"_qs)));
+        screenshot(u"editor-create-german"_qs, shown());
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
 
         QString path;
         QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"arbeit"_qs)).isEmpty(), 10000);
-        const QByteArray ics = readFile(path);
+        const QByteArray ics = readWholeFile(path);
         const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs).toLatin1();
         QVERIFY2(ics.contains("SUMMARY:Anruf\r\n"), ics.constData());
         QVERIFY2(ics.contains(QByteArray(tomorrow + "T170000")), ics.constData());
     }
 
 private:
-    void startProgram(const QString &locale, const QByteArray &settings)
+    // The popover open on the list `list`, in the session language `language`, with `settings` as the settings
+    // file unless empty. What is typed then goes to a new reminder, and "@" completes the lists' names.
+    void showPopover(const QString &list, const QString &language, const QByteArray &settings)
     {
         if (!settings.isEmpty())
-            UserFolders::writeFile(m_user->settingsFile(), settings);
-        m_program = std::make_unique<QProcess>();
-        dieWithParent(*m_program);
-        QProcessEnvironment env = m_user->environment(g_server->display());
-        env.insert(u"LC_ALL"_qs, locale);
-        env.insert(u"LANG"_qs, locale);
-        env.insert(u"TZ"_qs, u"Europe/Berlin"_qs);
-        env.insert(u"NUVOLET_ACCESSIBILITY_DUMP"_qs, dumpPath());
-        m_program->setProcessEnvironment(env);
-        m_program->setProcessChannelMode(QProcess::MergedChannels);
-        m_program->start(QStringLiteral(NUVOLET_PROGRAM),
-                         {u"--store"_qs, m_user->store(), u"--settings"_qs, m_user->settingsFile()});
-        QVERIFY(m_program->waitForStarted());
-    }
-
-    void openPopover()
-    {
-        const auto icon = [this] { return m_x->embeddedWindow(m_tray.processId(), m_program->processId()); };
-        QVERIFY2(QTest::qWaitFor([&] { return icon() != 0 && m_x->geometry(icon()).isValid(); }, 15000),
-                 m_program->readAll().constData());
-        QTest::qWait(300);
-        QVERIFY(clickAt(m_x->geometry(icon()).center()));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
-        QTest::qWait(800); // the lists load
-    }
-
-    xcb_window_t popover() const
-    {
-        for (const xcb_window_t window : m_x->shownTopLevels(m_program->processId())) {
-            const QRect place = m_x->geometry(window);
-            if (place.width() >= 150 && place.height() >= 150)
-                return window;
-        }
-        return 0;
+            UserFolders::writeFile(user().settingsFile(), settings);
+        startProgram(Start::inLanguage(language));
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, list), readDump().constData(), 10000);
     }
 
     // The popover as far as it lies on the screen.
-    QRect shown() const { return m_x->geometry(popover()).intersected(QRect(0, 0, 1280, 800)); }
-
-    QString dumpPath() const { return m_user->path(u"accessibility.txt"_qs); }
-    QByteArray readDump() const { return readWholeFile(dumpPath()); }
+    QRect shown() const { return x().geometry(popover()).intersected(kScreen); }
 
     // Where the popover shows the control of that accessible name; empty while it shows none.
     QRect place(const QString &name) const
     {
-        for (const AccessibleNode &node : parseAccessibleTree(readDump()))
+        for (const AccessibleNode &node : accessibleTree())
             if (node.name == name && !node.place.isEmpty())
-                return node.place;
-        return {};
-    }
-
-    // Rows are read as title, date and list.
-    QRect rowPlace(const QString &title) const
-    {
-        for (const AccessibleNode &node : parseAccessibleTree(readDump()))
-            if (node.role == u"ListItem" && (node.name == title || node.name.startsWith(title + u", "_qs)))
                 return node.place;
         return {};
     }
 
     QString onlyReminderIn(const QString &list) const
     {
-        const QStringList files = QDir(m_user->store() + u'/' + list).entryList({u"*.ics"_qs}, QDir::Files);
-        return files.size() == 1 ? m_user->store() + u'/' + list + u'/' + files.first() : QString();
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QStringList files = QDir(user().store() + u'/' + list).entryList({u"*.ics"_qs}, QDir::Files);
+        return files.size() == 1 ? user().store() + u'/' + list + u'/' + files.first() : QString();
     }
 
     void checkTodoman(const QString &summary, QDate due)
@@ -246,11 +144,11 @@ private:
             program = QStandardPaths::findExecutable(u"todo"_qs);
         if (program.isEmpty())
             QSKIP("todoman is not installed");
-        const QString config = m_user->path(u"todoman.py"_qs);
-        UserFolders::writeFile(config, "path = \"" + m_user->store().toUtf8() + "/*\"\n"
+        const QString config = user().path(u"todoman.py"_qs);
+        UserFolders::writeFile(config, "path = \"" + user().store().toUtf8() + "/*\"\n"
                                        "date_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n");
         QProcess todo;
-        QProcessEnvironment env = m_user->environment(g_server->display());
+        QProcessEnvironment env = user().environment(g_server->display());
         env.insert(u"TODOMAN_CONFIG"_qs, config);
         env.insert(u"TZ"_qs, u"Europe/Berlin"_qs);
         env.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
@@ -263,22 +161,7 @@ private:
         QVERIFY2(out.contains(due.toString(u"yyyy-MM-dd"_qs).toUtf8()), out.constData());
     }
 
-    std::unique_ptr<X11> m_x;
-    QProcess m_tray;
-    std::unique_ptr<UserFolders> m_user = std::make_unique<UserFolders>();
-    std::unique_ptr<QProcess> m_program;
 };
 
-int main(int argc, char **argv)
-{
-    nvltest::pinEnvironment();
-    XvfbServer server;
-    g_server = &server;
-    if (server.isRunning())
-        setenv("DISPLAY", server.display().constData(), 1); // for xdotool
-    QGuiApplication app(argc, argv);
-    E2eEditorTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+E2E_TEST_MAIN(E2eEditorTest)
 #include "tst_e2e_editor.moc"

@@ -865,21 +865,23 @@ private Q_SLOTS:
         form.resize(320, 520);
         showActive(form);
         QTest::keyClicks(form.titleField(), u"Call Ann tomorrow at 5pm !! @work #phone"_qs);
-        QTest::qWait(50);
 
-        const QImage shot = form.grab().toImage();
-        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
-        QVERIFY(shot.save(QStringLiteral(ARTIFACTS_DIR) + (dark ? u"/form-create-dark.png"_qs : u"/form-create-light.png"_qs)));
-        const QImage title = form.titleField()->grab().toImage();
         int blue = 0, red = 0;
-        for (int y = 0; y < title.height(); ++y) {
-            for (int x = 0; x < title.width(); ++x) {
-                const QColor c = title.pixelColor(x, y);
-                blue += c.blue() > 180 && c.red() < 120;
-                red += c.red() > 180 && c.green() < 110 && c.blue() < 110;
+        const auto coloured = [&] {
+            const QImage title = form.titleField()->grab().toImage();
+            blue = red = 0;
+            for (int y = 0; y < title.height(); ++y) {
+                for (int x = 0; x < title.width(); ++x) {
+                    const QColor c = title.pixelColor(x, y);
+                    blue += c.blue() > 180 && c.red() < 120;
+                    red += c.red() > 180 && c.green() < 110 && c.blue() < 110;
+                }
             }
-        }
-        QVERIFY2(blue > 20 && red > 5, qPrintable(u"blue %1 red %2"_qs.arg(blue).arg(red)));
+            return blue > 20 && red > 5;
+        };
+        QTRY_VERIFY2(coloured(), qPrintable(u"blue %1 red %2"_qs.arg(blue).arg(red)));
+        QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
+        QVERIFY(form.grab().save(QStringLiteral(ARTIFACTS_DIR) + (dark ? u"/form-create-dark.png"_qs : u"/form-create-light.png"_qs)));
     }
 
     // The new-reminder button is the popover's primary action: on the accent colour, fuller under the pointer, its
@@ -994,12 +996,15 @@ private Q_SLOTS:
 
         for (const bool dark : {true, false}) {
             applyAppearance(dark ? NvlColorScheme::dark : NvlColorScheme::light);
-            QTest::qWait(20);
             QStringList wrong;
-            for (const auto &[name, ink] : paletteInks(*form))
-                if (dark ? ink.lightness() <= 128 : ink.lightness() >= 128)
-                    wrong.append(name + u": "_qs + ink.name());
-            QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n")));
+            const auto followed = [&] {
+                wrong.clear();
+                for (const auto &[name, ink] : paletteInks(*form))
+                    if (dark ? ink.lightness() <= 128 : ink.lightness() >= 128)
+                        wrong.append(name + u": "_qs + ink.name());
+                return wrong.isEmpty();
+            };
+            QTRY_VERIFY2(followed(), qPrintable(wrong.join(u"\n")));
             QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
             QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/form-switched-%1-%2.png"_qs.arg(
                                             dark ? u"dark"_qs : u"light"_qs, edit ? u"edit"_qs : u"create"_qs)));
@@ -1085,7 +1090,7 @@ private Q_SLOTS:
         };
         for (const QString &language : {u"de"_qs, u"en"_qs}) {
             showActive(content);   // again after the reference form of the last round
-            QTest::qWait(50);
+            content.repaint();     // nothing left to draw but what the language brings
             const PaintCounter notes(form->notesField()->viewport());
             preferences.setPreferredLanguage(language);
             QTRY_VERIFY(notes.paints > 0);
@@ -1174,7 +1179,8 @@ private Q_SLOTS:
             QTest::keyClicks(form->titleField(), u"Call Ann about the quarterly report tomorrow at 5pm !! @work #phone"_qs);
         }
         QTRY_VERIFY(form->isVisible());
-        QTest::qWait(20);
+        // The wrapped title's height reaches the layouts.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         // The form takes the popover's size and never asks for more width.
         QCOMPARE(content.size(), popover);
         QCOMPARE(form->size(), popover);

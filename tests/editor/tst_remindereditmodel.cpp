@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -297,6 +298,13 @@ private Q_SLOTS:
         ReminderEditModel::Services s = services();
         s.copyToPasteboard = [&](const EKReminderPtr &) { return copies; };
         ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), s);
+        // How long the notice shows, shortened here so that the test need not wait it out twice.
+        const QList<QTimer *> timers = model.findChildren<QTimer *>();
+        const auto notice = std::find_if(timers.cbegin(), timers.cend(), [](const QTimer *timer) {
+            return timer->interval() == ReminderEditModel::copiedFeedbackMilliseconds;
+        });
+        QVERIFY(notice != timers.cend());
+        (*notice)->setInterval(50);
 
         model.copy();
         QVERIFY(!model.isCopied());

@@ -89,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(!m_controller->isPending(key(u"parent"_qs)));
         QVERIFY(!m_controller->isFilled(key(u"parent"_qs)));
         advance(1000);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();   // a moment past fires on the next turn of the event loop
         QVERIFY(m_service->saved.isEmpty());
         QVERIFY(!fileOf(u"parent"_qs).contains("COMPLETED"));
     }
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(!m_controller->isPending(key(u"parent"_qs)));
         // The delay passing later writes nothing more.
         advance(1000);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();   // a moment past fires on the next turn of the event loop
         QCOMPARE(m_service->saved.size(), 3);
     }
 

@@ -183,7 +183,7 @@ private Q_SLOTS:
     {
         ReminderItemView *soon = row(u"soon"_qs);
         m_store->clock().advance(89'000);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();   // what is due at this time has happened
         QVERIFY(dateColor(u"soon"_qs) != expiredRed);
         m_store->clock().advance(1'000); // the very moment it falls due
         QTRY_COMPARE(dateColor(u"soon"_qs), expiredRed);
@@ -199,7 +199,7 @@ private Q_SLOTS:
         UserPreferences::shared().setPreferredLanguage(u"de"_qs);
         QTRY_VERIFY(row(u"trip"_qs) && row(u"trip"_qs)->dateLabel()
                     && row(u"trip"_qs)->dateLabel()->text().startsWith(u"Übermorgen"_qs));
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QLabel *date = row(u"trip"_qs)->dateLabel();
         const QFontMetrics metrics(date->font());
         const QRect ink = metrics.boundingRect(date->text());
@@ -508,7 +508,7 @@ private Q_SLOTS:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         Q_EMIT popover.resizeCornerChanged(corner);
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QRect handle = view.findChild<PopoverResizeHandle *>()->geometry();
         const auto placeOf = [&view](const QWidget *widget) {
             return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
@@ -516,7 +516,7 @@ private Q_SLOTS:
         QVERIFY(!placeOf(view.listView()->viewport()).intersects(handle));
         view.failureMessage()->setText(u"“Water plants” could not be saved and was left as it was."_qs);
         view.failureMessage()->show();
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QVERIFY(!placeOf(view.failureMessage()).intersects(handle));
         for (const QAbstractButton *button : view.toolbar()->findChildren<QAbstractButton *>())
             if (button->isVisible())

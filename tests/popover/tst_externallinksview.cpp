@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 using Link = ReminderExternalLinks::Link;
@@ -95,13 +96,19 @@ private Q_SLOTS:
     void shouldCopyTheWholeLinkAndShowTheCheckmarkAfterTheLastClick()
     {
         CopyLinkButton button(QUrl(u"message:%3C1@example.org%3E"_qs));
+        // The checkmark's time, shortened here so that the test need not wait it out twice.
+        auto *shown = button.findChild<QTimer *>();
+        QVERIFY(shown);
+        QCOMPARE(shown->interval(), CopyLinkButton::copiedMilliseconds);
+        shown->setInterval(300);
         button.click();
         QCOMPARE(QGuiApplication::clipboard()->text(), u"message:%3C1@example.org%3E"_qs);
         QVERIFY(button.isCopied());
-        QTest::qWait(1000);
+        // Half of it gone, a second click starts it over.
+        QTRY_VERIFY(shown->remainingTime() <= 150);
         button.click();
-        QTest::qWait(1000);
-        QVERIFY(button.isCopied());   // 2 s after the first click, 1 s after the second
+        QVERIFY(button.isCopied());
+        QVERIFY(shown->remainingTime() > 150);
         QTRY_VERIFY_WITH_TIMEOUT(!button.isCopied(), 2000);
     }
 

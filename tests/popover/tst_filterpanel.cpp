@@ -52,14 +52,8 @@ private Q_SLOTS:
         FilterPanelController &controller = FilterPanelController::shared();
         controller.setPopover(&popover);
         QWidget window;
-        window.setGeometry(100, 100, 300, 200);
         FilterReminderListButton button(data, controller, &window);
-        button.setGeometry(10, 10, 28, 28);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        button.click();
-        QVERIFY(controller.isVisible());
+        QVERIFY(openWithItsButton(window, button, QPoint(100, 100)));
         QVERIFY(button.isActive());
         QCOMPARE(popover.behavior(), Popover::Behavior::ApplicationDefined);
         auto *content = qobject_cast<FilterPanelContentView *>(controller.panel());
@@ -215,12 +209,8 @@ private Q_SLOTS:
         FilterPanelController &controller = FilterPanelController::shared();
         QWidget window;
         const QRect screen = window.screen()->availableGeometry();
-        window.setGeometry(screen.x() + 100, screen.y() + 100, 300, 200);
         FilterReminderListButton button(data, controller, &window);
-        button.setGeometry(10, 10, 28, 28);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        button.click();
+        QVERIFY(openWithItsButton(window, button, screen.topLeft() + QPoint(100, 100)));
         auto *panel = qobject_cast<FilterPanelContentView *>(controller.panel());
         QVERIFY(panel);
         QVERIFY2(screen.contains(panel->geometry()),
@@ -239,6 +229,19 @@ private Q_SLOTS:
     }
 
 private:
+    // Shows `window` at `origin` with the filter button in its top left corner, and opens the panel with a click on
+    // the button.
+    static bool openWithItsButton(QWidget &window, FilterReminderListButton &button, QPoint origin)
+    {
+        window.setGeometry(QRect(origin, QSize(300, 200)));
+        button.setGeometry(10, 10, 28, 28);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        button.click();
+        return FilterPanelController::shared().isVisible();
+    }
+
     SharedSettingsFixture m_settings;
 };
 

@@ -120,7 +120,11 @@ private Q_SLOTS:
                                   Qt::NoModifier, Qt::NoScrollPhase, false);
                 QApplication::sendEvent(list->viewport(), &wheel);
             } else {
-                bar->triggerAction(QAbstractSlider::SliderToMaximum);   // the thumb dragged to the end
+                // The thumb dragged down a few pages at a time (a twentieth of a long list), the list following it.
+                const int step = std::max(3 * bar->pageStep(), bar->maximum() / 20);
+                bar->setSliderDown(true);
+                bar->setSliderPosition(std::min(bar->sliderPosition() + step, bar->maximum()));
+                bar->setSliderDown(false);
             }
             QApplication::processEvents();
             still = bar->value() == before ? still + 1 : 0;

@@ -103,14 +103,30 @@ private Q_SLOTS:
         QCOMPARE(answered, AlertPresenter::firstButton);
     }
 
-    // A wrong alert (its cancel button the destructive one) leaves Escape without an answer rather than destroying.
+    void shouldNeverLetEscapeChooseADestructiveButton_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("Escape") << u"Escape"_qs;
+        QTest::newRow("close") << u"close"_qs;
+    }
+
+    // A wrong alert (its cancel button the destructive one): Escape and the window's close leave the box open and
+    // unanswered rather than destroy.
     void shouldNeverLetEscapeChooseADestructiveButton()
     {
+        QFETCH(QString, gesture);
         Alert alert = removal();
         alert.cancelButton = 0;
-        const AlertButtonRoles roles = AlertButtonRoles::of(alert);
-        QCOMPARE(roles.escapeButton, -1);
-        QCOMPARE(roles.defaultButton, -1);
+        bool stayed = false;
+        const int answered = answer(alert, [&](QMessageBox *box) {
+            if (gesture == u"close")
+                box->close();
+            else
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+            stayed = box->isVisible();
+        });
+        QVERIFY(stayed);
+        QCOMPARE(answered, AlertPresenter::noButton);
     }
 
     // Over the window the user works in, modal to it, as a dialog without a maximise button.

@@ -6,13 +6,16 @@
 #include "platform/desktop/EventMonitors.h"
 #include "platform/desktop/Popover.h"
 #include "platform/desktop/StatusItem.h"
+#include "platform/desktop/TrayColorWatcher.h"
 #include "platform/desktop/XcbKeyGrabber.h"
 #include "platform/foundation/Clock.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -105,11 +108,14 @@ private Q_SLOTS:
                          u"Caps_Lock"_qs}));
         QTRY_COMPARE(pressed.count(), 2);
 
+        // Other chords, and the shortcut once let go, reach nobody: a grabbed key pressed after them comes next.
+        const QKeyCombination later(Qt::ControlModifier | Qt::AltModifier, Qt::Key_T);
+        QCOMPARE(grabber.grab(later), KeyGrabber::Result::Grabbed);
         QVERIFY(xdotool({u"key"_qs, u"ctrl+shift+alt+r"_qs, u"ctrl+r"_qs}));
         grabber.ungrab(shortcut);
-        QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+r"_qs}));
-        QTest::qWait(200);
-        QCOMPARE(pressed.count(), 2);
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+r"_qs, u"ctrl+alt+t"_qs}));
+        QTRY_COMPARE(pressed.count(), 3);
+        QCOMPARE(pressed.last().first().value<QKeyCombination>(), later);
     }
 
     void shouldReportKeysAnotherClientHolds()
@@ -135,9 +141,10 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"mousemove"_qs, u"700"_qs, u"500"_qs, u"click"_qs, u"1"_qs}));
         QTRY_COMPARE(clicked.count(), 1);
         QCOMPARE(clicked.first().first().toPoint(), QPoint(700, 500));
-        QVERIFY(xdotool({u"click"_qs, u"4"_qs})); // a wheel step is no click
-        QTest::qWait(200);
-        QCOMPARE(clicked.count(), 1);
+        // A wheel step is no click: the next click is the next one told.
+        QVERIFY(xdotool({u"click"_qs, u"4"_qs, u"mousemove"_qs, u"710"_qs, u"510"_qs, u"click"_qs, u"1"_qs}));
+        QTRY_COMPARE(clicked.count(), 2);
+        QCOMPARE(clicked.last().first().toPoint(), QPoint(710, 510));
     }
 
     void shouldCloseTransientPopoverOnClickOutsideOnly()
@@ -154,11 +161,16 @@ private Q_SLOTS:
         otherWindow.setGeometry(50, 500, 200, 200);
         otherWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&otherWindow));
-        for (const QPoint point : {QPoint(600, 200), QPoint(100, 600), QPoint(610, 10)}) {
+        auto *monitor = popover.findChild<GlobalClickMonitor *>();
+        QVERIFY(monitor);
+        QSignalSpy told(monitor, &GlobalClickMonitor::clicked);
+        for (const QPoint point : {QPoint(600, 200), QPoint(100, 600), QPoint(610, 10), QPoint(120, 620)}) {
             QVERIFY(xdotool({u"mousemove"_qs, QString::number(point.x()), QString::number(point.y()), u"click"_qs,
                              u"1"_qs}));
         }
-        QTest::qWait(300);
+        // The popover's own monitor tells of the clicks it has read with the pointer where it is then: once it tells
+        // of one at the last place, the popover has answered every click before.
+        QTRY_VERIFY(!told.isEmpty() && told.last().first().toPoint() == QPoint(120, 620));
         QVERIFY(popover.isShown());
 
         // Closed from outside: a click on the icon within the guard is the same click arriving late.
@@ -190,12 +202,24 @@ private Q_SLOTS:
         tray.start(u"trayer"_qs, {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs,
                                   u"pixel"_qs, u"--width"_qs, u"60"_qs, u"--height"_qs, u"24"_qs});
         QVERIFY(tray.waitForStarted());
+        // The icon goes into the tray at once rather than at its next try.
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 15000);
         StatusItem item;
         QPixmap pixmap(22, 22);
         pixmap.fill(Qt::darkBlue);
         item.setIcon(QIcon(pixmap));
-        QTRY_VERIFY_WITH_TIMEOUT(item.isInTray() && item.geometry().isValid(), 15000);
-        QTest::qWait(500); // the tray maps the embedded icon a moment after it took it
+        // The tray maps the embedded icon a moment after it took it: it is there once it stands out from the panel
+        // beside it.
+        const auto shown = [&item] {
+            const QRect place = item.geometry();
+            if (!item.isInTray() || !place.isValid())
+                return false;
+            const QImage image = QGuiApplication::primaryScreen()
+                                     ->grabWindow(0, place.x() - 4, place.y(), place.width() + 4, place.height())
+                                     .toImage();
+            return image.pixel(0, image.height() / 2) != image.pixel(image.width() / 2 + 2, image.height() / 2);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 15000);
 
         // The application's toggle: close when shown or just closed, else open under the icon.
         Popover popover;
@@ -212,13 +236,14 @@ private Q_SLOTS:
         const auto click = [](QPoint at) {
             return xdotool({u"mousemove"_qs, QString::number(at.x()), QString::number(at.y()), u"click"_qs, u"1"_qs});
         };
+        QSignalSpy clicks(&item, &StatusItem::leftClicked);
         QVERIFY(click(icon));
         QTRY_VERIFY(popover.isShown());
         QVERIFY(popover.window()->geometry().top() >= item.geometry().bottom());
 
+        // The click that closes it does not open it again: once the icon has told of it, it was answered.
         QVERIFY(click(icon));
-        QTRY_VERIFY(!popover.isShown());
-        QTest::qWait(Popover::reopenGuardMs + 100);
+        QTRY_COMPARE(clicks.count(), 2);
         QVERIFY(!popover.isShown());
 
         QVERIFY(click(icon));
@@ -255,14 +280,18 @@ private Q_SLOTS:
         auto first = std::make_unique<FakeTrayManager>(g_server->display(), QColor(Qt::black));
         StatusItem item(nullptr, [] { return true; });
         QTRY_COMPARE(item.foreground(), std::optional(QColor(Qt::black)));
-        QTest::qWait(1600); // past the looks that follow the icon's showing
+        // What the icon shows each time the watcher tells of a change: followed then, not at a later look.
+        auto *watcher = item.findChild<TrayColorWatcher *>();
+        QVERIFY(watcher);
+        QList<QColor> told;
+        connect(watcher, &TrayColorWatcher::changed, this, [&] { told << item.foreground().value_or(QColor()); });
 
         first->setForeground(Qt::white);
-        QTRY_COMPARE_WITH_TIMEOUT(item.foreground(), std::optional(QColor(Qt::white)), 2000);
+        QTRY_VERIFY(told.contains(QColor(Qt::white)));
 
         first.reset();
         FakeTrayManager second(g_server->display(), QColor(0x80, 0x80, 0x80));
-        QTRY_COMPARE_WITH_TIMEOUT(item.foreground(), std::optional(QColor(0x80, 0x80, 0x80)), 2000);
+        QTRY_VERIFY(told.contains(QColor(0x80, 0x80, 0x80)));
     }
 };
 

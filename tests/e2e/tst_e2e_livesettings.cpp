@@ -1,0 +1,133 @@
+// Appearance, language and clock changed in the settings window of the real program while its popover is open
+// beside it, on a private X server with a tray: both windows follow each change at once, in every text, date and
+// colour.
+#include "E2eTest.h"
+
+using namespace e2e;
+
+namespace {
+
+// How far the darkest and the lightest pixels of `area` lie apart: text and symbols against their background.
+int inkContrast(const QImage &image, const QRect &area)
+{
+    int darkest = 255, lightest = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int gray = qGray(image.pixel(x, y));
+            darkest = std::min(darkest, gray);
+            lightest = std::max(lightest, gray);
+        }
+    }
+    return lightest - darkest;
+}
+
+} // namespace
+
+class E2eLiveSettingsTest : public E2eTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void shouldApplyEveryChangeAtOnceWithThePopoverOpen_data()
+    {
+        QTest::addColumn<bool>("form");
+        QTest::newRow("lists") << false;
+        QTest::newRow("create form") << true;
+    }
+
+    void shouldApplyEveryChangeAtOnceWithThePopoverOpen()
+    {
+        QFETCH(bool, form);
+        const QString view = form ? u"form-"_qs : QString();
+        writeLook(u"light"_qs, u"en"_qs, {{"timeFormatIs24Hour", flag(false)}});
+        const QDate today = QDate::currentDate();
+        user().addList(u"work"_qs, "Work");
+        user().addReminder(u"work"_qs, "today", {dueLine(today)});
+        user().addReminder(u"work"_qs, "dinner",
+                           {"DUE:" + today.addDays(1).toString(u"yyyyMMdd"_qs).toLatin1() + "T200000"});
+        user().addReminder(u"work"_qs, "trip", {dueLine(today.addDays(2))});
+        startProgram(Start().withLauncherOnPath());
+        const xcb_window_t window = openSettingsFromTrayMenu();
+        QVERIFY(window);
+        QVERIFY(clickAt(x().geometry(trayIcon()).center()));
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowName(u"dinner"_qs).contains(u"8:00"_qs), 10000);
+        if (form) {
+            QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(popover())}));
+            QVERIFY(xdotool({u"key"_qs, u"ctrl+n"_qs}));
+            QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"Call Ann tomorrow at 8pm"_qs}));
+            QTRY_VERIFY_WITH_TIMEOUT(hasButton(u"Save"_qs), 5000);
+        }
+        QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)}));
+
+        struct Step { QStringList keys; bool dark; bool german; bool hours24; QString name; };
+        const QList<Step> steps{
+            {{}, false, false, false, u"light-en"_qs},
+            {{u"Tab"_qs, u"Tab"_qs, u"Down"_qs}, true, false, false, u"dark-en"_qs},
+            {{u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Down"_qs}, true, true, false, u"dark-de"_qs},
+            {{u"Tab"_qs, u"Down"_qs}, true, true, true, u"dark-de-24h"_qs},
+            {{u"shift+Tab"_qs, u"Up"_qs}, true, false, true, u"dark-en-24h"_qs},
+            {{u"shift+Tab"_qs, u"shift+Tab"_qs, u"shift+Tab"_qs, u"Up"_qs}, false, false, true, u"light-en-24h"_qs},
+            {{u"Down"_qs}, true, false, true, u"dark-again-en-24h"_qs},
+            {{u"Up"_qs, u"Up"_qs}, false, false, true, u"system-en-24h"_qs}, // the test desktop's palette is light
+        };
+        for (const Step &step : steps) {
+            if (!step.keys.isEmpty())
+                QVERIFY(keys(step.keys));
+            QTRY_COMPARE_WITH_TIMEOUT(x().title(window), step.german ? u"Nuvolet-Einstellungen"_qs : u"Nuvolet Settings"_qs,
+                                      5000);
+            QVERIFY2(popover() != 0, qPrintable(step.name));
+            // Every date and heading in the chosen language and clock.
+            const auto textsFollow = [&] {
+                if (form) // the open form's own buttons
+                    return hasButton(step.german ? u"Speichern"_qs : u"Save"_qs)
+                           && hasButton(step.german ? u"Markiert"_qs : u"Flagged"_qs);
+                const QString dinner = rowName(u"dinner"_qs), trip = rowName(u"trip"_qs);
+                const bool time = step.hours24 ? dinner.contains(u"20:00"_qs)
+                                               : dinner.contains(u"8:00"_qs) && dinner.contains(u"PM"_qs);
+                return time && dinner.contains(step.german ? u"Morgen"_qs : u"Tomorrow"_qs)
+                       && trip.contains(u"Übermorgen"_qs) == step.german
+                       && has(u"Heading"_qs, step.german ? u"Heute"_qs : u"Today"_qs);
+            };
+            if (!QTest::qWaitFor(textsFollow, 5000)) {
+                UserFolders::writeFile(QStringLiteral(E2E_ARTIFACTS_DIR "/live-dump-") + step.name + u".txt"_qs,
+                                       readDump());
+                QFAIL(qPrintable(step.name + u": "_qs + rowName(u"dinner"_qs) + u" / "_qs + rowName(u"trip"_qs)));
+            }
+            // One palette in both windows: the toolbar, the list and the settings window's page all light or dark,
+            // and the symbols of the settings tabs stand out from their bar.
+            const auto inScheme = [&](const QImage &image, int y) {
+                const int lightness = QColor(image.pixel(image.width() / 2, y)).lightness();
+                return step.dark ? lightness < 100 : lightness > 150;
+            };
+            const auto popoverFollows = [&] {
+                const QImage pop = x().grab(x().geometry(popover()));
+                return inScheme(pop, 4) && inScheme(pop, pop.height() / 2) && inScheme(pop, pop.height() - 8)
+                       && inkContrast(pop, QRect(0, 0, pop.width(), 36)) > 100;
+            };
+            const auto settingsFollow = [&] {
+                const QImage settings = x().grab(x().geometry(window));
+                return inScheme(settings, settings.height() - 12)
+                       && inkContrast(settings, QRect(0, 0, settings.width(), 40)) > 100;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(popoverFollows(), qPrintable(step.name), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(settingsFollow(), qPrintable(step.name), 5000);
+            screenshot(u"live-popover-"_qs + view + step.name, x().geometry(popover()));
+            screenshot(u"live-settings-"_qs + view + step.name, x().geometry(window));
+        }
+    }
+
+private:
+    // The popover's rows are read as title, date and list.
+    QString rowName(const QString &title) const { return rowsOf(title).value(0).name; }
+    bool hasButton(const QString &textStart) const
+    {
+        const QList<AccessibleNode> tree = accessibleTree();
+        return std::any_of(tree.cbegin(), tree.cend(), [&](const AccessibleNode &node) {
+            return node.role == u"Button" && node.name.startsWith(textStart);
+        });
+    }
+};
+
+E2E_TEST_MAIN(E2eLiveSettingsTest)
+#include "tst_e2e_livesettings.moc"

@@ -1,0 +1,214 @@
+// The popover's rows in the real program on a private X server with a tray: notes and links shown under a title, a
+// click on the title that opens the editor, a date turning red at its time while shown, Ctrl+C as another program
+// reads the clipboard, and the first click on the icon after Escape.
+#include "E2eTest.h"
+
+#include <QDateTime>
+
+using namespace e2e;
+
+namespace {
+
+// Pixels of the red the rows draw an overdue date in.
+int redPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() < 110 && c.blue() < 110;
+        }
+    return count;
+}
+
+QByteArray reminderFile(const QByteArray &uid, const QByteArray &title, const QList<QByteArray> &lines)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\nUID:" + uid
+                      + "\r\nSUMMARY:" + title + "\r\nDTSTAMP:20260101T000000Z\r\n";
+    for (const QByteArray &line : lines)
+        text += line + "\r\n";
+    return text + "END:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
+} // namespace
+
+class E2eRowsTest : public E2eTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << u"light"_qs << u"en"_qs;
+        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
+        QTest::newRow("German, dark") << u"dark"_qs << u"de"_qs;
+    }
+    void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        const QString title = u"Read https://example.org/garden/plans before the weekend"_qs;
+        user().addList(u"garden"_qs, "Garden");
+        addTitled(u"garden"_qs, "plans", title.toUtf8(),
+                  {dueLine(QDate::currentDate().addDays(1)), "CATEGORIES:outside,weekend",
+                   "URL:https://www.example.com/seeds/catalogue",
+                   "DESCRIPTION:The fern by the door needs less water and no direct sun\\, and the roses by the "
+                   "fence want cutting back before the frost comes\\nAsk Ann\\nBring gloves"});
+        addTitled(u"garden"_qs, "water", "Water the plants", {"DESCRIPTION:Only the ones on the balcony"});
+        writeLook(scheme, language, {{"showNotesInReminderItem", flag(true)}, {"showExternalLinksInReminderItem", flag(true)}});
+        startProgram(Start::inLanguage(language));
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(title), readDump().constData(), 10000);
+        // Under each title its notes, and the links of the first as chips: the attached one and the one in its title.
+        const auto texts = [this](const QString &row, const QString &role) {
+            QStringList names;
+            for (const AccessibleNode &node : inRows(row, role))
+                names << node.name;
+            return names;
+        };
+        const QStringList notes = texts(title, u"StaticText"_qs);
+        QVERIFY2(std::any_of(notes.cbegin(), notes.cend(),
+                             [](const QString &text) { return text.startsWith(u"The fern by the door needs less water"_qs); }),
+                 qPrintable(notes.join(u'\n')));
+        QVERIFY2(texts(u"Water the plants"_qs, u"StaticText"_qs).contains(u"Only the ones on the balcony"_qs),
+                 readDump().constData());
+        const QStringList buttons = texts(title, u"Button"_qs);
+        QVERIFY2(buttons.contains(u"example.com"_qs) && buttons.contains(u"example.org"_qs), qPrintable(buttons.join(u'\n')));
+        screenshot(u"rows-notes-links-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
+
+        // A click on the title's first word, beside its link, opens the editor on this reminder.
+        const QRect row = rowPlace(title);
+        QVERIFY(clickAt(QPoint(row.left() + 32, row.top() + 8)));
+        const QString addDate = language == u"de" ? u"Datum hinzufügen"_qs : u"Add Date"_qs;
+        QTRY_VERIFY2_WITH_TIMEOUT(has({}, addDate), readDump().constData(), 10000);
+    }
+
+    void shouldShowHiddenColoursAndCutLongNames_data() { shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data(); }
+
+    // A list coloured like the popover's background still shows its heading, circle and dot; a list's name of 10,000
+    // characters is cut in the row's list submenu, and a long tag's pill in the form shows its start.
+    void shouldShowHiddenColoursAndCutLongNames()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        user().addList(u"home"_qs, "Home");
+        UserFolders::writeFile(user().store() + u"/home/color"_qs, scheme == u"dark" ? "#26232E" : "#F4F1FA");
+        user().addList(u"long"_qs, "Renovation of the summer house " + QByteArray(10000, 'x'));
+        addTitled(u"home"_qs, "plants", "Water the plants", {"CATEGORIES:balcony " + QByteArray(300, 'b')});
+        writeLook(scheme, language, {{"showNotesInReminderItem", flag(true)}, {"showExternalLinksInReminderItem", flag(true)}});
+        startProgram(Start::inLanguage(language));
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Water the plants"_qs), readDump().constData(), 10000);
+        screenshot(u"hidden-colour-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
+
+        // The row's menu: Edit, Copy, Priority, List.
+        openRowMenu(u"Water the plants"_qs);
+        QVERIFY(keys({u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Right"_qs}));
+        // The menu and its submenu beside the popover, neither wider than a popover can be.
+        const auto menus = [this] {
+            QList<QRect> places;
+            for (const xcb_window_t window : x().shownTopLevels(pid()))
+                if (window != popover() && x().geometry(window).height() > 20)
+                    places << x().geometry(window);
+            return places;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(menus().size(), 2, 5000);
+        for (const QRect &place : menus())
+            QVERIFY2(place.width() <= 600, qPrintable(debugRect(place)));
+        screenshot(u"row-menu-long-list-%1-%2"_qs.arg(scheme, language), kScreen);
+        QVERIFY(keys({u"Left"_qs, u"Escape"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+
+        const QRect panel = openFilterPanel(language);
+        QVERIFY(!panel.isEmpty());
+        screenshot(u"filter-panel-hidden-colour-%1-%2"_qs.arg(scheme, language),
+                   panel.united(x().geometry(popover())).adjusted(-20, -20, 20, 20));
+        QVERIFY(keys({u"Escape"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+
+        const QRect row = rowPlace(u"Water the plants"_qs);
+        QVERIFY(clickAt(QPoint(row.left() + 40, row.top() + 8)));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        screenshot(u"form-long-tag-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
+    }
+
+    // The row's date turns red at its time, with the popover open all the while: another program gives the
+    // reminder a time a moment ahead once the popover shows it.
+    void shouldTurnADateRedAtItsTimeWhileThePopoverIsOpen()
+    {
+        user().addList(u"work"_qs, "Work");
+        UserFolders::writeFile(user().store() + u"/work/color"_qs, "#007AFF");
+        addTitled(u"work"_qs, "call", "Call Ann", {});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Call Ann"_qs), readDump().constData(), 10000);
+
+        // Two seconds ahead leave room to see the row before it turns; a slow machine gets more time on a second go.
+        QDateTime due;
+        for (const int ahead : {2, 6}) {
+            const QString shownBefore = rowsOf(u"Call Ann"_qs).value(0).name;
+            due = QDateTime::currentDateTimeUtc().addSecs(ahead);
+            due.setTime(QTime(due.time().hour(), due.time().minute(), due.time().second()));
+            addTitled(u"work"_qs, "call", "Call Ann", {"DUE:" + due.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1()});
+            QTRY_VERIFY2_WITH_TIMEOUT(rowsOf(u"Call Ann"_qs).value(0).name != shownBefore, readDump().constData(), 10000);
+            const QImage before = settledGrab(x(), rowPlace(u"Call Ann"_qs));
+            if (QDateTime::currentDateTimeUtc() < due.addMSecs(-200)) {
+                QCOMPARE(redPixels(before), 0);
+                break;
+            }
+        }
+        QVERIFY2(QDateTime::currentDateTimeUtc() < due, "the row showed its time too late for the test");
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(x().grab(rowPlace(u"Call Ann"_qs))) > 10, 10000);
+        QVERIFY(popover() != 0);
+        screenshot(u"rows-due-turned-red"_qs, x().geometry(popover()));
+    }
+
+    void shouldCopyTheHoveredRowForAnotherProgram()
+    {
+        if (const QString tool = missingTool({"xclip"}); !tool.isEmpty())
+            QSKIP(qPrintable(u"%1 is not installed"_qs.arg(tool)));
+        user().addList(u"work"_qs, "Work");
+        user().addReminder(u"work"_qs, "call", {"DESCRIPTION:Ask about Friday"});
+        startProgram();
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"call"_qs), readDump().constData(), 10000);
+        const QRect row = rowPlace(u"call"_qs);
+        QVERIFY(xdotool({u"mousemove"_qs, QString::number(row.center().x()), QString::number(row.center().y())}));
+        // The row under the pointer shows its "…" once it knows the pointer is there.
+        QTRY_COMPARE_WITH_TIMEOUT(inRows(u"call"_qs, u"Button"_qs).size(), 2, 5000);
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+c"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard(), QByteArray("call\nAsk about Friday"), 5000);
+    }
+
+    void shouldOpenOnTheFirstClickAfterEscape()
+    {
+        user().addList(u"work"_qs, "Work");
+        startProgram();
+        openPopover();
+        // The popover has the keyboard once it shows.
+        QTRY_COMPARE_WITH_TIMEOUT(x().focus(), popover(), 5000);
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(popover() == 0, 5000);
+        QVERIFY(clickAt(x().geometry(trayIcon()).center()));
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 5000);
+    }
+
+private:
+    void addTitled(const QString &list, const QByteArray &uid, const QByteArray &title,
+                   const QList<QByteArray> &lines) const
+    {
+        UserFolders::writeFile(user().reminderPath(list, uid), reminderFile(uid, title, lines));
+    }
+
+    QByteArray clipboard() const
+    {
+        QProcess xclip;
+        xclip.setProcessEnvironment(displayEnvironment(g_server->display()));
+        xclip.start(u"xclip"_qs, {u"-o"_qs, u"-selection"_qs, u"clipboard"_qs});
+        return xclip.waitForFinished(5000) ? xclip.readAllStandardOutput() : QByteArray();
+    }
+};
+
+E2E_TEST_MAIN(E2eRowsTest)
+#include "tst_e2e_rows.moc"
