@@ -170,8 +170,15 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
         QVERIFY(clickAt(iconRect.center()));
         QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
-        QVERIFY(clickAt(iconRect.center(), 3));
-        QTRY_VERIFY_WITH_TIMEOUT(trayMenu() != 0, 10000);
+        // The toolkit closes every menu once it learns that the program no longer has the keyboard, which it does a
+        // moment after the popover went; a menu opened in that moment goes at once, and a second right click finds
+        // the program settled.
+        bool menuShown = false;
+        for (int tries = 0; tries < 4 && !menuShown; ++tries) {
+            QVERIFY(clickAt(iconRect.center(), 3));
+            menuShown = QTest::qWaitFor([this] { return trayMenu() != 0; }, 1500);
+        }
+        QVERIFY(menuShown);
         QCOMPARE(popover(), xcb_window_t(0));
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(trayMenu(), xcb_window_t(0), 10000);
