@@ -148,13 +148,13 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     };
     for (const auto signal : {&RemindersData::storeProblemChanged, &RemindersData::storeWriteProblemChanged,
                               &RemindersData::availableCalendarsChanged,
-                              &RemindersData::upcomingRemindersChanged,
+                              &RemindersData::upcomingRemindersChanged, &RemindersData::recentRemindersChanged,
                               &RemindersData::filteredCalendarReminderListsChanged,
                               &RemindersData::filteredTagReminderListsChanged, &RemindersData::searchTextChanged,
                               &RemindersData::calendarIdentifiersFilterChanged, &RemindersData::tagsFilterChanged})
         connect(m_data, signal, this, rebuild);
-    for (const auto signal : {&RemindersData::recentRemindersChanged, &RemindersData::showingRecentRemindersChanged,
-                              &RemindersData::showingSearchChanged})
+    // The recent reminders are fetched again on every change of the store: they keep the page, as search results do.
+    for (const auto signal : {&RemindersData::showingRecentRemindersChanged, &RemindersData::showingSearchChanged})
         connect(m_data, signal, this, firstPage);
     connect(m_data, &RemindersData::searchResultsChanged, this, [this] {
         m_paging.searchResultsChanged(m_data->searchResults() ? std::optional(m_data->searchText()) : std::nullopt);

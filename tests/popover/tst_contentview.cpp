@@ -666,6 +666,39 @@ private Q_SLOTS:
         QTRY_COMPARE(shownRows(), 50);
     }
 
+    // The recent reminders follow a change of the store on the page the user is on; opening them again starts on
+    // the first page.
+    void shouldKeepTheRecentPageWhenTheStoreChanges()
+    {
+        const QByteArray changed =
+            "LAST-MODIFIED:" + QDateTime::currentDateTimeUtc().addDays(-1).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1();
+        for (int i = 0; i < 60; ++i)
+            add(u"home"_qs, "seed" + QByteArray::number(i), "Seed packet " + QByteArray::number(i), changed);
+        RemindersData &data = m_view->remindersData();
+        QSignalSpy loaded(&data, &RemindersData::updateFinished);
+        data.update();
+        QVERIFY(loaded.wait(5000));
+        data.setShowingRecentReminders(true);
+        QTRY_VERIFY(data.recentReminders() && data.recentReminders()->size() == 64);   // with the four of every test
+        m_view->rebuildNow();
+        QCOMPARE(shownRows(), 50);
+        QTest::mouseClick(showMoreButton(), Qt::LeftButton);
+        m_view->rebuildNow();
+        QCOMPARE(shownRows(), 64);
+
+        add(u"home"_qs, "seed3", "Seed packet three, sown", changed);
+        m_store->remove(u"home"_qs, "seed5");
+        QTRY_VERIFY(data.recentReminders()->size() == 63);
+        m_view->rebuildNow();
+        QCOMPARE(shownRows(), 63);
+        QVERIFY(!showMoreButton());
+
+        data.setShowingRecentReminders(false);
+        data.setShowingRecentReminders(true);
+        QTRY_VERIFY(data.recentReminders() && data.recentReminders()->size() == 63);
+        QTRY_COMPARE(shownRows(), 50);
+    }
+
     // A subtask whose parent another program deleted is drawn as a top-level row, not under the row above it.
     void shouldDrawASubtaskWithoutItsParentAtTheTop()
     {
