@@ -14,8 +14,6 @@
 #include "platform/foundation/DayChangeNotifier.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "popover/CompletionController.h"
-#include "popover/CopyShortcutCoordinator.h"
-#include "popover/ReminderCopyFormatter.h"
 #include "popover/EmptyStateViews.h"
 #include "popover/PopoverKeyRouter.h"
 #include "popover/PopoverRowActions.h"
@@ -50,18 +48,6 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     RemindersService &store = service ? *service : RemindersService::shared();
     m_completion = new CompletionController(store, hooks, this);
     m_rowContext = new ReminderRowContext(store, *m_completion, *m_popoverOpen, this);
-    // Ctrl+C copies the row under the pointer: the rows register there as the pointer enters and leaves them.
-    m_copyCoordinator = new CopyShortcutCoordinator(this);
-    m_copyCoordinator->start();
-    connect(m_rowContext, &ReminderRowContext::hoverChanged, this, [this](const ReminderItem &item, bool hovered) {
-        if (!hovered) {
-            m_copyCoordinator->rowLeft(item.rowKey());
-            return;
-        }
-        m_copyCoordinator->rowEntered(item.rowKey(), [this, item] {
-            return CopyShortcutCoordinator::CopyResult(copyReminder(item));
-        });
-    });
 
     m_pages = new QStackedLayout(this);
     m_pages->setContentsMargins(0, 0, 0, 0);
@@ -148,13 +134,13 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     };
     for (const auto signal : {&RemindersData::storeProblemChanged, &RemindersData::storeWriteProblemChanged,
                               &RemindersData::availableCalendarsChanged,
-                              &RemindersData::upcomingRemindersChanged,
+                              &RemindersData::upcomingRemindersChanged, &RemindersData::recentRemindersChanged,
                               &RemindersData::filteredCalendarReminderListsChanged,
                               &RemindersData::filteredTagReminderListsChanged, &RemindersData::searchTextChanged,
                               &RemindersData::calendarIdentifiersFilterChanged, &RemindersData::tagsFilterChanged})
         connect(m_data, signal, this, rebuild);
-    for (const auto signal : {&RemindersData::recentRemindersChanged, &RemindersData::showingRecentRemindersChanged,
-                              &RemindersData::showingSearchChanged})
+    // The recent reminders are fetched again on every change of the store: they keep the page, as search results do.
+    for (const auto signal : {&RemindersData::showingRecentRemindersChanged, &RemindersData::showingSearchChanged})
         connect(m_data, signal, this, firstPage);
     connect(m_data, &RemindersData::searchResultsChanged, this, [this] {
         m_paging.searchResultsChanged(m_data->searchResults() ? std::optional(m_data->searchText()) : std::nullopt);
@@ -193,6 +179,11 @@ ContentView::~ContentView()
 QWidget *ContentView::make(AppDelegate &delegate)
 {
     return new ContentView(&delegate, &delegate.popover());
+}
+
+CopyShortcutCoordinator &ContentView::copyCoordinator() const
+{
+    return m_rowActions->copyCoordinator();
 }
 
 void ContentView::showOverlayPage(QWidget *page)
@@ -407,18 +398,6 @@ void ContentView::applyColorScheme()
     // the whole program's, applied by the style kit.
     applyAppearance(UserPreferences::shared().nvlColorScheme());
     update();
-}
-
-int ContentView::copyReminder(const ReminderItem &shown)
-{
-    using Result = CopyShortcutCoordinator::CopyResult;
-    const QString key = shown.rowKey();
-    if (m_completion->isPending(key) || m_rowContext->isEditorOpen(key) || m_popoverOpen->value())
-        return int(Result::notCopied);
-    const ReminderItem item = m_rowContext->readAgain(shown);
-    const bool copied = ReminderCopyFormatter::copyToPasteboard(*item.reminder);
-    m_rowContext->showCopiedNotice(key);
-    return int(copied ? Result::copied : Result::nothingToCopy);
 }
 
 void ContentView::showFailure(const QString &title)

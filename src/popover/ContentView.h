@@ -32,7 +32,8 @@ class ToolbarView;
 // The popover's root: the toolbar above one main content (no lists, search, recent, the lists with the upcoming
 // section, or the empty-filter view), the popover's keys (type-to-create, Escape, Ctrl+C) and the reset of the
 // modes when the popover closes. It makes the objects the popover's views share: the reminder data, the typing
-// coordinator of new reminders, the popover-open state, the completion controller and the copy coordinator.
+// coordinator of new reminders, the popover-open state, the completion controller and the rows' actions with the
+// one copy coordinator.
 //
 // Seams for the editor and the row menus:
 //   showOverlayPage(page) / hideOverlayPage(page) / hasOverlayPage()  a page over the lists (the create form);
@@ -40,8 +41,8 @@ class ToolbarView;
 //   handleTypeToCreate(event)                       queues a printable key for the new-reminder form
 //   toolbar()->setNewReminderButton(button)         the new-reminder button's place
 //   toolbar() filterButtonClicked(anchor), setFilterPanelVisibleQuery(query)  the filter panel
-//   setCopyShortcutHandler(handler)                 Ctrl+C over the lists when the copy coordinator's own monitor
-//                                                   did not take it; true when it copied
+//   setCopyShortcutHandler(handler)                 Ctrl+C over the lists, as the key routing lets it through;
+//                                                   true when it copied
 //   rowContext() menuRequested / editRequested / hoverChanged / setEditorOpen  the rows' requests and state
 class ContentView : public QWidget
 {
@@ -59,7 +60,8 @@ public:
     NewReminderTypingCoordinator &typingCoordinator() const { return *m_typing; }
     PopoverOpenState &popoverOpenState() const { return *m_popoverOpen; }
     CompletionController &completion() const { return *m_completion; }
-    CopyShortcutCoordinator &copyCoordinator() const { return *m_copyCoordinator; }
+    // Ctrl+C's coordinator, the rows' actions' one.
+    CopyShortcutCoordinator &copyCoordinator() const;
     ReminderRowContext &rowContext() const { return *m_rowContext; }
     PopoverRowActions &rowActions() const { return *m_rowActions; }
     ToolbarView *toolbar() const { return m_toolbar; }
@@ -95,8 +97,6 @@ private:
     void placeResizeHandle();
     void applyColorScheme();
     void showFailure(const QString &title);
-    // The copy action of the row under the pointer (Ctrl+C).
-    int copyReminder(const ReminderItem &item);
     bool isPopoverShown() const;
 
     Popover *m_popover;
@@ -105,7 +105,6 @@ private:
     PopoverOpenState *m_popoverOpen;
     CompletionController *m_completion;
     ReminderRowContext *m_rowContext;
-    CopyShortcutCoordinator *m_copyCoordinator;
     PopoverRowActions *m_rowActions = nullptr;
 
     QStackedLayout *m_pages;

@@ -177,7 +177,7 @@ void FilterPanelRow::paintEvent(QPaintEvent *)
         QFont markFont = font();
         markFont.setStyleHint(QFont::Monospace);
         painter.setFont(markFont);
-        painter.setPen(NamedColors::visibleOn(m_markColor, NamedColors::color(NamedColors::backgroundTheme)));
+        painter.setPen(NamedColors::visibleOnPopover(m_markColor));
         const QString mark = m_mark + u"  ";
         painter.drawText(QRect(x, content.y(), content.width(), content.height()), Qt::AlignVCenter, mark);
         x += QFontMetrics(markFont).horizontalAdvance(mark);

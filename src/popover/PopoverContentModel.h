@@ -78,8 +78,8 @@ struct PopoverListInputs
 inline constexpr int reminderPageSize = 50;
 
 // How many rows of the recent reminders or the search results show: a page more per click, the first page again
-// whenever the list stands for something else. Results of the same search that follow a change of the store keep
-// the page the user is on.
+// whenever the list stands for something else. The recent reminders and results of the same search that follow a
+// change of the store keep the page the user is on.
 class ListPaging
 {
 public:

@@ -97,9 +97,10 @@ QString sampleCopyText(const QList<CopyPropertyOption> &options, bool includeNam
 bool copyToPasteboard(const EKReminder &reminder)
 {
     const UserPreferences &preferences = UserPreferences::shared();
-    // Whatever the values hold, no NUL reaches the clipboard: other programs read it as the text's end.
-    const QString text = withoutNul(
-        copyText(preferences.copyPropertyOptions(), copyValues(reminder), preferences.copyIncludePropertyNames()));
+    // No NUL reaches the clipboard (other programs read it as the text's end): copyValues() takes it out of every
+    // user text, and the link is percent-encoded.
+    const QString text =
+        copyText(preferences.copyPropertyOptions(), copyValues(reminder), preferences.copyIncludePropertyNames());
     if (text.isEmpty())
         return false;
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);

@@ -49,8 +49,10 @@ private:
 };
 
 // Removing a reminder after the user confirmed it, with every reminder below it in the store: its subtasks, theirs
-// (other programs make those), completed ones and those in other lists too, which the lists do not show. Either all
-// of them go or, when one of them cannot be removed, none; the first failure is reported.
+// (other programs make those), completed ones and those in other lists too, which the lists do not show. When one
+// of them is found not removable beforehand, none go. A failure while removing (another program acting in between)
+// stops there: what was removed stays removed, the parent and what was not reached yet stay. The first failure is
+// reported.
 class ReminderRemoval
 {
 public:

@@ -12,6 +12,7 @@
 #include "popover/CompletionController.h"
 #include "popover/CopyShortcutCoordinator.h"
 #include "popover/EmptyStateViews.h"
+#include "popover/FilterPanel.h"
 #include "popover/ContentView.h"
 #include "popover/PopoverDrawing.h"
 #include "popover/ReminderExternalLinksView.h"
@@ -371,6 +372,64 @@ private Q_SLOTS:
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 
+    // Ctrl+C as the window system delivers it, through the popover's window: the hovered row is copied once, and
+    // not while the filter panel or an edit form has the keys.
+    void shouldCopyTheHoveredRowOnlyWhenTheListsHaveTheKeys_data()
+    {
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("the lists") << QString() << u"Write <b>report</b> & send"_qs;
+        QTest::newRow("the filter panel open") << u"filter"_qs << u"left alone"_qs;
+        QTest::newRow("text selected in an edit form") << u"edit"_qs << u"Field text"_qs;
+    }
+    void shouldCopyTheHoveredRowOnlyWhenTheListsHaveTheKeys()
+    {
+        QFETCH(QString, with);
+        QFETCH(QString, clipboard);
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        ReminderItemView *report = row(u"report"_qs);
+        m_view->rowContext().rowHovered(report->item(), true, report);
+        const auto closePanel = qScopeGuard([] { FilterPanelController::shared().close(); });
+        if (with == u"filter") {
+            QTest::mouseClick(m_view->toolbar()->filterButton(), Qt::LeftButton);
+            QVERIFY(FilterPanelController::shared().isVisible());
+        } else if (with == u"edit") {
+            // As the edit form opens: over the lists, its row's editor open, the title focused.
+            auto *field = new QLineEdit(u"Field text"_qs);
+            m_view->rowContext().setEditorOpen(row(u"late"_qs)->item().rowKey(), true);
+            m_view->showOverlayPage(field);
+            field->setFocus();
+            field->selectAll();
+            QTRY_COMPARE(QApplication::focusWidget(), field);
+        }
+        QGuiApplication::clipboard()->setText(u"left alone"_qs);
+        QSignalSpy copied(&m_view->rowContext(), &ReminderRowContext::copiedNotice);
+        QTest::keyClick(m_view->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        QCOMPARE(copied.count(), with.isEmpty() ? 1 : 0);
+    }
+
+    // A row that has nothing to copy says so, and only so.
+    void shouldSayNothingToCopyOnlyWhenNothingWasCopied()
+    {
+        QList<CopyPropertyOption> none = CopyPropertyOption::defaultOptions();
+        for (CopyPropertyOption &option : none)
+            option.isEnabled = false;
+        UserPreferences::shared().setCopyPropertyOptions(none);
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        ReminderItemView *report = row(u"report"_qs);
+        m_view->rowContext().rowHovered(report->item(), true, report);
+        QSignalSpy copied(&m_view->rowContext(), &ReminderRowContext::copiedNotice);
+        QSignalSpy nothing(&m_view->rowContext(), &ReminderRowContext::nothingToCopyNotice);
+        QTest::keyClick(m_view->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(nothing.count(), 1);
+        QCOMPARE(copied.count(), 0);
+        QCOMPARE(report->findChild<QLabel *>(u"copiedNotice"_qs)->text(),
+                 nvlLocalized(LocalizedKey::nothingToCopyToastMessage));
+    }
+
     // The "…" shows on the row under the pointer only: not on the other row of the same reminder (in the upcoming
     // section and in its list), nor on a row the pointer left without the row being told.
     void shouldShowTheEllipsisOnTheHoveredRowOnly()
@@ -663,6 +722,39 @@ private Q_SLOTS:
 
         data.setSearchText(u"e"_qs);
         QTRY_VERIFY(data.searchResults()->size() > 60);
+        QTRY_COMPARE(shownRows(), 50);
+    }
+
+    // The recent reminders follow a change of the store on the page the user is on; opening them again starts on
+    // the first page.
+    void shouldKeepTheRecentPageWhenTheStoreChanges()
+    {
+        const QByteArray changed =
+            "LAST-MODIFIED:" + QDateTime::currentDateTimeUtc().addDays(-1).toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1();
+        for (int i = 0; i < 60; ++i)
+            add(u"home"_qs, "seed" + QByteArray::number(i), "Seed packet " + QByteArray::number(i), changed);
+        RemindersData &data = m_view->remindersData();
+        QSignalSpy loaded(&data, &RemindersData::updateFinished);
+        data.update();
+        QVERIFY(loaded.wait(5000));
+        data.setShowingRecentReminders(true);
+        QTRY_VERIFY(data.recentReminders() && data.recentReminders()->size() == 64);   // with the four of every test
+        m_view->rebuildNow();
+        QCOMPARE(shownRows(), 50);
+        QTest::mouseClick(showMoreButton(), Qt::LeftButton);
+        m_view->rebuildNow();
+        QCOMPARE(shownRows(), 64);
+
+        add(u"home"_qs, "seed3", "Seed packet three, sown", changed);
+        m_store->remove(u"home"_qs, "seed5");
+        QTRY_VERIFY(data.recentReminders()->size() == 63);
+        m_view->rebuildNow();
+        QCOMPARE(shownRows(), 63);
+        QVERIFY(!showMoreButton());
+
+        data.setShowingRecentReminders(false);
+        data.setShowingRecentReminders(true);
+        QTRY_VERIFY(data.recentReminders() && data.recentReminders()->size() == 63);
         QTRY_COMPARE(shownRows(), 50);
     }
 
