@@ -99,6 +99,13 @@ void StatusItem::setBadgeCount(qint64 count)
     refreshIcon();
 }
 
+void StatusItem::setIconAndBadgeCount(const QIcon &icon, qint64 count)
+{
+    m_icon = icon;
+    m_count = count;
+    refreshIcon();
+}
+
 void StatusItem::setTitle(const QString &title)
 {
     m_title = title;
