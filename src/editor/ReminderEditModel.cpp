@@ -306,7 +306,6 @@ void ReminderEditModel::setFailure(const std::optional<Failure> &failure)
     if (m_failure == failure)
         return;
     m_failure = failure;
-    Q_EMIT errorMessageChanged();
     Q_EMIT messageChanged();
 }
 

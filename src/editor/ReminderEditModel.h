@@ -134,7 +134,6 @@ Q_SIGNALS:
     // Parts of the working copy took the file's values; a field that has the focus shows them too.
     void storedPartsTaken();
     void canSaveChanged();
-    void errorMessageChanged();
     // Whatever `message()` says may have changed.
     void messageChanged();
     void pendingTagTextChanged();
