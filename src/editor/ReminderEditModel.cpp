@@ -266,7 +266,7 @@ bool ReminderEditModel::remove()
     }
     if (m_services.removeWithAlert) {
         QPointer<ReminderEditModel> self(this);
-        m_services.removeWithAlert(m_current, m_mode.reminderHasChildren, [self] {
+        m_services.removeWithAlert(m_current, [self] {
             if (self)
                 Q_EMIT self->closeRequested();
         });
