@@ -146,8 +146,8 @@ void AppDelegate::updateMenuBarTitle()
     updateToolTip();
     // The tray draws the counter on the icon; it follows the title's rule for when a number shows.
     const bool numberShown = m_currentMenuBarCount >= 1 && !(m_currentReminderPreview && hideCounter);
-    item.setBadgeCount(numberShown ? m_currentMenuBarCount : 0);
-    updateMenuBarIcon();
+    const qint64 badgeCount = numberShown ? m_currentMenuBarCount : 0;
+    item.setIconAndBadgeCount(menuBarIcon(badgeCount), badgeCount);
 }
 
 void AppDelegate::updateToolTip()
@@ -162,11 +162,16 @@ void AppDelegate::updateToolTip()
 void AppDelegate::updateMenuBarIcon()
 {
     StatusItem &item = statusBarItem();
+    item.setIcon(menuBarIcon(item.badgeCount()));
+}
+
+QIcon AppDelegate::menuBarIcon(qint64 badgeCount) const
+{
     const UserPreferences &preferences = UserPreferences::shared();
     // A tray shows no text beside the icon: hiding it is only right while a number is drawn in its place.
     const bool hide = preferences.hideMenuBarIconWhenContentIsShown()
-                      && menuBarHasContent(m_currentMenuBarCount, m_currentReminderPreview) && item.badgeCount() > 0;
-    item.setIcon(hide ? QIcon() : image(preferences.reminderMenuBarIcon()));
+                      && menuBarHasContent(m_currentMenuBarCount, m_currentReminderPreview) && badgeCount > 0;
+    return hide ? QIcon() : image(preferences.reminderMenuBarIcon());
 }
 
 void AppDelegate::handleStatusBarButtonAction(Qt::MouseButton button)

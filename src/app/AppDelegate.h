@@ -60,6 +60,8 @@ public:
 private:
     void configurePopover();
     QWidget *makeContentViewController();
+    // The icon the tray shows beside a badge of `badgeCount`.
+    QIcon menuBarIcon(qint64 badgeCount) const;
 
     std::unique_ptr<Popover> m_popover;
     std::unique_ptr<StatusItem> m_statusBarItem;

@@ -94,10 +94,11 @@ bool LaunchAtLoginService::setLegacyLaunchAtLogin(bool on)
 
 void LaunchAtLoginService::updateOlderEntries()
 {
-    const bool modern = m_autostart.updateEntryToLauncher(XdgAutostart::Entry::Modern);
-    const bool legacy = m_autostart.updateEntryToLauncher(XdgAutostart::Entry::Legacy);
-    if (modern || legacy)
-        refreshStatus();
+    // Only an entry that is on is rewritten, and it stays on whether that worked or not: the status is the same.
+    if (const std::optional<QString> error = m_autostart.updateEntryToLauncher(XdgAutostart::Entry::Modern))
+        printLine(u"Failed to update launch at login [modern]: "_qs + *error);
+    if (const std::optional<QString> error = m_autostart.updateEntryToLauncher(XdgAutostart::Entry::Legacy))
+        printLine(u"Failed to update launch at login [legacy]: "_qs + *error);
 }
 
 void LaunchAtLoginService::migrateLaunchAtLogin()

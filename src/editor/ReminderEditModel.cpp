@@ -266,7 +266,7 @@ bool ReminderEditModel::remove()
     }
     if (m_services.removeWithAlert) {
         QPointer<ReminderEditModel> self(this);
-        m_services.removeWithAlert(m_current, m_mode.reminderHasChildren, [self] {
+        m_services.removeWithAlert(m_current, [self] {
             if (self)
                 Q_EMIT self->closeRequested();
         });
@@ -306,7 +306,6 @@ void ReminderEditModel::setFailure(const std::optional<Failure> &failure)
     if (m_failure == failure)
         return;
     m_failure = failure;
-    Q_EMIT errorMessageChanged();
     Q_EMIT messageChanged();
 }
 

@@ -54,8 +54,7 @@ public:
         std::function<bool(const EKReminderPtr &)> confirmRemoval;
         // Asks, removes and reports a failure itself, calling `afterRemoval` only once the reminder is gone. When
         // set it stands in for `confirmRemoval` and the form's own removal.
-        std::function<void(const EKReminderPtr &, bool hasChildren, std::function<void()> afterRemoval)>
-            removeWithAlert;
+        std::function<void(const EKReminderPtr &, std::function<void()> afterRemoval)> removeWithAlert;
         // Tells the user which parts (by name) another program changed that the user changed too and asks whose
         // to keep. Empty: the other program's values are kept.
         std::function<ConflictChoice(const QStringList &partNames)> resolveConflict;
@@ -134,7 +133,6 @@ Q_SIGNALS:
     // Parts of the working copy took the file's values; a field that has the focus shows them too.
     void storedPartsTaken();
     void canSaveChanged();
-    void errorMessageChanged();
     // Whatever `message()` says may have changed.
     void messageChanged();
     void pendingTagTextChanged();

@@ -21,6 +21,10 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +35,24 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// What the code printed to standard error while `call` ran.
+template <typename Call>
+QByteArray printedToStandardError(Call call)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return {};
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(capture.handle(), STDERR_FILENO);
+    call();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    capture.seek(0);
+    return capture.readAll();
 }
 
 } // namespace
@@ -160,13 +182,34 @@ private Q_SLOTS:
         service.updateOlderEntries();
         QFile updated(autostart.filePath(XdgAutostart::Entry::Modern));
         QVERIFY(updated.open(QIODevice::ReadOnly));
-        QVERIFY(updated.readAll().contains("/nuvolet-launcher\"\n"));
+        const QByteArray rewritten = updated.readAll();
+        QVERIFY(rewritten.contains("/nuvolet-launcher\"\n"));
         QCOMPARE(service.status(), LaunchAtLoginService::Status::enabled);
         QFile switchedOff(autostart.filePath(XdgAutostart::Entry::Legacy));
         QVERIFY(switchedOff.open(QIODevice::ReadOnly));
         QCOMPARE(switchedOff.readAll(), older + "Hidden=true\n");
-        // Written once: the next start finds nothing to do.
+        // Written once: the next start finds nothing to do (and so leaves a line added since).
+        writeFile(autostart.filePath(XdgAutostart::Entry::Modern), rewritten + "# kept\n");
         QVERIFY(!autostart.updateEntryToLauncher(XdgAutostart::Entry::Modern));
+        QFile again(autostart.filePath(XdgAutostart::Entry::Modern));
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), rewritten + "# kept\n");
+    }
+
+    // An older entry that cannot be written again stays as it was, and the reason is told like any failure to
+    // change an entry.
+    void shouldTellWhyAnOlderEntryCouldNotBeRewritten()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes over any file");
+        const XdgAutostart autostart = makeAutostart();
+        const QString path = autostart.filePath(XdgAutostart::Entry::Modern);
+        writeFile(path, "[Desktop Entry]\nType=Application\nExec=\"/opt/build/nuvolet\"\n");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        LaunchAtLoginService service(autostart);
+        const QByteArray said = printedToStandardError([&] { service.updateOlderEntries(); });
+        QVERIFY2(said.contains("launch at login [modern]") && said.contains(QFile::encodeName(path)), said.constData());
+        QCOMPARE(service.status(), LaunchAtLoginService::Status::enabled);
     }
 
     void shouldLeaveAnEntryAwaitingApprovalWhenSwitchedOn()

@@ -28,7 +28,7 @@ ReminderEditModel::Services editorServices(ContentView &content, Popover *popove
         return reminder && ReminderCopyFormatter::copyToPasteboard(*reminder);
     };
     // The question and what goes with the reminder follow what the store holds below it, not what the row showed.
-    services.removeWithAlert = [](const EKReminderPtr &reminder, bool, std::function<void()> afterRemoval) {
+    services.removeWithAlert = [](const EKReminderPtr &reminder, std::function<void()> afterRemoval) {
         removeReminderAlert(reminder, std::move(afterRemoval));
     };
     return services;

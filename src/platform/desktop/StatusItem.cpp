@@ -99,6 +99,13 @@ void StatusItem::setBadgeCount(qint64 count)
     refreshIcon();
 }
 
+void StatusItem::setIconAndBadgeCount(const QIcon &icon, qint64 count)
+{
+    m_icon = icon;
+    m_count = count;
+    refreshIcon();
+}
+
 void StatusItem::setTitle(const QString &title)
 {
     m_title = title;
@@ -194,8 +201,9 @@ QRectF inkBounds(const QIcon &base, int side)
 // Where the icon goes beside a badge: its drawn part in the bottom-left corner, one pixel off the left edge (the
 // corners show the panel, which tells the icon's colour), as large as it can be with no more than a corner of it
 // under the badge.
-QRect iconBeside(int side, const QRectF &pill, const QRectF &ink)
+QRect iconBeside(int side, const Badge &badge, const QRectF &ink)
 {
+    const QRectF &pill = badge.pill;
     constexpr qreal kMostCovered = 0.17;
     constexpr int kInset = 1;
     int size = side;
@@ -215,20 +223,22 @@ QRect StatusItem::iconRect(const QIcon &base, int side, qint64 count)
     const QString text = badgeText(count);
     if (text.isEmpty() || base.isNull())
         return QRect(0, 0, side, side);
-    return iconBeside(side, badgeFor(side, text, false).pill, inkBounds(base, side));
+    return iconBeside(side, badgeFor(side, text, false), inkBounds(base, side));
 }
 
 QIcon StatusItem::composeIcon(const QIcon &base, qint64 count, const std::optional<QColor> &foreground)
 {
     const QString text = badgeText(count);
+    const bool besideBadge = !text.isEmpty() && !base.isNull();
     QIcon icon;
     for (const int side : {16, 22, 24, 32, 48, 64}) {
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
+        const Badge badge = text.isEmpty() ? Badge() : badgeFor(side, text, base.isNull());
         if (!base.isNull()) {
-            const QRect place = iconRect(base, side, count);
+            const QRect place = besideBadge ? iconBeside(side, badge, inkBounds(base, side)) : QRect(0, 0, side, side);
             if (foreground) {
                 painter.drawImage(place.topLeft(), tintedImage(base, place.size(), *foreground));
             } else {
@@ -239,7 +249,6 @@ QIcon StatusItem::composeIcon(const QIcon &base, qint64 count, const std::option
             }
         }
         if (!text.isEmpty()) {
-            const Badge badge = badgeFor(side, text, base.isNull());
             const qreal radius = badge.pill.height() / 2;
             if (!base.isNull()) {
                 // A thin gap keeps the icon's strokes from running into the badge.

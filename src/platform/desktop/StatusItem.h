@@ -40,6 +40,8 @@ public:
     // A count of 0 or below shows no badge.
     void setBadgeCount(qint64 count);
     qint64 badgeCount() const { return m_count; }
+    // Both at once, drawn once.
+    void setIconAndBadgeCount(const QIcon &icon, qint64 count);
     void setTitle(const QString &title);
     QString title() const { return m_title; }
     // The tooltip says more than the title: the program's name when the title is empty, and what is wrong.

@@ -85,17 +85,17 @@ XdgAutostart::Status XdgAutostart::status(Entry entry) const
     return hidden || switchedOff ? Status::RequiresApproval : Status::Enabled;
 }
 
-bool XdgAutostart::updateEntryToLauncher(Entry entry) const
+std::optional<QString> XdgAutostart::updateEntryToLauncher(Entry entry) const
 {
     if (status(entry) != Status::Enabled)
-        return false;
+        return std::nullopt;
     QFile file(filePath(entry));
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     const QString exec = desktopEntryValue(QString::fromUtf8(file.read(64 * 1024)), u"Exec"_qs);
     if (exec == execValue(launcherPath()))
-        return false;
-    return !registerEntry(entry);
+        return std::nullopt;
+    return registerEntry(entry);
 }
 
 std::optional<QString> XdgAutostart::execValue(const QString &program)

@@ -31,8 +31,9 @@ public:
 
     Status status(Entry entry) const;
     // An entry of ours that is on but runs something else than the launcher (entries written before they ran it
-    // ran the program itself, which opens its popover when it already runs) is written again. True when it was.
-    bool updateEntryToLauncher(Entry entry) const;
+    // ran the program itself, which opens its popover when it already runs) is written again. An error text when
+    // that was needed and failed.
+    std::optional<QString> updateEntryToLauncher(Entry entry) const;
     // Writes or removes the entry; an error text when that failed.
     std::optional<QString> registerEntry(Entry entry) const;
     std::optional<QString> unregisterEntry(Entry entry) const;
