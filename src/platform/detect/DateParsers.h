@@ -70,7 +70,9 @@ public:
             return std::nullopt;
         return longestPhrase(i, role, true);
     }
-    bool knownWord(int i) const { return usable(i) && m_tokens[i].wordId >= 0; }
+    // Token i is a word of a date phrase; a word that only says what a number counts or labels ("meeting",
+    // "Termin") is none.
+    bool knownWord(int i) const { return usable(i) && m_vocabulary.isDateWord(m_tokens[i].wordId); }
     // A phrase of that role ends right before token i ("gave it" before "8/10").
     bool phraseEndsBefore(int i, datelang::Role role) const;
     // An "@" standing alone, which reads as "at" before a time ("@ 3pm"); "@work" is a list, never a date.

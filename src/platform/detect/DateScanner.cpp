@@ -210,14 +210,16 @@ bool Scanner::weakMayEndBefore(int i) const
         return true;
     const RoleSet roles = t.roles & rolesLettingWeakReadingStand;
     // "sun start screen", "sun between us": a word that alone is an ordinary one lets it stand only as the start of
-    // its phrase; "first" and "year" only where they begin "first day" and "year end" as written.
+    // its phrase; "first" and "year" only where they begin "first day" and "year end" (or "year-end") as written.
     constexpr std::pair<Role, Parser> phrasesOfOrdinaryWords[] = {
         {Role::PeriodStart, parseEndOf}, {Role::PeriodMiddle, parseEndOf}, {Role::PeriodEnd, parseEndOf},
         {Role::Between, parseClockTime}};
     for (const auto &[role, parse] : phrasesOfOrdinaryWords) {
         if (roles != Vocabulary::bit(role))
             continue;
-        const auto word = phrase(i, role);
+        auto word = phrase(i, role);
+        if (!word)
+            word = hyphenatedPhrase(i, role); // "year-end"
         if (!word)
             return false;
         if (word->phrase->flags & datelang::OrdinaryAlone)

@@ -83,9 +83,14 @@ int afterPeriodModifier(const Scanner &s, int k, bool &next)
     return k;
 }
 
+bool isDash(const Scanner &s, int k)
+{
+    return s.symbol(k, u'-') || s.symbol(k, u'\u2013');
+}
+
 bool isRangeDash(const Scanner &s, int k)
 {
-    return (s.symbol(k, u'-') || s.symbol(k, u'\u2013')) && s.glued(k) && s.glued(k + 1);
+    return isDash(s, k) && s.glued(k) && s.glued(k + 1);
 }
 
 } // namespace datedetect

@@ -46,6 +46,8 @@ std::optional<Amount> amountAt(const Scanner &s, int j);
 // "next"; k when there is none.
 int afterPeriodModifier(const Scanner &s, int k, bool &next);
 
+// A hyphen or an en dash.
+bool isDash(const Scanner &s, int k);
 // A dash glued to what stands on both sides of it ("3-5", "2pm-4pm").
 bool isRangeDash(const Scanner &s, int k);
 

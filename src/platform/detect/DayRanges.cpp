@@ -13,8 +13,7 @@ std::optional<int> afterJoinOfDays(const Scanner &s, int k, bool &gluedDash)
     gluedDash = isRangeDash(s, k);
     if (gluedDash)
         return k + 1;
-    const bool freeDash = (s.symbol(k, u'-') || s.symbol(k, u'\u2013')) && s.token(k).spaceBefore
-                          && s.usable(k + 1) && s.token(k + 1).spaceBefore;
+    const bool freeDash = isDash(s, k) && s.token(k).spaceBefore && s.usable(k + 1) && s.token(k + 1).spaceBefore;
     if (freeDash)
         return k + 1;
     if (auto through = s.phrase(k, Role::Through))

@@ -130,7 +130,7 @@ bool onBeforeADay(const Scanner &s, int k)
 int afterEndOfRange(const Scanner &s, int first, int k)
 {
     std::optional<Reading> end;
-    if ((s.symbol(k, u'-') || s.symbol(k, u'\u2013')) && s.glued(k) && s.glued(k + 1)) {
+    if (isRangeDash(s, k)) {
         end = clockTimeAt(s, first, k + 1, true);
     } else {
         auto to = s.phrase(k, Role::To);

@@ -306,6 +306,9 @@ private Q_SLOTS:
         row("Weds", u"Weds standup"_qs, 0, 4, "2025-06-11 12:00 +02:00", false, true);
         row("a weak one with its dot at the start", u"Wed. standup"_qs, 0, 4, "2025-06-11 12:00 +02:00", false, true);
         row("Sat. before a word", u"Sat. groceries"_qs, 0, 4, "2025-06-14 12:00 +02:00", false, true);
+        // before the end of a period it stays the weekday, the words of the end apart or joined by a hyphen
+        row("Sat before year end", u"Sat year end party"_qs, 0, 3, "2025-06-14 12:00 +02:00", false, true);
+        row("Sat before year-end", u"Sat year-end party"_qs, 0, 3, "2025-06-14 12:00 +02:00", false, true);
         row("Thurs. keeps its dot", u"pay rent Thurs."_qs, 9, 6, "2025-06-12 12:00 +02:00", false, true);
         row("Mi. at the start", u"Mi. Zahnarzt"_qs, 0, 3, "2025-06-11 12:00 +02:00", false, true);
         row("Do. at the start", u"Do. Training"_qs, 0, 3, "2025-06-12 12:00 +02:00", false, true);
