@@ -2,6 +2,7 @@
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
 #include "data/RemindersService.h"
+#include "data/UserPreferences.h"
 
 #include <QDirIterator>
 #include <QTemporaryFile>
@@ -334,10 +335,24 @@ private Q_SLOTS:
         QCOMPARE(removeOutput, "Error removing reminder: " + error.toUtf8() + '\n');
     }
 
-    // Saving into or removing from a folder that cannot be written says which folder, in the interface language;
-    // the printed line keeps the store's own words. Root may write anything: the child runs as an ordinary user.
+    void shouldSayWhichFolderIsReadOnly_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << u"en"_qs << u"The folder %1 is read-only, so no reminder can be saved in it."_qs;
+        QTest::newRow("German") << u"de"_qs
+                                << u"Der Ordner %1 ist schreibgeschützt, daher kann darin keine Erinnerung gespeichert "
+                                   "werden."_qs;
+    }
+
+    // Saving into or removing from a folder that cannot be written, and asking whether a removal could be done, say
+    // which folder, in the interface language; the printed line keeps the store's own words. Root may write
+    // anything: the child runs as an ordinary user.
     void shouldSayWhichFolderIsReadOnly()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        UserPreferences::shared().setPreferredLanguage(language);
         const QString work = m_store->root() + u"/work"_qs;
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
@@ -359,15 +374,18 @@ private Q_SLOTS:
                 ::_exit(102);
             const EKReminderPtr reminder = lists.first().reminders.first().reminder;
             reminder->setTitle(u"changed"_qs);
-            const QString expected = u"The folder %1 is read-only, so no reminder can be saved in it."_qs.arg(work);
+            const QString told = expected.arg(work);
             QString saveError;
             QString removeError;
+            QString canRemoveError;
             QByteArray output = printed([&] {
                 service.saveReminder(reminder, &saveError);
                 service.removeReminder(reminder, &removeError);
             });
-            ::_exit(saveError == expected && removeError == expected && output.contains(QFile::encodeName(work))
-                        && !output.contains("so no reminder") ? 0 : 103);
+            if (service.canRemoveReminder(reminder, &canRemoveError) || canRemoveError != told)
+                ::_exit(104);
+            ::_exit(saveError == told && removeError == told && output.contains(QFile::encodeName(work))
+                        && !output.contains("so no reminder") && !output.contains("schreibgesch") ? 0 : 103);
         }
         int status = 0;
         ::waitpid(child, &status, 0);
