@@ -54,7 +54,6 @@ public:
         // The last write failed: what was set since lasts only until the program quits.
         bool unsaved = false;
 
-        bool isFine() const { return !wasReset && !unsaved; }
         friend bool operator==(const Status &, const Status &) = default;
     };
     Status status() const;
@@ -65,7 +64,9 @@ private:
     enum class Saved { written, failed, tooLarge };
     void load();
     void readFile();
+    // Writes the file; a value refused as too large leaves `m_unsaved` as it was.
     Saved save();
+    Saved write();
     // Tells the observers when the status is no longer `before`.
     void announceStatus(const Status &before) const;
 
@@ -75,6 +76,7 @@ private:
     // set or removed, so another version's settings survive.
     QJsonObject m_unreadable;
     QString m_lastError;
+    bool m_unsaved = false;   // the last write failed: the values in use are not those of the file
     bool m_keepBrokenFile = false;
     bool m_wasReset = false;
     QString m_brokenCopyPath;
