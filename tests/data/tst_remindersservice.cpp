@@ -2,9 +2,11 @@
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
 #include "data/RemindersService.h"
+#include "data/StoreProblemText.h"
 #include "data/UserPreferences.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -392,6 +394,34 @@ private Q_SLOTS:
         QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // An item that is no file (a pipe, a link to a folder) is named in the interface language, whether met at the
+    // first reading or in place of a file read before.
+    void shouldNameAnItemThatIsNoFileInTheInterfaceLanguage()
+    {
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        const QString work = m_store->root() + u"/work"_qs;
+        QCOMPARE(::mkfifo(QFile::encodeName(work + u"/pipe.ics"_qs).constData(), 0600), 0);
+        QVERIFY(QFile::link(m_store->root() + u"/spare"_qs, work + u"/folder.ics"_qs));
+        // What the list's note says once its reminders were read again.
+        const auto note = [this] {
+            awaitAnswer<QList<CalendarReminderList>>(
+                [&](auto done) { m_service->getCalendarReminderLists({u"work"_qs}, done); });
+            const EKCalendarPtr list = m_service->eventStore().calendarWithIdentifier(u"work"_qs);
+            return list ? unreadableItemsMessage(list->unreadableItems()).remove(QChar(0x2068)).remove(QChar(0x2069))
+                        : QString();
+        };
+        const QRegularExpression warning(u"skipping .*: not a regular file$"_qs);
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QVERIFY2(note().contains(u"\nfolder.ics ist keine Datei."_qs), qPrintable(note()));
+        QVERIFY2(note().contains(u"\npipe.ics ist keine Datei."_qs), qPrintable(note()));
+
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QVERIFY(QFile::remove(work + u"/r.ics"_qs));
+        QCOMPARE(::mkfifo(QFile::encodeName(work + u"/r.ics"_qs).constData(), 0600), 0);
+        QTRY_VERIFY2(note().contains(u"\nr.ics ist keine Datei."_qs), qPrintable(note()));
     }
 
     void shouldSaveAndRemoveWithCommit()

@@ -260,8 +260,10 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
         const auto it = job.list->files.find(job.name);
         if (it != job.list->files.end()) {
             job.kind = fileops::kindOf(job.path.toLocal8Bit(), &job.identity);
-            if (job.kind == fileops::FileKind::Other)
+            if (job.kind == fileops::FileKind::Other) {
                 job.error = QStringLiteral("not a regular file");
+                job.unreadable = UnreadableItem::Reason::notAFile;
+            }
             if (job.kind != fileops::FileKind::Regular || it->second.identity == job.identity)
                 return;
         }
@@ -278,7 +280,8 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
             // Not to be opened (no permission, not a regular file): the list says so, as it does of a file that
             // does not parse.
             warnOnceLocked(list, job.name.toUtf8(), job.path, job.error);
-            const UnreadableItem unreadable{job.name, UnreadableItem::Reason::notReadable, job.error};
+            const UnreadableItem unreadable{job.name, job.unreadable.value_or(UnreadableItem::Reason::notReadable),
+                                            job.error};
             FileEntry &file = list.files[job.name];
             if (file.record || file.unreadable != unreadable) {
                 file = FileEntry{{}, nullptr, {}, unreadable};
