@@ -283,6 +283,11 @@ bool UserDefaults::set(const QString &key, const Value &value)
     return false;
 }
 
+bool UserDefaults::setKept(const QString &key, const Value &value)
+{
+    return set(key, value) || this->value(key) == value;
+}
+
 void UserDefaults::remove(const QString &key)
 {
     const bool unreadable = m_unreadable.contains(key);

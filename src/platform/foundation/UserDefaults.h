@@ -31,6 +31,9 @@ public:
     // False when the file could not be written (lastError() says why). A value that would make the file larger
     // than is read at the start is refused and not kept.
     bool set(const QString &key, const Value &value);
+    // Sets the value and says whether it is in force: also when only the write failed (it then lasts until the
+    // program quits), not when it was refused (the stored value is back in use, for the controls to show again).
+    bool setKept(const QString &key, const Value &value);
     void remove(const QString &key);
 
     // Reads that convert like the platform's defaults do; an absent or unconvertible value gives nothing.
