@@ -416,40 +416,11 @@ std::optional<QStringList> VdirIndex::ordering(const QString &listId)
 QSet<QString> VdirIndex::heldIdentifiers(const QSet<QString> &identifiers)
 {
     std::lock_guard lock(m_mutex);
-    const auto count = [this](const QStringList &uids, int step) {
-        for (const QString &uid : uids) {
-            int &n = m_heldCounts[uid];
-            n += step;
-            if (n <= 0)
-                m_heldCounts.remove(uid);
-        }
-    };
-    QSet<QString> current;
-    for (const auto &[id, snapshot] : entriesLocked(std::nullopt)) {
-        current.insert(id);
-        HeldShare &share = m_heldShares[id];
-        if (share.snapshot.lock() == snapshot)
-            continue;
-        count(share.uids, -1);
-        share.uids.clear();
-        share.uids.reserve(qsizetype(snapshot->size()));
-        for (const Entry &e : *snapshot)
-            share.uids.append(e.record->uid);
-        count(share.uids, 1);
-        share.snapshot = snapshot;
-    }
-    for (auto it = m_heldShares.begin(); it != m_heldShares.end();) {
-        if (current.contains(it.key())) {
-            ++it;
-        } else {
-            count(it->uids, -1);
-            it = m_heldShares.erase(it);
-        }
-    }
     QSet<QString> held;
-    for (const QString &id : identifiers)
-        if (m_heldCounts.contains(id))
-            held.insert(id);
+    for (const auto &[id, snapshot] : entriesLocked(std::nullopt))
+        for (const Entry &e : *snapshot)
+            if (identifiers.contains(e.record->uid))
+                held.insert(e.record->uid);
     return held;
 }
 
