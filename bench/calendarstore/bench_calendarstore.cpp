@@ -39,6 +39,19 @@ qsizetype fetchAll(EKEventStore &store)
     return count;
 }
 
+// Which of the given identifiers a file holds: how the lists learn whether an absent parent is still in the store.
+qsizetype fetchHeld(EKEventStore &store, const QSet<QString> &identifiers)
+{
+    qsizetype count = -1;
+    QEventLoop loop;
+    store.fetchExistingIdentifiers(identifiers, [&](auto held) {
+        count = held ? held->size() : -1;
+        loop.quit();
+    });
+    loop.exec();
+    return count;
+}
+
 double millis(QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -143,8 +156,17 @@ int runOne(int n)
         fetchAll(store);
         warmMs = std::min(warmMs, millis(timer));
     }
+    // A few absent parents asked of the store, nothing changed since (best of five).
+    const QSet<QString> parents{QStringLiteral("BENCH-1"), QStringLiteral("BENCH-2"), QStringLiteral("NOT-THERE")};
+    double heldMs = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        timer.restart();
+        fetchHeld(store, parents);
+        heldMs = std::min(heldMs, millis(timer));
+    }
     double changedMs = 1e9;
     double refreshMs = 1e9;
+    double heldChangedMs = 1e9;
     for (int i = 0; i < 5; ++i) {
         QFile f(dir.path() + QStringLiteral("/list3/bench-3.ics"));
         f.open(QIODevice::WriteOnly);
@@ -155,6 +177,9 @@ int runOne(int n)
         fetchAll(store);
         changedMs = std::min(changedMs, millis(timer));
         // The refresh alone: what a fetch does beyond a warm one when one file changed.
+        timer.restart();
+        fetchHeld(store, parents);
+        heldChangedMs = std::min(heldChangedMs, millis(timer));
     }
     refreshMs = std::max(0.0, changedMs - warmMs);
     struct rusage usage;
@@ -162,6 +187,7 @@ int runOne(int n)
     std::printf("N=%6d  fetched %6lld  cold %8.1f ms  warm %6.1f ms  after one change %6.1f ms"
                 "  (one-file refresh %4.2f ms)  peak memory %6.1f MB\n",
                 n, static_cast<long long>(cold), coldMs, warmMs, changedMs, refreshMs, usage.ru_maxrss / 1024.0);
+    std::printf("N=%6d  held parents asked: %5.3f ms, after one change %5.3f ms\n", n, heldMs, heldChangedMs);
     return cold == n ? 0 : 1;
 }
 

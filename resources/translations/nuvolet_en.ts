@@ -1036,6 +1036,11 @@
         <extracomment>%@: the file name, then the system&apos;s error text</extracomment>
         <translation>%@ cannot be opened: %@</translation>
     </message>
+    <message>
+        <source>unreadableReminderNotAFileLine</source>
+        <extracomment>%@: the name of an item that is a folder, a pipe or another special file</extracomment>
+        <translation>%@ is not a file.</translation>
+    </message>
     <message numerus="yes">
         <source>unreadableRemindersMoreLine</source>
         <extracomment>%d: the number of files not named; it also chooses the plural form</extracomment>

@@ -60,8 +60,7 @@ void GlobalShortcutService::refreshGrabFailure()
 void GlobalShortcutService::setOpenNuvoletEnabled(bool enabled)
 {
     // A value the store refuses is not kept: the switch stays as stored, and the signal shows that again.
-    UserDefaults &defaults = UserDefaults::standard();
-    if (defaults.set(enabledKey, enabled) || defaults.boolValue(enabledKey) == enabled)
+    if (UserDefaults::standard().setKept(enabledKey, enabled))
         m_enabled = enabled;
     enabled = m_enabled;
     if (enabled)

@@ -251,6 +251,7 @@
     X(unreadableReminderSeveralLine) \
     X(unreadableReminderInvalidLine) \
     X(unreadableReminderNotReadableLine) \
+    X(unreadableReminderNotAFileLine) \
     X(unreadableRemindersMoreLine) \
     X(editReminderMoreTagsButton) \
     X(appSettingsWindowTitle) \

@@ -251,7 +251,19 @@ bool RemindersService::removeReminder(const EKReminderPtr &reminder, QString *er
 
 bool RemindersService::canRemoveReminder(const EKReminderPtr &reminder, QString *error)
 {
-    return m_store->canRemoveReminder(reminder, error);
+    QString text;
+    if (m_store->canRemoveReminder(reminder, &text))
+        return true;
+    if (error)
+        *error = failureText(reminder, text);
+    return false;
+}
+
+QString RemindersService::failureText(const EKReminderPtr &reminder, const QString &storeText) const
+{
+    if (const std::optional<FolderProblem> problem = reminder ? m_store->writeProblem(*reminder) : std::nullopt)
+        return folderProblemMessage(*problem);
+    return storeText;
 }
 
 void RemindersService::parentsInStore(const QSet<QString> &absent, Completion<QSet<QString>> completion)
@@ -282,11 +294,8 @@ bool RemindersService::commitChange(bool (EKEventStore::*change)(const EKReminde
         return true;
     std::printf("%s %s\n", failurePrefix, qPrintable(text));
     std::fflush(stdout);
-    // A folder that cannot be written (a read-only share, a backup) is told in the interface language.
-    if (const std::optional<FolderProblem> problem = reminder ? m_store->writeProblem(*reminder) : std::nullopt)
-        text = folderProblemMessage(*problem);
     if (error)
-        *error = text;
+        *error = failureText(reminder, text);
     return false;
 }
 

@@ -72,7 +72,8 @@ public:
                                      Completion<QList<TagReminderList>> completion);
     // Removes with commit. A failure is printed as "Error removing reminder: <text>" and given back in `error`.
     virtual bool removeReminder(const EKReminderPtr &reminder, QString *error = nullptr);
-    // Whether removing the reminder now would find nothing in its way; `error` says what is.
+    // Whether removing the reminder now would find nothing in its way; `error` says what is (a folder that cannot
+    // be written in the interface language).
     virtual bool canRemoveReminder(const EKReminderPtr &reminder, QString *error = nullptr);
 
     // What acting on a reminder starts from: its file read again (EKEventStore::Reading says what was found).
@@ -107,5 +108,9 @@ protected:
     void parentsInStore(const QSet<QString> &absent, Completion<QSet<QString>> completion);
 
 private:
+    // The failure text for this reminder: a folder that cannot be written (a read-only share, a backup) is told in
+    // the interface language, anything else in the store's own words.
+    QString failureText(const EKReminderPtr &reminder, const QString &storeText) const;
+
     std::unique_ptr<EKEventStore> m_store;
 };

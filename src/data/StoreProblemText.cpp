@@ -17,6 +17,7 @@ QString itemLine(const UnreadableItem &item)
         return nvlLocalized(LocalizedKey::unreadableReminderSeveralLine, {name});
     case UnreadableItem::Reason::notReadable:
         return nvlLocalized(LocalizedKey::unreadableReminderNotReadableLine, {name, item.detail});
+    case UnreadableItem::Reason::notAFile: return nvlLocalized(LocalizedKey::unreadableReminderNotAFileLine, {name});
     case UnreadableItem::Reason::invalid: break;
     }
     return nvlLocalized(LocalizedKey::unreadableReminderInvalidLine, {name});

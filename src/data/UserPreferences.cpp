@@ -156,9 +156,9 @@ void UserPreferences::assign(T &setting, const T &value, const QString &key, con
 {
     const T before = setting;
     setting = value;
-    // A value the store refuses is not kept (see UserDefaults::set): the setting stays as stored, and the signal
-    // tells the controls to show that again.
-    if (!m_defaults.set(key, stored) && m_defaults.value(key) != std::optional<UserDefaults::Value>(stored))
+    // A value the store refuses is not kept: the setting stays as stored, and the signal tells the controls to show
+    // that again.
+    if (!m_defaults.setKept(key, stored))
         setting = before;
     Q_EMIT(this->*changed)(setting);
 }

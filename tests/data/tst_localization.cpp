@@ -77,6 +77,7 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::unreadableReminderSeveralLine, oneString},
         {LocalizedKey::unreadableReminderInvalidLine, oneString},
         {LocalizedKey::unreadableReminderNotReadableLine, {PlaceholderType::string, PlaceholderType::string}},
+        {LocalizedKey::unreadableReminderNotAFileLine, oneString},
         {LocalizedKey::unreadableRemindersMoreLine, oneInteger},
         {LocalizedKey::editReminderMoreTagsButton, oneInteger},
         {LocalizedKey::completeReminderFailedMessage, oneString},

@@ -2,8 +2,11 @@
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
 #include "data/RemindersService.h"
+#include "data/StoreProblemText.h"
+#include "data/UserPreferences.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -334,10 +337,24 @@ private Q_SLOTS:
         QCOMPARE(removeOutput, "Error removing reminder: " + error.toUtf8() + '\n');
     }
 
-    // Saving into or removing from a folder that cannot be written says which folder, in the interface language;
-    // the printed line keeps the store's own words. Root may write anything: the child runs as an ordinary user.
+    void shouldSayWhichFolderIsReadOnly_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << u"en"_qs << u"The folder %1 is read-only, so no reminder can be saved in it."_qs;
+        QTest::newRow("German") << u"de"_qs
+                                << u"Der Ordner %1 ist schreibgeschützt, daher kann darin keine Erinnerung gespeichert "
+                                   "werden."_qs;
+    }
+
+    // Saving into or removing from a folder that cannot be written, and asking whether a removal could be done, say
+    // which folder, in the interface language; the printed line keeps the store's own words. Root may write
+    // anything: the child runs as an ordinary user.
     void shouldSayWhichFolderIsReadOnly()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        UserPreferences::shared().setPreferredLanguage(language);
         const QString work = m_store->root() + u"/work"_qs;
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
@@ -359,21 +376,52 @@ private Q_SLOTS:
                 ::_exit(102);
             const EKReminderPtr reminder = lists.first().reminders.first().reminder;
             reminder->setTitle(u"changed"_qs);
-            const QString expected = u"The folder %1 is read-only, so no reminder can be saved in it."_qs.arg(work);
+            const QString told = expected.arg(work);
             QString saveError;
             QString removeError;
+            QString canRemoveError;
             QByteArray output = printed([&] {
                 service.saveReminder(reminder, &saveError);
                 service.removeReminder(reminder, &removeError);
             });
-            ::_exit(saveError == expected && removeError == expected && output.contains(QFile::encodeName(work))
-                        && !output.contains("so no reminder") ? 0 : 103);
+            if (service.canRemoveReminder(reminder, &canRemoveError) || canRemoveError != told)
+                ::_exit(104);
+            ::_exit(saveError == told && removeError == told && output.contains(QFile::encodeName(work))
+                        && !output.contains("so no reminder") && !output.contains("schreibgesch") ? 0 : 103);
         }
         int status = 0;
         ::waitpid(child, &status, 0);
         QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // An item that is no file (a pipe, a link to a folder) is named in the interface language, whether met at the
+    // first reading or in place of a file read before.
+    void shouldNameAnItemThatIsNoFileInTheInterfaceLanguage()
+    {
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        const QString work = m_store->root() + u"/work"_qs;
+        QCOMPARE(::mkfifo(QFile::encodeName(work + u"/pipe.ics"_qs).constData(), 0600), 0);
+        QVERIFY(QFile::link(m_store->root() + u"/spare"_qs, work + u"/folder.ics"_qs));
+        // What the list's note says once its reminders were read again.
+        const auto note = [this] {
+            awaitAnswer<QList<CalendarReminderList>>(
+                [&](auto done) { m_service->getCalendarReminderLists({u"work"_qs}, done); });
+            const EKCalendarPtr list = m_service->eventStore().calendarWithIdentifier(u"work"_qs);
+            return list ? unreadableItemsMessage(list->unreadableItems()).remove(QChar(0x2068)).remove(QChar(0x2069))
+                        : QString();
+        };
+        const QRegularExpression warning(u"skipping .*: not a regular file$"_qs);
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QVERIFY2(note().contains(u"\nfolder.ics ist keine Datei."_qs), qPrintable(note()));
+        QVERIFY2(note().contains(u"\npipe.ics ist keine Datei."_qs), qPrintable(note()));
+
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QVERIFY(QFile::remove(work + u"/r.ics"_qs));
+        QCOMPARE(::mkfifo(QFile::encodeName(work + u"/r.ics"_qs).constData(), 0600), 0);
+        QTRY_VERIFY2(note().contains(u"\nr.ics ist keine Datei."_qs), qPrintable(note()));
     }
 
     void shouldSaveAndRemoveWithCommit()

@@ -414,7 +414,7 @@ EKEventStore::Reading EKEventStore::readAgain(const EKReminderPtr &reminder)
     const auto record =
         fileops::isSafeFolderName(listId) ? VdirIndex::parseFile(path, &kind, &identity, &why) : nullptr;
     if (!record || record->uid != reminder->readRecord().uid)
-        return {fileops::identityOf(path) ? State::unreadable : State::gone, reminder};
+        return {kind == fileops::FileKind::Regular ? State::unreadable : State::gone, reminder};
     if (identity == reminder->identity() && *record == reminder->readRecord())
         return {State::asRead, reminder};
     auto copy = std::make_shared<EKReminder>();

@@ -9,7 +9,8 @@ struct UnreadableItem
     enum class Reason {
         tooLarge,           // over the size the store reads
         severalReminders,   // more than one reminder in one file: none of them can be edited without the others
-        notReadable,        // cannot be opened (permissions, not a regular file); `detail` says why
+        notReadable,        // cannot be opened (permissions); `detail` says why
+        notAFile,           // not a regular file (a pipe, a link to a folder)
         invalid,            // not an iCalendar object, or its to-do has no UID
     };
 

@@ -159,9 +159,15 @@ std::shared_ptr<const ReminderRecord> VdirIndex::parseFile(const QString &path, 
         } else {
             reason = Reason::invalid;
         }
-    } else if (*kind != fileops::FileKind::Missing) {
+    } else if (*kind == fileops::FileKind::Regular) {
         // A regular file that is not read is over the size limit.
-        reason = *kind == fileops::FileKind::Regular ? Reason::tooLarge : Reason::notReadable;
+        reason = Reason::tooLarge;
+    } else if (*kind != fileops::FileKind::Missing) {
+        // What could not be opened is looked at once more: only a regular file can be unreadable for want of a
+        // permission.
+        FileIdentity ignored;
+        reason = fileops::kindOf(path.toLocal8Bit(), &ignored) == fileops::FileKind::Other ? Reason::notAFile
+                                                                                          : Reason::notReadable;
     }
     if (unreadable)
         *unreadable = reason;

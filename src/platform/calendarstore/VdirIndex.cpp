@@ -260,8 +260,10 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
         const auto it = job.list->files.find(job.name);
         if (it != job.list->files.end()) {
             job.kind = fileops::kindOf(job.path.toLocal8Bit(), &job.identity);
-            if (job.kind == fileops::FileKind::Other)
+            if (job.kind == fileops::FileKind::Other) {
                 job.error = QStringLiteral("not a regular file");
+                job.unreadable = UnreadableItem::Reason::notAFile;
+            }
             if (job.kind != fileops::FileKind::Regular || it->second.identity == job.identity)
                 return;
         }
@@ -278,7 +280,8 @@ void VdirIndex::refreshFilesLocked(const std::vector<std::pair<QString, ListEntr
             // Not to be opened (no permission, not a regular file): the list says so, as it does of a file that
             // does not parse.
             warnOnceLocked(list, job.name.toUtf8(), job.path, job.error);
-            const UnreadableItem unreadable{job.name, UnreadableItem::Reason::notReadable, job.error};
+            const UnreadableItem unreadable{job.name, job.unreadable.value_or(UnreadableItem::Reason::notReadable),
+                                            job.error};
             FileEntry &file = list.files[job.name];
             if (file.record || file.unreadable != unreadable) {
                 file = FileEntry{{}, nullptr, {}, unreadable};
@@ -413,40 +416,11 @@ std::optional<QStringList> VdirIndex::ordering(const QString &listId)
 QSet<QString> VdirIndex::heldIdentifiers(const QSet<QString> &identifiers)
 {
     std::lock_guard lock(m_mutex);
-    const auto count = [this](const QStringList &uids, int step) {
-        for (const QString &uid : uids) {
-            int &n = m_heldCounts[uid];
-            n += step;
-            if (n <= 0)
-                m_heldCounts.remove(uid);
-        }
-    };
-    QSet<QString> current;
-    for (const auto &[id, snapshot] : entriesLocked(std::nullopt)) {
-        current.insert(id);
-        HeldShare &share = m_heldShares[id];
-        if (share.snapshot.lock() == snapshot)
-            continue;
-        count(share.uids, -1);
-        share.uids.clear();
-        share.uids.reserve(qsizetype(snapshot->size()));
-        for (const Entry &e : *snapshot)
-            share.uids.append(e.record->uid);
-        count(share.uids, 1);
-        share.snapshot = snapshot;
-    }
-    for (auto it = m_heldShares.begin(); it != m_heldShares.end();) {
-        if (current.contains(it.key())) {
-            ++it;
-        } else {
-            count(it->uids, -1);
-            it = m_heldShares.erase(it);
-        }
-    }
     QSet<QString> held;
-    for (const QString &id : identifiers)
-        if (m_heldCounts.contains(id))
-            held.insert(id);
+    for (const auto &[id, snapshot] : entriesLocked(std::nullopt))
+        for (const Entry &e : *snapshot)
+            if (identifiers.contains(e.record->uid))
+                held.insert(e.record->uid);
     return held;
 }
 

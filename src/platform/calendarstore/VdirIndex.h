@@ -128,15 +128,6 @@ private:
         std::optional<QStringList> uids;
     };
     QHash<QString, Ordering> m_orderings;
-    // The identifiers the files hold, as counts over all lists, and each list's share with the snapshot it was taken
-    // from: a list's share is counted again only when the list changed.
-    struct HeldShare
-    {
-        std::weak_ptr<const std::vector<Entry>> snapshot;
-        QStringList uids;
-    };
-    QHash<QString, HeldShare> m_heldShares;
-    QHash<QString, int> m_heldCounts;
 };
 
 bool isItemFileName(const QString &name);

@@ -43,7 +43,7 @@ void GlobalShortcuts::setShortcut(const QString &name, std::optional<QKeyCombina
     if (!value)
         return; // a key the stored form cannot hold
     // A value the store refuses is not kept: the shortcut stays as stored, and the signal shows that again.
-    if (m_defaults.set(keyPrefix + name, *value) || m_defaults.value(keyPrefix + name) == value)
+    if (m_defaults.setKept(keyPrefix + name, *value))
         apply(name);
     Q_EMIT shortcutChanged(name);
 }

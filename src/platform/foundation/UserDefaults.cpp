@@ -180,6 +180,14 @@ void UserDefaults::readFile()
 
 UserDefaults::Saved UserDefaults::save()
 {
+    const Saved saved = write();
+    if (saved != Saved::tooLarge)
+        m_unsaved = saved == Saved::failed;
+    return saved;
+}
+
+UserDefaults::Saved UserDefaults::write()
+{
     QJsonObject values = m_unreadable;
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
         values.insert(it.key(), encode(it.value()));
@@ -231,7 +239,7 @@ UserDefaults::Saved UserDefaults::save()
 
 UserDefaults::Status UserDefaults::status() const
 {
-    return {m_wasReset, m_brokenCopyPath, !m_lastError.isEmpty()};
+    return {m_wasReset, m_brokenCopyPath, m_unsaved};
 }
 
 void UserDefaults::announceStatus(const Status &before) const
@@ -273,6 +281,11 @@ bool UserDefaults::set(const QString &key, const Value &value)
             m_unreadable.insert(key, previousUnreadable);
     }
     return false;
+}
+
+bool UserDefaults::setKept(const QString &key, const Value &value)
+{
+    return set(key, value) || this->value(key) == value;
 }
 
 void UserDefaults::remove(const QString &key)

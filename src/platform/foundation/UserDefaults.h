@@ -31,6 +31,9 @@ public:
     // False when the file could not be written (lastError() says why). A value that would make the file larger
     // than is read at the start is refused and not kept.
     bool set(const QString &key, const Value &value);
+    // Sets the value and says whether it is in force: also when only the write failed (it then lasts until the
+    // program quits), not when it was refused (the stored value is back in use, for the controls to show again).
+    bool setKept(const QString &key, const Value &value);
     void remove(const QString &key);
 
     // Reads that convert like the platform's defaults do; an absent or unconvertible value gives nothing.
@@ -54,7 +57,6 @@ public:
         // The last write failed: what was set since lasts only until the program quits.
         bool unsaved = false;
 
-        bool isFine() const { return !wasReset && !unsaved; }
         friend bool operator==(const Status &, const Status &) = default;
     };
     Status status() const;
@@ -65,7 +67,9 @@ private:
     enum class Saved { written, failed, tooLarge };
     void load();
     void readFile();
+    // Writes the file; a value refused as too large leaves `m_unsaved` as it was.
     Saved save();
+    Saved write();
     // Tells the observers when the status is no longer `before`.
     void announceStatus(const Status &before) const;
 
@@ -75,6 +79,7 @@ private:
     // set or removed, so another version's settings survive.
     QJsonObject m_unreadable;
     QString m_lastError;
+    bool m_unsaved = false;   // the last write failed: the values in use are not those of the file
     bool m_keepBrokenFile = false;
     bool m_wasReset = false;
     QString m_brokenCopyPath;

@@ -221,11 +221,11 @@ private Q_SLOTS:
         QVERIFY(!defaults.status().unsaved);
         QCOMPARE(told, 3);
 
-        QVERIFY(UserDefaults(m_path).status().isFine());
+        QCOMPARE(UserDefaults(m_path).status(), UserDefaults::Status());
     }
 
     // Every file the store writes is one it reads at the next start: a long list that fits compactly is kept, one
-    // that would not fit is refused, and the file and the values keep what they had.
+    // that would not fit is refused, and the file and the values keep what they had (nothing is left unsaved).
     void shouldNeverWriteAFileItCannotReadAgain()
     {
         QStringList many;
@@ -237,6 +237,7 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Settings file .* not written: .*bytes"_qs));
             QVERIFY(!defaults.set(u"list"_qs, many + many));
             QVERIFY(!defaults.lastError().isEmpty());
+            QVERIFY(!defaults.status().unsaved);
             QCOMPARE(defaults.stringListValue(u"list"_qs), std::optional(many));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Settings file .* not written: .*bytes"_qs));
             QVERIFY(!defaults.set(u"new"_qs, QString(17 * 1024 * 1024, u'x')));
