@@ -265,7 +265,7 @@
     X(reopenReminderAccessibilityLabel) \
     X(completeReminderFailedMessage)
 
-enum class LocalizedKey : quint8 {
+enum class LocalizedKey : quint16 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,
     NVL_LOCALIZED_KEYS(NVL_LOCALIZED_KEY_CASE)
 #undef NVL_LOCALIZED_KEY_CASE
@@ -278,6 +278,6 @@ inline constexpr std::u16string_view localizedKeyNames[] = {
 };
 
 inline constexpr int localizedKeyCount = static_cast<int>(std::size(localizedKeyNames));
-static_assert(localizedKeyCount <= 256, "a key is stored in one byte");
+static_assert(localizedKeyCount <= 65536, "a key is stored in two bytes");
 
 QString keyName(LocalizedKey key);
