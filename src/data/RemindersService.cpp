@@ -160,27 +160,21 @@ void RemindersService::getCalendarReminderLists(const QStringList &identifiers,
 {
     const QList<EKCalendarPtr> calendars = keptCalendars(identifiers);
     const EKPredicate predicate = m_store->predicateForIncompleteReminders(std::nullopt, std::nullopt, calendars);
-    fetchReminders(predicate, [this, calendars, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+    // Every open reminder of a list shows in its section: a subtask whose parent the section does not show (a
+    // completed one, one in another list) stands at the top level, so the store need not be asked about parents.
+    fetchReminders(predicate, [calendars, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+        const ListOrderScope orders;
         QHash<QString, QList<EKReminderPtr>> byList;
         for (const EKReminderPtr &reminder : reminders)
             if (const EKCalendarPtr calendar = reminder->calendar())
                 byList[calendar->calendarIdentifier()].append(reminder);
-        QList<ParentLinks> links;
-        QSet<QString> absent;
+        QList<CalendarReminderList> lists;
         for (const EKCalendarPtr &calendar : calendars) {
-            links.append(ParentLinks(byList.value(calendar->calendarIdentifier())));
-            absent.unite(links.constLast().absentParents());
+            const QString id = calendar->calendarIdentifier();
+            lists.append({id, calendar, ReminderItem::sortItems(buildReminderItems(byList.value(id))),
+                          calendar->unreadableItems()});
         }
-        parentsInStore(absent, [calendars, links, completion](const QSet<QString> &inStore) {
-            const ListOrderScope orders;
-            QList<CalendarReminderList> lists;
-            for (qsizetype i = 0; i < calendars.size(); ++i) {
-                const EKCalendarPtr &calendar = calendars[i];
-                lists.append({calendar->calendarIdentifier(), calendar,
-                              ReminderItem::sortItems(links[i].items(inStore)), calendar->unreadableItems()});
-            }
-            completion(lists);
-        });
+        completion(lists);
     });
 }
 
