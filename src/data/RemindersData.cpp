@@ -51,12 +51,23 @@ bool sameForTheViews(const std::optional<QList<ReminderItem>> &a, const std::opt
     return a && b ? ReminderItem::sameFileState(*a, *b) : a.has_value() == b.has_value();
 }
 
+// The reminders of two sections are compared once, by sameFileState (which holds only for equal items).
+bool sameSection(const CalendarReminderList &a, const CalendarReminderList &b)
+{
+    return a.id == b.id && a.calendar == b.calendar && a.unreadable == b.unreadable
+           && ReminderItem::sameFileState(a.reminders, b.reminders);
+}
+
+bool sameSection(const TagReminderList &a, const TagReminderList &b)
+{
+    return a.tag.id == b.tag.id && ReminderItem::sameFileState(a.reminders, b.reminders);
+}
+
 template <typename Section>
 bool sameForTheViews(const QList<Section> &a, const QList<Section> &b)
 {
-    return a == b && std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const Section &x, const Section &y) {
-               return ReminderItem::sameFileState(x.reminders, y.reminders);
-           });
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const Section &x, const Section &y) { return sameSection(x, y); });
 }
 
 QList<ReminderItem> withoutItems(const QList<ReminderItem> &items, const QSet<QString> &ids)

@@ -377,17 +377,17 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
     });
 }
 
-void EKEventStore::fetchExistingIdentifiers(const QSet<QString> &identifiers,
-                                            std::function<void(std::optional<QSet<QString>>)> completion)
+template <typename T>
+void EKEventStore::readIndex(std::function<T(VdirIndex &)> read, std::function<void(std::optional<T>)> completion)
 {
     const auto index = m_index;
     const QPointer<EKEventStore> self(this);
     const QString root = m_root;
-    m_pool->start([index, identifiers, self, completion, root] {
+    m_pool->start([index, read = std::move(read), self, completion = std::move(completion), root] {
         const SystemTimeZone::EnvironmentUse environment;   // files read again are parsed, which converts local times
-        std::optional<QSet<QString>> found;
+        std::optional<T> found;
         if (statusOf(root, nullptr) == EKAuthorizationStatus::FullAccess)
-            found = index->heldIdentifiers(identifiers);
+            found = read(*index);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, completion, found = std::move(found), index] {
@@ -399,6 +399,31 @@ void EKEventStore::fetchExistingIdentifiers(const QSet<QString> &identifiers,
             },
             Qt::QueuedConnection);
     });
+}
+
+void EKEventStore::fetchExistingIdentifiers(const QSet<QString> &identifiers,
+                                            std::function<void(std::optional<QSet<QString>>)> completion)
+{
+    readIndex<QSet<QString>>([identifiers](VdirIndex &index) { return index.heldIdentifiers(identifiers); },
+                             std::move(completion));
+}
+
+void EKEventStore::fetchTagNames(std::function<void(std::optional<QStringList>)> completion)
+{
+    readIndex<QStringList>(
+        [](VdirIndex &index) {
+            QStringList names;
+            QSet<QString> seen;
+            for (const EntrySnapshot &list : index.entries(std::nullopt))
+                for (const Entry &e : *list)
+                    for (const QString &name : e.record->tags)
+                        if (!seen.contains(name)) {
+                            seen.insert(name);
+                            names.append(name);
+                        }
+            return names;
+        },
+        std::move(completion));
 }
 
 EKEventStore::Reading EKEventStore::readAgain(const EKReminderPtr &reminder)

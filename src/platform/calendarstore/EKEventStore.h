@@ -84,6 +84,11 @@ public:
     void fetchExistingIdentifiers(const QSet<QString> &identifiers,
                                   std::function<void(std::optional<QSet<QString>>)> completion);
 
+    // Every tag name on a reminder of the store, completed ones too: each spelling once, in the order a fetch of all
+    // reminders meets them. Answers like a fetch, without making a reminder object for each file; nothing without
+    // access.
+    void fetchTagNames(std::function<void(std::optional<QStringList>)> completion);
+
     // A reminder's file as it is now: what acting on the reminder starts from (another program may have changed or
     // deleted the file since the reminder was read).
     struct Reading
@@ -131,6 +136,11 @@ private:
     bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,
                             QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);
+    // Runs `read` on the fetch thread and hands its result to `completion` on the main thread, in call order with the
+    // fetches; nothing without access.
+    template <typename T>
+    void readIndex(std::function<T(nvl::calendarstore::VdirIndex &)> read,
+                   std::function<void(std::optional<T>)> completion);
     void watch();
     void followRoot();
     void scheduleChanged();
