@@ -249,8 +249,9 @@ void RemindersData::removeReminderItemLocally(const ReminderItem &item)
 
 void RemindersData::followOwnChanges()
 {
-    // Every reload fetches the searchable reminders again; the program's own saves and removals show in the results
-    // at once, before it: a row there must never stand for a reminder that is gone or act on what it held before.
+    // Every change of the store fetches the searchable reminders again; the program's own saves and removals show in
+    // the results at once, before it: a row there must never stand for a reminder that is gone or act on what it
+    // held before.
     EKEventStore &store = m_service.eventStore();
     connect(&store, &EKEventStore::reminderSaved, this, [this](const EKReminderPtr &saved) {
         if (!m_searchableReminders || !saved)

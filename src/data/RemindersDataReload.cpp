@@ -34,7 +34,16 @@ void RemindersData::subscribeToStoreChanges()
     for (const QString &name : {QString::fromLatin1(EKEventStore::changedNotificationName),
                                 QString::fromLatin1(DayChangeNotifier::notificationName), remindersDataShouldUpdate()})
         m_observers.append(center.addObserver(name, this, [this](const Notification &) { m_storeChangeDebounce->start(); }));
-    connect(m_storeChangeDebounce, &QTimer::timeout, this, &RemindersData::update);
+    connect(m_storeChangeDebounce, &QTimer::timeout, this, [this] {
+        // The recent reminders and the search results follow the change at once: they are what the popover shows
+        // while on, and they must not wait for the lists, the sections, the counter and the preview, nor be dropped
+        // with a reload that a newer one overtakes.
+        if (m_showingRecentReminders)
+            reloadRecentReminders();
+        else if (m_showingSearch)
+            fetchSearchableReminders();
+        update();
+    });
 
     const UserPreferences *preferences = &UserPreferences::shared();
     const auto reload = [this] { later([this] { update(); }); };
@@ -185,16 +194,7 @@ void RemindersData::reloadMenuBar(quint64 reload)
     reloadMenuBarCount(true, [this, current, finish] {
         if (!current())
             return;
-        refreshMenuBarPreview([this, current, finish] {
-            if (!current())
-                return;
-            if (m_showingRecentReminders)
-                reloadRecentReminders(finish);
-            else if (m_showingSearch)
-                fetchSearchableReminders(finish);   // the results follow every change, as the lists do
-            else
-                finish();
-        });
+        refreshMenuBarPreview(finish);
     });
 }
 

@@ -56,7 +56,21 @@ public:
         ++upcomingFetches[interval];
         RemindersService::getUpcomingReminders(interval, identifiers, std::move(completion));
     }
+    // While held, the answers for the list sections wait (a reload that takes long).
+    void getCalendarReminderLists(const QStringList &identifiers,
+                                  Completion<QList<CalendarReminderList>> completion) override
+    {
+        if (!holdLists) {
+            RemindersService::getCalendarReminderLists(identifiers, std::move(completion));
+            return;
+        }
+        heldLists.append([this, identifiers, completion] {
+            RemindersService::getCalendarReminderLists(identifiers, completion);
+        });
+    }
     QHash<ReminderInterval, int> upcomingFetches;
+    bool holdLists = false;
+    QList<std::function<void()>> heldLists;
 };
 
 } // namespace
@@ -510,6 +524,41 @@ private Q_SLOTS:
         QCOMPARE(m_data->searchResults()->first().reminder->notes(), u"kept for later"_qs);
         QCOMPARE(m_data->searchText(), u"l"_qs);
         QVERIFY(m_data->showingSearch());
+    }
+
+    // The recent reminders and the search results are what the popover shows while they are on: they follow a change
+    // of the store without waiting for the reload of the lists, the sections, the counter and the preview.
+    void shouldFollowTheStoreInSearchAndRecentBeforeTheListsReload_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::newRow("search") << true;
+        QTest::newRow("recent") << false;
+    }
+    void shouldFollowTheStoreInSearchAndRecentBeforeTheListsReload()
+    {
+        QFETCH(bool, search);
+        make();
+        if (search) {
+            m_data->setShowingSearch(true);
+            QTRY_VERIFY_WITH_TIMEOUT(m_data->searchableReminders().has_value(), 5000);
+            m_data->setSearchText(u"lamp"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(m_data->searchResults().has_value(), 5000);
+        } else {
+            m_data->setShowingRecentReminders(true);
+            QTRY_VERIFY_WITH_TIMEOUT(m_data->recentReminders().has_value(), 5000);
+        }
+        m_service->holdLists = true;
+        m_store->add(u"work"_qs, "lamp", "LAST-MODIFIED:20260310T105900Z");
+        const auto shown = [this, search] {
+            const std::optional<QList<ReminderItem>> &items = search ? m_data->searchResults() : m_data->recentReminders();
+            return items && !items->isEmpty() && items->first().id == u"lamp";
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
+        QVERIFY(!m_service->heldLists.isEmpty());   // the lists' reload is still under way
+        m_service->holdLists = false;
+        for (const auto &release : std::exchange(m_service->heldLists, {}))
+            release();
+        QVERIFY(waitForReload([] {}));
     }
 
     void shouldSwitchBetweenRecentAndSearch()
