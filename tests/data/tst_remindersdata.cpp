@@ -221,6 +221,32 @@ private Q_SLOTS:
         QCOMPARE(reloads.count(), 1);
     }
 
+    // A sync that writes for a long time (here a file every 45 ms) shows while it writes, not only once it stops: a
+    // steady stream of changes must not hold every reload back.
+    void shouldFollowAStreamOfWritesWhileItLasts()
+    {
+        make();
+        int written = 0;
+        QTimer writer;
+        writer.setInterval(45);
+        connect(&writer, &QTimer::timeout, this, [this, &written, &writer] {
+            m_store->add(u"work"_qs, "synced" + QByteArray::number(written++));
+            if (written == 300)
+                writer.stop();
+        });
+        const auto shown = [this] {
+            return int(ids(m_data->filteredCalendarReminderLists().last().reminders).filter(u"synced"_qs).size());
+        };
+        writer.start();
+        QTRY_VERIFY_WITH_TIMEOUT(shown() > 0, 20000);
+        QVERIFY2(writer.isActive(), "nothing showed until the writes stopped");
+        const int first = shown();
+        QTRY_VERIFY_WITH_TIMEOUT(shown() > first, 20000);
+        QVERIFY2(writer.isActive(), "nothing more showed until the writes stopped");
+        writer.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), written, 5000);
+    }
+
     void shouldReloadAtOnceWhenTheListFilterChanges()
     {
         make();

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <dirent.h>
@@ -89,8 +90,8 @@ EKEventStore::EKEventStore(QString rootPath, QObject *parent)
     m_pool->setMaxThreadCount(1);   // one fetch at a time: answers come in call order
     m_changeTimer = new QTimer(this);
     m_changeTimer->setSingleShot(true);
-    m_changeTimer->setInterval(30);   // a burst of file events becomes one notification
     connect(m_changeTimer, &QTimer::timeout, this, [this] {
+        m_lastChangePosted.start();
         NotificationCenter::defaultCenter().post(QString::fromLatin1(changedNotificationName), this);
         Q_EMIT storeChanged();
     });
@@ -147,8 +148,13 @@ void EKEventStore::followRoot()
 
 void EKEventStore::scheduleChanged()
 {
-    if (!m_changeTimer->isActive())
-        m_changeTimer->start();
+    // A burst of file events becomes one notification, a moment after its first event. While changes keep coming (a
+    // sync writing for minutes) one follows each second, no more often: a listener that waits for a pause in the
+    // notifications then still hears of the changes as they go on.
+    if (m_changeTimer->isActive())
+        return;
+    const qint64 sinceLast = m_lastChangePosted.isValid() ? m_lastChangePosted.elapsed() : changeSpacingMs;
+    m_changeTimer->start(int(std::max(changeGatherMs, changeSpacingMs - sinceLast)));
 }
 
 EKAuthorizationStatus EKEventStore::accessStatus(QString *error) const

@@ -5,6 +5,7 @@
 #include "FolderProblem.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -41,6 +42,9 @@ class EKEventStore : public QObject
     Q_OBJECT
 public:
     static constexpr const char *changedNotificationName = "EKEventStoreChangedNotification";
+    // The change notification comes this long after the first change of a burst, and at most once in each spacing.
+    static constexpr qint64 changeGatherMs = 30;
+    static constexpr qint64 changeSpacingMs = 1000;
 
     // The store at defaultRootPath().
     explicit EKEventStore(QObject *parent = nullptr);
@@ -153,6 +157,7 @@ private:
     QThreadPool *m_pool = nullptr;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_changeTimer = nullptr;
+    QElapsedTimer m_lastChangePosted;
     // Nothing tells when a missing or unreadable root comes back (inotify watches what is there): it is looked at
     // every second until it does.
     QTimer *m_rootPoll = nullptr;
