@@ -123,6 +123,9 @@ void RemindersData::loadStoredChoices()
     } else {
         for (const EKCalendarPtr &calendar : store.calendars())
             m_calendarIdentifiersFilter.append(calendar->calendarIdentifier());
+        // The store holds no list yet (a first start in an empty store): the first lists made are chosen when they
+        // appear, as every list would have been had they been there now.
+        m_choosesAppearingLists = m_calendarIdentifiersFilter.isEmpty();
     }
     for (const QString &name : preferences.storedTagsFilter().value_or(QStringList()))
         m_tagsFilter.append(Tag::fromName(name));
@@ -158,6 +161,12 @@ QList<ReminderListSection> RemindersData::reminderListSections() const
 }
 
 void RemindersData::setCalendarIdentifiersFilter(const QStringList &identifiers)
+{
+    m_choosesAppearingLists = false;   // the user's choice from now on
+    assignCalendarIdentifiersFilter(identifiers);
+}
+
+void RemindersData::assignCalendarIdentifiersFilter(const QStringList &identifiers)
 {
     const bool changed = identifiers != m_calendarIdentifiersFilter;
     m_calendarIdentifiersFilter = identifiers;

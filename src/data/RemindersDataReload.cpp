@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -128,10 +129,16 @@ void RemindersData::update()
     setAvailableCalendars(calendars);
     if (listsKnown) {
         QStringList kept;
-        for (const QString &identifier : std::as_const(m_calendarIdentifiersFilter))
-            if (identifiers.contains(identifier))
-                kept.append(identifier);
-        setCalendarIdentifiersFilter(kept);
+        if (std::exchange(m_choosesAppearingLists, false)) {
+            // The first lists of a store that had none; any made later is the user's to choose, as usual.
+            for (const EKCalendarPtr &calendar : calendars)
+                kept.append(calendar->calendarIdentifier());
+        } else {
+            for (const QString &identifier : std::as_const(m_calendarIdentifiersFilter))
+                if (identifiers.contains(identifier))
+                    kept.append(identifier);
+        }
+        assignCalendarIdentifiersFilter(kept);
         if (m_calendarForSaving && !identifiers.contains(m_calendarForSaving->calendarIdentifier()))
             setCalendarForSaving(m_service.getDefaultCalendar());
         // Made while the store had no list (the first list added by hand): new reminders get one as soon as there is.

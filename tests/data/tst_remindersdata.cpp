@@ -13,6 +13,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+Q_DECLARE_METATYPE(std::optional<QStringList>)
+
 namespace {
 
 // At 12:00 on 10 March 2026 in Berlin.
@@ -173,6 +175,41 @@ private Q_SLOTS:
         QVERIFY(m_data->calendarForSaving());
         QCOMPARE(m_data->calendarForSaving()->calendarIdentifier(), expected);
         QCOMPARE(UserPreferences::shared().storedCalendarIdentifierForSaving(), expected);
+    }
+
+    // A first start in a store without lists stores no choice of lists: the first list made, and what is typed into
+    // it, shows as soon as it appears. A filter the user emptied stays empty, and a list made after the first ones is
+    // the user's to choose, as usual.
+    void shouldChooseTheFirstListsOfAStoreThatHadNone_data()
+    {
+        QTest::addColumn<std::optional<QStringList>>("stored");
+        QTest::addColumn<QStringList>("first");
+        QTest::newRow("nothing stored") << std::optional<QStringList>() << QStringList{u"groceries"_qs};
+        QTest::newRow("emptied by the user") << std::optional(QStringList()) << QStringList();
+    }
+    void shouldChooseTheFirstListsOfAStoreThatHadNone()
+    {
+        QFETCH(std::optional<QStringList>, stored);
+        QFETCH(QStringList, first);
+        for (const QString &list : {u"home"_qs, u"work"_qs})
+            QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
+        if (stored)
+            UserPreferences::shared().storeCalendarIdentifiersFilter(*stored);
+        make();
+        QVERIFY(m_data->calendarIdentifiersFilter().isEmpty());
+
+        m_store->addList(u"groceries"_qs, "Groceries");
+        m_store->add(u"groceries"_qs, "bread");
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->availableCalendars().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->calendarIdentifiersFilter(), first, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(topLevel(*m_data), first.isEmpty() ? QStringList() : QStringList{u"groceries: bread"_qs},
+                                  5000);
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifiersFilter(), first);
+
+        m_store->addList(u"books"_qs, "Books");
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->availableCalendars().size(), 2, 5000);
+        QVERIFY(waitForReload([] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        QCOMPARE(m_data->calendarIdentifiersFilter(), first);
     }
 
     void shouldReloadAfterAChangeOnDisk()
