@@ -523,7 +523,7 @@ private:
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(home({}));
-        process.start(u"/bin/sh"_qs, {u"-ec"_qs, commandLine});
+        process.start(u"/bin/bash"_qs, {u"-ec"_qs, commandLine});   // a user's shell
         if (!process.waitForStarted(10000))
             return {};
         process.write(input);
