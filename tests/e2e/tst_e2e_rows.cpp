@@ -36,14 +36,7 @@ class E2eRowsTest : public E2eTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("light") << u"light"_qs << u"en"_qs;
-        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
-        QTest::newRow("German, dark") << u"dark"_qs << u"de"_qs;
-    }
+    void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data() { addLooks(u"dark"_qs); }
     void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle()
     {
         QFETCH(QString, scheme);
@@ -84,7 +77,7 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(has({}, addDate), readDump().constData(), 10000);
     }
 
-    void shouldShowHiddenColoursAndCutLongNames_data() { shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data(); }
+    void shouldShowHiddenColoursAndCutLongNames_data() { addLooks(u"dark"_qs); }
 
     // A list coloured like the popover's background still shows its heading, circle and dot; a list's name of 10,000
     // characters is cut in the row's list submenu, and a long tag's pill in the form shows its start.

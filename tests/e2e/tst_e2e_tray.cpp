@@ -15,20 +15,6 @@ namespace {
 
 const QPoint kElsewhere(200, 600);
 
-// The counter's badge is the one red thing on the icon.
-int badgePixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (qRed(pixel) > 0xb0 && qGreen(pixel) < 0x60 && qBlue(pixel) < 0x60)
-                ++count;
-        }
-    }
-    return count;
-}
-
 int brightness(QRgb pixel)
 {
     return (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000;
@@ -43,8 +29,7 @@ int iconPixels(const QImage &image)
     QRect badge;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (qRed(pixel) > 0xb0 && qGreen(pixel) < 0x60 && qBlue(pixel) < 0x60)
+            if (isBadgeRed(image.pixel(x, y)))
                 badge |= QRect(x, y, 1, 1);
         }
     }
