@@ -8,6 +8,7 @@
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/Popover.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/foundation/HomeFolder.h"
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "popover/AccessibleTreeDump.h"
@@ -25,6 +26,10 @@
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<QString> why = HomeFolder::ensure()) {
+        std::fprintf(stderr, "nuvolet: cannot start: %s\n", qPrintable(*why));
+        return 1;
+    }
     SystemTimeZone::pin();
     DesktopSession::preferX11UnderWayland();
     QApplication app(argc, argv);

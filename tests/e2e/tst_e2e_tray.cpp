@@ -9,6 +9,8 @@
 
 #include <xcb/xcb_keysyms.h>
 
+#include <pwd.h>
+
 using namespace e2e;
 
 namespace {
@@ -202,6 +204,30 @@ private Q_SLOTS:
         QVERIFY2(said.contains("keeps its own reminders folder"), said.constData());
         QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000); // the running one opened instead
         QVERIFY(!QFile::exists(user().path(u"other"_qs)));
+    }
+
+    // Without HOME the home folder comes from the user database; for a user it has none for, the program says why it
+    // does not start instead of keeping settings and reminders at the root of the file system.
+    void shouldRefuseToStartWithoutAHomeFolder()
+    {
+        constexpr uid_t unknown = 54321;
+        if (::geteuid() != 0 || ::getpwuid(unknown))
+            QSKIP("runs the program as a user the user database does not know, which takes root");
+        QProcess program;
+        QProcessEnvironment env = user().environment(g_server->display());
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            env.remove(QString::fromLatin1(name));
+        program.setProcessEnvironment(env);
+        program.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(unknown) != 0 || ::setuid(unknown) != 0)
+                ::_exit(127);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
+        program.start(QStringLiteral(NUVOLET_PROGRAM), {});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 1);
+        const QByteArray said = program.readAllStandardError();
+        QVERIFY2(said.contains("HOME is not set") && said.contains(QByteArray::number(unknown)), said.constData());
     }
 
     void shouldTogglePopoverWithGlobalShortcut()
