@@ -155,17 +155,13 @@ private Q_SLOTS:
         // has answered a later right click with its menu, it has handled that click whichever way it came in.
         QVERIFY(clickAt(iconRect.center()));
         QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
-        QVERIFY(clickAt(iconRect.center()));
-        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
-        // The toolkit closes every menu once it learns that the program no longer has the keyboard, which it does a
-        // moment after the popover went; a menu opened in that moment goes at once, and a second right click finds
-        // the program settled.
-        bool menuShown = false;
-        for (int tries = 0; tries < 4 && !menuShown; ++tries) {
-            QVERIFY(clickAt(iconRect.center(), 3));
-            menuShown = QTest::qWaitFor([this] { return trayMenu() != 0; }, 1500);
-        }
-        QVERIFY(menuShown);
+        // The closing click and a right click at once, as quick as a user can: the program learns only a moment
+        // later that the popover took the keyboard with it, and the menu stays open all the same.
+        QVERIFY(xdotool({u"mousemove"_qs, QString::number(iconRect.center().x()), QString::number(iconRect.center().y()),
+                         u"click"_qs, u"1"_qs, u"click"_qs, u"3"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(trayMenu() != 0, 10000);
+        settledGrab(x(), x().geometry(trayMenu()));
+        QVERIFY(trayMenu() != 0);
         QCOMPARE(popover(), xcb_window_t(0));
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(trayMenu(), xcb_window_t(0), 10000);
