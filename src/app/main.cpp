@@ -8,6 +8,7 @@
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/Popover.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/foundation/FileClock.h"
 #include "platform/foundation/HomeFolder.h"
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QScopeGuard>
 
 #include <cstdio>
 #include <memory>
@@ -40,6 +42,13 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(u"org.nuvolet.Nuvolet"_qs);
     QApplication::setApplicationVersion(QStringLiteral(NUVOLET_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The end-to-end tests move the program's time forward through a file.
+    std::unique_ptr<FileClock> testClock;
+    if (const QString path = qEnvironmentVariable("NUVOLET_CLOCK_FILE"); !path.isEmpty()) {
+        testClock = std::make_unique<FileClock>(path);
+        Clock::setShared(testClock.get());
+    }
+    const auto restoreClock = qScopeGuard([] { Clock::setShared(nullptr); });
 
     QCommandLineParser options;
     options.setApplicationDescription(u"Your reminders in the system tray."_qs);
