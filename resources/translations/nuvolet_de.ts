@@ -1098,5 +1098,9 @@
         <source>updateCheckFailedMessage</source>
         <translation>Nuvolet konnte nicht nach Updates suchen.</translation>
     </message>
+    <message>
+        <source>shortcutRecorderPrompt</source>
+        <translation>Tastenkürzel drücken</translation>
+    </message>
 </context>
 </TS>

@@ -1098,5 +1098,9 @@
         <source>updateCheckFailedMessage</source>
         <translation>Nuvolet could not check for updates.</translation>
     </message>
+    <message>
+        <source>shortcutRecorderPrompt</source>
+        <translation>Press shortcut</translation>
+    </message>
 </context>
 </TS>

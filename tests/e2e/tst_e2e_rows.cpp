@@ -36,14 +36,7 @@ class E2eRowsTest : public E2eTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("light") << u"light"_qs << u"en"_qs;
-        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
-        QTest::newRow("German, dark") << u"dark"_qs << u"de"_qs;
-    }
+    void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data() { addLooks(u"dark"_qs); }
     void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle()
     {
         QFETCH(QString, scheme);
@@ -84,7 +77,7 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(has({}, addDate), readDump().constData(), 10000);
     }
 
-    void shouldShowHiddenColoursAndCutLongNames_data() { shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data(); }
+    void shouldShowHiddenColoursAndCutLongNames_data() { addLooks(u"dark"_qs); }
 
     // A list coloured like the popover's background still shows its heading, circle and dot; a list's name of 10,000
     // characters is cut in the row's list submenu, and a long tag's pill in the form shows its start.
@@ -133,32 +126,28 @@ private Q_SLOTS:
         screenshot(u"form-long-tag-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
     }
 
-    // The row's date turns red at its time, with the popover open all the while: another program gives the
-    // reminder a time a moment ahead once the popover shows it.
+    // The row's date turns red at its time, with the popover open all the while and the file left as it is: the test
+    // sets the program's clock before that time, then past it.
     void shouldTurnADateRedAtItsTimeWhileThePopoverIsOpen()
     {
+        const QDateTime start(QDate::currentDate(), QTime(9, 0));
+        const QString clock = user().path(u"clock"_qs);
+        const auto setClock = [&clock](const QDateTime &now) {
+            UserFolders::writeFile(clock, now.toUTC().toString(Qt::ISODate).toLatin1());
+        };
+        setClock(start);
         user().addList(u"work"_qs, "Work");
         UserFolders::writeFile(user().store() + u"/work/color"_qs, "#007AFF");
-        addTitled(u"work"_qs, "call", "Call Ann", {});
-        startProgram();
+        const QDateTime due = start.addSecs(30 * 60);
+        addTitled(u"work"_qs, "call", "Call Ann", {"DUE:" + due.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1()});
+        Start withClock;
+        withClock.variables.append({u"NUVOLET_CLOCK_FILE"_qs, clock});
+        startProgram(withClock);
         openPopover();
         QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Call Ann"_qs), readDump().constData(), 10000);
+        QCOMPARE(redPixels(settledGrab(x(), rowPlace(u"Call Ann"_qs))), 0);
 
-        // Two seconds ahead leave room to see the row before it turns; a slow machine gets more time on a second go.
-        QDateTime due;
-        for (const int ahead : {2, 6}) {
-            const QString shownBefore = rowsOf(u"Call Ann"_qs).value(0).name;
-            due = QDateTime::currentDateTimeUtc().addSecs(ahead);
-            due.setTime(QTime(due.time().hour(), due.time().minute(), due.time().second()));
-            addTitled(u"work"_qs, "call", "Call Ann", {"DUE:" + due.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1()});
-            QTRY_VERIFY2_WITH_TIMEOUT(rowsOf(u"Call Ann"_qs).value(0).name != shownBefore, readDump().constData(), 10000);
-            const QImage before = settledGrab(x(), rowPlace(u"Call Ann"_qs));
-            if (QDateTime::currentDateTimeUtc() < due.addMSecs(-200)) {
-                QCOMPARE(redPixels(before), 0);
-                break;
-            }
-        }
-        QVERIFY2(QDateTime::currentDateTimeUtc() < due, "the row showed its time too late for the test");
+        setClock(due.addSecs(60));
         QTRY_VERIFY_WITH_TIMEOUT(redPixels(x().grab(rowPlace(u"Call Ann"_qs))) > 10, 10000);
         QVERIFY(popover() != 0);
         screenshot(u"rows-due-turned-red"_qs, x().geometry(popover()));
