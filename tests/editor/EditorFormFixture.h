@@ -1,8 +1,10 @@
 #pragma once
 
-// What the tests of the create and edit form share: a store of their own and the form as the popover opens it.
+// What the tests of the create and edit form share: a store of their own, the form as the popover opens it, and
+// the looks a form is tried in.
 #include "EditorEnvironment.h"
 #include "ReminderFixtures.h"
+#include "app/StyleKit.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
@@ -19,6 +21,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +43,41 @@ public:
 inline QKeyEvent keyFor(QChar c)
 {
     return QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+}
+
+// The looks a form is tried in, as the column "looks" of a table: light and dark in English, and German.
+struct FormLooks
+{
+    bool dark = false;
+    QString language = u"en"_qs;
+};
+Q_DECLARE_METATYPE(FormLooks)
+
+inline const FormLooks lightLooks{false, u"en"_qs};
+inline const FormLooks darkLooks{true, u"en"_qs};
+inline const FormLooks germanLooks{false, u"de"_qs};
+
+inline void addLooks()
+{
+    QTest::addColumn<FormLooks>("looks");
+    QTest::newRow("light") << lightLooks;
+    QTest::newRow("dark") << darkLooks;
+    QTest::newRow("German") << germanLooks;
+}
+
+// Chooses the looks as the settings window does, so a popover made afterwards keeps them too; the guard goes back
+// to the system's scheme and the light palette.
+[[nodiscard]] inline auto applyLooks(const FormLooks &looks)
+{
+    UserPreferences &preferences = UserPreferences::shared();
+    preferences.setPreferredLanguage(looks.language);
+    const NvlColorScheme scheme = looks.dark ? NvlColorScheme::dark : NvlColorScheme::light;
+    preferences.setNvlColorScheme(scheme);
+    applyAppearance(scheme);
+    return qScopeGuard([] {
+        UserPreferences::shared().setNvlColorScheme(NvlColorScheme::system);
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    });
 }
 
 // Each test starts from the pinned surroundings and a store of its own: the reminder "stored" (due 20 June 2025,

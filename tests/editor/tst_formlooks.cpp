@@ -12,12 +12,12 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QScopeGuard>
-#include <QStyle>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -193,12 +193,7 @@ private Q_SLOTS:
     void shouldKeepTheAppearancePaletteOfTheProgram()
     {
         m_service = std::make_unique<CountingService>(m_root);
-        UserPreferences::shared().setNvlColorScheme(NvlColorScheme::dark);
-        applyAppearance(NvlColorScheme::dark);
-        const auto restore = qScopeGuard([] {
-            UserPreferences::shared().setNvlColorScheme(NvlColorScheme::system);
-            QApplication::setPalette(QApplication::style()->standardPalette());
-        });
+        const auto restore = applyLooks(darkLooks);
         const QPalette applied = QApplication::palette();
         ContentView content(nullptr, nullptr, m_service.get());
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -340,28 +335,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("edit");
         QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QString>("language");
+        QTest::addColumn<FormLooks>("looks");
         const int defaultWidth = int(UserPreferences::defaultPopoverWidth);
         const int minimumWidth = popoverMinimumWidth();
-        QTest::newRow("create, default width, light") << false << defaultWidth << false << QString();
-        QTest::newRow("create, default width, dark") << false << defaultWidth << true << QString();
-        QTest::newRow("edit, default width, light") << true << defaultWidth << false << QString();
-        QTest::newRow("edit, default width, dark") << true << defaultWidth << true << QString();
-        QTest::newRow("create, minimum width") << false << minimumWidth << false << QString();
-        QTest::newRow("edit, minimum width") << true << minimumWidth << true << QString();
+        QTest::newRow("create, default width, light") << false << defaultWidth << lightLooks;
+        QTest::newRow("create, default width, dark") << false << defaultWidth << darkLooks;
+        QTest::newRow("edit, default width, light") << true << defaultWidth << lightLooks;
+        QTest::newRow("edit, default width, dark") << true << defaultWidth << darkLooks;
+        QTest::newRow("create, minimum width") << false << minimumWidth << lightLooks;
+        QTest::newRow("edit, minimum width") << true << minimumWidth << darkLooks;
         // The German texts are the longer ones.
-        QTest::newRow("edit, minimum width, German") << true << minimumWidth << false << u"de"_qs;
-        QTest::newRow("create, widened") << false << 460 << false << QString();
+        QTest::newRow("edit, minimum width, German") << true << minimumWidth << germanLooks;
+        QTest::newRow("create, widened") << false << 460 << lightLooks;
     }
     void shouldFitEveryControlIntoThePopover()
     {
         QFETCH(bool, edit);
         QFETCH(int, width);
-        QFETCH(bool, dark);
-        QFETCH(QString, language);
-        if (!language.isEmpty())
-            UserPreferences::shared().setPreferredLanguage(language);
+        QFETCH(FormLooks, looks);
+        const auto restore = applyLooks(looks);
         // A reminder with all a row can show: a time, a recurrence the menu cannot show, tags and long links.
         writeReminderFile(m_root, u"work"_qs, u"full.ics"_qs,
                           vtodo("full", "DESCRIPTION:see https://example.org/a/rather/long/path/to/the/minutes-of-the-meeting.html\r\n"
@@ -374,11 +366,6 @@ private Q_SLOTS:
         displayName.write("Household errands, the garden shed and everything else that waits at home");
         displayName.close();
         m_service = std::make_unique<CountingService>(m_root);
-        UserPreferences::shared().setNvlColorScheme(dark ? NvlColorScheme::dark : NvlColorScheme::light);
-        const auto restore = qScopeGuard([] {
-            UserPreferences::shared().setNvlColorScheme(NvlColorScheme::system);
-            QApplication::setPalette(QApplication::style()->standardPalette());
-        });
         ContentView content(nullptr, nullptr, m_service.get());
         const QSize popover(width, int(UserPreferences::defaultPopoverHeight));
         content.resize(popover);
@@ -432,7 +419,7 @@ private Q_SLOTS:
                          form->findChild<PriorityEditView *>()->optionButton(0)->y());
         }
         const QString name = u"/form-%1-%2-%3%4.png"_qs.arg(edit ? u"edit"_qs : u"create"_qs).arg(width)
-                                 .arg(dark ? u"dark"_qs : u"light"_qs, language.isEmpty() ? QString() : u'-' + language);
+                                 .arg(looks.dark ? u"dark"_qs : u"light"_qs, looks.language == u"en" ? QString() : u'-' + looks.language);
         QVERIFY(content.grab().save(QStringLiteral(ARTIFACTS_DIR) + name));
 
         // Every control lies whole inside the popover, once scrolled to where the popover is low, and clear of the

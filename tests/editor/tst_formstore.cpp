@@ -9,8 +9,6 @@
 
 #include <QDateTimeEdit>
 #include <QLabel>
-#include <QScopeGuard>
-#include <QStyle>
 #include <QTimer>
 
 class FormStoreTest : public QObject, private EditorFormFixture
@@ -80,25 +78,16 @@ private Q_SLOTS:
 
     // Another program deletes the reminder while its form is open: the form says so at once, in the interface
     // language, and Save makes it again.
-    void shouldSayAtOnceThatAnotherProgramDeletedTheReminder_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("light") << false << u"en"_qs;
-        QTest::newRow("dark") << true << u"en"_qs;
-        QTest::newRow("German") << false << u"de"_qs;
-    }
+    void shouldSayAtOnceThatAnotherProgramDeletedTheReminder_data() { addLooks(); }
     void shouldSayAtOnceThatAnotherProgramDeletedTheReminder()
     {
-        QFETCH(bool, dark);
-        QFETCH(QString, language);
-        UserPreferences::shared().setPreferredLanguage(language);
-        applyAppearance(dark ? NvlColorScheme::dark : NvlColorScheme::light);
-        const auto restore = qScopeGuard([] { QApplication::setPalette(QApplication::style()->standardPalette()); });
+        QFETCH(FormLooks, looks);
+        const auto restore = applyLooks(looks);
         ContentView content(nullptr, nullptr, m_service.get());
         content.resize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
         installPopoverEditor(content, nullptr);
         showActive(content);
+        QCOMPARE(content.palette().color(QPalette::Window).lightness() < 128, looks.dark);
         ReminderEditView *form = openForm(content, true);
         QVERIFY(form);
         QTest::keyClicks(form->notesField(), u"Bring ID"_qs);
@@ -120,25 +109,11 @@ private Q_SLOTS:
         QCOMPARE(all.at(0)->notes(), u"Bring ID"_qs);
     }
 
-    void shouldGoBackToTheFormWhenTheQuestionIsEscaped_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("light") << false << QString();
-        QTest::newRow("dark") << true << QString();
-        QTest::newRow("German") << false << u"de"_qs;
-    }
+    void shouldGoBackToTheFormWhenTheQuestionIsEscaped_data() { addLooks(); }
     void shouldGoBackToTheFormWhenTheQuestionIsEscaped()
     {
-        QFETCH(bool, dark);
-        QFETCH(QString, language);
-        if (!language.isEmpty())
-            UserPreferences::shared().setPreferredLanguage(language);
-        applyAppearance(dark ? NvlColorScheme::dark : NvlColorScheme::light);
-        const auto restore = qScopeGuard([] {
-            UserPreferences::shared().setNvlColorScheme(NvlColorScheme::system);
-            QApplication::setPalette(QApplication::style()->standardPalette());
-        });
+        QFETCH(FormLooks, looks);
+        const auto restore = applyLooks(looks);
         ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
         showActive(form);
         form.model().reminder().setNotes(u"Bring ID"_qs);
@@ -157,7 +132,7 @@ private Q_SLOTS:
         });
         QCOMPARE(form.model().save(), ReminderEditModel::SaveOutcome::keptOpen);
 
-        QVERIFY2(shown.contains(language.isEmpty() ? u"Notes" : u"Notizen"), qPrintable(shown));
+        QVERIFY2(shown.contains(looks.language == u"de" ? u"Notizen" : u"Notes"), qPrintable(shown));
         QCOMPARE(m_service->saves, 0);
         QCOMPARE(readReminderFile(m_root + u"/work/stored.ics"_qs), theirs);
         QCOMPARE(form.notesField()->text(), u"Bring ID"_qs);

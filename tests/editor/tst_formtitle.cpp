@@ -7,8 +7,6 @@
 
 #include <QInputMethodEvent>
 #include <QListView>
-#include <QScopeGuard>
-#include <QStyle>
 #include <QSignalSpy>
 
 class FormTitleTest : public QObject, private EditorFormFixture
@@ -146,26 +144,11 @@ private Q_SLOTS:
         QVERIFY(form.model().reminder().hasDueDate() || form.model().reminder().title().size() == 12);
     }
 
-    void shouldDrawTheTypedWordsInTheirColours_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void shouldDrawTheTypedWordsInTheirColours_data() { addLooks(); }
     void shouldDrawTheTypedWordsInTheirColours()
     {
-        QFETCH(bool, dark);
-        QPalette palette = QApplication::style()->standardPalette();
-        if (dark) {
-            palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-            palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-            palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-            palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
-            palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-            palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-        }
-        QApplication::setPalette(palette);
-        const auto restore = qScopeGuard([] { QApplication::setPalette(QApplication::style()->standardPalette()); });
+        QFETCH(FormLooks, looks);
+        const auto restore = applyLooks(looks);
         ReminderEditView form(ReminderEditModel::Mode::create(), services());
         form.resize(320, 520);
         showActive(form);
@@ -186,7 +169,7 @@ private Q_SLOTS:
         };
         QTRY_VERIFY2(coloured(), qPrintable(u"blue %1 red %2"_qs.arg(blue).arg(red)));
         QDir().mkpath(QStringLiteral(ARTIFACTS_DIR));
-        QVERIFY(form.grab().save(QStringLiteral(ARTIFACTS_DIR) + (dark ? u"/form-create-dark.png"_qs : u"/form-create-light.png"_qs)));
+        QVERIFY(form.grab().save(QStringLiteral(ARTIFACTS_DIR) + u"/form-create-%1.png"_qs.arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 };
 
