@@ -31,6 +31,11 @@ ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *pare
                 &ReminderEditModel::followStoredReminder);
     }
     m_reminder = m_current ? NvlReminder::makeFromReminder(m_current) : NvlReminder::makeNewReminder();
+    m_notesLinks.reset(m_reminder->notes());
+    connect(m_reminder.get(), &NvlReminder::notesReplaced, this,
+            [this](qsizetype position, qsizetype removed, qsizetype inserted) {
+                m_notesLinks.replace(m_reminder->notes(), position, removed, inserted);
+            });
     m_copiedTimer->setSingleShot(true);
     m_copiedTimer->setInterval(copiedFeedbackMilliseconds);
     connect(m_copiedTimer, &QTimer::timeout, this, [this] {
@@ -403,7 +408,8 @@ void ReminderEditModel::removeLastTag()
 
 ReminderExternalLinks ReminderEditModel::externalLinks() const
 {
-    return ReminderExternalLinks::collectLinks(m_current.get(), m_reminder->title(), m_reminder->notes());
+    return ReminderExternalLinks::collectLinksWithNotesLinks(m_current.get(), m_reminder->title(),
+                                                             m_notesLinks.urls());
 }
 
 void ReminderEditModel::focus(Field field)

@@ -5,6 +5,7 @@
 #include "data/ReminderExternalLinks.h"
 #include "editor/EditorInput.h"
 #include "editor/NvlReminder.h"
+#include "editor/TextLinks.h"
 
 #include <QObject>
 #include <QString>
@@ -168,6 +169,8 @@ private:
     // the user.
     std::unique_ptr<NvlReminder> m_base;
     std::unique_ptr<NvlReminder> m_reminder;
+    // The links of the working copy's notes, found again only where the notes change.
+    TextLinks m_notesLinks;
     bool m_canSave = false;
     bool m_copied = false;
     bool m_nothingToCopy = false;

@@ -364,6 +364,31 @@ private Q_SLOTS:
         QVERIFY(timeSetWhenDueDateSignalled);
     }
 
+    // A part of the notes replaced says which part it was, before the notes say they changed; notes set whole name
+    // all of them; a replacement by the same characters is no change.
+    void shouldReplaceAPartOfTheNotes()
+    {
+        NvlReminder r;
+        r.setNotes(u"Gate code 4711"_qs);
+        QSignalSpy replaced(&r, &NvlReminder::notesReplaced);
+        QSignalSpy changed(&r, &NvlReminder::notesChanged);
+        bool replacedFirst = false;
+        connect(&r, &NvlReminder::notesChanged, this, [&] { replacedFirst = replaced.size() == changed.size(); });
+
+        r.replaceNotes(10, 4, u"0815, floor 3"_qs);
+        QCOMPARE(r.notes(), u"Gate code 0815, floor 3"_qs);
+        QCOMPARE(replaced.takeFirst(), (QVariantList{10, 4, 13}));
+        QVERIFY(replacedFirst);
+        r.replaceNotes(5, 4, u"code"_qs);
+        r.replaceNotes(99, 0, QString());
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(replaced.isEmpty());
+
+        r.setNotes(u"Bring ID"_qs);
+        QCOMPARE(replaced.takeFirst(), (QVariantList{0, 23, 8}));
+        QCOMPARE(changed.size(), 2);
+    }
+
     void shouldReadAStoredReminder()
     {
         SystemVersion::setForTesting(15);
