@@ -308,6 +308,11 @@ private Q_SLOTS:
         QTest::newRow("ordinal before a noun") << u"room on the 3rd floor"_qs << u"room on the 3rd floor"_qs;
         QTest::newRow("a date inside") << u"Prepare slides for Monday 9am meeting"_qs
                                        << u"Prepare slides for meeting"_qs;
+        // a word that says by when goes with the date; a repeat is no date and stays
+        QTest::newRow("by") << u"Send invoice to ACME by Friday"_qs << u"Send invoice to ACME"_qs;
+        QTest::newRow("before") << u"Cancel gym trial before Jan 5"_qs << u"Cancel gym trial"_qs;
+        QTest::newRow("bis zum") << u"Steuer bis zum 31. Juli abgeben"_qs << u"Steuer abgeben"_qs;
+        QTest::newRow("every") << u"Water the plants every Sunday"_qs << u"Water the plants every Sunday"_qs;
     }
     void shouldCutTheRecognisedWordsForSaving()
     {
@@ -348,6 +353,9 @@ private Q_SLOTS:
 
         NvlReminder plain;
         QCOMPARE(plain.highlightedTexts().at(1).color, QColor(Qt::white));
+
+        r.setTitle(u"invoice by Friday"_qs); // the word that says by when with its date
+        QCOMPARE(r.highlightedTexts().at(0).range, (TextRange{8, 9}));
     }
 
     void shouldSignalOnlyRealChangesOnceTheyAreComplete()

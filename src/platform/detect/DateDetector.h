@@ -51,8 +51,11 @@ class Locale;
 // - a numeric date is read in the locale's order, or in the other order when only that one gives a date; after a
 //   score, rating or flat ("gave it 8/10", "unit 2/7") and before a measure ("1/16 tsp") it is none.
 //
-// The leftmost phrase wins, then the longest reading of it that gives a valid date. No phrase starts in, or reaches
-// into, a word that begins with "#", "@" or "/". Thread-safe: the detector is immutable after construction.
+// The leftmost phrase wins, then the longest reading of it that gives a valid date. A word that says by when, right
+// before it, is part of it ("by Friday", "no later than June 30", "spätestens morgen"); a phrase right after "every"
+// or "jeden" is a repeat and no date, nor is a phrase inside it ("every Sunday", "every Monday at 9"). No phrase
+// starts in, or reaches into, a word that begins with "#", "@" or "/". Thread-safe: the detector is immutable after
+// construction.
 class DateDetector
 {
 public:

@@ -58,6 +58,8 @@ enum class Role : unsigned char {
     CountedNoun,  // a noun that an ordinal before it counts ("3rd anniversary", "2. Runde"): no day of the month
     NumberLabel,  // a word after which a number with a slash is a score, rating or flat, no date ("rated 4/5")
     Measure,      // a measure after which a fraction is no date ("1/16 tsp")
+    Deadline,     // "by", "before", "no later than", "spätestens": right before a phrase, part of it ("by Friday")
+    Every,        // "every", "jeden": right before a phrase, a repeat, so no one-off date ("every Sunday")
 
     RoleCount     // not a role: how many there are
 };

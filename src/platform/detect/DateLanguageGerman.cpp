@@ -147,6 +147,11 @@ constexpr Phrase phrases[] = {
     {u"viertel", R::ClockFraction, 15},
     {u"nach", R::Past, 0, -1, AlsoDays}, {u"vor", R::To, 0, -1, AlsoDays},
     {u"halb", R::BeforeHour, 30}, {u"dreiviertel", R::BeforeHour, 15},
+
+    // As in English: "bis Freitag" is the deadline, "jeden Sonntag" a repeat.
+    {u"bis", R::Deadline},      {u"bis zum", R::Deadline}, {u"vor", R::Deadline}, {u"vor dem", R::Deadline},
+    {u"spätestens", R::Deadline}, {u"spaetestens", R::Deadline},
+    {u"jeden", R::Every},       {u"jeden zweiten", R::Every},
 };
 
 constexpr Language language{"de", phrases};

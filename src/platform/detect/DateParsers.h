@@ -71,10 +71,11 @@ public:
         return longestPhrase(i, role, true);
     }
     // Token i is a word of a date phrase; a word that only says what a number counts or labels ("meeting",
-    // "Termin") is none.
+    // "Termin"), or by when or how often ("every"), is none.
     bool knownWord(int i) const { return usable(i) && m_vocabulary.isDateWord(m_tokens[i].wordId); }
-    // A phrase of that role ends right before token i ("gave it" before "8/10").
-    bool phraseEndsBefore(int i, datelang::Role role) const;
+    // A phrase of that role ends right before token i ("gave it" before "8/10"): the token it starts at, else -1.
+    int phraseBefore(int i, datelang::Role role) const;
+    bool phraseEndsBefore(int i, datelang::Role role) const { return phraseBefore(i, role) >= 0; }
     // An "@" standing alone, which reads as "at" before a time ("@ 3pm"); "@work" is a list, never a date.
     bool atSign(int i) const;
     // After an abbreviation ("Fri.", "Thurs.", "Jan.", "Mi.") ending before token `end`, the token after its dot;
@@ -102,6 +103,8 @@ public:
 
 private:
     std::optional<Match> longestPhrase(int i, datelang::Role role, bool hyphenated) const;
+    // The words of `phrase` after its first stand after token i, joined as the phrase joins them.
+    bool restOfPhraseFollows(int i, const CompiledPhrase &phrase, bool hyphenated) const;
 
     QStringView m_text;
     const Tokens &m_tokens;
