@@ -198,8 +198,9 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
     result.location = tokens[r.first].begin;
     result.length = tokens[r.last - 1].end - result.location;
     result.hasYear = r.hasYear;
-    if (r.seconds) {
-        result.date = reference.addSecs(*r.seconds);
+    if (r.seconds) { // on a whole minute, as a person counting from now means it
+        const QDateTime moment = reference.addSecs(*r.seconds);
+        result.date = moment.addMSecs(-(moment.time().second() * 1000 + moment.time().msec()));
         result.hasTime = result.hasDate = true;
         return result;
     }

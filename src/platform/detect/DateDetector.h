@@ -46,8 +46,9 @@ class Locale;
 // - "quarter to 7" is 6:45 (the named hour decides: "quarter to 1" is 12:45), "halb 8" 7:30, "half 9" 9:30; of a
 //   range of hours ("9-10am", "2pm-4pm", "between 2 and 4", "von 14 bis 16 Uhr") or of days ("Oct 3-5", "Tue-Thu",
 //   "Aug 30 - Sep 2", "von Montag bis Mittwoch") the start is taken and the whole range is the phrase;
-// - "in 2 hours", "in two and a half hours" and "2 hours from now" are the reference time plus that long; "in 3
-//   days" and "in a fortnight" are a day without a time of day;
+// - "in 2 hours", "in two and a half hours" and "2 hours from now" are the reference time plus that long, on the
+//   minute it falls in (the seconds of the reference are dropped); "in 3 days" and "in a fortnight" are a day
+//   without a time of day;
 // - a numeric date is read in the locale's order, or in the other order when only that one gives a date; after a
 //   score, rating or flat ("gave it 8/10", "unit 2/7") and before a measure ("1/16 tsp") it is none.
 //

@@ -873,6 +873,27 @@ private Q_SLOTS:
     }
     void shouldLeaveARepeatInTheTitle() { check(u"en_US"_qs, reference()); }
 
+    // A moment counted from now is on a whole minute, whatever the seconds of now.
+    void shouldKeepWholeMinutesOfARelativeTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("in 10 minutes") << u"in 10 minutes"_qs << QTime(14, 40);
+        QTest::newRow("in 2 hours") << u"in 2 hours"_qs << QTime(16, 30);
+        QTest::newRow("3 hours from now") << u"3 hours from now"_qs << QTime(17, 30);
+        QTest::newRow("in einer halben Stunde") << u"in einer halben Stunde"_qs << QTime(15, 0);
+        QTest::newRow("in 5 Minuten") << u"in 5 Minuten"_qs << QTime(14, 35);
+    }
+    void shouldKeepWholeMinutesOfARelativeTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QTime, time);
+        const QDateTime now(QDate(2025, 6, 11), QTime(14, 30, 27, 500));
+        const auto found = DateDetector::shared().firstDate(text, now, Locale(u"en_US"_qs));
+        QVERIFY(found);
+        QCOMPARE(found->date, QDateTime(QDate(2025, 6, 11), time));
+    }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
