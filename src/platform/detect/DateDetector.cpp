@@ -64,6 +64,7 @@ constexpr StartParser startParsers[] = {
     {parseClockTime,
      beginnings({R::At, R::Between, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour, R::PastHour},
                 numberToken | atSignToken)},
+    {parsePartOfDayAlone, beginnings({R::PartOfDay})},
 };
 constexpr RoleSet partOfDayBeginsWith = beginnings({R::PartOfDay});
 constexpr RoleSet deadlineBeginsWith = beginnings({R::By});

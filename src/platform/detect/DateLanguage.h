@@ -88,6 +88,8 @@ enum Flag : unsigned short {
     TakesIn = 2048,       // "in" or "im" may stand for "of" before its period ("letzter Tag im Monat")
     TimesOnly = 4096,     // joins times, never counts: after "from" the range is a time whatever follows ("from 9
                           // till 1 open house"; but "from 2 to 4 people")
+    StandsAlone = 8192,   // a part of the day that is a time of day alone ("in the evening", "am Abend"), not only
+                          // after a date or a time
 };
 
 struct Phrase

@@ -45,6 +45,9 @@ constexpr Phrase phrases[] = {
     {u"nachmittag", R::PartOfDay, 0, 15, JoinsWeekday},     {u"nachmittags", R::PartOfDay, 0, 15},
     {u"abend", R::PartOfDay, 0, 18, JoinsWeekday},          {u"abends", R::PartOfDay, 0, 18},
     {u"nacht", R::PartOfDay, 0, 20, JoinsWeekday},          {u"nachts", R::PartOfDay, 0, 20},
+    {u"am morgen", R::PartOfDay, 0, 9, StandsAlone},         {u"am vormittag", R::PartOfDay, 0, 10, StandsAlone},
+    {u"am nachmittag", R::PartOfDay, 0, 15, StandsAlone},    {u"am abend", R::PartOfDay, 0, 18, StandsAlone},
+    {u"in der nacht", R::PartOfDay, 0, 20, StandsAlone},
     {u"mittag", R::NamedTime, 0, 12, JoinsWeekday},         {u"mittags", R::NamedTime, 0, 12},
     {u"mitternacht", R::NamedTime, 0, 0, EndsDay},
 

@@ -136,6 +136,7 @@ std::optional<Reading> parseCountedWeeks(const Scanner &s, int i); // the Friday
 std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 pm, 17:30, at 9, noon, 17 Uhr, 9-10am,
                                                                   // half past 7, viertel vor 6, halb 8
 std::optional<Reading> parsePartOfDay(const Scanner &s, int i);   // morning (only merged with a date or a time)
+std::optional<Reading> parsePartOfDayAlone(const Scanner &s, int i); // in the evening, am Abend
 std::optional<Reading> parseDeadline(const Scanner &s, int i);    // by 9am, bis 10 Uhr (after a date or opening the title)
 std::optional<Reading> parseStartTime(const Scanner &s, int i);   // ab 18 Uhr, from 6pm (only after a date)
 

@@ -109,12 +109,15 @@ std::optional<Reading> pastHourTime(const Scanner &s, int first, const Scanner::
     return reading;
 }
 
-// "um 5 am Freitag", "um 9 am 14.": the German "on" before a day, not a.m. (but "5 am do laundry").
+// "um 5 am Freitag", "um 9 am 14.", "um 7 am Abend": the German "on" before a day or a part of the day, not a.m.
+// (but "5 am do laundry").
 bool onBeforeADay(const Scanner &s, int k)
 {
     const auto on = s.phrase(k, Role::On);
     if (!on)
         return false;
+    if (s.phrase(k, Role::PartOfDay)) // a phrase of its own ("am Abend")
+        return true;
     for (Role day : {Role::Weekday, Role::Weekend}) {
         const auto word = s.phrase(on->end, day);
         if (word && word->phrase->language == on->phrase->language
@@ -294,16 +297,31 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
     return clockTimeAt(s, i, i, false);
 }
 
-std::optional<Reading> parsePartOfDay(const Scanner &s, int i)
+namespace {
+
+std::optional<Reading> partOfDayAt(const Scanner &s, int i, bool alone)
 {
     const auto part = s.phrase(i, Role::PartOfDay);
-    if (!part)
+    if (!part || bool(part->phrase->flags & datelang::StandsAlone) != alone)
         return std::nullopt;
     Reading r;
     r.first = i;
     r.last = part->end;
     r.partOfDayHour = part->phrase->hour;
     return r;
+}
+
+} // namespace
+
+// The parts of the day that stand alone are read where a phrase starts, so they are not read here again.
+std::optional<Reading> parsePartOfDay(const Scanner &s, int i)
+{
+    return partOfDayAt(s, i, false);
+}
+
+std::optional<Reading> parsePartOfDayAlone(const Scanner &s, int i)
+{
+    return partOfDayAt(s, i, true);
 }
 
 std::optional<Reading> parseDeadline(const Scanner &s, int i)

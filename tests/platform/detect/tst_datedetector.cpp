@@ -894,6 +894,34 @@ private Q_SLOTS:
         QCOMPARE(found->date, QDateTime(QDate(2025, 6, 11), time));
     }
 
+    // A part of the day after "in the" (in German "am", "in der") is that time of day, on whatever day is meant.
+    void shouldReadAPartOfTheDayAfterInThe_data()
+    {
+        addColumns();
+        phrase("in the evening", u"call mom in the evening"_qs, u"in the evening"_qs, "2025-06-11 18:00 +02:00",
+               true, false);
+        phrase("in the morning", u"in the morning gym"_qs, u"in the morning"_qs, "2025-06-11 09:00 +02:00", true,
+               false);
+        phrase("in the afternoon", u"pick up the parcel in the afternoon"_qs, u"in the afternoon"_qs,
+               "2025-06-11 15:00 +02:00", true, false);
+        phrase("then a day", u"in the evening on friday"_qs, u"in the evening on friday"_qs,
+               "2025-06-13 18:00 +02:00", true, true);
+        phrase("am Abend", u"Oma anrufen am Abend"_qs, u"am Abend"_qs, "2025-06-11 18:00 +02:00", true, false);
+        phrase("am Morgen is no tomorrow", u"am Morgen joggen"_qs, u"am Morgen"_qs, "2025-06-11 09:00 +02:00", true,
+               false);
+        phrase("am Nachmittag", u"Paket am Nachmittag"_qs, u"am Nachmittag"_qs, "2025-06-11 15:00 +02:00", true,
+               false);
+        phrase("in der Nacht", u"Backup in der Nacht"_qs, u"in der Nacht"_qs, "2025-06-11 20:00 +02:00", true,
+               false);
+        phrase("a day before it", u"Freitag am Abend"_qs, u"Freitag am Abend"_qs, "2025-06-13 18:00 +02:00", true,
+               true);
+        phrase("an hour before it", u"um 7 am Abend"_qs, u"um 7 am Abend"_qs, "2025-06-11 19:00 +02:00", true,
+               false);
+        none("without in", u"watch the evening news"_qs);
+        none("in the end", u"in the end"_qs);
+    }
+    void shouldReadAPartOfTheDayAfterInThe() { check(u"en_US"_qs, reference()); }
+
     void shouldReadAReferenceInAnotherTimeZone()
     {
         const QDateTime at(QDate(2025, 6, 11), QTime(8, 0), QTimeZone("America/New_York"));
