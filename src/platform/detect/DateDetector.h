@@ -46,9 +46,10 @@ class Locale;
 //   a bare hour that opens the title is a time before any word but a plural or unit ("at 7 feed the cat", "by 4
 //   call the bank", not "um 5 Minuten"); "um 5 am Freitag" is Friday at 17:00 and "um 7 am Abend" 19:00 (the
 //   German "am", not a.m.);
-// - "quarter to 7" is 6:45 (the named hour decides: "quarter to 1" is 12:45), "halb 8" 7:30, "half 9" 9:30; of a
-//   range of hours ("9-10am", "2pm-4pm", "between 2 and 4", "von 14 bis 16 Uhr") or of days ("Oct 3-5", "Tue-Thu",
-//   "Aug 30 - Sep 2", "von Montag bis Mittwoch") the start is taken and the whole range is the phrase;
+// - "quarter to 7" is 6:45 (the named hour decides: "quarter to 1" is 12:45), "halb 8" and "halb acht" 7:30,
+//   "half 9" 9:30; of a range of hours ("9-10am", "2pm-4pm", "between 2 and 4", "von 14 bis 16 Uhr") or of days
+//   ("Oct 3-5", "Tue-Thu", "Aug 30 - Sep 2", "von Montag bis Mittwoch") the start is taken and the whole range is
+//   the phrase;
 // - "in 2 hours", "in two and a half hours" and "2 hours from now" are the reference time plus that long, on the
 //   minute it falls in (the seconds of the reference are dropped); "in 3 days" and "in a fortnight" are a day
 //   without a time of day;

@@ -86,6 +86,7 @@ constexpr Phrase phrases[] = {
     {u"einen", R::Count, 1},   {u"zwei", R::Count, 2},  {u"drei", R::Count, 3},    {u"vier", R::Count, 4},
     {u"fünf", R::Count, 5},    {u"sechs", R::Count, 6}, {u"sieben", R::Count, 7},  {u"acht", R::Count, 8},
     {u"neun", R::Count, 9},    {u"zehn", R::Count, 10}, {u"elf", R::Count, 11},    {u"zwölf", R::Count, 12},
+    {u"eins", R::Count, 1},
     {u"einer halben", R::Fraction, 30}, {u"eine halbe", R::Fraction, 30}, {u"einer halbe", R::Fraction, 30},
     {u"einem halben", R::Fraction, 30}, {u"ein halbes", R::Fraction, 30},
     {u"einer viertel", R::Fraction, 15}, {u"einer dreiviertel", R::Fraction, 45},

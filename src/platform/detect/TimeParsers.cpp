@@ -20,6 +20,25 @@ int hourAt(const Scanner &s, int k, int &end)
     return word->phrase->value;
 }
 
+// "um 5 am Freitag", "um 9 am 14.", "um 7 am Abend": the German "on" before a day or a part of the day, not a.m.
+// (but "5 am do laundry").
+bool onBeforeADay(const Scanner &s, int k)
+{
+    const auto on = s.phrase(k, Role::On);
+    if (!on)
+        return false;
+    if (s.phrase(k, Role::PartOfDay)) // a phrase of its own ("am Abend")
+        return true;
+    for (Role day : {Role::Weekday, Role::Weekend}) {
+        const auto word = s.phrase(on->end, day);
+        if (word && word->phrase->language == on->phrase->language
+            && !(word->phrase->flags & datelang::NeedsSupport))
+            return true;
+    }
+    const auto number = dayNumberAt(s, on->end, false);
+    return number && number->dot;
+}
+
 // An hour after "quarter past", "half past", "quarter to", "halb" or "dreiviertel", then an optional a.m./p.m.,
 // "Uhr" or "o'clock". The hour is the one named; the minutes before it are taken off when it is resolved, so that
 // "quarter to 7" keeps 7 as written (6:45) and "quarter to 1" moves to the afternoon like "at 1" (12:45).
@@ -42,7 +61,7 @@ std::optional<Reading> fractionTime(const Scanner &s, int first, int k, int minu
         return std::nullopt;
     r.hour = h;
     r.hourFixed = h == 0 || h >= 13;
-    if (auto m = s.phrase(end, Role::Meridiem); m && h >= 1 && h <= 12) {
+    if (auto m = s.phrase(end, Role::Meridiem); m && h >= 1 && h <= 12 && !onBeforeADay(s, end)) {
         r.hour = h % 12 + m->phrase->value;
         r.hourFixed = true;
         end = m->end;
@@ -107,25 +126,6 @@ std::optional<Reading> pastHourTime(const Scanner &s, int first, const Scanner::
         || (s.symbol(reading->last, u'-') && s.glued(reading->last)))
         return std::nullopt;
     return reading;
-}
-
-// "um 5 am Freitag", "um 9 am 14.", "um 7 am Abend": the German "on" before a day or a part of the day, not a.m.
-// (but "5 am do laundry").
-bool onBeforeADay(const Scanner &s, int k)
-{
-    const auto on = s.phrase(k, Role::On);
-    if (!on)
-        return false;
-    if (s.phrase(k, Role::PartOfDay)) // a phrase of its own ("am Abend")
-        return true;
-    for (Role day : {Role::Weekday, Role::Weekend}) {
-        const auto word = s.phrase(on->end, day);
-        if (word && word->phrase->language == on->phrase->language
-            && !(word->phrase->flags & datelang::NeedsSupport))
-            return true;
-    }
-    const auto number = dayNumberAt(s, on->end, false);
-    return number && number->dot;
 }
 
 // After a time that ends before token k, the end of a range that follows it ("2pm-4pm", "10:00-12:00", "9am to

@@ -894,6 +894,25 @@ private Q_SLOTS:
         QCOMPARE(found->date, QDateTime(QDate(2025, 6, 11), time));
     }
 
+    // "halb acht" is half an hour before eight, its hour written in words as in digits; the "am" after it is the
+    // German "on" before a day or a part of it, not a.m.
+    void shouldReadGermanHalfHours_data()
+    {
+        addColumns();
+        phrase("um halb acht", u"um halb acht"_qs, u"um halb acht"_qs, "2025-06-11 07:30 +02:00", true, false);
+        phrase("halb eins", u"um halb eins"_qs, u"um halb eins"_qs, "2025-06-11 12:30 +02:00", true, false);
+        phrase("viertel nach eins", u"um viertel nach eins"_qs, u"um viertel nach eins"_qs,
+               "2025-06-11 13:15 +02:00", true, false);
+        phrase("am before a day", u"um halb drei am Freitag"_qs, u"um halb drei am Freitag"_qs,
+               "2025-06-13 14:30 +02:00", true, true);
+        phrase("am before a day, in digits", u"um halb 3 am Montag"_qs, u"um halb 3 am Montag"_qs,
+               "2025-06-16 14:30 +02:00", true, true);
+        phrase("am before a part of the day", u"Essen um halb acht am Abend"_qs, u"um halb acht am Abend"_qs,
+               "2025-06-11 19:30 +02:00", true, false);
+        none("halb before a word", u"halb acht Kilo"_qs);
+    }
+    void shouldReadGermanHalfHours() { check(u"de_DE"_qs, reference()); }
+
     // A part of the day after "in the" (in German "am", "in der") is that time of day, on whatever day is meant.
     void shouldReadAPartOfTheDayAfterInThe_data()
     {
