@@ -229,6 +229,17 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
         form = Dot;
     }
     const int afterMinutes = form == Dot ? k + 2 : k;
+    if (h == 12 && minute == 0) { // "12 noon", "12:00 midnight", "12 Uhr mittags": the number names the same hour
+        const auto suffix = s.phrase(afterMinutes, Role::HourSuffix);
+        if (auto named = s.phrase(suffix ? suffix->end : afterMinutes, Role::NamedTime);
+            named && named->phrase->hour % 12 == 0 && named->phrase->value == 0) {
+            r.last = named->end;
+            r.hour = named->phrase->hour;
+            r.hourFixed = true;
+            r.endsDay = named->phrase->flags & datelang::EndsDay;
+            return r;
+        }
+    }
     if (form != Dot && s.symbol(afterMinutes, u'-') && s.glued(afterMinutes)) {
         if (auto range = rangeOfHours(s, h, minute, afterMinutes + 1, at && form == Bare)) {
             range->first = i;

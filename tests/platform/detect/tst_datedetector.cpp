@@ -913,6 +913,23 @@ private Q_SLOTS:
     }
     void shouldReadGermanHalfHours() { check(u"de_DE"_qs, reference()); }
 
+    // "12 noon" and "12 midnight" are one phrase: the number is the named hour.
+    void shouldReadANumberBeforeNoonOrMidnight_data()
+    {
+        addColumns();
+        phrase("12 noon", u"lunch at 12 noon"_qs, u"at 12 noon"_qs, "2025-06-11 12:00 +02:00", true, false);
+        phrase("12 midnight", u"deploy 12 midnight"_qs, u"12 midnight"_qs, "2025-06-11 00:00 +02:00", true, false);
+        phrase("12:00 noon", u"12:00 noon call"_qs, u"12:00 noon"_qs, "2025-06-11 12:00 +02:00", true, false);
+        phrase("after a day", u"friday at 12 midnight"_qs, u"friday at 12 midnight"_qs, "2025-06-14 00:00 +02:00",
+               true, true);
+        phrase("12 Uhr mittags", u"um 12 Uhr mittags essen"_qs, u"um 12 Uhr mittags"_qs,
+               "2025-06-11 12:00 +02:00", true, false);
+        phrase("12 Uhr Mitternacht", u"morgen 12 Uhr Mitternacht"_qs, u"morgen 12 Uhr Mitternacht"_qs,
+               "2025-06-13 00:00 +02:00", true, true);
+        phrase("another number stays", u"11 noon"_qs, u"noon"_qs, "2025-06-11 12:00 +02:00", true, false);
+    }
+    void shouldReadANumberBeforeNoonOrMidnight() { check(u"en_US"_qs, reference()); }
+
     // A part of the day after "in the" (in German "am", "in der") is that time of day, on whatever day is meant.
     void shouldReadAPartOfTheDayAfterInThe_data()
     {
