@@ -122,7 +122,7 @@ std::optional<Scanner::Match> Scanner::longestPhrase(int i, Role role, bool hyph
         if (phrase.role != role || (hyphenated && phrase.wordCount < 2))
             continue;
         const int end = i + (hyphenated ? 2 : 1) * (phrase.wordCount - 1) + 1;
-        if ((!best || end > best->end) && restOfPhraseFollows(i, phrase, hyphenated))
+        if ((!best || end > best->end) && (phrase.wordCount == 1 || restOfPhraseFollows(i, phrase, hyphenated)))
             best = Match{&phrase, end};
     }
     return best;

@@ -312,6 +312,11 @@ namespace {
 
 std::optional<Reading> partOfDayAt(const Scanner &s, int i, bool alone)
 {
+    // Those that stand alone end in a word that is a part of the day of its own ("evening", "Abend"), one or two
+    // words on: before most other words, "in" and "am" begin none.
+    auto partOfDayWord = [&](int k) { return s.usable(k) && (s.token(k).roles & Vocabulary::bit(Role::PartOfDay)); };
+    if (alone && !partOfDayWord(i + 1) && !partOfDayWord(i + 2))
+        return std::nullopt;
     const auto part = s.phrase(i, Role::PartOfDay);
     if (!part || bool(part->phrase->flags & datelang::StandsAlone) != alone)
         return std::nullopt;
