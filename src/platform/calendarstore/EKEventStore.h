@@ -122,6 +122,9 @@ private:
     struct Pending { EKReminderPtr reminder; bool remove; };
 
     EKAuthorizationStatus accessStatus(QString *error) const;
+    // A save or removal, at once with commit, else kept for commit().
+    bool change(const Pending &change, bool commit, QString *error);
+    bool apply(const Pending &change, QString *error);
     bool writeReminder(const EKReminderPtr &reminder, QString *error);
     bool deleteReminder(const EKReminderPtr &reminder, QString *error);
     // The path of the reminder's file when removing it would find nothing in its way; else nothing and *error.
