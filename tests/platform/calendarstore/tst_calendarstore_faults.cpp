@@ -129,21 +129,35 @@ private Q_SLOTS:
         EKEventStore store(dir.path());
         const auto reminders = fetchAll(store);
         QCOMPARE(reminders.size(), 5);
+        // The writer tells each round it finished through a pipe; it is killed in the middle of the rounds after.
+        int rounds[2];
+        QCOMPARE(::pipe(rounds), 0);
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
+            ::close(rounds[0]);
             const QString notes(20000, QChar('n'));
-            for (int round = 0;; ++round)
+            for (int round = 0;; ++round) {
                 for (const auto &r : reminders) {
                     r->setTitle(QString::number(round));
                     r->setNotes(notes + QString::number(round));
                     store.saveReminder(r, true, nullptr);
                 }
+                if (::write(rounds[1], "r", 1) != 1)
+                    ::_exit(1);
+            }
         }
-        ::usleep(400 * 1000);
+        ::close(rounds[1]);
+        char done[3];
+        size_t told = 0;
+        for (ssize_t n = 0; told < sizeof done; told += size_t(n))
+            if ((n = ::read(rounds[0], done + told, sizeof done - told)) <= 0)
+                break;
         ::kill(child, SIGKILL);
+        ::close(rounds[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
+        QCOMPARE(told, sizeof done);
         QVERIFY(WIFSIGNALED(status));
         const QDir list(dir.path() + "/list");
         int items = 0;
