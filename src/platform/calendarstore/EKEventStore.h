@@ -132,7 +132,7 @@ private:
     static bool holdsSameReminder(const nvl::calendarstore::ParsedContent &content, const QString &uid,
                                   QString *error);
     bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,
-                            QString *error);
+                            QString *copyPath, QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);
     void watch();
     void followRoot();

@@ -11,6 +11,7 @@
 #include "platform/foundation/Clock.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <algorithm>
@@ -171,8 +172,16 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
             || (wanted.start && wanted.start->toDateTime() > wanted.due->toDateTime()))
             wanted.start = wanted.due;
     }
+    // The completed copy of an occurrence goes again unless the series it was split from is written too: a
+    // failure leaves nothing changed, and completing later makes one copy.
+    QString copyPath;
+    auto takeBackCopy = qScopeGuard([&copyPath, error] {
+        QString removal;
+        if (!copyPath.isEmpty() && !fileops::removeFile(copyPath, &removal))
+            *error += u' ' + tr("The completed copy %1 could not be removed again: %2").arg(copyPath, removal);
+    });
     if (!before.completed && wanted.completed && !wanted.rules.isEmpty() && wanted.due && !reminder->isNew())
-        if (!completeOccurrence(reminder, wanted, error))
+        if (!completeOccurrence(reminder, wanted, &copyPath, error))
             return false;
 
     QString name;
@@ -235,6 +244,7 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
             return false;
         }
     }
+    takeBackCopy.dismiss();
     const auto content = parseContent(written, &why);
     const auto record = content ? readRecord(*content, &why) : std::nullopt;
     if (!record) {
@@ -251,9 +261,10 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
 }
 
 // Completing an occurrence of a recurring reminder: a completed copy (new UID, no recurrence) is written into the
-// list, and `wanted` becomes the reminder moved to its next occurrence. With no next occurrence `wanted` stays a
-// plain completion.
-bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRecord &wanted, QString *error)
+// list (*copyPath names it), and `wanted` becomes the reminder moved to its next occurrence. With no next occurrence
+// `wanted` stays a plain completion.
+bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRecord &wanted, QString *copyPath,
+                                      QString *error)
 {
     const DateComponents due = *wanted.due;
     const DateComponents start = wanted.start && wanted.start->hasDate() ? *wanted.start : due;
@@ -297,6 +308,7 @@ bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRec
     FileIdentity copyIdentity;
     if (!createItem(dir, fileops::safeFileNameFor(copy.uid), copyBytes, &copyName, &copyIdentity, error))
         return false;
+    *copyPath = dir + u'/' + copyName;
 
     const qint64 step = naive(wallClockOf(start)).secsTo(naive(next->time));
     const QDateTime oldMoment = due.toDateTime();

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +102,51 @@ private Q_SLOTS:
             QVERIFY(!error.isEmpty());
             QCOMPARE(readFile(path), meanwhile);
         }
+    }
+
+    // Completing an occurrence writes a completed copy and moves the series on, both or neither: when the series
+    // cannot be written (a full disk), the copy goes again, so that completing later makes one copy, not two.
+    void shouldCompleteAnOccurrenceWhollyOrNotAtAll()
+    {
+        QTemporaryDir dir;
+        const QString list = dir.path() + "/list";
+        // Far-off exclusions make the series' file larger than the copy, which leaves them out.
+        QByteArray exclusions;
+        for (int year = 2100; year < 2200; ++year)
+            exclusions += "EXDATE;VALUE=DATE:" + QByteArray::number(year) + "0101|";
+        writeFile(list + "/r.ics", todo("r", "DUE;VALUE=DATE:20240302|DTSTART;VALUE=DATE:20240302|RRULE:FREQ=DAILY|"
+                                                 + exclusions));
+        const QByteArray before = readFile(list + "/r.ics");
+        // No file may grow past half the exclusions below the series' size: the copy can be written, the series
+        // cannot, as when the disk fills up between the two.
+        const qint64 limit = before.size() - exclusions.size() / 2;
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+            EKEventStore store(dir.path());
+            const EKReminderPtr r = fetchAll(store).value(0);
+            const rlimit full{rlim_t(limit), rlim_t(limit)};
+            if (!r || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &full) != 0)
+                ::_exit(100);
+            r->setCompleted(true);
+            QString error;
+            ::_exit(store.saveReminder(r, true, &error) ? 101 : error.isEmpty() ? 102 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden), QStringList{"r.ics"});
+        QCOMPARE(readFile(list + "/r.ics"), before);
+
+        EKEventStore store(dir.path());
+        const EKReminderPtr r = fetchAll(store).first();
+        r->setCompleted(true);
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(r->dueDateComponents()->date(), QDate(2024, 3, 3));
     }
 
     void shouldSaveFilesWhoseNamesAreNearTheLimit()
