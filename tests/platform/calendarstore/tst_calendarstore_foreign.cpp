@@ -116,6 +116,9 @@ private Q_SLOTS:
         QTest::newRow("rule") << QByteArray("RRULE:FREQ=FORTNIGHTLY") << "RRULE";
         QTest::newRow("start") << QByteArray("DTSTART:20250230T100000") << "DTSTART";
         QTest::newRow("completed") << QByteArray("COMPLETED:yesterday") << "COMPLETED";
+        // The calendar has no year 0: such a day is no day to show, and is read as no due date.
+        QTest::newRow("due in year 0000") << QByteArray("DUE;VALUE=DATE:00000101") << "DUE";
+        QTest::newRow("due at a time in year 0000") << QByteArray("DUE:00000229T090000Z") << "DUE";
     }
 
     void shouldReadTheRestOfAReminderWithABadValue()
