@@ -1098,5 +1098,10 @@
         <source>updateCheckFailedMessage</source>
         <translation>Nuvolet konnte nicht nach Updates suchen.</translation>
     </message>
+    <message>
+        <source>unreadableReminderNameNotUtf8Line</source>
+        <extracomment>%@: the file name, with the characters that cannot be shown replaced</extracomment>
+        <translation>%@ hat einen Namen, der kein UTF-8 ist; benennen Sie die Datei um, damit sie gelesen wird.</translation>
+    </message>
 </context>
 </TS>

@@ -1098,5 +1098,10 @@
         <source>updateCheckFailedMessage</source>
         <translation>Nuvolet could not check for updates.</translation>
     </message>
+    <message>
+        <source>unreadableReminderNameNotUtf8Line</source>
+        <extracomment>%@: the file name, with the characters that cannot be shown replaced</extracomment>
+        <translation>%@ has a name that is not UTF-8; rename the file to read it.</translation>
+    </message>
 </context>
 </TS>
