@@ -149,6 +149,44 @@ private Q_SLOTS:
         QCOMPARE(r->dueDateComponents()->date(), QDate(2024, 3, 3));
     }
 
+    // The store skips a file over 1 MiB when it reads: it never writes one, so a save cannot make a reminder vanish.
+    // The file 30 bytes below the limit takes no longer title, nor the lines a completion adds.
+    void shouldNeverWriteAFileLargerThanItReads_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a new reminder") << u"new"_qs;
+        QTest::newRow("a longer title") << u"title"_qs;
+        QTest::newRow("an occurrence completed") << u"complete"_qs;
+    }
+    void shouldNeverWriteAFileLargerThanItReads()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString list = dir.path() + "/list";
+        QByteArray bytes = todo("r", "DUE;VALUE=DATE:20240302|RRULE:FREQ=DAILY|DESCRIPTION:");
+        bytes.insert(bytes.indexOf("DESCRIPTION:") + 12, QByteArray(1024 * 1024 - 30 - bytes.size(), 'x'));
+        writeFile(list + "/r.ics", bytes);
+        EKEventStore store(dir.path());
+        EKReminderPtr r = fetchAll(store).value(0);
+        QVERIFY(r);
+        if (change == u"new") {
+            r = EKReminder::reminderWithEventStore(&store);
+            r->setCalendar(store.calendarWithIdentifier("list"));
+            r->setNotes(QString(1024 * 1024, 'n'));
+        } else if (change == u"title") {
+            r->setTitle(QString(40, 't'));
+        } else {
+            r->setCompleted(true);
+        }
+        QVERIFY(store.isTooLargeToSave(*r));
+
+        QString error;
+        QVERIFY(!store.saveReminder(r, true, &error));
+        QVERIFY2(error.contains("1 MiB"), qPrintable(error));
+        QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden), QStringList{"r.ics"});
+        QCOMPARE(readFile(list + "/r.ics"), bytes);
+    }
+
     void shouldSaveFilesWhoseNamesAreNearTheLimit()
     {
         QTemporaryDir dir;
