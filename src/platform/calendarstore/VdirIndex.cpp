@@ -135,7 +135,8 @@ bool VdirIndex::drainLocked()
             if (isMetaFile(name))
                 it->second.metaDirty = true;
             else if (isItemFileName(name)) {
-                // A name that is not UTF-8 is found only by reading the folder, which the list is named for.
+                // A name that is not UTF-8 cannot be opened by the decoded name: only reading the whole folder
+                // finds such a file come or gone.
                 if (!decodedName(event->name))
                     it->second.allFilesDirty = true;
                 it->second.dirtyFiles.insert(name);
