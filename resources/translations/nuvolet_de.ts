@@ -1102,5 +1102,14 @@
         <source>shortcutRecorderPrompt</source>
         <translation>Tastenkürzel drücken</translation>
     </message>
+    <message>
+        <source>unreadableReminderNameNotUtf8Line</source>
+        <extracomment>%@: the file name, with the characters that cannot be shown replaced</extracomment>
+        <translation>%@ hat einen Namen, der kein UTF-8 ist; benennen Sie die Datei um, damit sie gelesen wird.</translation>
+    </message>
+    <message>
+        <source>editReminderTooLargeMessage</source>
+        <translation>Zu groß zum Speichern: Die Datei der Erinnerung wäre größer als 1 MiB, mehr als Nuvolet liest. Kürzen Sie die Notizen; Ihre Eingaben sind noch da.</translation>
+    </message>
 </context>
 </TS>

@@ -1102,5 +1102,14 @@
         <source>shortcutRecorderPrompt</source>
         <translation>Press shortcut</translation>
     </message>
+    <message>
+        <source>unreadableReminderNameNotUtf8Line</source>
+        <extracomment>%@: the file name, with the characters that cannot be shown replaced</extracomment>
+        <translation>%@ has a name that is not UTF-8; rename the file to read it.</translation>
+    </message>
+    <message>
+        <source>editReminderTooLargeMessage</source>
+        <translation>Too large to save: the reminder’s file would pass 1 MiB, more than Nuvolet reads. Shorten the notes; what you typed is still here.</translation>
+    </message>
 </context>
 </TS>

@@ -264,7 +264,9 @@
     X(completeReminderAccessibilityLabel) \
     X(reopenReminderAccessibilityLabel) \
     X(completeReminderFailedMessage) \
-    X(shortcutRecorderPrompt)
+    X(shortcutRecorderPrompt) \
+    X(unreadableReminderNameNotUtf8Line) \
+    X(editReminderTooLargeMessage)
 
 enum class LocalizedKey : quint16 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,

@@ -18,6 +18,8 @@ QString itemLine(const UnreadableItem &item)
     case UnreadableItem::Reason::notReadable:
         return nvlLocalized(LocalizedKey::unreadableReminderNotReadableLine, {name, item.detail});
     case UnreadableItem::Reason::notAFile: return nvlLocalized(LocalizedKey::unreadableReminderNotAFileLine, {name});
+    case UnreadableItem::Reason::nameNotUtf8:
+        return nvlLocalized(LocalizedKey::unreadableReminderNameNotUtf8Line, {name});
     case UnreadableItem::Reason::invalid: break;
     }
     return nvlLocalized(LocalizedKey::unreadableReminderInvalidLine, {name});

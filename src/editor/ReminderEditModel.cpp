@@ -329,6 +329,8 @@ std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const E
         const auto [key, arguments] = folderProblemText(*problem);
         return Failure{key, arguments};
     }
+    if (service().eventStore().isTooLargeToSave(target))
+        return Failure{LocalizedKey::editReminderTooLargeMessage, {}};
     return Failure{LocalizedKey::editReminderSaveFailedNotice, {}};
 }
 

@@ -97,6 +97,7 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::settingsFileResetNote, oneString},
         {LocalizedKey::settingsFileKeptAsideNote, oneString},
         {LocalizedKey::settingsFileNotSavedNote, oneString},
+        {LocalizedKey::unreadableReminderNameNotUtf8Line, oneString},
     };
 }
 

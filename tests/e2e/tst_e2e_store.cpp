@@ -3,6 +3,10 @@
 #include "E2eTest.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace e2e;
 
@@ -137,8 +141,8 @@ private Q_SLOTS:
 
     void shouldNameTheFilesAListCannotRead_data() { addLooks(); }
 
-    // Files the store cannot show are named on their list with the reason, in place of "All reminders completed";
-    // a file written in Latin-1 is shown.
+    // Files the store cannot show are named on their list with the reason, in place of "All reminders completed",
+    // a file whose name is not UTF-8 too; a file written in Latin-1 is shown.
     void shouldNameTheFilesAListCannotRead()
     {
         QFETCH(QString, scheme);
@@ -149,12 +153,18 @@ private Q_SLOTS:
                                "BEGIN:VTODO\r\nUID:cat\r\nSUMMARY:Feed the cat\r\nEND:VTODO\r\n"
                                "BEGIN:VTODO\r\nUID:dog\r\nSUMMARY:Walk the dog\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
         UserFolders::writeFile(user().store() + u"/home/pets.ics"_qs, two);
+        // A name only the file system holds: its folder cannot be removed by name afterwards, so the test does.
+        const QByteArray latin1Name = QFile::encodeName(user().store()) + "/home/Einkauf f\xfcr Oma.ics";
+        const auto removeLatin1Name = qScopeGuard([&latin1Name] { ::unlink(latin1Name.constData()); });
+        const int fd = ::open(latin1Name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0 && ::close(fd) == 0);
         user().addReminder(u"work"_qs, "report", {"DESCRIPTION:Caf\xE9 au lait"});
         writeLook(scheme, language, {{"showUpcomingReminders", flag(false)}, {"showNotesInReminderItem", flag(true)}});
         startProgram();
         openPopover();
         QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
         QVERIFY2(has(u"StaticText"_qs, u"pets.ics"_qs, true), readDump().constData());
+        QVERIFY2(has(u"StaticText"_qs, u"Einkauf f\ufffdr Oma.ics"_qs, true), readDump().constData());
         const QString allCompleted = language == u"de" ? u"Alle Erinnerungen erledigt"_qs : u"All reminders completed"_qs;
         QVERIFY2(!has(u"StaticText"_qs, allCompleted, true), readDump().constData());
         screenshot(u"popover-unreadable-"_qs + dataTag().toLower(), x().geometry(popover()));

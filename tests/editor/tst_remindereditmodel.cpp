@@ -139,6 +139,38 @@ private Q_SLOTS:
         }
     }
 
+    // A file over 1 MiB is one the store no longer reads: such a save is refused before anything is written, in
+    // the interface language, and the form keeps what was typed. Shorter notes then save.
+    void shouldRefuseAReminderTooLargeForItsFile_data() { shouldKeepEverythingTypedWhenTheSaveFails_data(); }
+    void shouldRefuseAReminderTooLargeForItsFile()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, language);
+        UserPreferences::shared().setPreferredLanguage(language);
+        const QString path = m_root + u"/work/stored.ics"_qs;
+        const QByteArray before = readReminderFile(path);
+        ReminderEditModel model(editing ? ReminderEditModel::Mode::edit(storedReminder(), false)
+                                        : ReminderEditModel::Mode::create(),
+                                services());
+        model.reminder().setTitle(u"Minutes @work"_qs);
+        // Short lines: each is written with an escaped line break, so the file passes 1 MiB before the text does.
+        const QString notes = QString(u"Item of the minutes\n"_qs).repeated(50000);
+        QVERIFY(notes.size() < 1024 * 1024);
+        model.reminder().setNotes(notes);
+
+        QCOMPARE(model.save(), Outcome::failed);
+
+        QCOMPARE(model.errorMessage(), nvlLocalized(LocalizedKey::editReminderTooLargeMessage));
+        QVERIFY(model.errorMessage().contains(u"1 MiB"_qs));
+        QCOMPARE(model.reminder().notes(), notes);
+        QCOMPARE(readReminderFile(path), before);
+        QCOMPARE(QDir(m_root + u"/work"_qs).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+        model.reminder().setNotes(notes.left(notes.size() / 2));
+        QCOMPARE(model.save(), Outcome::saved);
+        QVERIFY(reread(u"Minutes"_qs));
+    }
+
     void shouldSaveAnEditWhereOnlyTheFlagChanged()
     {
         const EKReminderPtr stored = storedReminder();

@@ -425,38 +425,35 @@ EKEventStore::Reading EKEventStore::readAgain(const EKReminderPtr &reminder)
 
 bool EKEventStore::saveReminder(const EKReminderPtr &reminder, bool commit, QString *error)
 {
-    if (!reminder) {
+    return change({reminder, false}, commit, error);
+}
+
+bool EKEventStore::removeReminder(const EKReminderPtr &reminder, bool commit, QString *error)
+{
+    return change({reminder, true}, commit, error);
+}
+
+bool EKEventStore::change(const Pending &change, bool commit, QString *error)
+{
+    if (!change.reminder) {
         if (error)
             *error = tr("No reminder was given.");
         return false;
     }
     if (!commit) {
-        m_pending.append({reminder, false});
+        m_pending.append(change);
         return true;
     }
     QString text;
-    const bool ok = writeReminder(reminder, &text);
+    const bool ok = apply(change, &text);
     if (error)
         *error = text;
     return ok;
 }
 
-bool EKEventStore::removeReminder(const EKReminderPtr &reminder, bool commit, QString *error)
+bool EKEventStore::apply(const Pending &change, QString *error)
 {
-    if (!reminder) {
-        if (error)
-            *error = tr("No reminder was given.");
-        return false;
-    }
-    if (!commit) {
-        m_pending.append({reminder, true});
-        return true;
-    }
-    QString text;
-    const bool ok = deleteReminder(reminder, &text);
-    if (error)
-        *error = text;
-    return ok;
+    return change.remove ? deleteReminder(change.reminder, error) : writeReminder(change.reminder, error);
 }
 
 bool EKEventStore::commit(QString *error)
@@ -465,7 +462,7 @@ bool EKEventStore::commit(QString *error)
     bool ok = true;
     for (const Pending &p : pending) {
         QString text;
-        const bool done = p.remove ? deleteReminder(p.reminder, &text) : writeReminder(p.reminder, &text);
+        const bool done = apply(p, &text);
         if (!done && ok && error)
             *error = text;
         ok = ok && done;

@@ -102,12 +102,15 @@ public:
     // Reads the file whole each time: a rewrite in place may keep its size and modification time.
     Reading readAgain(const EKReminderPtr &reminder);
 
-    // With commit the change is on disk when the call returns; without it, it waits for commit().
+    // With commit the change is on disk when the call returns; without it, it waits for commit(). A file that would
+    // pass the size the store reads (1 MiB) is never written: saving then fails.
     bool saveReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
     bool removeReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
     // Whether removing the reminder now would find nothing in its way: access, its file still holding it, a folder
     // that lets it go. *error says what is in the way.
     bool canRemoveReminder(const EKReminderPtr &reminder, QString *error = nullptr) const;
+    // Whether saving the reminder now would make its file larger than the store reads, and so fail.
+    bool isTooLargeToSave(const EKReminder &reminder) const;
     bool commit(QString *error = nullptr);
     void reset();
 
@@ -122,14 +125,22 @@ private:
     struct Pending { EKReminderPtr reminder; bool remove; };
 
     EKAuthorizationStatus accessStatus(QString *error) const;
+    // A save or removal, at once with commit, else kept for commit().
+    bool change(const Pending &change, bool commit, QString *error);
+    bool apply(const Pending &change, QString *error);
     bool writeReminder(const EKReminderPtr &reminder, QString *error);
+    // The bytes the reminder's file is to hold: the fields changed since `before` written onto the file as it is
+    // now (*read: the identity it was read with), or onto a new file.
+    std::optional<QByteArray> composedFile(const EKReminder &reminder, const nvl::calendarstore::ReminderRecord &before,
+                                           const nvl::calendarstore::ReminderRecord &wanted, const QDateTime &now,
+                                           nvl::calendarstore::FileIdentity *read, QString *error) const;
     bool deleteReminder(const EKReminderPtr &reminder, QString *error);
     // The path of the reminder's file when removing it would find nothing in its way; else nothing and *error.
     std::optional<QString> removablePath(const EKReminder &reminder, QString *error) const;
     static bool holdsSameReminder(const nvl::calendarstore::ParsedContent &content, const QString &uid,
                                   QString *error);
     bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,
-                            QString *error);
+                            QString *copyPath, QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);
     void watch();
     void followRoot();

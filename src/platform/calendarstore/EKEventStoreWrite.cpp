@@ -11,6 +11,7 @@
 #include "platform/foundation/Clock.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <algorithm>
@@ -120,6 +121,28 @@ QByteArray singleOccurrence(const QByteArray &bytes)
     return editor.apply();
 }
 
+// What saving writes of a reminder read as `before`: its fields, with a start that follows the due date where a
+// recurrence needs one (DTSTART) or where the start would come after the due date.
+ReminderRecord recordToWrite(const ReminderRecord &before, ReminderRecord wanted)
+{
+    if (wanted.due && (before.due != wanted.due || before.rules != wanted.rules)) {
+        if (!wanted.rules.isEmpty()
+            || (wanted.start && wanted.start->toDateTime() > wanted.due->toDateTime()))
+            wanted.start = wanted.due;
+    }
+    return wanted;
+}
+
+// A file the store would not read back (it skips files over the size limit) is never written.
+bool fitsTheStore(const QByteArray &bytes, QString *error)
+{
+    if (bytes.size() <= fileops::maxFileSize)
+        return true;
+    *error = EKEventStore::tr("The reminder's file would be larger than 1 MiB, more than the store reads; it was not "
+                              "saved.");
+    return false;
+}
+
 } // namespace
 
 // Whether the file as it is now still holds the reminder that was read: another program may have put another item
@@ -137,6 +160,45 @@ bool EKEventStore::holdsSameReminder(const ParsedContent &content, const QString
         return false;
     }
     return true;
+}
+
+std::optional<QByteArray> EKEventStore::composedFile(const EKReminder &reminder, const ReminderRecord &before,
+                                                    const ReminderRecord &wanted, const QDateTime &now,
+                                                    FileIdentity *read, QString *error) const
+{
+    if (reminder.isNew()) {
+        ReminderRecord skeletonRecord;
+        skeletonRecord.uid = wanted.uid;
+        const QByteArray skeleton = newFileSkeleton(wanted.uid, wanted.creationDate.value_or(now));
+        const auto content = parseContent(skeleton, error);
+        if (!content)
+            return std::nullopt;
+        return writeChanges(*content, skeletonRecord, wanted, now);
+    }
+    const QString path = m_root + u'/' + reminder.readCalendarIdentifier() + u'/' + reminder.fileName();
+    QByteArray current;
+    QString why;
+    if (!fileops::readFile(path, &current, read, &why)) {
+        *error = tr("The reminder's file cannot be read (%1); another program may have removed it.").arg(why);
+        return std::nullopt;
+    }
+    const auto content = parseContent(current, &why);
+    if (!content || !holdsSameReminder(*content, before.uid, &why)) {
+        *error = why;
+        return std::nullopt;
+    }
+    // The fields changed here are applied to the file as it is now: another program's changes stay.
+    return writeChanges(*content, before, wanted, now);
+}
+
+bool EKEventStore::isTooLargeToSave(const EKReminder &reminder) const
+{
+    const ReminderRecord before = reminder.isNew() ? ReminderRecord{} : reminder.readRecord();
+    FileIdentity read;
+    QString why;
+    const std::optional<QByteArray> bytes =
+        composedFile(reminder, before, recordToWrite(before, reminder.record()), nowToTheSecond(), &read, &why);
+    return bytes && !fitsTheStore(*bytes, &why);
 }
 
 bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
@@ -164,28 +226,28 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
     }
     const QDateTime now = nowToTheSecond();
     const ReminderRecord before = reminder->isNew() ? ReminderRecord{} : reminder->readRecord();
-    ReminderRecord wanted = reminder->record();
-    // A recurrence needs DTSTART: it follows the due date. A start after the due date is moved to it too.
-    if (wanted.due && (before.due != wanted.due || before.rules != wanted.rules)) {
-        if (!wanted.rules.isEmpty()
-            || (wanted.start && wanted.start->toDateTime() > wanted.due->toDateTime()))
-            wanted.start = wanted.due;
-    }
+    ReminderRecord wanted = recordToWrite(before, reminder->record());
+    // The completed copy of an occurrence goes again unless the series it was split from is written too: a
+    // failure leaves nothing changed, and completing later makes one copy.
+    QString copyPath;
+    auto takeBackCopy = qScopeGuard([&copyPath, error] {
+        QString removal;
+        if (!copyPath.isEmpty() && !fileops::removeFile(copyPath, &removal))
+            *error += u' ' + tr("The completed copy %1 could not be removed again: %2").arg(copyPath, removal);
+    });
     if (!before.completed && wanted.completed && !wanted.rules.isEmpty() && wanted.due && !reminder->isNew())
-        if (!completeOccurrence(reminder, wanted, error))
+        if (!completeOccurrence(reminder, wanted, &copyPath, error))
             return false;
 
     QString name;
     FileIdentity identity;
     QByteArray written;
     if (reminder->isNew()) {
-        ReminderRecord skeletonRecord;
-        skeletonRecord.uid = wanted.uid;
-        const QByteArray skeleton = newFileSkeleton(wanted.uid, wanted.creationDate.value_or(now));
-        const auto content = parseContent(skeleton, error);
-        if (!content)
+        FileIdentity none;
+        const std::optional<QByteArray> composed = composedFile(*reminder, before, wanted, now, &none, error);
+        if (!composed || !fitsTheStore(*composed, error))
             return false;
-        written = writeChanges(*content, skeletonRecord, wanted, now);
+        written = *composed;
         if (!createItem(dir, fileops::safeFileNameFor(wanted.uid), written, &name, &identity, error))
             return false;
     } else {
@@ -194,19 +256,12 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
         const QString oldPath = oldDir + u'/' + reminder->fileName();
         bool done = false;
         for (int attempt = 0; attempt < 5 && !done; ++attempt) {
-            QByteArray current;
             FileIdentity currentIdentity;
-            if (!fileops::readFile(oldPath, &current, &currentIdentity, &why)) {
-                *error = tr("The reminder's file cannot be read (%1); another program may have removed it.").arg(why);
+            const std::optional<QByteArray> composed =
+                composedFile(*reminder, before, wanted, now, &currentIdentity, error);
+            if (!composed || !fitsTheStore(*composed, error))
                 return false;
-            }
-            const auto content = parseContent(current, &why);
-            if (!content || !holdsSameReminder(*content, before.uid, &why)) {
-                *error = why;
-                return false;
-            }
-            // The fields changed here are applied to the file as it is now: another program's changes stay.
-            written = writeChanges(*content, before, wanted, now);
+            written = *composed;
             if (oldList == listId) {
                 bool raced = false;
                 if (fileops::replaceFile(dir, reminder->fileName(), written, currentIdentity, &identity, &raced, error)) {
@@ -235,6 +290,7 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
             return false;
         }
     }
+    takeBackCopy.dismiss();
     const auto content = parseContent(written, &why);
     const auto record = content ? readRecord(*content, &why) : std::nullopt;
     if (!record) {
@@ -251,9 +307,10 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
 }
 
 // Completing an occurrence of a recurring reminder: a completed copy (new UID, no recurrence) is written into the
-// list, and `wanted` becomes the reminder moved to its next occurrence. With no next occurrence `wanted` stays a
-// plain completion.
-bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRecord &wanted, QString *error)
+// list (*copyPath names it), and `wanted` becomes the reminder moved to its next occurrence. With no next occurrence
+// `wanted` stays a plain completion.
+bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRecord &wanted, QString *copyPath,
+                                      QString *error)
 {
     const DateComponents due = *wanted.due;
     const DateComponents start = wanted.start && wanted.start->hasDate() ? *wanted.start : due;
@@ -277,26 +334,20 @@ bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRec
     copy.uid = newUid();
     copy.rules.clear();
     copy.sortOrder.reset();
-    const QString oldDir = m_root + u'/' + reminder->readCalendarIdentifier();
     const QString dir = m_root + u'/' + reminder->calendar()->calendarIdentifier();
-    QByteArray current;
-    FileIdentity identity;
-    QString why;
-    if (!fileops::readFile(oldDir + u'/' + reminder->fileName(), &current, &identity, &why)) {
-        *error = tr("The reminder's file cannot be read (%1); another program may have removed it.").arg(why);
+    FileIdentity read;
+    const std::optional<QByteArray> composed =
+        composedFile(*reminder, reminder->readRecord(), copy, nowToTheSecond(), &read, error);
+    if (!composed)
         return false;
-    }
-    const auto content = parseContent(current, &why);
-    if (!content || !holdsSameReminder(*content, reminder->readRecord().uid, &why)) {
-        *error = why;
+    const QByteArray copyBytes = singleOccurrence(*composed);
+    if (!fitsTheStore(copyBytes, error))
         return false;
-    }
-    const QByteArray copyBytes =
-        singleOccurrence(writeChanges(*content, reminder->readRecord(), copy, nowToTheSecond()));
     QString copyName;
     FileIdentity copyIdentity;
     if (!createItem(dir, fileops::safeFileNameFor(copy.uid), copyBytes, &copyName, &copyIdentity, error))
         return false;
+    *copyPath = dir + u'/' + copyName;
 
     const qint64 step = naive(wallClockOf(start)).secsTo(naive(next->time));
     const QDateTime oldMoment = due.toDateTime();

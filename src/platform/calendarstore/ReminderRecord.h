@@ -34,7 +34,8 @@ struct AlarmRecord
     friend bool operator==(const AlarmRecord &, const AlarmRecord &) = default;
 };
 
-// Every field of a reminder that the store reads or writes, as plain values (the VTODO mapping of DESIGN.md).
+// Every field of a reminder that the store reads or writes, as plain values; readRecord() in VtodoCodec.cpp says
+// which VTODO property holds each.
 struct ReminderRecord
 {
     QString uid;

@@ -135,6 +135,10 @@ bool VdirIndex::drainLocked()
             if (isMetaFile(name))
                 it->second.metaDirty = true;
             else if (isItemFileName(name)) {
+                // A name that is not UTF-8 cannot be opened by the decoded name: only reading the whole folder
+                // finds such a file come or gone.
+                if (!decodedName(event->name))
+                    it->second.allFilesDirty = true;
                 it->second.dirtyFiles.insert(name);
                 if (!it->second.holdsTodos.value_or(false))
                     it->second.holdsTodos.reset();
@@ -375,6 +379,7 @@ VdirIndex::entriesLocked(const std::optional<QSet<QString>> &listIds, QHash<QStr
                 else if (file.unreadable)
                     list->unreadable.append(*file.unreadable);
             }
+            list->unreadable += list->badNames;
             list->snapshot = std::move(entries);
         }
         out.emplace_back(id, list->snapshot);

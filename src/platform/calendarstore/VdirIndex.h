@@ -94,6 +94,7 @@ private:
         std::map<QString, FileEntry> files;
         EntrySnapshot snapshot;         // null: made again at the next fetch
         QList<UnreadableItem> unreadable;   // made with the snapshot
+        QList<UnreadableItem> badNames;     // items whose names are not UTF-8, found by the last scan of the folder
         QSet<QByteArray> warnedNames;   // files skipped for their name or kind, warned once
     };
 
@@ -131,5 +132,8 @@ private:
 };
 
 bool isItemFileName(const QString &name);
+// A name as the file system holds it, decoded; nothing when it is not UTF-8 (it could not be opened again by a name
+// made from the decoded text).
+std::optional<QString> decodedName(const char *raw);
 
 } // namespace nvl::calendarstore

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +104,89 @@ private Q_SLOTS:
         }
     }
 
+    // Completing an occurrence writes a completed copy and moves the series on, both or neither: when the series
+    // cannot be written (a full disk), the copy goes again, so that completing later makes one copy, not two.
+    void shouldCompleteAnOccurrenceWhollyOrNotAtAll()
+    {
+        QTemporaryDir dir;
+        const QString list = dir.path() + "/list";
+        // Far-off exclusions make the series' file larger than the copy, which leaves them out.
+        QByteArray exclusions;
+        for (int year = 2100; year < 2200; ++year)
+            exclusions += "EXDATE;VALUE=DATE:" + QByteArray::number(year) + "0101|";
+        writeFile(list + "/r.ics", todo("r", "DUE;VALUE=DATE:20240302|DTSTART;VALUE=DATE:20240302|RRULE:FREQ=DAILY|"
+                                                 + exclusions));
+        const QByteArray before = readFile(list + "/r.ics");
+        // No file may grow past half the exclusions below the series' size: the copy can be written, the series
+        // cannot, as when the disk fills up between the two.
+        const qint64 limit = before.size() - exclusions.size() / 2;
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+            EKEventStore store(dir.path());
+            const EKReminderPtr r = fetchAll(store).value(0);
+            const rlimit full{rlim_t(limit), rlim_t(limit)};
+            if (!r || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &full) != 0)
+                ::_exit(100);
+            r->setCompleted(true);
+            QString error;
+            ::_exit(store.saveReminder(r, true, &error) ? 101 : error.isEmpty() ? 102 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden), QStringList{"r.ics"});
+        QCOMPARE(readFile(list + "/r.ics"), before);
+
+        EKEventStore store(dir.path());
+        const EKReminderPtr r = fetchAll(store).first();
+        r->setCompleted(true);
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(r->dueDateComponents()->date(), QDate(2024, 3, 3));
+    }
+
+    // The store skips a file over 1 MiB when it reads: it never writes one, so a save cannot make a reminder vanish.
+    // The file 30 bytes below the limit takes no longer title, nor the lines a completion adds.
+    void shouldNeverWriteAFileLargerThanItReads_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a new reminder") << u"new"_qs;
+        QTest::newRow("a longer title") << u"title"_qs;
+        QTest::newRow("an occurrence completed") << u"complete"_qs;
+    }
+    void shouldNeverWriteAFileLargerThanItReads()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString list = dir.path() + "/list";
+        QByteArray bytes = todo("r", "DUE;VALUE=DATE:20240302|RRULE:FREQ=DAILY|DESCRIPTION:");
+        bytes.insert(bytes.indexOf("DESCRIPTION:") + 12, QByteArray(1024 * 1024 - 30 - bytes.size(), 'x'));
+        writeFile(list + "/r.ics", bytes);
+        EKEventStore store(dir.path());
+        EKReminderPtr r = fetchAll(store).value(0);
+        QVERIFY(r);
+        if (change == u"new") {
+            r = EKReminder::reminderWithEventStore(&store);
+            r->setCalendar(store.calendarWithIdentifier("list"));
+            r->setNotes(QString(1024 * 1024, 'n'));
+        } else if (change == u"title") {
+            r->setTitle(QString(40, 't'));
+        } else {
+            r->setCompleted(true);
+        }
+        QVERIFY(store.isTooLargeToSave(*r));
+
+        QString error;
+        QVERIFY(!store.saveReminder(r, true, &error));
+        QVERIFY2(error.contains("1 MiB"), qPrintable(error));
+        QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden), QStringList{"r.ics"});
+        QCOMPARE(readFile(list + "/r.ics"), bytes);
+    }
+
     void shouldSaveFilesWhoseNamesAreNearTheLimit()
     {
         QTemporaryDir dir;
@@ -129,21 +213,35 @@ private Q_SLOTS:
         EKEventStore store(dir.path());
         const auto reminders = fetchAll(store);
         QCOMPARE(reminders.size(), 5);
+        // The writer tells each round it finished through a pipe; it is killed in the middle of the rounds after.
+        int rounds[2];
+        QCOMPARE(::pipe(rounds), 0);
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
+            ::close(rounds[0]);
             const QString notes(20000, QChar('n'));
-            for (int round = 0;; ++round)
+            for (int round = 0;; ++round) {
                 for (const auto &r : reminders) {
                     r->setTitle(QString::number(round));
                     r->setNotes(notes + QString::number(round));
                     store.saveReminder(r, true, nullptr);
                 }
+                if (::write(rounds[1], "r", 1) != 1)
+                    ::_exit(1);
+            }
         }
-        ::usleep(400 * 1000);
+        ::close(rounds[1]);
+        char done[3];
+        size_t told = 0;
+        for (ssize_t n = 0; told < sizeof done; told += size_t(n))
+            if ((n = ::read(rounds[0], done + told, sizeof done - told)) <= 0)
+                break;
         ::kill(child, SIGKILL);
+        ::close(rounds[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
+        QCOMPARE(told, sizeof done);
         QVERIFY(WIFSIGNALED(status));
         const QDir list(dir.path() + "/list");
         int items = 0;
