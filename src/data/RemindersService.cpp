@@ -286,6 +286,13 @@ ReminderItem RemindersService::readAgain(const ReminderItem &item)
     return current;
 }
 
+bool RemindersService::hasOpenSubtasks(const EKReminder &reminder)
+{
+    const std::optional<QList<EKReminderPtr>> below = remindersBelow(reminder);
+    return below
+           && std::any_of(below->cbegin(), below->cend(), [](const EKReminderPtr &r) { return !r->isCompleted(); });
+}
+
 bool RemindersService::commitChange(bool (EKEventStore::*change)(const EKReminderPtr &, bool, QString *),
                                     const char *failurePrefix, const EKReminderPtr &reminder, QString *error)
 {
