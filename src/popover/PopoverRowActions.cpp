@@ -2,6 +2,7 @@
 
 #include "app/StyleKit.h"
 #include "data/RemindersData.h"
+#include "data/RemindersService.h"
 #include "platform/foundation/Clock.h"
 #include "popover/CompletionController.h"
 #include "popover/ContentView.h"
@@ -68,7 +69,8 @@ void PopoverRowActions::showMenu(const ReminderItem &item, const QPoint &globalP
     ReminderRowContext &rows = m_content.rowContext();
     ReminderRowMenu::Context context;
     context.reminder = item.reminder;
-    context.hasChildren = item.hasChildren;
+    // A row of the upcoming section, search, "recently changed" or a tag's section may show none of its subtasks.
+    context.hasChildren = item.hasChildren || m_content.remindersData().service().hasOpenSubtasks(*item.reminder);
     context.calendars = m_content.remindersData().availableCalendars();
     context.now = Clock::shared().now();
     context.weekend = DueDateMenu::weekendDays();

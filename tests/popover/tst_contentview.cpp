@@ -520,6 +520,53 @@ private Q_SLOTS:
         QVERIFY(report->findChild<QLabel *>(u"copiedNotice"_qs)->isVisible());
     }
 
+    void shouldOfferNoListForAReminderWithOpenSubtasks_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::addColumn<bool>("subtaskDone");
+        QTest::newRow("its list, the subtask under it") << false << false;
+        QTest::newRow("a search result, no subtask shown") << true << false;
+        QTest::newRow("a search result, its subtask completed") << true << true;
+    }
+
+    // Its subtasks would stay behind in the old list: a reminder with an open one has no List entry, wherever its row
+    // stands; one whose subtasks are all done keeps it.
+    void shouldOfferNoListForAReminderWithOpenSubtasks()
+    {
+        QFETCH(bool, search);
+        QFETCH(bool, subtaskDone);
+        RemindersData &data = m_view->remindersData();
+        if (subtaskDone) {
+            add(u"work"_qs, "step", "First step", "RELATED-TO:report|STATUS:COMPLETED");
+            QSignalSpy loaded(&data, &RemindersData::updateFinished);
+            QVERIFY(loaded.wait(5000));
+        }
+        if (search) {
+            data.setShowingSearch(true);
+            data.setSearchText(u"report"_qs);
+            QTRY_VERIFY(data.searchResults() && data.searchResults()->size() == 1);
+        }
+        m_view->rebuildNow();
+        ReminderItemView *report = row(u"report"_qs);
+        QVERIFY(report);
+        QCOMPARE(report->item().hasChildren, !search);
+        struct EntriesPresenter final : MenuPresenter
+        {
+            void popup(QMenu *menu, const QPoint &) override
+            {
+                for (QAction *action : menu->actions())
+                    shown << action->text();
+            }
+            QStringList shown;
+        } menu;
+        MenuPresenter::setShared(&menu);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), report->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(report, &click);
+        MenuPresenter::setShared(nullptr);
+        QVERIFY(menu.shown.contains(nvlLocalized(LocalizedKey::changeReminderDueDateMenuOption)));
+        QCOMPARE(menu.shown.contains(nvlLocalized(LocalizedKey::changeReminderListMenuOption)), subtaskDone);
+    }
+
     void shouldOpenTheEditorFromAClickOnTheTitleOrNotes()
     {
         UserPreferences::shared().setShowNotesInReminderItem(true);
