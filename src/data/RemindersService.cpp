@@ -277,15 +277,6 @@ void RemindersService::parentsInStore(const QSet<QString> &absent, Completion<QS
     });
 }
 
-ReminderItem RemindersService::readAgain(const ReminderItem &item)
-{
-    ReminderItem current = item;
-    current.reminder = readAgain(item.reminder).reminder;
-    for (ReminderItem &child : current.childReminders)
-        child.reminder = readAgain(child.reminder).reminder;
-    return current;
-}
-
 bool RemindersService::hasOpenSubtasks(const EKReminder &reminder)
 {
     const std::optional<QList<EKReminderPtr>> below = remindersBelow(reminder);

@@ -78,8 +78,6 @@ public:
 
     // What acting on a reminder starts from: its file read again (EKEventStore::Reading says what was found).
     EKEventStore::Reading readAgain(const EKReminderPtr &reminder) { return m_store->readAgain(reminder); }
-    // The item with its reminder and its subtasks' read again (each as Reading::reminder gives it).
-    ReminderItem readAgain(const ReminderItem &item);
     // What the store holds below the reminder now (EKEventStore::remindersBelow); nothing when it cannot be read.
     std::optional<QList<EKReminderPtr>> remindersBelow(const EKReminder &reminder)
     {

@@ -53,8 +53,7 @@ CopyShortcutCoordinator::CopyResult PopoverRowActions::copyReminder(const Remind
     if (!shown.reminder || rows.popoverOpen().value() || rows.isEditorOpen(shown.rowKey())
         || m_content.completion().isPending(shown.rowKey()))
         return CopyShortcutCoordinator::CopyResult::notCopied;
-    const ReminderItem item = rows.readAgain(shown);
-    if (!ReminderCopyFormatter::copyToPasteboard(*item.reminder)) {
+    if (!ReminderCopyFormatter::copyToPasteboard(*rows.readAgain(shown.reminder))) {
         rows.showNothingToCopyNotice(shown.rowKey());
         return CopyShortcutCoordinator::CopyResult::nothingToCopy;
     }
@@ -77,6 +76,6 @@ void PopoverRowActions::showMenu(const ReminderItem &item, const QPoint &globalP
     context.actions = m_actions;
     context.edit = [&rows, item] { rows.requestEdit(item); };
     context.copy = [this, item] { copyReminder(item); };
-    context.remove = [item] { removeReminderAlert(item.reminder); };
+    context.remove = [&rows, item] { removeReminderAlert(rows.readAgain(item.reminder)); };
     ReminderRowMenu::popup(context, globalPos);
 }

@@ -500,7 +500,8 @@ private Q_SLOTS:
         QCOMPARE(shown->title(), change == u"never saved" ? u"Fresh"_qs : u"p"_qs);   // what the row holds stays
     }
 
-    void shouldReadAnItemAgainWithItsSubtasks()
+    // An item built again from a subtask's file that another program rewrote is equal but not in the same state.
+    void shouldTellAnItemBuiltFromAnotherStateOfItsFiles()
     {
         const QList<ReminderItem> items = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));
         const ReminderItem p = *std::find_if(items.cbegin(), items.cend(), [](auto &i) { return i.id == u"p"_qs; });
@@ -509,13 +510,10 @@ private Q_SLOTS:
                           "SUMMARY:p1 renamed\r\nRELATED-TO:p\r\nDTSTAMP:20260101T000000Z\r\nEND:VTODO\r\n"
                           "END:VCALENDAR\r\n");
 
-        const ReminderItem current = m_service->readAgain(p);
-        QCOMPARE(current.reminder, p.reminder);
-        QCOMPARE(current.childReminders.first().reminder->title(), u"p1 renamed"_qs);
-
         // Built again, the item is equal (same identifier, stamp and subtasks) but not in the same file state.
         const QList<ReminderItem> again = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));
         const ReminderItem fresh = *std::find_if(again.cbegin(), again.cend(), [](auto &i) { return i.id == u"p"_qs; });
+        QCOMPARE(fresh.childReminders.first().reminder->title(), u"p1 renamed"_qs);
         QVERIFY(fresh == p);
         QVERIFY(!ReminderItem::sameFileState(fresh, p));
         QVERIFY(ReminderItem::sameFileState(fresh, fresh));

@@ -9,6 +9,7 @@
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
 #include "editor/NewReminderTypingCoordinator.h"
+#include "editor/ReminderEditModel.h"
 #include "popover/CompletionController.h"
 #include "popover/CopyShortcutCoordinator.h"
 #include "popover/EmptyStateViews.h"
@@ -481,8 +482,13 @@ private Q_SLOTS:
         // Renamed again and not reloaded yet: the edit form and copying take the file as it is now.
         add(u"home"_qs, "late", "Water the roses", "DUE;VALUE=DATE:20260309");
         QString edited;
-        connect(&m_view->rowContext(), &ReminderRowContext::editRequested, this,
-                [&edited](const ReminderItem &item) { edited = item.reminder->title(); });
+        connect(&m_view->rowContext(), &ReminderRowContext::editRequested, this, [&](const ReminderItem &item) {
+            ReminderEditModel::Services services;
+            services.service = &m_view->remindersData().service();
+            edited = ReminderEditModel(ReminderEditModel::Mode::edit(item.reminder, item.hasChildren), services)
+                         .reminder()
+                         .title();
+        });
         m_view->rowContext().requestEdit(late->item());
         QCOMPARE(edited, u"Water the roses"_qs);
         m_view->rowContext().rowHovered(late->item(), true, late);
