@@ -908,7 +908,10 @@ private Q_SLOTS:
         m_store->remove(u"home"_qs, "late");
         QTest::mouseClick(row(u"late"_qs)->completeButton(), Qt::LeftButton);
         QVERIFY(m_view->failureMessage()->isVisible());
-        QVERIFY(m_view->failureMessage()->text().contains(u"Water plants"_qs));
+        // What kept it from being saved is said too (a folder that cannot be written is named so).
+        QCOMPARE(m_view->failureMessage()->text(),
+                 u"“\u2068Water plants\u2069” could not be saved and was left as it was.\nThe reminder's file "
+                 "cannot be read (No such file or directory); another program may have removed it."_qs);
         QVERIFY(row(u"late"_qs));
         QVERIFY(!row(u"late"_qs)->completeButton()->isDrawnFilled());
     }
