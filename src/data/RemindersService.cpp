@@ -277,13 +277,11 @@ void RemindersService::parentsInStore(const QSet<QString> &absent, Completion<QS
     });
 }
 
-ReminderItem RemindersService::readAgain(const ReminderItem &item)
+bool RemindersService::hasOpenSubtasks(const EKReminder &reminder)
 {
-    ReminderItem current = item;
-    current.reminder = readAgain(item.reminder).reminder;
-    for (ReminderItem &child : current.childReminders)
-        child.reminder = readAgain(child.reminder).reminder;
-    return current;
+    const std::optional<QList<EKReminderPtr>> below = remindersBelow(reminder);
+    return below
+           && std::any_of(below->cbegin(), below->cend(), [](const EKReminderPtr &r) { return !r->isCompleted(); });
 }
 
 bool RemindersService::commitChange(bool (EKEventStore::*change)(const EKReminderPtr &, bool, QString *),

@@ -78,8 +78,14 @@ public:
 
     // What acting on a reminder starts from: its file read again (EKEventStore::Reading says what was found).
     EKEventStore::Reading readAgain(const EKReminderPtr &reminder) { return m_store->readAgain(reminder); }
-    // The item with its reminder and its subtasks' read again (each as Reading::reminder gives it).
-    ReminderItem readAgain(const ReminderItem &item);
+    // What the store holds below the reminder now (EKEventStore::remindersBelow); nothing when it cannot be read.
+    std::optional<QList<EKReminderPtr>> remindersBelow(const EKReminder &reminder)
+    {
+        return m_store->remindersBelow(reminder.calendarItemIdentifier());
+    }
+    // Whether an open reminder stands below it, at any depth, wherever the reminder is shown: such a reminder keeps
+    // its list, since moving it would leave its subtasks where no section shows them.
+    bool hasOpenSubtasks(const EKReminder &reminder);
 
     // The top-level items in input order, each with its subtasks one level deep. A reminder whose parent is among
     // the reminders goes under the top of its chain of parents, right after its own parent (deeper subtasks come from

@@ -27,6 +27,8 @@ ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *pare
         m_current = now.reminder;
         m_deletedElsewhere = now.state == EKEventStore::Reading::State::gone;
         m_base = NvlReminder::makeFromReminder(m_current);
+        // The row it was opened from may show none of its subtasks (upcoming, search, "recently changed", a tag).
+        m_mode.reminderHasChildren = m_mode.reminderHasChildren || service().hasOpenSubtasks(*m_current);
         connect(&service().eventStore(), &EKEventStore::storeChanged, this,
                 &ReminderEditModel::followStoredReminder);
     }

@@ -115,7 +115,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     }
     connect(qApp, &QCoreApplication::aboutToQuit, m_completion, &CompletionController::finishAll);
     connect(m_completion, &CompletionController::saveFailed, this,
-            [this](const QString &, const QString &title) { showFailure(title); });
+            [this](const QString &, const QString &title, const QString &error) { showFailure(title, error); });
     connect(m_list, &ReminderListView::showMoreClicked, this, [this] {
         m_paging.showMore();
         scheduleRebuild();
@@ -400,9 +400,13 @@ void ContentView::applyColorScheme()
     update();
 }
 
-void ContentView::showFailure(const QString &title)
+void ContentView::showFailure(const QString &title, const QString &reason)
 {
-    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(withoutNul(title))}));
+    // The reason names the folder that cannot be written, as the edit form and the row menus do.
+    QString text = nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(withoutNul(title))});
+    if (!reason.isEmpty())
+        text += u'\n' + reason;
+    m_failure->setText(text);
     m_failure->show();
     m_failureTimer->start();
 }

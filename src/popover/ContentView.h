@@ -96,7 +96,7 @@ private:
     void scheduleRebuild();
     void placeResizeHandle();
     void applyColorScheme();
-    void showFailure(const QString &title);
+    void showFailure(const QString &title, const QString &reason);
     bool isPopoverShown() const;
 
     Popover *m_popover;

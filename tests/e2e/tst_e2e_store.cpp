@@ -134,6 +134,9 @@ private Q_SLOTS:
         QVERIFY2(!circle.isEmpty(), readDump().constData());
         QVERIFY(clickAt(circle.center()));
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, failure, true), readDump().constData(), 10000);
+        // It says why, naming the folder, as the edit form and the row menus do.
+        const QString said = node(u"StaticText"_qs, failure, true)->name;
+        QVERIFY2(said.contains(note) && said.contains(m_store + u"/work"_qs), qPrintable(said));
         QVERIFY(hasRow(u"report"_qs));
         QCOMPARE(readWholeFile(user().reminderPath(u"work"_qs, "report")), before);
         screenshot(u"popover-read-only-completed-"_qs + scheme + u'-' + language, x().geometry(popover()));

@@ -195,18 +195,36 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 1);
     }
 
+    void shouldKeepTheListOfAReminderWithSubtasks_data()
+    {
+        QTest::addColumn<bool>("rowShowsThem");
+        QTest::addColumn<QString>("inStore");   // a subtask in another list: "open", "done" or none
+        QTest::addColumn<bool>("keepsList");
+        QTest::newRow("its row shows them") << true << QString() << true;
+        QTest::newRow("a row that shows none, an open one in the store") << false << u"open"_qs << true;
+        QTest::newRow("a row that shows none, only a done one") << false << u"done"_qs << false;
+    }
+    // Its subtasks would stay behind in the old list: the form of a reminder with an open one has no list row and
+    // saves it in its list, whichever row it was opened from.
     void shouldKeepTheListOfAReminderWithSubtasks()
     {
+        QFETCH(bool, rowShowsThem);
+        QFETCH(QString, inStore);
+        QFETCH(bool, keepsList);
+        if (!inStore.isEmpty())
+            writeReminderFile(m_root, u"home"_qs, u"sub.ics"_qs,
+                              vtodo("sub", inStore == u"done" ? "RELATED-TO:stored\r\nSTATUS:COMPLETED\r\n"
+                                                              : "RELATED-TO:stored\r\n"));
         const EKReminderPtr stored = storedReminder();
-        ReminderEditModel model(ReminderEditModel::Mode::edit(stored, true), services());
-        QVERIFY(!model.showsListRow());
+        ReminderEditModel model(ReminderEditModel::Mode::edit(stored, rowShowsThem), services());
+        QCOMPARE(model.showsListRow(), !keepsList);
         model.reminder().setTitle(u"stored again @home"_qs);
 
         QCOMPARE(model.save(), Outcome::saved);
 
         const EKReminderPtr saved = reread(u"stored again"_qs);
         QVERIFY(saved);
-        QCOMPARE(saved->calendar()->calendarIdentifier(), u"work"_qs);
+        QCOMPARE(saved->calendar()->calendarIdentifier(), keepsList ? u"work"_qs : u"home"_qs);
     }
 
     void shouldRefuseToSaveWithoutTitleOrList()

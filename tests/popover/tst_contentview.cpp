@@ -9,6 +9,7 @@
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
 #include "editor/NewReminderTypingCoordinator.h"
+#include "editor/ReminderEditModel.h"
 #include "popover/CompletionController.h"
 #include "popover/CopyShortcutCoordinator.h"
 #include "popover/EmptyStateViews.h"
@@ -481,8 +482,13 @@ private Q_SLOTS:
         // Renamed again and not reloaded yet: the edit form and copying take the file as it is now.
         add(u"home"_qs, "late", "Water the roses", "DUE;VALUE=DATE:20260309");
         QString edited;
-        connect(&m_view->rowContext(), &ReminderRowContext::editRequested, this,
-                [&edited](const ReminderItem &item) { edited = item.reminder->title(); });
+        connect(&m_view->rowContext(), &ReminderRowContext::editRequested, this, [&](const ReminderItem &item) {
+            ReminderEditModel::Services services;
+            services.service = &m_view->remindersData().service();
+            edited = ReminderEditModel(ReminderEditModel::Mode::edit(item.reminder, item.hasChildren), services)
+                         .reminder()
+                         .title();
+        });
         m_view->rowContext().requestEdit(late->item());
         QCOMPARE(edited, u"Water the roses"_qs);
         m_view->rowContext().rowHovered(late->item(), true, late);
@@ -518,6 +524,53 @@ private Q_SLOTS:
         MenuPresenter::setShared(nullptr);
         QVERIFY(QGuiApplication::clipboard()->text().contains(u"Write <b>report</b> & send"_qs));
         QVERIFY(report->findChild<QLabel *>(u"copiedNotice"_qs)->isVisible());
+    }
+
+    void shouldOfferNoListForAReminderWithOpenSubtasks_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::addColumn<bool>("subtaskDone");
+        QTest::newRow("its list, the subtask under it") << false << false;
+        QTest::newRow("a search result, no subtask shown") << true << false;
+        QTest::newRow("a search result, its subtask completed") << true << true;
+    }
+
+    // Its subtasks would stay behind in the old list: a reminder with an open one has no List entry, wherever its row
+    // stands; one whose subtasks are all done keeps it.
+    void shouldOfferNoListForAReminderWithOpenSubtasks()
+    {
+        QFETCH(bool, search);
+        QFETCH(bool, subtaskDone);
+        RemindersData &data = m_view->remindersData();
+        if (subtaskDone) {
+            add(u"work"_qs, "step", "First step", "RELATED-TO:report|STATUS:COMPLETED");
+            QSignalSpy loaded(&data, &RemindersData::updateFinished);
+            QVERIFY(loaded.wait(5000));
+        }
+        if (search) {
+            data.setShowingSearch(true);
+            data.setSearchText(u"report"_qs);
+            QTRY_VERIFY(data.searchResults() && data.searchResults()->size() == 1);
+        }
+        m_view->rebuildNow();
+        ReminderItemView *report = row(u"report"_qs);
+        QVERIFY(report);
+        QCOMPARE(report->item().hasChildren, !search);
+        struct EntriesPresenter final : MenuPresenter
+        {
+            void popup(QMenu *menu, const QPoint &) override
+            {
+                for (QAction *action : menu->actions())
+                    shown << action->text();
+            }
+            QStringList shown;
+        } menu;
+        MenuPresenter::setShared(&menu);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), report->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(report, &click);
+        MenuPresenter::setShared(nullptr);
+        QVERIFY(menu.shown.contains(nvlLocalized(LocalizedKey::changeReminderDueDateMenuOption)));
+        QCOMPARE(menu.shown.contains(nvlLocalized(LocalizedKey::changeReminderListMenuOption)), subtaskDone);
     }
 
     void shouldOpenTheEditorFromAClickOnTheTitleOrNotes()
@@ -855,7 +908,10 @@ private Q_SLOTS:
         m_store->remove(u"home"_qs, "late");
         QTest::mouseClick(row(u"late"_qs)->completeButton(), Qt::LeftButton);
         QVERIFY(m_view->failureMessage()->isVisible());
-        QVERIFY(m_view->failureMessage()->text().contains(u"Water plants"_qs));
+        // What kept it from being saved is said too (a folder that cannot be written is named so).
+        QCOMPARE(m_view->failureMessage()->text(),
+                 u"“\u2068Water plants\u2069” could not be saved and was left as it was.\nThe reminder's file "
+                 "cannot be read (No such file or directory); another program may have removed it."_qs);
         QVERIFY(row(u"late"_qs));
         QVERIFY(!row(u"late"_qs)->completeButton()->isDrawnFilled());
     }

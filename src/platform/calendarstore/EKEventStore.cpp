@@ -401,6 +401,18 @@ void EKEventStore::fetchExistingIdentifiers(const QSet<QString> &identifiers,
     });
 }
 
+std::optional<QList<EKReminderPtr>> EKEventStore::remindersBelow(const QString &identifier)
+{
+    if (statusOf(m_root, nullptr) != EKAuthorizationStatus::FullAccess)
+        return std::nullopt;
+    QList<EKReminderPtr> below;
+    for (const auto &[list, entry] : m_index->entriesBelow(identifier))
+        below.append(std::make_shared<EKReminder>(list, *entry, calendarFor(entry->listId), this));
+    if (m_index->takeChanged())
+        scheduleChanged();
+    return below;
+}
+
 EKEventStore::Reading EKEventStore::readAgain(const EKReminderPtr &reminder)
 {
     using State = Reading::State;

@@ -83,6 +83,10 @@ public:
     // like a fetch: on the main thread, in call order; nothing without access.
     void fetchExistingIdentifiers(const QSet<QString> &identifiers,
                                   std::function<void(std::optional<QSet<QString>>)> completion);
+    // The reminders that stand below the reminder `identifier` now: its subtasks and theirs, in any list, completed or
+    // not, level by level from the top. Taken from the records the store holds, with the files that changed read
+    // first; at once, on the calling (main) thread. Nothing without access.
+    std::optional<QList<EKReminderPtr>> remindersBelow(const QString &identifier);
 
     // A reminder's file as it is now: what acting on the reminder starts from (another program may have changed or
     // deleted the file since the reminder was read).

@@ -69,6 +69,7 @@ struct Entry
     {
         bool completed = false;
         bool dueHasDay = false;
+        bool hasParent = false;
         // The due moment (DateComponents::toMSecsSinceEpoch): nothing without a due date or with an invalid one.
         std::optional<qint64> dueMSecs;
         // The zone a floating due date was read in (null for one with a zone of its own): in another zone it is
