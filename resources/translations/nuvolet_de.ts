@@ -1098,5 +1098,9 @@
         <source>updateCheckFailedMessage</source>
         <translation>Nuvolet konnte nicht nach Updates suchen.</translation>
     </message>
+    <message>
+        <source>newReminderNeedsListMessage</source>
+        <translation>Eine neue Erinnerung braucht eine Liste. Legen Sie eine wie oben beschrieben an und fügen Sie dann die Erinnerung hinzu.</translation>
+    </message>
 </context>
 </TS>

@@ -1098,5 +1098,9 @@
         <source>updateCheckFailedMessage</source>
         <translation>Nuvolet could not check for updates.</translation>
     </message>
+    <message>
+        <source>newReminderNeedsListMessage</source>
+        <translation>A new reminder needs a list. Make one as described above, then add the reminder.</translation>
+    </message>
 </context>
 </TS>

@@ -263,7 +263,8 @@
     X(updateCheckFailedMessage) \
     X(completeReminderAccessibilityLabel) \
     X(reopenReminderAccessibilityLabel) \
-    X(completeReminderFailedMessage)
+    X(completeReminderFailedMessage) \
+    X(newReminderNeedsListMessage)
 
 enum class LocalizedKey : quint16 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,

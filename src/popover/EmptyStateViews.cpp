@@ -6,6 +6,7 @@
 #include "platform/desktop/Workspace.h"
 #include "popover/PopoverDrawing.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,6 +101,12 @@ NoReminderListsView::NoReminderListsView(const QUrl &remindersFolder, QWidget *p
             m_openFailed->show();
         });
     }
+    m_listNeeded = textLabel(QString(), this, true);
+    m_listNeeded->setObjectName(u"newReminderNeedsListMessage"_qs);
+    m_listNeeded->setFont(scaled(font(), 1.0, QFont::DemiBold));
+    m_listNeeded->hide();
+    parts.layout->addSpacing(8);
+    parts.layout->addWidget(m_listNeeded);
     parts.layout->addStretch();
     followLanguage(this, [this, parts, button] {
         parts.headline->setText(nvlLocalized(LocalizedKey::emptyListNoCalendarsTitle));
@@ -108,7 +115,23 @@ NoReminderListsView::NoReminderListsView(const QUrl &remindersFolder, QWidget *p
             button->setText(nvlLocalized(LocalizedKey::openAppleRemindersButton).replace(u'&', u"&&"_qs));
         if (m_openFailed)
             m_openFailed->hide();
+        m_listNeeded->setText(nvlLocalized(LocalizedKey::newReminderNeedsListMessage));
+        m_listNeeded->setAccessibleName(m_listNeeded->text());
     });
+}
+
+void NoReminderListsView::showListNeeded()
+{
+    if (!m_listNeeded->isHidden())
+        return;
+    m_listNeeded->show();
+    QAccessibleEvent shown(m_listNeeded, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
+}
+
+void NoReminderListsView::hideListNeeded()
+{
+    m_listNeeded->hide();
 }
 
 StoreProblemView::StoreProblemView(QWidget *parent)

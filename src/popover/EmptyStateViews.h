@@ -8,15 +8,20 @@
 class QLabel;
 
 // Fills the popover when the store has no reminder lists: how a list is made, and a button that opens
-// `remindersFolder` when given, or says that it could not.
+// `remindersFolder` when given, or says that it could not. A reminder typed or asked for meanwhile is answered with
+// the note that it needs a list (showListNeeded), until the popover closes.
 class NoReminderListsView : public QWidget
 {
     Q_OBJECT
 public:
     explicit NoReminderListsView(const QUrl &remindersFolder, QWidget *parent = nullptr);
 
+    void showListNeeded();
+    void hideListNeeded();
+
 private:
     QLabel *m_openFailed = nullptr;
+    QLabel *m_listNeeded = nullptr;
 };
 
 // Fills the popover when the store's folder cannot be used: which folder, and what is wrong with it.

@@ -67,6 +67,22 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, QDir::toNativeSeparators(user().store()), true),
                                   readDump().constData(), 10000);
         screenshot(u"popover-no-lists-"_qs + dataTag().toLower(), x().geometry(popover()));
+
+        // Typing a reminder, or Ctrl+N once the popover opens again, is told that a list is needed first.
+        const QString needed = language == u"de" ? u"Erinnerung braucht eine Liste"_qs : u"reminder needs a list"_qs;
+        QVERIFY(!has(u"StaticText"_qs, needed, true));
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"Buy milk"_qs}));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, needed, true), readDump().constData(), 10000);
+        screenshot(u"popover-no-lists-typed-"_qs + dataTag().toLower(), x().geometry(popover()));
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            has(u"StaticText"_qs, u"displayname"_qs, true) && !has(u"StaticText"_qs, needed, true),
+            readDump().constData(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(x().focus(), popover(), 5000);
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+n"_qs}));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, needed, true), readDump().constData(), 10000);
     }
 
     void shouldShowAReadOnlyStore_data()
@@ -159,6 +175,7 @@ private Q_SLOTS:
         QVERIFY2(!has(u"StaticText"_qs, allCompleted, true), readDump().constData());
         screenshot(u"popover-unreadable-"_qs + dataTag().toLower(), x().geometry(popover()));
         QCOMPARE(readWholeFile(user().store() + u"/home/pets.ics"_qs), two);
+
     }
 
 private:

@@ -783,13 +783,9 @@ private Q_SLOTS:
     // An empty store tells how a list is made; a folder that no program here can show is named instead.
     void shouldTellHowAListIsMadeAndWhereWhenTheFolderCannotBeOpened()
     {
-        for (const QString &list : {u"work"_qs, u"home"_qs})
-            QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
-        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
-        m_view->remindersData().update();
-        QVERIFY(reloads.wait(5000));
-        m_view->rebuildNow();
-        QCOMPARE(m_view->mainContent(), MainContent::noLists);
+        removeEveryList();
+        if (QTest::currentTestFailed())
+            return;
         auto *empty = m_view->findChild<QWidget *>(u"noReminderListsView"_qs);
         QVERIFY(empty->isVisible());
         QStringList texts;
@@ -804,6 +800,41 @@ private Q_SLOTS:
         QVERIFY(failed->isVisible());
         QVERIFY2(failed->text().contains(QDir::toNativeSeparators(m_store->root())), qPrintable(failed->text()));
         QCOMPARE(QAccessible::queryAccessibleInterface(failed)->text(QAccessible::Name), failed->text());
+    }
+
+    // Typing over a store without lists, or Ctrl+N, is answered with the note that a reminder needs a list, and no
+    // new reminder is begun; the note goes when the popover closes.
+    void shouldSayThatANewReminderNeedsAList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("a letter") << int(Qt::Key_M) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier);
+    }
+    void shouldSayThatANewReminderNeedsAList()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        removeEveryList();
+        if (QTest::currentTestFailed())
+            return;
+        auto *note = m_view->findChild<QLabel *>(u"newReminderNeedsListMessage"_qs);
+        QVERIFY(note && note->isHidden());
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+
+        press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), nvlLocalized(LocalizedKey::newReminderNeedsListMessage));
+        QCOMPARE(QAccessible::queryAccessibleInterface(note)->text(QAccessible::Name), note->text());
+        QVERIFY(!m_view->typingCoordinator().isHandoffActive());
+        QCOMPARE(m_view->typingCoordinator().pendingKeyEventCount(), 0);
+
+        m_view->resetOnPopoverClose();
+        QVERIFY(note->isHidden());
+        // A key that types nothing begins nothing and says nothing.
+        press(Qt::Key_Return);
+        QVERIFY(note->isHidden());
     }
 
     // A new interface language reaches every text of the popover, its screen-reader names included, also in the
@@ -870,6 +901,18 @@ private:
                 text += line + "\r\n";
         replaceReminderFile(m_store->root(), list, QString::fromLatin1(uid) + u".ics"_qs,
                             text + "END:VTODO\r\nEND:VCALENDAR\r\n");
+    }
+
+    // The store without lists, and the popover showing how one is made.
+    void removeEveryList()
+    {
+        for (const QString &list : {u"work"_qs, u"home"_qs})
+            QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
+        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
+        m_view->remindersData().update();
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        QCOMPARE(m_view->mainContent(), MainContent::noLists);
     }
 
     // Keys reach the focused control, as the window system delivers them.
