@@ -59,8 +59,7 @@ PopoverKeyRouter::Action PopoverKeyRouter::route(const Context &context, const K
             return Action::endSearch;
         return context.showingRecent ? Action::endRecent : Action::closePopover;
     }
-    // The search field copies its own selection.
-    if (isCtrlChord(key, Qt::Key_C) && !context.showingSearch)
+    if (isCtrlChord(key, Qt::Key_C))
         return Action::copyShortcut;
     return Action::passOn;
 }

@@ -4,9 +4,10 @@
 #include <Qt>
 
 // Where a key pressed in the popover goes. Printable keys start a new reminder (type-to-create), Escape steps back
-// (search, then recent, then the popover closes), Ctrl+C over a row is for the copy shortcut; everything else, and
-// every key while a row's own popover or the filter panel is open, is passed on to the focused control. While no list
-// exists, what would start a new reminder (a printable key, Ctrl+N) is told that a list is needed first.
+// (search, then recent, then the popover closes), Ctrl+C over a row is for the copy shortcut (in the search too: the
+// coordinator leaves it to the field when the field has a selection); everything else, and every key while a row's
+// own popover or the filter panel is open, is passed on to the focused control. While no list exists, what would start
+// a new reminder (a printable key, Ctrl+N) is told that a list is needed first.
 class PopoverKeyRouter
 {
 public:

@@ -381,6 +381,8 @@ private Q_SLOTS:
         QTest::newRow("the lists") << QString() << u"Write <b>report</b> & send"_qs;
         QTest::newRow("the filter panel open") << u"filter"_qs << u"left alone"_qs;
         QTest::newRow("text selected in an edit form") << u"edit"_qs << u"Field text"_qs;
+        QTest::newRow("a search result") << u"search"_qs << u"Write <b>report</b> & send"_qs;
+        QTest::newRow("text selected in the search field") << u"search selection"_qs << u"report"_qs;
     }
     void shouldCopyTheHoveredRowOnlyWhenTheListsHaveTheKeys()
     {
@@ -388,6 +390,17 @@ private Q_SLOTS:
         QFETCH(QString, clipboard);
         m_view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        if (with.startsWith(u"search")) {
+            press(Qt::Key_F, Qt::ControlModifier);
+            m_view->rebuildNow();
+            QTRY_VERIFY(m_view->searchBar()->field()->hasFocus());
+            QTest::keyClicks(m_view->searchBar()->field(), u"report"_qs);
+            QTRY_VERIFY(m_view->remindersData().searchResults().has_value());
+            m_view->rebuildNow();
+            QTRY_VERIFY(row(u"report"_qs));
+            if (with == u"search selection")
+                m_view->searchBar()->field()->selectAll();
+        }
         ReminderItemView *report = row(u"report"_qs);
         m_view->rowContext().rowHovered(report->item(), true, report);
         const auto closePanel = qScopeGuard([] { FilterPanelController::shared().close(); });
@@ -407,7 +420,7 @@ private Q_SLOTS:
         QSignalSpy copied(&m_view->rowContext(), &ReminderRowContext::copiedNotice);
         QTest::keyClick(m_view->windowHandle(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
-        QCOMPARE(copied.count(), with.isEmpty() ? 1 : 0);
+        QCOMPARE(copied.count(), with.isEmpty() || with == u"search" ? 1 : 0);
     }
 
     // A row that has nothing to copy says so, and only so.

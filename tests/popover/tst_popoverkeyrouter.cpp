@@ -64,8 +64,9 @@ private Q_SLOTS:
         search.showingSearch = true;
         QTest::newRow("letter in search goes to the field") << search << typed(u"a"_qs) << Action::passOn;
         QTest::newRow("Escape in search") << search << escape << Action::endSearch;
-        QTest::newRow("Ctrl+C in search copies the field's text") << search << typed(u"\x03"_qs, Qt::ControlModifier,
-                                                                                    Qt::Key_C) << Action::passOn;
+        // The coordinator leaves it to the field when the field has a selection.
+        QTest::newRow("Ctrl+C in search is for the hovered result")
+            << search << typed(u"\x03"_qs, Qt::ControlModifier, Qt::Key_C) << Action::copyShortcut;
         QTest::newRow("Ctrl+C over the lists") << lists() << typed(u"\x03"_qs, Qt::ControlModifier, Qt::Key_C)
                                                << Action::copyShortcut;
 
