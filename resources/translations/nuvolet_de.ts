@@ -1102,5 +1102,9 @@
         <source>newReminderNeedsListMessage</source>
         <translation>Eine neue Erinnerung braucht eine Liste. Legen Sie eine wie oben beschrieben an und fügen Sie dann die Erinnerung hinzu.</translation>
     </message>
+    <message>
+        <source>unreadableRemindersShowFewerButton</source>
+        <translation>Weniger anzeigen</translation>
+    </message>
 </context>
 </TS>

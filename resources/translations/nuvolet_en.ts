@@ -1102,5 +1102,9 @@
         <source>newReminderNeedsListMessage</source>
         <translation>A new reminder needs a list. Make one as described above, then add the reminder.</translation>
     </message>
+    <message>
+        <source>unreadableRemindersShowFewerButton</source>
+        <translation>Show fewer</translation>
+    </message>
 </context>
 </TS>

@@ -264,7 +264,8 @@
     X(completeReminderAccessibilityLabel) \
     X(reopenReminderAccessibilityLabel) \
     X(completeReminderFailedMessage) \
-    X(newReminderNeedsListMessage)
+    X(newReminderNeedsListMessage) \
+    X(unreadableRemindersShowFewerButton)
 
 enum class LocalizedKey : quint16 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,

@@ -153,14 +153,16 @@ private Q_SLOTS:
 
     void shouldNameTheFilesAListCannotRead_data() { addLooks(); }
 
-    // Files the store cannot show are named on their list with the reason, in place of "All reminders completed";
-    // a file written in Latin-1 is shown.
+    // Files the store cannot show are named on their list with the reason, in place of "All reminders completed",
+    // the first three of them and, a click away, all; a file written in Latin-1 is shown.
     void shouldNameTheFilesAListCannotRead()
     {
         QFETCH(QString, scheme);
         QFETCH(QString, language);
         user().addList(u"home"_qs, "Home");
         user().addList(u"work"_qs, "Work");
+        for (const QString &name : {u"a-broken"_qs, u"b-broken"_qs, u"c-broken"_qs, u"d-broken"_qs})
+            UserFolders::writeFile(user().store() + u"/work/"_qs + name + u".ics"_qs, "not a calendar");
         const QByteArray two = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
                                "BEGIN:VTODO\r\nUID:cat\r\nSUMMARY:Feed the cat\r\nEND:VTODO\r\n"
                                "BEGIN:VTODO\r\nUID:dog\r\nSUMMARY:Walk the dog\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
@@ -176,6 +178,20 @@ private Q_SLOTS:
         screenshot(u"popover-unreadable-"_qs + dataTag().toLower(), x().geometry(popover()));
         QCOMPARE(readWholeFile(user().store() + u"/home/pets.ics"_qs), two);
 
+        const auto named = [this] {
+            int count = 0;
+            for (const QString &name : {u"a-broken"_qs, u"b-broken"_qs, u"c-broken"_qs, u"d-broken"_qs})
+                count += has(u"StaticText"_qs, name + u".ics"_qs, true) ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(named(), 3);
+        const std::optional<AccessibleNode> more =
+            node(u"Button"_qs, language == u"de" ? u"und 1 weitere Datei"_qs : u"and 1 more file"_qs, true);
+        QVERIFY2(more, readDump().constData());
+        QVERIFY(clickAt(more->place.center()));
+        QTRY_VERIFY2_WITH_TIMEOUT(named() == 4, readDump().constData(), 10000);
+        QVERIFY(hasRow(u"report"_qs));
+        screenshot(u"popover-unreadable-all-"_qs + dataTag().toLower(), x().geometry(popover()));
     }
 
 private:

@@ -150,6 +150,55 @@ private Q_SLOTS:
             QVERIFY(!empty->isVisible());
     }
 
+    // More files than the note names: the line that counts them shows them all, and again only the first few; a
+    // reload keeps the note as the user left it.
+    void shouldShowEveryFileAListCannotRead()
+    {
+        UserPreferences::shared().setShowUpcomingReminders(false);
+        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
+        for (int i = 1; i <= 5; ++i)
+            replaceReminderFile(m_store->root(), u"home"_qs, u"bad%1.ics"_qs.arg(i), "not iCalendar");
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        const auto note = [this] {
+            const QList<ListProblemView *> notes = m_view->findChildren<ListProblemView *>();
+            for (ListProblemView *shown : notes)
+                if (shown->isVisible() && shown->accessibleName().contains(u"bad"_qs))
+                    return shown;
+            return static_cast<ListProblemView *>(nullptr);
+        };
+        const auto named = [&note] {
+            const QString text = note()->findChild<QLabel *>(u"listProblemMessage"_qs)->text();
+            int count = 0;
+            for (int i = 1; i <= 5; ++i)
+                count += text.contains(u"bad%1.ics"_qs.arg(i)) ? 1 : 0;
+            return count;
+        };
+        QVERIFY(note());
+        QCOMPARE(named(), 3);
+        auto *more = note()->findChild<QPushButton *>(u"unreadableFilesMoreButton"_qs);
+        QVERIFY(more && more->isVisible());
+        QCOMPARE(more->text(), u"and 2 more files."_qs);
+        // The names and the button take the note's width, from its left.
+        QTRY_VERIFY(note()->findChild<QLabel *>(u"listProblemMessage"_qs)->width() > note()->width() * 3 / 4);
+        QCOMPARE(more->x(), note()->findChild<QLabel *>(u"listProblemMessage"_qs)->x());
+        const int shortHeight = note()->height();
+
+        QTest::mouseClick(more, Qt::LeftButton);
+        QCOMPARE(named(), 5);
+        QCOMPARE(more->text(), nvlLocalized(LocalizedKey::unreadableRemindersShowFewerButton));
+        // The list makes room for the longer note: the row under it moves down.
+        QTRY_VERIFY(note()->height() > shortHeight);
+        QTRY_VERIFY(row(u"late"_qs)->y() >= note()->y() + note()->height());
+
+        add(u"work"_qs, "new", "Something new");
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        QCOMPARE(named(), 5);
+        QTest::mouseClick(note()->findChild<QPushButton *>(u"unreadableFilesMoreButton"_qs), Qt::LeftButton);
+        QCOMPARE(named(), 3);
+    }
+
     void shouldShowSectionsAndRowsWithAccessibleNames()
     {
         QCOMPARE(m_view->mainContent(), MainContent::lists);
