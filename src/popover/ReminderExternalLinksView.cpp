@@ -166,6 +166,13 @@ void CopyLinkButton::setCopied(bool copied)
     setIcon(PopoverSymbols::tintedIcon(copied ? u"checkmark"_qs : u"doc.on.doc"_qs, secondary));
 }
 
+void CopyLinkButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        setCopied(m_copied);
+    QToolButton::changeEvent(event);
+}
+
 ReminderExternalLinksView::ChipLook ReminderExternalLinksView::look(const ReminderExternalLinks::Link &link,
                                                                       bool isCompact)
 {

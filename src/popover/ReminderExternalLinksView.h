@@ -52,6 +52,10 @@ public:
     explicit CopyLinkButton(const QUrl &url, QWidget *parent = nullptr);
     bool isCopied() const { return m_copied; }
 
+protected:
+    // A new appearance draws the icon in the new text colour.
+    void changeEvent(QEvent *event) override;
+
 private:
     void setCopied(bool copied);
     QUrl m_url;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -110,6 +111,37 @@ private Q_SLOTS:
         QVERIFY(button.isCopied());
         QVERIFY(shown->remainingTime() > 150);
         QTRY_VERIFY_WITH_TIMEOUT(!button.isCopied(), 2000);
+    }
+
+    // The copy button of the edit form's chips takes the new text colour when the appearance changes while it shows.
+    void shouldDrawTheCopyButtonInTheNewAppearance()
+    {
+        const auto restore = qScopeGuard([] { applyAppearance(NvlColorScheme::system); });
+        applyAppearance(NvlColorScheme::light);
+        ReminderExternalLinks links;
+        links.links = {{QUrl(u"https://example.org/a"_qs), Source::attached}};
+        ReminderExternalLinksView view(links, false);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *copy = view.findChild<CopyLinkButton *>();
+        QVERIFY(copy);
+        const auto ink = [copy] {
+            // The lightness of the icon's most opaque pixel.
+            const QImage image = copy->icon().pixmap(QSize(10, 10)).toImage();
+            QColor strongest(Qt::transparent);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).alpha() > strongest.alpha())
+                        strongest = image.pixelColor(x, y);
+            return strongest.lightness();
+        };
+        QVERIFY2(ink() < 128, qPrintable(QString::number(ink())));
+        applyAppearance(NvlColorScheme::dark);
+        QTRY_VERIFY2(ink() > 128, qPrintable(QString::number(ink())));
+        copy->click();   // the checkmark too
+        QVERIFY2(ink() > 128, qPrintable(QString::number(ink())));
+        applyAppearance(NvlColorScheme::light);
+        QTRY_VERIFY2(ink() < 128, qPrintable(QString::number(ink())));
     }
 
     void shouldShowTagsAsPlainTextPills()
