@@ -199,6 +199,9 @@ ReminderExternalLinksView::ReminderExternalLinksView(const ReminderExternalLinks
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
         scroll->setFixedHeight(chipHeight);
+        // A scroll area would take any height it is offered: a row in a list shorter than the popover would grow,
+        // its chips standing in the middle of the room.
+        scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         scroll->viewport()->setAutoFillBackground(false);
         auto *line = new QWidget;
         line->setAutoFillBackground(false);

@@ -199,6 +199,48 @@ private Q_SLOTS:
         QCOMPARE(named(), 3);
     }
 
+    // A search result with notes and links is laid out as the same reminder's row in its list: its chips follow its
+    // notes at the same distance.
+    void shouldLayOutASearchResultAsItsRow()
+    {
+        UserPreferences &preferences = UserPreferences::shared();
+        preferences.setShowUpcomingReminders(false);
+        preferences.setShowNotesInReminderItem(true);
+        preferences.setShowExternalLinksInReminderItem(true);
+        add(u"home"_qs, "beds", "Plan the vegetable beds",
+            "URL:https://seeds.example.org/|DESCRIPTION:Carrots by the fence\\, beans along the path");
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(5000));
+        m_view->rebuildNow();
+        const auto gapAboveChips = [this]() -> int {
+            ReminderItemView *beds = row(u"beds"_qs);
+            if (!beds)
+                return -1000;
+            const QWidget *notes = beds->findChild<QWidget *>(u"reminderNotes"_qs);
+            const QWidget *chip = beds->findChild<ExternalLinkChip *>();
+            if (!notes || !chip || !chip->isVisible())
+                return -1000;
+            return chip->mapTo(beds, QPoint(0, 0)).y() - notes->mapTo(beds, QPoint(0, notes->height())).y();
+        };
+        QTRY_VERIFY(gapAboveChips() > -1000);
+        const int inList = gapAboveChips();
+        QVERIFY2(inList >= 0 && inList < 12, qPrintable(QString::number(inList)));
+
+        m_view->activateWindow();
+        press(Qt::Key_F, Qt::ControlModifier);
+        m_view->rebuildNow();
+        QTRY_VERIFY(m_view->searchBar()->field()->hasFocus());
+        QTest::keyClicks(m_view->searchBar()->field(), u"vegetable"_qs);
+        QTRY_VERIFY(m_view->remindersData().searchResults() && m_view->remindersData().searchResults()->size() == 1);
+        m_view->rebuildNow();
+        QTRY_VERIFY(gapAboveChips() > -1000);
+        QApplication::processEvents();
+        QCOMPARE(gapAboveChips(), inList);
+        // However much room the list has below its one row, the row takes only what it needs.
+        const ReminderItemView *result = row(u"beds"_qs);
+        QCOMPARE(result->height(), result->heightForWidth(result->width()));
+    }
+
     void shouldShowSectionsAndRowsWithAccessibleNames()
     {
         QCOMPARE(m_view->mainContent(), MainContent::lists);
