@@ -1106,5 +1106,15 @@
         <source>unreadableRemindersShowFewerButton</source>
         <translation>Weniger anzeigen</translation>
     </message>
+    <message>
+        <source>linkNotOpenedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ wird von hier aus nicht geöffnet: Geöffnet werden nur Web- und E-Mail-Links.</translation>
+    </message>
+    <message>
+        <source>linkOpenFailedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ konnte nicht geöffnet werden: Es wurde kein Programm für solche Links gefunden.</translation>
+    </message>
 </context>
 </TS>

@@ -1106,5 +1106,15 @@
         <source>unreadableRemindersShowFewerButton</source>
         <translation>Show fewer</translation>
     </message>
+    <message>
+        <source>linkNotOpenedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ is not opened from here: only web and mail links are.</translation>
+    </message>
+    <message>
+        <source>linkOpenFailedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ could not be opened: no program for such links was found.</translation>
+    </message>
 </context>
 </TS>

@@ -265,7 +265,9 @@
     X(reopenReminderAccessibilityLabel) \
     X(completeReminderFailedMessage) \
     X(newReminderNeedsListMessage) \
-    X(unreadableRemindersShowFewerButton)
+    X(unreadableRemindersShowFewerButton) \
+    X(linkNotOpenedMessage) \
+    X(linkOpenFailedMessage)
 
 enum class LocalizedKey : quint16 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,

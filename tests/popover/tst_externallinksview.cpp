@@ -2,10 +2,14 @@
 #include "SharedSettingsFixture.h"
 
 #include "app/StyleKit.h"
+#include "data/Localization.h"
+#include "data/TextUtilities.h"
 #include "popover/ReminderExternalLinksView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,6 +18,8 @@
 
 using Link = ReminderExternalLinks::Link;
 using Source = ReminderExternalLinks::Source;
+
+Q_DECLARE_METATYPE(LocalizedKey)
 
 class ExternalLinksViewTest : public QObject
 {
@@ -111,6 +117,42 @@ private Q_SLOTS:
         QVERIFY(button.isCopied());
         QVERIFY(shown->remainingTime() > 150);
         QTRY_VERIFY_WITH_TIMEOUT(!button.isCopied(), 2000);
+    }
+
+    // A chip that opens nothing says so under the chips, in either form, naming the link.
+    void shouldSayWhenALinkCannotBeOpened_data()
+    {
+        QTest::addColumn<bool>("isCompact");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<LocalizedKey>("message");
+        // The test platform opens nothing, like a desktop without a browser.
+        QTest::newRow("row, a web page without a browser") << true << u"https://example.org/a"_qs
+                                                            << LocalizedKey::linkOpenFailedMessage;
+        QTest::newRow("row, a local file") << true << u"file:///home/ann/plan.txt"_qs
+                                           << LocalizedKey::linkNotOpenedMessage;
+        QTest::newRow("form, a mail address without a mail program") << false << u"mailto:ann@example.org"_qs
+                                                                     << LocalizedKey::linkOpenFailedMessage;
+        QTest::newRow("form, a local file") << false << u"file:///home/ann/plan.txt"_qs
+                                            << LocalizedKey::linkNotOpenedMessage;
+    }
+    void shouldSayWhenALinkCannotBeOpened()
+    {
+        QFETCH(bool, isCompact);
+        QFETCH(QString, url);
+        QFETCH(LocalizedKey, message);
+        ReminderExternalLinks links;
+        links.links = {{QUrl(url), Source::text}};
+        ReminderExternalLinksView view(links, isCompact);
+        view.resize(300, view.sizeHint().height());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(!view.failureMessage());
+        QTest::mouseClick(view.chips().constFirst(), Qt::LeftButton);
+        QLabel *failure = view.failureMessage();
+        QVERIFY(failure && failure->isVisible());
+        QCOMPARE(failure->textFormat(), Qt::PlainText);
+        QCOMPARE(failure->text(), nvlLocalized(message, {isolatedUserText(QUrl(url).toString())}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(failure)->text(QAccessible::Name), failure->text());
     }
 
     // The copy button of the edit form's chips takes the new text colour when the appearance changes while it shows.
