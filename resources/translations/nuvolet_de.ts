@@ -1111,5 +1111,23 @@
         <source>editReminderTooLargeMessage</source>
         <translation>Zu groß zum Speichern: Die Datei der Erinnerung wäre größer als 1 MiB, mehr als Nuvolet liest. Kürzen Sie die Notizen; Ihre Eingaben sind noch da.</translation>
     </message>
+    <message>
+        <source>newReminderNeedsListMessage</source>
+        <translation>Eine neue Erinnerung braucht eine Liste. Legen Sie eine wie oben beschrieben an und fügen Sie dann die Erinnerung hinzu.</translation>
+    </message>
+    <message>
+        <source>unreadableRemindersShowFewerButton</source>
+        <translation>Weniger anzeigen</translation>
+    </message>
+    <message>
+        <source>linkNotOpenedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ wird von hier aus nicht geöffnet: Geöffnet werden nur Web- und E-Mail-Links.</translation>
+    </message>
+    <message>
+        <source>linkOpenFailedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ konnte nicht geöffnet werden: Es wurde kein Programm für solche Links gefunden.</translation>
+    </message>
 </context>
 </TS>

@@ -1111,5 +1111,23 @@
         <source>editReminderTooLargeMessage</source>
         <translation>Too large to save: the reminder’s file would pass 1 MiB, more than Nuvolet reads. Shorten the notes; what you typed is still here.</translation>
     </message>
+    <message>
+        <source>newReminderNeedsListMessage</source>
+        <translation>A new reminder needs a list. Make one as described above, then add the reminder.</translation>
+    </message>
+    <message>
+        <source>unreadableRemindersShowFewerButton</source>
+        <translation>Show fewer</translation>
+    </message>
+    <message>
+        <source>linkNotOpenedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ is not opened from here: only web and mail links are.</translation>
+    </message>
+    <message>
+        <source>linkOpenFailedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ could not be opened: no program for such links was found.</translation>
+    </message>
 </context>
 </TS>

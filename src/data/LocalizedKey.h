@@ -266,7 +266,11 @@
     X(completeReminderFailedMessage) \
     X(shortcutRecorderPrompt) \
     X(unreadableReminderNameNotUtf8Line) \
-    X(editReminderTooLargeMessage)
+    X(editReminderTooLargeMessage) \
+    X(newReminderNeedsListMessage) \
+    X(unreadableRemindersShowFewerButton) \
+    X(linkNotOpenedMessage) \
+    X(linkOpenFailedMessage)
 
 enum class LocalizedKey : quint16 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,

@@ -253,6 +253,12 @@ bool ContentView::handleKeyDown(QKeyEvent *event, QWidget *receiver)
         return true;
     case PopoverKeyRouter::Action::copyShortcut:
         return m_copyShortcut && m_copyShortcut();
+    case PopoverKeyRouter::Action::explainListNeeded:
+        // Only the no-lists view shows how a list is made; a store that cannot be used says why instead.
+        if (m_content != MainContent::noLists || !m_loaded)
+            return false;
+        m_noLists->showListNeeded();
+        return true;
     }
     return false;
 }
@@ -260,6 +266,7 @@ bool ContentView::handleKeyDown(QKeyEvent *event, QWidget *receiver)
 void ContentView::resetOnPopoverClose()
 {
     m_completion->finishAll();
+    m_noLists->hideListNeeded();
     m_data->setShowingSearch(false);
     m_data->setShowingRecentReminders(false);
 }
