@@ -5,7 +5,10 @@
 #include "StoreTestSupport.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,6 +42,39 @@ class CalendarStoreFaultsTest : public QObject
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    // Folders marked append-only while it lives: files can be added to them, none removed, by root too (a folder that
+    // checks as writable and yet lets nothing go). `marked` is false where the user or the file system may not mark
+    // them.
+    struct AppendOnlyFolders
+    {
+        explicit AppendOnlyFolders(QStringList paths) : folders(std::move(paths))
+        {
+            for (const QString &folder : std::as_const(folders))
+                marked = setAppendOnly(folder, true) && marked;
+        }
+        ~AppendOnlyFolders()
+        {
+            for (const QString &folder : std::as_const(folders))
+                setAppendOnly(folder, false);
+        }
+        static bool setAppendOnly(const QString &folder, bool on)
+        {
+            const int fd = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                return false;
+            int flags = 0;
+            bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+            if (done) {
+                flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+                done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+            ::close(fd);
+            return done;
+        }
+        QStringList folders;
+        bool marked = true;
+    };
 
 private Q_SLOTS:
     void shouldKeepTheOtherWritersChange()
@@ -185,6 +221,34 @@ private Q_SLOTS:
         QVERIFY2(error.contains("1 MiB"), qPrintable(error));
         QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden), QStringList{"r.ics"});
         QCOMPARE(readFile(list + "/r.ics"), bytes);
+    }
+
+    // A removal of several reminders that fails partway (a folder that checks as writable lets nothing go) stops
+    // there: those before it are gone, it and those after it stay, and the error says why.
+    void shouldStopRemovingAtTheFirstFailure()
+    {
+        QTemporaryDir dir;
+        for (const char *uid : {"a", "b"})
+            writeFile(dir.path() + "/work/" + uid + ".ics", todo(uid));
+        writeFile(dir.path() + "/home/c.ics", todo("c"));
+        writeFile(dir.path() + "/work/d.ics", todo("d"));
+        const AppendOnlyFolders appendOnly({dir.path() + "/home"});
+        if (!appendOnly.marked)
+            QSKIP("the file system or the user cannot mark a folder append-only");
+
+        EKEventStore store(dir.path());
+        QList<EKReminderPtr> reminders = fetchAll(store);
+        std::sort(reminders.begin(), reminders.end(), [](const EKReminderPtr &x, const EKReminderPtr &y) {
+            return x->calendarItemIdentifier() < y->calendarItemIdentifier();
+        });
+        QCOMPARE(reminders.size(), 4);
+        QString error;
+        EKReminderPtr failed;
+        QVERIFY(!store.removeReminders(reminders, &error, &failed));
+        QCOMPARE(failed, reminders[2]);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(QDir(dir.path() + "/work").entryList({"*.ics"}), QStringList{"d.ics"});
+        QCOMPARE(QDir(dir.path() + "/home").entryList({"*.ics"}), QStringList{"c.ics"});
     }
 
     void shouldSaveFilesWhoseNamesAreNearTheLimit()
