@@ -155,7 +155,7 @@ private:
     static bool holdsSameReminder(const nvl::calendarstore::ParsedContent &content, const QString &uid,
                                   QString *error);
     bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,
-                            QString *copyPath, QString *error);
+                            QString *copyPath, nvl::calendarstore::FileIdentity *copyIdentity, QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);
     void watch();
     void followRoot();

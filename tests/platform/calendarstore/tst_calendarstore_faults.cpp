@@ -223,6 +223,53 @@ private Q_SLOTS:
         QCOMPARE(readFile(list + "/r.ics"), bytes);
     }
 
+    // Moving writes the reminder into its new list, then removes it from the old one. When the old file cannot go,
+    // the new one goes again: the reminder is never left in both lists. When that fails too, the error names the
+    // file left behind.
+    void shouldMoveWhollyOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("newListLetsGo");
+        QTest::newRow("the new file goes again") << true;
+        QTest::newRow("the new file cannot go either") << false;
+    }
+    void shouldMoveWhollyOrNotAtAll()
+    {
+        QFETCH(bool, newListLetsGo);
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/work/r.ics", todo("r"));
+        writeFile(dir.path() + "/home/h.ics", todo("h"));
+        const QByteArray before = readFile(dir.path() + "/work/r.ics");
+        const AppendOnlyFolders appendOnly(newListLetsGo ? QStringList{dir.path() + "/work"}
+                                                         : QStringList{dir.path() + "/work", dir.path() + "/home"});
+        if (!appendOnly.marked)
+            QSKIP("the file system or the user cannot mark a folder append-only");
+
+        EKEventStore store(dir.path());
+        const QList<EKReminderPtr> reminders = fetchAll(store);
+        const auto found = std::find_if(reminders.begin(), reminders.end(),
+                                        [](const EKReminderPtr &x) { return x->calendarItemIdentifier() == u"r"; });
+        QVERIFY(found != reminders.end());
+        const EKReminderPtr r = *found;
+        r->setCalendar(store.calendarWithIdentifier(u"home"_qs));
+        QString error;
+        QVERIFY(!store.saveReminder(r, true, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readFile(dir.path() + "/work/r.ics"), before);
+        const QStringList left = newListLetsGo ? QStringList{"h.ics"} : QStringList{"h.ics", "r.ics"};
+        QCOMPARE(QDir(dir.path() + "/home").entryList({"*.ics"}, QDir::Files | QDir::Hidden), left);
+        QVERIFY2(error.contains(dir.path() + "/work/r.ics"), qPrintable(error));
+        QCOMPARE(error.contains(dir.path() + "/home/r.ics"), !newListLetsGo);
+        if (newListLetsGo) {
+            EKEventStore fresh(dir.path());
+            const QList<EKReminderPtr> after = fetchAll(fresh);
+            QCOMPARE(after.size(), 2);
+            QCOMPARE(std::count_if(after.begin(), after.end(), [](const EKReminderPtr &x) {
+                         return x->calendarItemIdentifier() == u"r" && x->calendar()->calendarIdentifier() == u"work";
+                     }),
+                     1);
+        }
+    }
+
     // A removal of several reminders that fails partway (a folder that checks as writable lets nothing go) stops
     // there: those before it are gone, it and those after it stay, and the error says why.
     void shouldStopRemovingAtTheFirstFailure()
