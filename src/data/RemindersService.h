@@ -72,9 +72,9 @@ public:
                                      Completion<QList<TagReminderList>> completion);
     // Removes with commit. A failure is printed as "Error removing reminder: <text>" and given back in `error`.
     virtual bool removeReminder(const EKReminderPtr &reminder, QString *error = nullptr);
-    // Whether removing the reminder now would find nothing in its way; `error` says what is (a folder that cannot
-    // be written in the interface language).
-    virtual bool canRemoveReminder(const EKReminderPtr &reminder, QString *error = nullptr);
+    // Removes with commit, in the given order: none when one of them is in the way, else until one fails
+    // (EKEventStore::removeReminders). A failure is printed and given back as by removeReminder.
+    virtual bool removeReminders(const QList<EKReminderPtr> &reminders, QString *error = nullptr);
 
     // What acting on a reminder starts from: its file read again (EKEventStore::Reading says what was found).
     EKEventStore::Reading readAgain(const EKReminderPtr &reminder) { return m_store->readAgain(reminder); }
@@ -117,6 +117,9 @@ private:
     // The failure text for this reminder: a folder that cannot be written (a read-only share, a backup) is told in
     // the interface language, anything else in the store's own words.
     QString failureText(const EKReminderPtr &reminder, const QString &storeText) const;
+    // Prints the store's failure with `failurePrefix` and gives it back in `error` (see failureText); false.
+    bool failed(const char *failurePrefix, const EKReminderPtr &reminder, const QString &storeText,
+                QString *error) const;
 
     std::unique_ptr<EKEventStore> m_store;
 };

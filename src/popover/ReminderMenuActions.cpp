@@ -122,20 +122,13 @@ std::optional<ReminderRemoval::Subtree> ReminderRemoval::subtree(const EKReminde
 
 bool ReminderRemoval::remove(const Subtree &tree)
 {
-    const QList<EKReminderPtr> removed = tree.subtasks + QList<EKReminderPtr>{tree.reminder};
+    // The parent last: should one fail after all (another program acting in between), no subtask is left without its
+    // parent.
     QString error;
-    const auto failed = [this, &error] {
-        m_reporter(nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle), error);
-        return false;
-    };
-    for (const EKReminderPtr &reminder : removed)
-        if (!m_service.canRemoveReminder(reminder, &error))
-            return failed();
-    // Should one fail after all (another program acting in between), no subtask is left without its parent.
-    for (const EKReminderPtr &reminder : removed)
-        if (!m_service.removeReminder(reminder, &error))
-            return failed();
-    return true;
+    if (m_service.removeReminders(tree.subtasks + QList<EKReminderPtr>{tree.reminder}, &error))
+        return true;
+    m_reporter(nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle), error);
+    return false;
 }
 
 namespace {

@@ -347,8 +347,7 @@ private Q_SLOTS:
                                    "werden."_qs;
     }
 
-    // Saving into or removing from a folder that cannot be written, and asking whether a removal could be done, say
-    // which folder, in the interface language; the printed line keeps the store's own words. Root may write
+    // Saving into or removing from a folder that cannot be written, one reminder or several, say which folder, in the interface language; the printed line keeps the store's own words. Root may write
     // anything: the child runs as an ordinary user.
     void shouldSayWhichFolderIsReadOnly()
     {
@@ -379,12 +378,12 @@ private Q_SLOTS:
             const QString told = expected.arg(work);
             QString saveError;
             QString removeError;
-            QString canRemoveError;
+            QString removeAllError;
             QByteArray output = printed([&] {
                 service.saveReminder(reminder, &saveError);
                 service.removeReminder(reminder, &removeError);
             });
-            if (service.canRemoveReminder(reminder, &canRemoveError) || canRemoveError != told)
+            if (service.removeReminders({reminder}, &removeAllError) || removeAllError != told)
                 ::_exit(104);
             ::_exit(saveError == told && removeError == told && output.contains(QFile::encodeName(work))
                         && !output.contains("so no reminder") && !output.contains("schreibgesch") ? 0 : 103);

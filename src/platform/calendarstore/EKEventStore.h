@@ -110,9 +110,12 @@ public:
     // pass the size the store reads (1 MiB) is never written: saving then fails.
     bool saveReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
     bool removeReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
-    // Whether removing the reminder now would find nothing in its way: access, its file still holding it, a folder
-    // that lets it go. *error says what is in the way.
-    bool canRemoveReminder(const EKReminderPtr &reminder, QString *error = nullptr) const;
+    // Removes the reminders in the given order, with commit. None goes when one of them is in the way (no access,
+    // its file no longer holding it, a folder that does not let it go); each file is looked at once for that. A
+    // failure while removing (another program acting in between) stops there: those before it stay removed.
+    // *failed is the reminder that was in the way or failed.
+    bool removeReminders(const QList<EKReminderPtr> &reminders, QString *error = nullptr,
+                         EKReminderPtr *failed = nullptr);
     // Whether saving the reminder now would make its file larger than the store reads, and so fail.
     bool isTooLargeToSave(const EKReminder &reminder) const;
     bool commit(QString *error = nullptr);
@@ -138,13 +141,21 @@ private:
     std::optional<QByteArray> composedFile(const EKReminder &reminder, const nvl::calendarstore::ReminderRecord &before,
                                            const nvl::calendarstore::ReminderRecord &wanted, const QDateTime &now,
                                            nvl::calendarstore::FileIdentity *read, QString *error) const;
-    bool deleteReminder(const EKReminderPtr &reminder, QString *error);
-    // The path of the reminder's file when removing it would find nothing in its way; else nothing and *error.
-    std::optional<QString> removablePath(const EKReminder &reminder, QString *error) const;
+    // A file found removable: where it is and what it was then.
+    struct RemovableFile
+    {
+        QString path;
+        nvl::calendarstore::FileIdentity identity;
+    };
+    // The reminder's file when removing it would find nothing in its way; else nothing and *error. `folders` keeps
+    // what was found of each list's folder (what keeps it from letting a file go, or empty), so that a removal of
+    // many looks at each folder once.
+    std::optional<RemovableFile> removableFile(const EKReminder &reminder, QHash<QString, QString> &folders,
+                                               QString *error) const;
     static bool holdsSameReminder(const nvl::calendarstore::ParsedContent &content, const QString &uid,
                                   QString *error);
     bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,
-                            QString *copyPath, QString *error);
+                            QString *copyPath, nvl::calendarstore::FileIdentity *copyIdentity, QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);
     void watch();
     void followRoot();

@@ -143,6 +143,19 @@ bool fitsTheStore(const QByteArray &bytes, QString *error)
     return false;
 }
 
+// Takes a file this save wrote away again when the save cannot be finished, so that the failure leaves nothing
+// changed. When that fails, or another program changed the file meanwhile (it is theirs then), the file is left and
+// *error says so: `left` names it with %1 and says why with %2.
+bool takeBack(const QString &path, const FileIdentity &written, const QString &left, QString *error)
+{
+    QString why = EKEventStore::tr("another program changed it meanwhile");
+    if (fileops::identityOf(path) == std::optional(written) && fileops::removeFile(path, &why))
+        return true;
+    const QString told = left.arg(path, why);
+    *error = error->isEmpty() ? told : *error + u' ' + told;
+    return false;
+}
+
 } // namespace
 
 // Whether the file as it is now still holds the reminder that was read: another program may have put another item
@@ -230,13 +243,13 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
     // The completed copy of an occurrence goes again unless the series it was split from is written too: a
     // failure leaves nothing changed, and completing later makes one copy.
     QString copyPath;
-    auto takeBackCopy = qScopeGuard([&copyPath, error] {
-        QString removal;
-        if (!copyPath.isEmpty() && !fileops::removeFile(copyPath, &removal))
-            *error += u' ' + tr("The completed copy %1 could not be removed again: %2").arg(copyPath, removal);
+    FileIdentity copyIdentity;
+    auto takeBackCopy = qScopeGuard([&copyPath, &copyIdentity, error] {
+        if (!copyPath.isEmpty())
+            takeBack(copyPath, copyIdentity, tr("The completed copy %1 could not be removed again: %2"), error);
     });
     if (!before.completed && wanted.completed && !wanted.rules.isEmpty() && wanted.due && !reminder->isNew())
-        if (!completeOccurrence(reminder, wanted, &copyPath, error))
+        if (!completeOccurrence(reminder, wanted, &copyPath, &copyIdentity, error))
             return false;
 
     QString name;
@@ -272,16 +285,24 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
                 }
                 continue;
             }
-            // A move writes the new file first, then removes the old one (if it is still what was read).
+            // A move writes the new file first, then removes the old one (if it is still what was read). The new one
+            // goes again when the old one changed meanwhile (to be written anew from what it holds now) or cannot
+            // go: the reminder is never left in both lists.
             if (!createItem(dir, reminder->fileName(), written, &name, &identity, error))
                 return false;
+            const QString newPath = dir + u'/' + name;
+            const QString newLeft = tr("The reminder's file in its new list, %1, could not be removed again: %2");
             const auto stillThere = fileops::identityOf(oldPath);
             if (stillThere && !(*stillThere == currentIdentity)) {
-                fileops::removeFile(dir + u'/' + name, &why);
+                if (!takeBack(newPath, identity, newLeft, error))
+                    return false;
                 continue;
             }
-            if (stillThere && !fileops::removeFile(oldPath, error))
+            if (stillThere && !fileops::removeFile(oldPath, &why)) {
+                *error = tr("The reminder's file %1 could not be removed from its old list: %2").arg(oldPath, why);
+                takeBack(newPath, identity, newLeft, error);
                 return false;
+            }
             m_index->noteRemoved(oldList, reminder->fileName());
             done = true;
         }
@@ -307,10 +328,10 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
 }
 
 // Completing an occurrence of a recurring reminder: a completed copy (new UID, no recurrence) is written into the
-// list (*copyPath names it), and `wanted` becomes the reminder moved to its next occurrence. With no next occurrence
-// `wanted` stays a plain completion.
+// list (*copyPath names it, *copyIdentity is what was written), and `wanted` becomes the reminder moved to its next
+// occurrence. With no next occurrence `wanted` stays a plain completion.
 bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRecord &wanted, QString *copyPath,
-                                      QString *error)
+                                      FileIdentity *copyIdentity, QString *error)
 {
     const DateComponents due = *wanted.due;
     const DateComponents start = wanted.start && wanted.start->hasDate() ? *wanted.start : due;
@@ -344,8 +365,7 @@ bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRec
     if (!fitsTheStore(copyBytes, error))
         return false;
     QString copyName;
-    FileIdentity copyIdentity;
-    if (!createItem(dir, fileops::safeFileNameFor(copy.uid), copyBytes, &copyName, &copyIdentity, error))
+    if (!createItem(dir, fileops::safeFileNameFor(copy.uid), copyBytes, &copyName, copyIdentity, error))
         return false;
     *copyPath = dir + u'/' + copyName;
 

@@ -5,7 +5,10 @@
 #include "StoreTestSupport.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,6 +42,39 @@ class CalendarStoreFaultsTest : public QObject
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    // Folders marked append-only while it lives: files can be added to them, none removed, by root too (a folder that
+    // checks as writable and yet lets nothing go). `marked` is false where the user or the file system may not mark
+    // them.
+    struct AppendOnlyFolders
+    {
+        explicit AppendOnlyFolders(QStringList paths) : folders(std::move(paths))
+        {
+            for (const QString &folder : std::as_const(folders))
+                marked = setAppendOnly(folder, true) && marked;
+        }
+        ~AppendOnlyFolders()
+        {
+            for (const QString &folder : std::as_const(folders))
+                setAppendOnly(folder, false);
+        }
+        static bool setAppendOnly(const QString &folder, bool on)
+        {
+            const int fd = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                return false;
+            int flags = 0;
+            bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+            if (done) {
+                flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+                done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+            ::close(fd);
+            return done;
+        }
+        QStringList folders;
+        bool marked = true;
+    };
 
 private Q_SLOTS:
     void shouldKeepTheOtherWritersChange()
@@ -185,6 +221,81 @@ private Q_SLOTS:
         QVERIFY2(error.contains("1 MiB"), qPrintable(error));
         QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden), QStringList{"r.ics"});
         QCOMPARE(readFile(list + "/r.ics"), bytes);
+    }
+
+    // Moving writes the reminder into its new list, then removes it from the old one. When the old file cannot go,
+    // the new one goes again: the reminder is never left in both lists. When that fails too, the error names the
+    // file left behind.
+    void shouldMoveWhollyOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("newListLetsGo");
+        QTest::newRow("the new file goes again") << true;
+        QTest::newRow("the new file cannot go either") << false;
+    }
+    void shouldMoveWhollyOrNotAtAll()
+    {
+        QFETCH(bool, newListLetsGo);
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/work/r.ics", todo("r"));
+        writeFile(dir.path() + "/home/h.ics", todo("h"));
+        const QByteArray before = readFile(dir.path() + "/work/r.ics");
+        const AppendOnlyFolders appendOnly(newListLetsGo ? QStringList{dir.path() + "/work"}
+                                                         : QStringList{dir.path() + "/work", dir.path() + "/home"});
+        if (!appendOnly.marked)
+            QSKIP("the file system or the user cannot mark a folder append-only");
+
+        EKEventStore store(dir.path());
+        const QList<EKReminderPtr> reminders = fetchAll(store);
+        const auto found = std::find_if(reminders.begin(), reminders.end(),
+                                        [](const EKReminderPtr &x) { return x->calendarItemIdentifier() == u"r"; });
+        QVERIFY(found != reminders.end());
+        const EKReminderPtr r = *found;
+        r->setCalendar(store.calendarWithIdentifier(u"home"_qs));
+        QString error;
+        QVERIFY(!store.saveReminder(r, true, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readFile(dir.path() + "/work/r.ics"), before);
+        const QStringList left = newListLetsGo ? QStringList{"h.ics"} : QStringList{"h.ics", "r.ics"};
+        QCOMPARE(QDir(dir.path() + "/home").entryList({"*.ics"}, QDir::Files | QDir::Hidden), left);
+        QVERIFY2(error.contains(dir.path() + "/work/r.ics"), qPrintable(error));
+        QCOMPARE(error.contains(dir.path() + "/home/r.ics"), !newListLetsGo);
+        if (newListLetsGo) {
+            EKEventStore fresh(dir.path());
+            const QList<EKReminderPtr> after = fetchAll(fresh);
+            QCOMPARE(after.size(), 2);
+            QCOMPARE(std::count_if(after.begin(), after.end(), [](const EKReminderPtr &x) {
+                         return x->calendarItemIdentifier() == u"r" && x->calendar()->calendarIdentifier() == u"work";
+                     }),
+                     1);
+        }
+    }
+
+    // A removal of several reminders that fails partway (a folder that checks as writable lets nothing go) stops
+    // there: those before it are gone, it and those after it stay, and the error says why.
+    void shouldStopRemovingAtTheFirstFailure()
+    {
+        QTemporaryDir dir;
+        for (const char *uid : {"a", "b"})
+            writeFile(dir.path() + "/work/" + uid + ".ics", todo(uid));
+        writeFile(dir.path() + "/home/c.ics", todo("c"));
+        writeFile(dir.path() + "/work/d.ics", todo("d"));
+        const AppendOnlyFolders appendOnly({dir.path() + "/home"});
+        if (!appendOnly.marked)
+            QSKIP("the file system or the user cannot mark a folder append-only");
+
+        EKEventStore store(dir.path());
+        QList<EKReminderPtr> reminders = fetchAll(store);
+        std::sort(reminders.begin(), reminders.end(), [](const EKReminderPtr &x, const EKReminderPtr &y) {
+            return x->calendarItemIdentifier() < y->calendarItemIdentifier();
+        });
+        QCOMPARE(reminders.size(), 4);
+        QString error;
+        EKReminderPtr failed;
+        QVERIFY(!store.removeReminders(reminders, &error, &failed));
+        QCOMPARE(failed, reminders[2]);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(QDir(dir.path() + "/work").entryList({"*.ics"}), QStringList{"d.ics"});
+        QCOMPARE(QDir(dir.path() + "/home").entryList({"*.ics"}), QStringList{"c.ics"});
     }
 
     void shouldSaveFilesWhoseNamesAreNearTheLimit()
