@@ -19,18 +19,6 @@ using namespace e2e;
 
 namespace {
 
-// The counter's badge is the red on the icon.
-bool showsBadge(const QImage &icon)
-{
-    qsizetype red = 0;
-    for (int y = 0; y < icon.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(icon.constScanLine(y));
-        red += std::count_if(line, line + icon.width(),
-                             [](QRgb p) { return qRed(p) > 0xb0 && qGreen(p) < 0x60 && qBlue(p) < 0x60; });
-    }
-    return red > 10;
-}
-
 struct Run
 {
     double iconMs = -1;
@@ -56,7 +44,7 @@ Run startOnce(const X11 &x, const QProcess &tray, const QString &program, const 
             const QImage shot = place.isValid() ? x.grab(place) : QImage();
             if (run.iconMs < 0 && !shot.isNull() && showsSomething(shot))
                 run.iconMs = double(clock.nsecsElapsed()) / 1e6;
-            if (!shot.isNull() && showsBadge(shot))
+            if (!shot.isNull() && badgePixels(shot) > 10)
                 run.counterMs = double(clock.nsecsElapsed()) / 1e6;
             else
                 QTest::qWait(1);

@@ -1,7 +1,7 @@
 // Figures of the calendar store: a generator writes N reminders in 10 lists (due dates, alarms, tags, subtasks,
-// notes), then the store is timed: a cold first fetch, a warm fetch, a fetch after one file changed, and the
-// process's peak memory. Without arguments it runs itself for N = 1,000, 10,000 and 50,000 (one process each, so each
-// peak is its own).
+// notes), then the store is timed: a cold first fetch, a warm fetch, a fetch after one file changed, what stands
+// below one reminder, and the process's peak memory. Without arguments it runs itself for N = 1,000, 10,000 and
+// 50,000 (one process each, so each peak is its own).
 // Run as root it also drops the page cache and times the first fetch from a cold disk beside plain readers (8 and 32
 // threads) reading the same files alone: the disk's own figure, which the store's should come close to.
 
@@ -182,12 +182,28 @@ int runOne(int n)
         heldChangedMs = std::min(heldChangedMs, millis(timer));
     }
     refreshMs = std::max(0.0, changedMs - warmMs);
+    // What stands below a reminder, as a right click, a completion or a removal asks it, of a reminder without
+    // subtasks (most) and of a parent (best of five each; nothing changed since the last fetch).
+    const auto timeBelow = [&](const QString &uid) {
+        double best = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            timer.restart();
+            store.remindersBelow(uid);
+            best = std::min(best, millis(timer));
+        }
+        return best;
+    };
+    const double plainMs = timeBelow(QStringLiteral("BENCH-3"));
+    const double parentMs = timeBelow(QStringLiteral("BENCH-8"));
+    const qsizetype below = store.remindersBelow(QStringLiteral("BENCH-8")).value_or(QList<EKReminderPtr>()).size();
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("N=%6d  fetched %6lld  cold %8.1f ms  warm %6.1f ms  after one change %6.1f ms"
                 "  (one-file refresh %4.2f ms)  peak memory %6.1f MB\n",
                 n, static_cast<long long>(cold), coldMs, warmMs, changedMs, refreshMs, usage.ru_maxrss / 1024.0);
     std::printf("N=%6d  held parents asked: %5.3f ms, after one change %5.3f ms\n", n, heldMs, heldChangedMs);
+    std::printf("N=%6d  reminders below one without subtasks: %5.3f ms, below a parent: %5.3f ms (%lld found)\n", n,
+                plainMs, parentMs, static_cast<long long>(below));
     return cold == n ? 0 : 1;
 }
 

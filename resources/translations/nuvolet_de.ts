@@ -1098,5 +1098,36 @@
         <source>updateCheckFailedMessage</source>
         <translation>Nuvolet konnte nicht nach Updates suchen.</translation>
     </message>
+    <message>
+        <source>shortcutRecorderPrompt</source>
+        <translation>Tastenkürzel drücken</translation>
+    </message>
+    <message>
+        <source>unreadableReminderNameNotUtf8Line</source>
+        <extracomment>%@: the file name, with the characters that cannot be shown replaced</extracomment>
+        <translation>%@ hat einen Namen, der kein UTF-8 ist; benennen Sie die Datei um, damit sie gelesen wird.</translation>
+    </message>
+    <message>
+        <source>editReminderTooLargeMessage</source>
+        <translation>Zu groß zum Speichern: Die Datei der Erinnerung wäre größer als 1 MiB, mehr als Nuvolet liest. Kürzen Sie die Notizen; Ihre Eingaben sind noch da.</translation>
+    </message>
+    <message>
+        <source>newReminderNeedsListMessage</source>
+        <translation>Eine neue Erinnerung braucht eine Liste. Legen Sie eine wie oben beschrieben an und fügen Sie dann die Erinnerung hinzu.</translation>
+    </message>
+    <message>
+        <source>unreadableRemindersShowFewerButton</source>
+        <translation>Weniger anzeigen</translation>
+    </message>
+    <message>
+        <source>linkNotOpenedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ wird von hier aus nicht geöffnet: Geöffnet werden nur Web- und E-Mail-Links.</translation>
+    </message>
+    <message>
+        <source>linkOpenFailedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ konnte nicht geöffnet werden: Es wurde kein Programm für solche Links gefunden.</translation>
+    </message>
 </context>
 </TS>

@@ -1098,5 +1098,36 @@
         <source>updateCheckFailedMessage</source>
         <translation>Nuvolet could not check for updates.</translation>
     </message>
+    <message>
+        <source>shortcutRecorderPrompt</source>
+        <translation>Press shortcut</translation>
+    </message>
+    <message>
+        <source>unreadableReminderNameNotUtf8Line</source>
+        <extracomment>%@: the file name, with the characters that cannot be shown replaced</extracomment>
+        <translation>%@ has a name that is not UTF-8; rename the file to read it.</translation>
+    </message>
+    <message>
+        <source>editReminderTooLargeMessage</source>
+        <translation>Too large to save: the reminder’s file would pass 1 MiB, more than Nuvolet reads. Shorten the notes; what you typed is still here.</translation>
+    </message>
+    <message>
+        <source>newReminderNeedsListMessage</source>
+        <translation>A new reminder needs a list. Make one as described above, then add the reminder.</translation>
+    </message>
+    <message>
+        <source>unreadableRemindersShowFewerButton</source>
+        <translation>Show fewer</translation>
+    </message>
+    <message>
+        <source>linkNotOpenedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ is not opened from here: only web and mail links are.</translation>
+    </message>
+    <message>
+        <source>linkOpenFailedMessage</source>
+        <extracomment>%@: the link</extracomment>
+        <translation>%@ could not be opened: no program for such links was found.</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include "data/TextUtilities.h"
 #include "data/UserPreferences.h"
 #include "platform/desktop/AlertPresenter.h"
+#include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/MenuPresenter.h"
 #include "platform/desktop/Popover.h"
 #include "platform/desktop/StatusItem.h"
@@ -180,12 +181,20 @@ void AppDelegate::handleStatusBarButtonAction(Qt::MouseButton button)
         togglePopover();
         return;
     }
-    std::unique_ptr<QMenu> menu(RightClickMenuHelper::shared().buildMenu());
-    // Beside the icon like the popover, not over the icon and the panel.
-    const QRect anchor = statusBarItem().anchorRect();
-    QScreen *screen = QGuiApplication::screenAt(anchor.center());
-    const QRect available = screen ? screen->availableGeometry() : screenVisibleFrame();
-    MenuPresenter::shared().popup(menu.get(), Popover::placement(menu->sizeHint(), anchor, available).topLeft());
+    // Right after the popover went, the menu would be closed again as soon as the toolkit learns that the popover
+    // took the keyboard with it: it opens once that is known.
+    if (m_rightClickMenuPending)
+        return;
+    m_rightClickMenuPending = true;
+    DesktopSession::afterFocusSettles(this, [this] {
+        m_rightClickMenuPending = false;
+        std::unique_ptr<QMenu> menu(RightClickMenuHelper::shared().buildMenu());
+        // Beside the icon like the popover, not over the icon and the panel.
+        const QRect anchor = statusBarItem().anchorRect();
+        QScreen *screen = QGuiApplication::screenAt(anchor.center());
+        const QRect available = screen ? screen->availableGeometry() : screenVisibleFrame();
+        MenuPresenter::shared().popup(menu.get(), Popover::placement(menu->sizeHint(), anchor, available).topLeft());
+    });
 }
 
 void AppDelegate::togglePopover()

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<StatusItem> m_statusBarItem;
     RemindersData *m_remindersData = nullptr; // owned by the popover content, which lives as long as the program
     std::optional<QString> m_sharedAuthorizationErrorMessage;
+    bool m_rightClickMenuPending = false;
     qint64 m_currentMenuBarCount = 0;
     std::optional<QString> m_currentReminderPreview;
 };

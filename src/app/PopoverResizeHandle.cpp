@@ -15,7 +15,13 @@ PopoverResizeHandle::PopoverResizeHandle(Target target, QWidget *parent)
     setObjectName(u"popoverResizeHandle"_qs);
     setFixedSize(sideLength, sideLength);
     setAttribute(Qt::WA_Hover);
-    setToolTip(nvlLocalized(LocalizedKey::dragToResizeHelp));
+    // A screen reader names the grip by what it does, like the pointer's tooltip; both follow the interface language.
+    const auto name = [this] {
+        setToolTip(nvlLocalized(LocalizedKey::dragToResizeHelp));
+        setAccessibleName(toolTip());
+    };
+    name();
+    connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this, name);
 }
 
 PopoverResizeHandle::~PopoverResizeHandle()

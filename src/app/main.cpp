@@ -8,6 +8,8 @@
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/Popover.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/foundation/FileClock.h"
+#include "platform/foundation/HomeFolder.h"
 #include "platform/foundation/SystemTimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "popover/AccessibleTreeDump.h"
@@ -19,12 +21,17 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QScopeGuard>
 
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<QString> why = HomeFolder::ensure()) {
+        std::fprintf(stderr, "nuvolet: cannot start: %s\n", qPrintable(*why));
+        return 1;
+    }
     SystemTimeZone::pin();
     DesktopSession::preferX11UnderWayland();
     QApplication app(argc, argv);
@@ -35,6 +42,13 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(u"org.nuvolet.Nuvolet"_qs);
     QApplication::setApplicationVersion(QStringLiteral(NUVOLET_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The end-to-end tests move the program's time forward through a file.
+    std::unique_ptr<FileClock> testClock;
+    if (const QString path = qEnvironmentVariable("NUVOLET_CLOCK_FILE"); !path.isEmpty()) {
+        testClock = std::make_unique<FileClock>(path);
+        Clock::setShared(testClock.get());
+    }
+    const auto restoreClock = qScopeGuard([] { Clock::setShared(nullptr); });
 
     QCommandLineParser options;
     options.setApplicationDescription(u"Your reminders in the system tray."_qs);

@@ -263,7 +263,14 @@
     X(updateCheckFailedMessage) \
     X(completeReminderAccessibilityLabel) \
     X(reopenReminderAccessibilityLabel) \
-    X(completeReminderFailedMessage)
+    X(completeReminderFailedMessage) \
+    X(shortcutRecorderPrompt) \
+    X(unreadableReminderNameNotUtf8Line) \
+    X(editReminderTooLargeMessage) \
+    X(newReminderNeedsListMessage) \
+    X(unreadableRemindersShowFewerButton) \
+    X(linkNotOpenedMessage) \
+    X(linkOpenFailedMessage)
 
 enum class LocalizedKey : quint16 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,

@@ -8,6 +8,13 @@
 ReminderExternalLinks ReminderExternalLinks::collectLinks(const EKReminder *reminder, const QString &title,
                                                           const std::optional<QString> &notes)
 {
+    return collectLinksWithNotesLinks(reminder, title, notes ? detectedLinks(*notes) : QList<QUrl>());
+}
+
+ReminderExternalLinks ReminderExternalLinks::collectLinksWithNotesLinks(const EKReminder *reminder,
+                                                                        const QString &title,
+                                                                        const QList<QUrl> &notesLinks)
+{
     ReminderExternalLinks result;
     QSet<QString> seen;
     const auto add = [&](const std::optional<QUrl> &url, Source source) {
@@ -25,8 +32,7 @@ ReminderExternalLinks ReminderExternalLinks::collectLinks(const EKReminder *remi
     }
     for (const QUrl &url : detectedLinks(title))
         add(url, Source::text);
-    if (notes)
-        for (const QUrl &url : detectedLinks(*notes))
-            add(url, Source::text);
+    for (const QUrl &url : notesLinks)
+        add(url, Source::text);
     return result;
 }

@@ -28,4 +28,7 @@ struct ReminderExternalLinks
     // `reminder` may be null (a reminder not yet saved); the title and notes are those shown or being edited.
     static ReminderExternalLinks collectLinks(const EKReminder *reminder, const QString &title,
                                               const std::optional<QString> &notes);
+    // The same with the links of the notes already found, as an editor keeps them while the notes are typed.
+    static ReminderExternalLinks collectLinksWithNotesLinks(const EKReminder *reminder, const QString &title,
+                                                            const QList<QUrl> &notesLinks);
 };

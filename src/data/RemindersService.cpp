@@ -255,14 +255,12 @@ bool RemindersService::removeReminder(const EKReminderPtr &reminder, QString *er
     return commitChange(&EKEventStore::removeReminder, "Error removing reminder:", reminder, error);
 }
 
-bool RemindersService::canRemoveReminder(const EKReminderPtr &reminder, QString *error)
+bool RemindersService::removeReminders(const QList<EKReminderPtr> &reminders, QString *error)
 {
     QString text;
-    if (m_store->canRemoveReminder(reminder, &text))
-        return true;
-    if (error)
-        *error = failureText(reminder, text);
-    return false;
+    EKReminderPtr failedAt;
+    return m_store->removeReminders(reminders, &text, &failedAt)
+           || failed("Error removing reminder:", failedAt, text, error);
 }
 
 QString RemindersService::failureText(const EKReminderPtr &reminder, const QString &storeText) const
@@ -283,25 +281,27 @@ void RemindersService::parentsInStore(const QSet<QString> &absent, Completion<QS
     });
 }
 
-ReminderItem RemindersService::readAgain(const ReminderItem &item)
+bool RemindersService::hasOpenSubtasks(const EKReminder &reminder)
 {
-    ReminderItem current = item;
-    current.reminder = readAgain(item.reminder).reminder;
-    for (ReminderItem &child : current.childReminders)
-        child.reminder = readAgain(child.reminder).reminder;
-    return current;
+    const std::optional<QList<EKReminderPtr>> below = remindersBelow(reminder);
+    return below
+           && std::any_of(below->cbegin(), below->cend(), [](const EKReminderPtr &r) { return !r->isCompleted(); });
 }
 
 bool RemindersService::commitChange(bool (EKEventStore::*change)(const EKReminderPtr &, bool, QString *),
                                     const char *failurePrefix, const EKReminderPtr &reminder, QString *error)
 {
     QString text;
-    if ((*m_store.*change)(reminder, true, &text))
-        return true;
-    std::printf("%s %s\n", failurePrefix, qPrintable(text));
+    return (*m_store.*change)(reminder, true, &text) || failed(failurePrefix, reminder, text, error);
+}
+
+bool RemindersService::failed(const char *failurePrefix, const EKReminderPtr &reminder, const QString &storeText,
+                              QString *error) const
+{
+    std::printf("%s %s\n", failurePrefix, qPrintable(storeText));
     std::fflush(stdout);
     if (error)
-        *error = failureText(reminder, text);
+        *error = failureText(reminder, storeText);
     return false;
 }
 

@@ -73,14 +73,20 @@ public:
                                      Completion<QList<TagReminderList>> completion);
     // Removes with commit. A failure is printed as "Error removing reminder: <text>" and given back in `error`.
     virtual bool removeReminder(const EKReminderPtr &reminder, QString *error = nullptr);
-    // Whether removing the reminder now would find nothing in its way; `error` says what is (a folder that cannot
-    // be written in the interface language).
-    virtual bool canRemoveReminder(const EKReminderPtr &reminder, QString *error = nullptr);
+    // Removes with commit, in the given order: none when one of them is in the way, else until one fails
+    // (EKEventStore::removeReminders). A failure is printed and given back as by removeReminder.
+    virtual bool removeReminders(const QList<EKReminderPtr> &reminders, QString *error = nullptr);
 
     // What acting on a reminder starts from: its file read again (EKEventStore::Reading says what was found).
     EKEventStore::Reading readAgain(const EKReminderPtr &reminder) { return m_store->readAgain(reminder); }
-    // The item with its reminder and its subtasks' read again (each as Reading::reminder gives it).
-    ReminderItem readAgain(const ReminderItem &item);
+    // What the store holds below the reminder now (EKEventStore::remindersBelow); nothing when it cannot be read.
+    std::optional<QList<EKReminderPtr>> remindersBelow(const EKReminder &reminder)
+    {
+        return m_store->remindersBelow(reminder.calendarItemIdentifier());
+    }
+    // Whether an open reminder stands below it, at any depth, wherever the reminder is shown: such a reminder keeps
+    // its list, since moving it would leave its subtasks where no section shows them.
+    bool hasOpenSubtasks(const EKReminder &reminder);
 
     // The top-level items in input order, each with its subtasks one level deep. A reminder whose parent is among
     // the reminders goes under the top of its chain of parents, right after its own parent (deeper subtasks come from
@@ -112,6 +118,9 @@ private:
     // The failure text for this reminder: a folder that cannot be written (a read-only share, a backup) is told in
     // the interface language, anything else in the store's own words.
     QString failureText(const EKReminderPtr &reminder, const QString &storeText) const;
+    // Prints the store's failure with `failurePrefix` and gives it back in `error` (see failureText); false.
+    bool failed(const char *failurePrefix, const EKReminderPtr &reminder, const QString &storeText,
+                QString *error) const;
 
     std::unique_ptr<EKEventStore> m_store;
 };

@@ -5,9 +5,6 @@
 
 namespace {
 
-// More files than this are counted, not named: the note stays a few lines long.
-constexpr qsizetype namedItems = 3;
-
 QString itemLine(const UnreadableItem &item)
 {
     const QString name = isolatedUserText(item.fileName);
@@ -18,6 +15,8 @@ QString itemLine(const UnreadableItem &item)
     case UnreadableItem::Reason::notReadable:
         return nvlLocalized(LocalizedKey::unreadableReminderNotReadableLine, {name, item.detail});
     case UnreadableItem::Reason::notAFile: return nvlLocalized(LocalizedKey::unreadableReminderNotAFileLine, {name});
+    case UnreadableItem::Reason::nameNotUtf8:
+        return nvlLocalized(LocalizedKey::unreadableReminderNameNotUtf8Line, {name});
     case UnreadableItem::Reason::invalid: break;
     }
     return nvlLocalized(LocalizedKey::unreadableReminderInvalidLine, {name});
@@ -43,12 +42,25 @@ QString folderProblemMessage(const FolderProblem &problem)
     return nvlLocalized(key, arguments);
 }
 
-QString unreadableItemsMessage(const QList<UnreadableItem> &items)
+QString unreadableItemsNamed(const QList<UnreadableItem> &items, qsizetype named)
 {
     QStringList lines{nvlLocalized(LocalizedKey::unreadableRemindersMessage, {qint64(items.size())})};
-    for (qsizetype i = 0; i < std::min(items.size(), namedItems); ++i)
+    for (qsizetype i = 0; i < std::min(items.size(), named); ++i)
         lines << itemLine(items.at(i));
-    if (items.size() > namedItems)
-        lines << nvlLocalized(LocalizedKey::unreadableRemindersMoreLine, {qint64(items.size() - namedItems)});
     return lines.join(u'\n');
+}
+
+QString unreadableItemsMoreLine(const QList<UnreadableItem> &items, qsizetype named)
+{
+    if (items.size() <= named)
+        return {};
+    return nvlLocalized(LocalizedKey::unreadableRemindersMoreLine, {qint64(items.size() - named)});
+}
+
+QString unreadableItemsMessage(const QList<UnreadableItem> &items)
+{
+    // More files than a few are counted, not named: the note stays a few lines long.
+    const QString more = unreadableItemsMoreLine(items, unreadableItemsNamedFirst);
+    const QString named = unreadableItemsNamed(items, unreadableItemsNamedFirst);
+    return more.isEmpty() ? named : named + u'\n' + more;
 }

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QColor dateColor(0x3d, 0x7f, 0xe0);
@@ -145,6 +147,18 @@ void NvlReminder::setNotes(const QString &notes)
     change([&](NvlReminderFields &f) { f.notes = notes; });
 }
 
+void NvlReminder::replaceNotes(qsizetype position, qsizetype removed, const QString &inserted)
+{
+    position = std::clamp<qsizetype>(position, 0, m.notes.size());
+    removed = std::clamp<qsizetype>(removed, 0, m.notes.size() - position);
+    if (QStringView(m.notes).sliced(position, removed) == inserted)
+        return;
+    // Not through change(): its copy of the fields would share the notes, and the edit would copy them whole.
+    m.notes.replace(position, removed, inserted);
+    Q_EMIT notesReplaced(position, removed, inserted.size());
+    Q_EMIT notesChanged();
+}
+
 void NvlReminder::setPriority(int priority)
 {
     change([&](NvlReminderFields &f) { f.priority = priority; });
@@ -260,8 +274,10 @@ void NvlReminder::publish(NvlReminderFields next)
     const NvlReminderFields old = std::exchange(m, std::move(next));
     if (old.title != m.title)
         Q_EMIT titleChanged();
-    if (old.notes != m.notes)
+    if (old.notes != m.notes) {
+        Q_EMIT notesReplaced(0, old.notes.size(), m.notes.size());
         Q_EMIT notesChanged();
+    }
     if (old.date != m.date)
         Q_EMIT dateValueChanged();
     if (old.hasDueDate != m.hasDueDate)

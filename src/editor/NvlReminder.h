@@ -47,6 +47,9 @@ public:
     void setTitle(const QString &title);
     // Written by the form directly, without further effect.
     void setNotes(const QString &notes);
+    // The `removed` characters of the notes at `position` become `inserted`: a key typed into long notes changes
+    // them where it was typed, in place, where setting them whole would copy them all.
+    void replaceNotes(qsizetype position, qsizetype removed, const QString &inserted);
     void setPriority(int priority);
     void setRecurrence(NvlRecurrenceOption recurrence);
 
@@ -88,6 +91,9 @@ public:
 Q_SIGNALS:
     void titleChanged();
     void notesChanged();
+    // Comes before notesChanged: the `removed` characters at `position` became `inserted` characters (a change of
+    // the whole notes names all of them).
+    void notesReplaced(qsizetype position, qsizetype removed, qsizetype inserted);
     void dateValueChanged();
     void hasDueDateChanged();
     void hasTimeChanged();

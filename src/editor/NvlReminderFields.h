@@ -73,7 +73,8 @@ void setCalendar(NvlReminderFields &f, const EKCalendarPtr &calendar);
 void addTag(NvlReminderFields &f, const QString &name);
 void removeTag(NvlReminderFields &f, const QString &name);
 
-// The title without the recognised words, each character cut at most once, spaces and tabs trimmed at both ends.
+// The title without the recognised words, each character cut at most once; the spaces and tabs around a cut word
+// become one, and those at both ends are trimmed.
 QString titleWithoutParsedTokens(const NvlReminderFields &f);
 
 } // namespace reminderrules

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace reminderrules {
 
@@ -279,11 +280,28 @@ QString titleWithoutParsedTokens(const NvlReminderFields &f)
             continue;
         std::fill(cut.begin() + range.location, cut.begin() + range.end(), true);
     }
+    // A run of cut characters and blanks becomes its first blank, so a word taken from between two others leaves
+    // one space; blanks that no cut touches stay as typed.
     QString kept;
     kept.reserve(title.size());
-    for (qsizetype i = 0; i < title.size(); ++i) {
-        if (!cut[i])
-            kept.append(title[i]);
+    for (qsizetype i = 0; i < title.size();) {
+        if (!cut[i] && !smarttyping::isSpaceOrTab(title[i])) {
+            kept.append(title[i++]);
+            continue;
+        }
+        const qsizetype start = i;
+        bool anyCut = false;
+        std::optional<QChar> blank;
+        for (; i < title.size() && (cut[i] || smarttyping::isSpaceOrTab(title[i])); ++i) {
+            if (cut[i])
+                anyCut = true;
+            else if (!blank)
+                blank = title[i];
+        }
+        if (!anyCut)
+            kept.append(QStringView(title).sliced(start, i - start));
+        else if (blank)
+            kept.append(*blank);
     }
     return smarttyping::trimmedSpacesAndTabs(kept);
 }

@@ -27,10 +27,17 @@ ReminderEditModel::ReminderEditModel(Mode mode, Services services, QObject *pare
         m_current = now.reminder;
         m_deletedElsewhere = now.state == EKEventStore::Reading::State::gone;
         m_base = NvlReminder::makeFromReminder(m_current);
+        // The row it was opened from may show none of its subtasks (upcoming, search, "recently changed", a tag).
+        m_mode.reminderHasChildren = m_mode.reminderHasChildren || service().hasOpenSubtasks(*m_current);
         connect(&service().eventStore(), &EKEventStore::storeChanged, this,
                 &ReminderEditModel::followStoredReminder);
     }
     m_reminder = m_current ? NvlReminder::makeFromReminder(m_current) : NvlReminder::makeNewReminder();
+    m_notesLinks.reset(m_reminder->notes());
+    connect(m_reminder.get(), &NvlReminder::notesReplaced, this,
+            [this](qsizetype position, qsizetype removed, qsizetype inserted) {
+                m_notesLinks.replace(m_reminder->notes(), position, removed, inserted);
+            });
     m_copiedTimer->setSingleShot(true);
     m_copiedTimer->setInterval(copiedFeedbackMilliseconds);
     connect(m_copiedTimer, &QTimer::timeout, this, [this] {
@@ -324,6 +331,8 @@ std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const E
         const auto [key, arguments] = folderProblemText(*problem);
         return Failure{key, arguments};
     }
+    if (service().eventStore().isTooLargeToSave(target))
+        return Failure{LocalizedKey::editReminderTooLargeMessage, {}};
     return Failure{LocalizedKey::editReminderSaveFailedNotice, {}};
 }
 
@@ -403,7 +412,8 @@ void ReminderEditModel::removeLastTag()
 
 ReminderExternalLinks ReminderEditModel::externalLinks() const
 {
-    return ReminderExternalLinks::collectLinks(m_current.get(), m_reminder->title(), m_reminder->notes());
+    return ReminderExternalLinks::collectLinksWithNotesLinks(m_current.get(), m_reminder->title(),
+                                                             m_notesLinks.urls());
 }
 
 void ReminderEditModel::focus(Field field)

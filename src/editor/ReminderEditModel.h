@@ -5,6 +5,7 @@
 #include "data/ReminderExternalLinks.h"
 #include "editor/EditorInput.h"
 #include "editor/NvlReminder.h"
+#include "editor/TextLinks.h"
 
 #include <QObject>
 #include <QString>
@@ -36,7 +37,7 @@ public:
     struct Mode
     {
         EKReminderPtr reminder;          // null: a new reminder
-        bool reminderHasChildren = false;
+        bool reminderHasChildren = false;   // the row shows subtasks under it; the form asks the store too
 
         static Mode create() { return {}; }
         static Mode edit(EKReminderPtr reminder, bool hasChildren) { return {std::move(reminder), hasChildren}; }
@@ -77,7 +78,7 @@ public:
     // The stored reminder as last read from its file (the form follows its file while it is open).
     const EKReminderPtr &storedReminder() const { return m_current; }
     RemindersData *remindersData() const { return m_services.remindersData; }
-    // A reminder with subtasks keeps its list: the form shows no list row for it.
+    // A reminder with open subtasks in the store keeps its list: the form shows no list row for it.
     bool showsListRow() const { return !(isEditMode() && m_mode.reminderHasChildren); }
 
     // Reads the stored reminder's file again: the parts the user has not changed take the file's values, and a
@@ -168,6 +169,8 @@ private:
     // the user.
     std::unique_ptr<NvlReminder> m_base;
     std::unique_ptr<NvlReminder> m_reminder;
+    // The links of the working copy's notes, found again only where the notes change.
+    TextLinks m_notesLinks;
     bool m_canSave = false;
     bool m_copied = false;
     bool m_nothingToCopy = false;

@@ -86,14 +86,18 @@ QStringList completions(const QString &typed, const QStringList &candidates)
     return result;
 }
 
+bool isSpaceOrTab(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
 QString trimmedSpacesAndTabs(const QString &text)
 {
-    const auto isBlank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && isBlank(text[start]))
+    while (start < end && isSpaceOrTab(text[start]))
         ++start;
-    while (end > start && isBlank(text[end - 1]))
+    while (end > start && isSpaceOrTab(text[end - 1]))
         --end;
     return text.sliced(start, end - start);
 }

@@ -46,6 +46,8 @@ bool canonicallyEqual(const QString &a, const QString &b);
 // in the given order, at most three, each as `typed` followed by the rest of the candidate.
 QStringList completions(const QString &typed, const QStringList &candidates);
 
+// A space of any kind or a tab; not a line break.
+bool isSpaceOrTab(QChar c);
 // Spaces of every kind and tabs cut from both ends; line breaks stay.
 QString trimmedSpacesAndTabs(const QString &text);
 

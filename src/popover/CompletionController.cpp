@@ -40,23 +40,26 @@ void CompletionController::toggle(const ReminderItem &shown)
         cancel(shown.rowKey());
         return;
     }
-    // The row may still show what the file held before another program changed it.
-    const ReminderItem item = m_service.readAgain(shown);
-    if (item.reminder->isCompleted()) {
-        reopen(item);
+    if (shown.reminder->isCompleted() || isFilled(shown.rowKey())) {
+        reopen(shown);
         return;
     }
     if (m_hooks.animationEnabled()) {
-        start(item);
+        start(shown);
         return;
     }
-    State &state = m_states[item.rowKey()];
-    state.item = item;
+    State &state = m_states[shown.rowKey()];
+    state.item = shown;
     if (!complete(state))
         return;
-    Q_EMIT stateChanged(item.rowKey());
-    if (m_hooks.removeLocally)
-        m_hooks.removeLocally(item);
+    Q_EMIT stateChanged(shown.rowKey());
+    if (!m_hooks.removeLocally)
+        return;
+    // Whatever completed with it leaves the lists too: subtasks the row did not show may stand elsewhere.
+    ReminderItem done = shown;
+    for (const EKReminderPtr &subtask : std::as_const(state.subtasksCompleted))
+        done.childReminders.append(ReminderItem(subtask, {}, true));
+    m_hooks.removeLocally(done);
 }
 
 void CompletionController::circleMovedUnderPointer(const QString &id)
@@ -99,27 +102,18 @@ void CompletionController::cancel(const QString &id)
     if (it == m_states.end())
         return;
     stopTimer(*it);
-    const ReminderItem item = m_service.readAgain(*it->item);
-    QList<ReminderItem> children;
-    for (const ReminderItem &child : std::as_const(it->childrenCompleted))
-        children << m_service.readAgain(child);
-    it->childrenCompleted.clear();
+    const ReminderItem item = *it->item;
+    const QList<EKReminderPtr> subtasks = std::exchange(it->subtasksCompleted, {});
     it->pending = false;
     it->filled = false;
     // The store may have brought the reminder back completed in the meantime.
-    if (item.reminder->isCompleted()) {
-        item.reminder->setCompleted(false);
-        QString error;
-        if (!save(item.reminder, &error)) {
-            item.reminder->setCompleted(true);
-            fail(id, item, error);
-            return;
-        }
-        for (const ReminderItem &child : children) {
-            child.reminder->setCompleted(false);
-            if (!save(child.reminder, nullptr))
-                child.reminder->setCompleted(true);
-        }
+    if (!reopenInItsFile(item))
+        return;
+    // Each is written onto what its file holds then.
+    for (const EKReminderPtr &subtask : subtasks) {
+        subtask->setCompleted(false);
+        if (!save(subtask, nullptr))
+            subtask->setCompleted(true);
     }
     Q_EMIT stateChanged(id);
 }
@@ -131,11 +125,6 @@ void CompletionController::finishPending(const QString &id)
         return;
     stopTimer(*it);
     it->pending = false;
-    it->item = m_service.readAgain(*it->item);
-    if (it->item->reminder->isCompleted()) {
-        Q_EMIT stateChanged(id);
-        return;
-    }
     if (complete(*it))
         Q_EMIT stateChanged(id);
 }
@@ -159,48 +148,61 @@ void CompletionController::rowRebuilt(const QString &id)
 
 bool CompletionController::complete(State &state)
 {
+    // A copy: a failure drops the state.
     const ReminderItem item = *state.item;
-    QList<ReminderItem> openChildren;
-    for (const ReminderItem &child : item.childReminders) {
-        if (child.reminder && !child.reminder->isCompleted())
-            openChildren << child;
+    // The row may still show what the file held before another program changed it.
+    const EKReminderPtr reminder = m_service.readAgain(item.reminder).reminder;
+    state.subtasksCompleted.clear();
+    if (reminder->isCompleted()) {
+        state.filled = true;
+        return true;
     }
-    item.reminder->setCompleted(true);
+    reminder->setCompleted(true);
     QString error;
-    if (!save(item.reminder, &error)) {
-        item.reminder->setCompleted(false);
-        const QString id = item.rowKey();
-        const ReminderItem failed = item;
-        fail(id, failed, error);
+    if (!save(reminder, &error)) {
+        reminder->setCompleted(false);
+        fail(item.rowKey(), item, error);
         return false;
     }
     state.filled = true;
-    state.childrenCompleted.clear();
-    for (const ReminderItem &child : openChildren) {
-        child.reminder->setCompleted(true);
-        if (save(child.reminder, nullptr))
-            state.childrenCompleted << child;
+    // Every open reminder below it, not only those the row shows (a tag's section shows those with its tag, the
+    // upcoming section and search none): none is left open under a completed parent.
+    for (const EKReminderPtr &subtask : m_service.remindersBelow(*reminder).value_or(QList<EKReminderPtr>())) {
+        if (subtask->isCompleted())
+            continue;
+        subtask->setCompleted(true);
+        if (save(subtask, nullptr))
+            state.subtasksCompleted << subtask;
         else
-            child.reminder->setCompleted(false);
+            subtask->setCompleted(false);
     }
     return true;
 }
 
-void CompletionController::reopen(const ReminderItem &item)
+bool CompletionController::reopenInItsFile(const ReminderItem &item)
 {
-    item.reminder->setCompleted(false);
+    const EKReminderPtr reminder = m_service.readAgain(item.reminder).reminder;
+    if (!reminder->isCompleted())
+        return true;
+    reminder->setCompleted(false);
     QString error;
-    if (!save(item.reminder, &error)) {
-        item.reminder->setCompleted(true);
-        fail(item.rowKey(), item, error);
+    if (save(reminder, &error))
+        return true;
+    reminder->setCompleted(true);
+    fail(item.rowKey(), item, error);
+    return false;
+}
+
+void CompletionController::reopen(const ReminderItem &shown)
+{
+    if (!reopenInItsFile(shown))
         return;
-    }
-    auto it = m_states.find(item.rowKey());
+    auto it = m_states.find(shown.rowKey());
     if (it != m_states.end()) {
         stopTimer(*it);
         m_states.erase(it);
     }
-    Q_EMIT stateChanged(item.rowKey());
+    Q_EMIT stateChanged(shown.rowKey());
 }
 
 bool CompletionController::save(const EKReminderPtr &reminder, QString *error)

@@ -15,10 +15,12 @@ class WallClockTimer;
 
 // The completion circles of the popover's rows, by row key (the reminder's file), so that a rebuilt row finds its
 // state again.
-// A click completes an open reminder with its open subtasks, or reopens a completed one (alone). With the
-// animation setting on, completing waits a short delay during which a second click undoes it; otherwise it is
-// written at once and the row leaves the lists before the store's reload. A save that fails leaves the reminder as
-// it was: nothing of it or its subtasks looks done, the failure is reported and a reload is asked for.
+// A click completes an open reminder with every open reminder the store holds below it (its subtasks at any depth,
+// in any list, whether the row shows them or not), or reopens a completed one (alone). With the animation setting
+// on, completing waits a short delay during which a second click undoes it; otherwise it is written at once and the
+// row leaves the lists before the store's reload. A save that fails leaves the reminder as it was: nothing of it or
+// its subtasks looks done, the failure is reported and a reload is asked for. Each write starts from the reminder's
+// file as it is then, read once.
 //
 // A circle that rows leaving above it moved under a pointer that stayed put takes no click for a moment: that click
 // was aimed at the row that was there (a late second click on a completed row).
@@ -33,7 +35,8 @@ public:
     {
         // Whether completing waits the delay; by default the user's setting.
         std::function<bool()> animationEnabled;
-        // Drops the item and its subtasks from the lists at once (immediate path only).
+        // Drops the item and its subtasks from the lists at once (immediate path only); the item's subtasks are those
+        // it showed and those completed with it.
         std::function<void(const ReminderItem &)> removeLocally;
         // Asks for a reload after a failed save, so the lists show what the store holds.
         std::function<void()> requestReload;
@@ -47,8 +50,9 @@ public:
     // The circle is drawn filled ahead of the store (pending, or completed by this controller).
     bool isFilled(const QString &id) const;
 
-    // The circle's click. It acts on the reminder and its subtasks as the store holds them when it writes. A click
-    // that a circle does not take (see takesClick) changes nothing.
+    // The circle's click: what the circle shows (open, or completed or filled) decides between completing and
+    // reopening. It acts on the reminder and its subtasks as the store holds them when it writes. A click that a
+    // circle does not take (see takesClick) changes nothing.
     void toggle(const ReminderItem &shown);
     // The lists changed and the circle of the row key `id` now lies under the pointer, where another one or none lay before.
     void circleMovedUnderPointer(const QString &id);
@@ -73,15 +77,18 @@ private:
         bool pending = false;
         bool filled = false;
         WallClockTimer *timer = nullptr;
-        QList<ReminderItem> childrenCompleted;
+        // The reminders below it that the last completion completed (they were open before).
+        QList<EKReminderPtr> subtasksCompleted;
     };
 
     void start(const ReminderItem &item);
     void cancel(const QString &id);
-    // Completes the reminder and its open subtasks; false (with nothing of them left completed) when the
-    // reminder's own save fails.
+    // Completes the reminder, as its file holds it now, and the open reminders below it; false (with nothing of them
+    // left completed) when the reminder's own save fails. A reminder its file holds completed already is left so.
     bool complete(State &state);
-    void reopen(const ReminderItem &item);
+    void reopen(const ReminderItem &shown);
+    // Reopens the reminder when its file holds it completed now; false (reported) when that save fails.
+    bool reopenInItsFile(const ReminderItem &item);
     bool save(const EKReminderPtr &reminder, QString *error);
     void fail(const QString &id, const ReminderItem &item, const QString &error);
     void stopTimer(State &state);

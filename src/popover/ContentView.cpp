@@ -115,7 +115,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     }
     connect(qApp, &QCoreApplication::aboutToQuit, m_completion, &CompletionController::finishAll);
     connect(m_completion, &CompletionController::saveFailed, this,
-            [this](const QString &, const QString &title) { showFailure(title); });
+            [this](const QString &, const QString &title, const QString &error) { showFailure(title, error); });
     connect(m_list, &ReminderListView::showMoreClicked, this, [this] {
         m_paging.showMore();
         scheduleRebuild();
@@ -253,6 +253,12 @@ bool ContentView::handleKeyDown(QKeyEvent *event, QWidget *receiver)
         return true;
     case PopoverKeyRouter::Action::copyShortcut:
         return m_copyShortcut && m_copyShortcut();
+    case PopoverKeyRouter::Action::explainListNeeded:
+        // Only the no-lists view shows how a list is made; a store that cannot be used says why instead.
+        if (m_content != MainContent::noLists || !m_loaded)
+            return false;
+        m_noLists->showListNeeded();
+        return true;
     }
     return false;
 }
@@ -260,6 +266,7 @@ bool ContentView::handleKeyDown(QKeyEvent *event, QWidget *receiver)
 void ContentView::resetOnPopoverClose()
 {
     m_completion->finishAll();
+    m_noLists->hideListNeeded();
     m_data->setShowingSearch(false);
     m_data->setShowingRecentReminders(false);
 }
@@ -406,9 +413,13 @@ void ContentView::applyColorScheme()
     update();
 }
 
-void ContentView::showFailure(const QString &title)
+void ContentView::showFailure(const QString &title, const QString &reason)
 {
-    m_failure->setText(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(withoutNul(title))}));
+    // The reason names the folder that cannot be written, as the edit form and the row menus do.
+    QString text = nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(withoutNul(title))});
+    if (!reason.isEmpty())
+        text += u'\n' + reason;
+    m_failure->setText(text);
     m_failure->show();
     m_failureTimer->start();
 }

@@ -11,6 +11,7 @@ class AppDelegate;
 class CompletionController;
 class CopyShortcutCoordinator;
 class MenuBarSink;
+class NoReminderListsView;
 class NewReminderTypingCoordinator;
 class Popover;
 class PopoverOpenState;
@@ -96,7 +97,7 @@ private:
     void scheduleRebuild();
     void placeResizeHandle();
     void applyColorScheme();
-    void showFailure(const QString &title);
+    void showFailure(const QString &title, const QString &reason);
     bool isPopoverShown() const;
 
     Popover *m_popover;
@@ -112,7 +113,7 @@ private:
     ToolbarView *m_toolbar;
     SearchBarView *m_searchBar;
     QStackedWidget *m_body;
-    QWidget *m_noLists;
+    NoReminderListsView *m_noLists;
     QWidget *m_noFilter;
     StoreProblemView *m_storeProblem;
     ReminderListView *m_list;

@@ -6,6 +6,7 @@
 #include "platform/desktop/Workspace.h"
 #include "popover/PopoverDrawing.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,6 +101,12 @@ NoReminderListsView::NoReminderListsView(const QUrl &remindersFolder, QWidget *p
             m_openFailed->show();
         });
     }
+    m_listNeeded = textLabel(QString(), this, true);
+    m_listNeeded->setObjectName(u"newReminderNeedsListMessage"_qs);
+    m_listNeeded->setFont(scaled(font(), 1.0, QFont::DemiBold));
+    m_listNeeded->hide();
+    parts.layout->addSpacing(8);
+    parts.layout->addWidget(m_listNeeded);
     parts.layout->addStretch();
     followLanguage(this, [this, parts, button] {
         parts.headline->setText(nvlLocalized(LocalizedKey::emptyListNoCalendarsTitle));
@@ -108,7 +115,23 @@ NoReminderListsView::NoReminderListsView(const QUrl &remindersFolder, QWidget *p
             button->setText(nvlLocalized(LocalizedKey::openAppleRemindersButton).replace(u'&', u"&&"_qs));
         if (m_openFailed)
             m_openFailed->hide();
+        m_listNeeded->setText(nvlLocalized(LocalizedKey::newReminderNeedsListMessage));
+        m_listNeeded->setAccessibleName(m_listNeeded->text());
     });
+}
+
+void NoReminderListsView::showListNeeded()
+{
+    if (!m_listNeeded->isHidden())
+        return;
+    m_listNeeded->show();
+    QAccessibleEvent shown(m_listNeeded, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
+}
+
+void NoReminderListsView::hideListNeeded()
+{
+    m_listNeeded->hide();
 }
 
 StoreProblemView::StoreProblemView(QWidget *parent)
@@ -166,10 +189,56 @@ ListProblemView::ListProblemView(const QString &message, QWidget *parent)
     layout->addWidget(symbolLabel(systemName(NvlSymbol::calendarBadgeExclamationmark), 13,
                                   palette().color(QPalette::WindowText), this),
                       0, Qt::AlignTop);
-    QLabel *label = textLabel(message, this);
-    label->setFont(scaled(font(), 0.92));
-    layout->addWidget(label, 1);
+    m_column = new QVBoxLayout;
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_message = textLabel(message, this);
+    m_message->setObjectName(u"listProblemMessage"_qs);
+    m_message->setFont(scaled(font(), 0.92));
+    m_column->addWidget(m_message);
+    layout->addLayout(m_column, 1);
     setAccessibleName(message);
+}
+
+ListProblemView::ListProblemView(const QList<UnreadableItem> &items, bool expanded, QWidget *parent)
+    : ListProblemView(QString(), parent)
+{
+    m_items = items;
+    m_expanded = expanded;
+    if (!unreadableItemsMoreLine(items, unreadableItemsNamedFirst).isEmpty()) {
+        // Drawn as a link under the names; it takes no focus, as the list's other buttons do not (see
+        // ShowMoreRemindersButton).
+        m_more = new QPushButton(this);
+        m_more->setObjectName(u"unreadableFilesMoreButton"_qs);
+        m_more->setFlat(true);
+        m_more->setFocusPolicy(Qt::NoFocus);
+        m_more->setCursor(Qt::PointingHandCursor);
+        m_more->setFont(scaled(font(), 0.92));
+        m_more->setStyleSheet(u"QPushButton { text-align: left; padding: 0; border: none; color: palette(link); }"_qs);
+        m_more->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        // Aligned, it does not narrow the column to its own width.
+        m_column->addWidget(m_more, 0, Qt::AlignLeft);
+        connect(m_more, &QPushButton::clicked, this, [this] {
+            m_expanded = !m_expanded;
+            showItems();
+            Q_EMIT expandedChanged(m_expanded);
+        });
+    }
+    showItems();
+}
+
+void ListProblemView::showItems()
+{
+    const QString more = unreadableItemsMoreLine(m_items, unreadableItemsNamedFirst);
+    const bool all = m_expanded || more.isEmpty();
+    m_message->setText(unreadableItemsNamed(m_items, all ? m_items.size() : unreadableItemsNamedFirst));
+    if (m_more) {
+        const QString label = m_expanded ? nvlLocalized(LocalizedKey::unreadableRemindersShowFewerButton) : more;
+        m_more->setText(QString(label).replace(u'&', u"&&"_qs));
+        m_more->setAccessibleName(label);
+    }
+    setAccessibleName(more.isEmpty() || m_expanded ? m_message->text() : m_message->text() + u'\n' + more);
+    updateGeometry();
 }
 
 ReminderLoadingView::ReminderLoadingView(const QString &message, QWidget *parent)

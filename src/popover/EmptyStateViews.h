@@ -6,17 +6,24 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
+class QVBoxLayout;
 
 // Fills the popover when the store has no reminder lists: how a list is made, and a button that opens
-// `remindersFolder` when given, or says that it could not.
+// `remindersFolder` when given, or says that it could not. A reminder typed or asked for meanwhile is answered with
+// the note that it needs a list (showListNeeded), until the popover closes.
 class NoReminderListsView : public QWidget
 {
     Q_OBJECT
 public:
     explicit NoReminderListsView(const QUrl &remindersFolder, QWidget *parent = nullptr);
 
+    void showListNeeded();
+    void hideListNeeded();
+
 private:
     QLabel *m_openFailed = nullptr;
+    QLabel *m_listNeeded = nullptr;
 };
 
 // Fills the popover when the store's folder cannot be used: which folder, and what is wrong with it.
@@ -48,12 +55,28 @@ public:
     explicit NoReminderItemsView(EmptyListType type, QWidget *parent = nullptr);
 };
 
-// The line of a list section whose folder cannot be read, in place of its reminders.
+// The line of a list section whose folder cannot be read, in place of its reminders; or the note of the files a list
+// cannot show, which names the first few and counts the others on a button that shows them all (and, pressed again,
+// only the first few).
 class ListProblemView : public QWidget
 {
     Q_OBJECT
 public:
     explicit ListProblemView(const QString &message, QWidget *parent = nullptr);
+    ListProblemView(const QList<UnreadableItem> &items, bool expanded, QWidget *parent = nullptr);
+    bool isExpanded() const { return m_expanded; }
+
+Q_SIGNALS:
+    void expandedChanged(bool expanded);
+
+private:
+    void showItems();
+
+    QVBoxLayout *m_column = nullptr;
+    QLabel *m_message = nullptr;
+    QPushButton *m_more = nullptr;
+    QList<UnreadableItem> m_items;
+    bool m_expanded = false;
 };
 
 // A small spinner with a message, while a section's data is fetched.

@@ -192,9 +192,10 @@ QList<ListEntry> buildListEntries(const PopoverListInputs &in)
                 if (calendar && calendar->writeProblem() && !in.storeWriteProblem)
                     entries << withMessage(ListEntry::Kind::problem, id,
                                            folderProblemMessage(*calendar->writeProblem()));
-                if (list && !list->unreadable.isEmpty())
+                if (list && !list->unreadable.isEmpty()) {
                     entries << withMessage(ListEntry::Kind::unreadable, id, unreadableItemsMessage(list->unreadable));
-                else if (section.reminders().isEmpty())
+                    entries.last().unreadable = list->unreadable;
+                } else if (section.reminders().isEmpty())
                     entries << empty(id, EmptyListType::allItemsCompleted);
             }
             for (const ReminderItem &item : section.reminders())

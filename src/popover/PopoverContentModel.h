@@ -49,6 +49,7 @@ struct ListEntry
     bool showCalendarTitle = false;        // row
     EmptyListType emptyList = EmptyListType::allItemsCompleted; // empty
     QString message;                       // loading, problem, unreadable
+    QList<UnreadableItem> unreadable;      // unreadable: every file, for the whole note
 
     // Stable across rebuilds: the same section and reminder file give the same key.
     QString key() const;

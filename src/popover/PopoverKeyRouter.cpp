@@ -20,17 +20,27 @@ bool PopoverKeyRouter::containsNonTypingCharacters(const QString &text)
     return false;
 }
 
+bool PopoverKeyRouter::isTyping(const Key &key)
+{
+    if (key.modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    return !key.text.isEmpty() && !containsNonTypingCharacters(key.text);
+}
+
+bool PopoverKeyRouter::isCtrlChord(const Key &key, int letter)
+{
+    const Qt::KeyboardModifiers chord =
+        key.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return key.key == letter && chord == Qt::ControlModifier;
+}
+
 bool PopoverKeyRouter::isTypeToCreate(const Context &context, const Key &key)
 {
     if (context.showingSearch || !context.hasCalendars)
         return false;
     if (context.sheetAttached && !context.handoffActive)
         return false;
-    if (key.modifiers & (Qt::ControlModifier | Qt::MetaModifier))
-        return false;
-    if (key.text.isEmpty())
-        return false;
-    return !containsNonTypingCharacters(key.text);
+    return isTyping(key);
 }
 
 PopoverKeyRouter::Action PopoverKeyRouter::route(const Context &context, const Key &key)
@@ -41,15 +51,15 @@ PopoverKeyRouter::Action PopoverKeyRouter::route(const Context &context, const K
         return Action::enqueueForNewReminder;
     if (context.sheetAttached)
         return Action::passOn;
+    // Nothing typed here is kept without a list to put it in: the user is told instead.
+    if (!context.hasCalendars && (isTyping(key) || isCtrlChord(key, Qt::Key_N)))
+        return Action::explainListNeeded;
     if (key.key == Qt::Key_Escape) {
         if (context.showingSearch)
             return Action::endSearch;
         return context.showingRecent ? Action::endRecent : Action::closePopover;
     }
-    // The search field copies its own selection.
-    const Qt::KeyboardModifiers chord =
-        key.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (key.key == Qt::Key_C && chord == Qt::ControlModifier && !context.showingSearch)
+    if (isCtrlChord(key, Qt::Key_C))
         return Action::copyShortcut;
     return Action::passOn;
 }

@@ -2,6 +2,7 @@
 
 #include "app/StyleKit.h"
 #include "data/RemindersData.h"
+#include "data/RemindersService.h"
 #include "platform/foundation/Clock.h"
 #include "popover/CompletionController.h"
 #include "popover/ContentView.h"
@@ -52,8 +53,7 @@ CopyShortcutCoordinator::CopyResult PopoverRowActions::copyReminder(const Remind
     if (!shown.reminder || rows.popoverOpen().value() || rows.isEditorOpen(shown.rowKey())
         || m_content.completion().isPending(shown.rowKey()))
         return CopyShortcutCoordinator::CopyResult::notCopied;
-    const ReminderItem item = rows.readAgain(shown);
-    if (!ReminderCopyFormatter::copyToPasteboard(*item.reminder)) {
+    if (!ReminderCopyFormatter::copyToPasteboard(*rows.readAgain(shown.reminder))) {
         rows.showNothingToCopyNotice(shown.rowKey());
         return CopyShortcutCoordinator::CopyResult::nothingToCopy;
     }
@@ -68,13 +68,14 @@ void PopoverRowActions::showMenu(const ReminderItem &item, const QPoint &globalP
     ReminderRowContext &rows = m_content.rowContext();
     ReminderRowMenu::Context context;
     context.reminder = item.reminder;
-    context.hasChildren = item.hasChildren;
+    // A row of the upcoming section, search, "recently changed" or a tag's section may show none of its subtasks.
+    context.hasChildren = item.hasChildren || m_content.remindersData().service().hasOpenSubtasks(*item.reminder);
     context.calendars = m_content.remindersData().availableCalendars();
     context.now = Clock::shared().now();
     context.weekend = DueDateMenu::weekendDays();
     context.actions = m_actions;
     context.edit = [&rows, item] { rows.requestEdit(item); };
     context.copy = [this, item] { copyReminder(item); };
-    context.remove = [item] { removeReminderAlert(item.reminder); };
+    context.remove = [&rows, item] { removeReminderAlert(rows.readAgain(item.reminder)); };
     ReminderRowMenu::popup(context, globalPos);
 }

@@ -1,6 +1,7 @@
 #include "popover/ReminderExternalLinksView.h"
 
 #include "app/StyleKit.h"
+#include "data/Localization.h"
 #include "data/TextUtilities.h"
 #include "platform/desktop/PlainToolTip.h"
 #include "platform/desktop/Workspace.h"
@@ -93,8 +94,15 @@ ExternalLinkChip::ExternalLinkChip(const QString &symbol, const QString &display
     setAccessibleName(displayText.isEmpty() ? url.toString() : displayText);
     connect(this, &QPushButton::clicked, this, [this] {
         QString error;
-        if (!ExternalLinkOpening::open(m_url, &error))
-            std::fprintf(stdout, "%s\n", qPrintable(error));
+        if (ExternalLinkOpening::open(m_url, &error)) {
+            Q_EMIT opened(true, {});
+            return;
+        }
+        std::fprintf(stdout, "%s\n", qPrintable(error));
+        const QString link = isolatedUserText(withoutNul(m_url.toString()));
+        Q_EMIT opened(false, nvlLocalized(ExternalLinkOpening::isOpenable(m_url) ? LocalizedKey::linkOpenFailedMessage
+                                                                                 : LocalizedKey::linkNotOpenedMessage,
+                                          {link}));
     });
 }
 
@@ -166,6 +174,13 @@ void CopyLinkButton::setCopied(bool copied)
     setIcon(PopoverSymbols::tintedIcon(copied ? u"checkmark"_qs : u"doc.on.doc"_qs, secondary));
 }
 
+void CopyLinkButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        setCopied(m_copied);
+    QToolButton::changeEvent(event);
+}
+
 ReminderExternalLinksView::ChipLook ReminderExternalLinksView::look(const ReminderExternalLinks::Link &link,
                                                                       bool isCompact)
 {
@@ -192,6 +207,9 @@ ReminderExternalLinksView::ReminderExternalLinksView(const ReminderExternalLinks
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
         scroll->setFixedHeight(chipHeight);
+        // A scroll area would take any height it is offered: a row in a list shorter than the popover would grow,
+        // its chips standing in the middle of the room.
+        scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         scroll->viewport()->setAutoFillBackground(false);
         auto *line = new QWidget;
         line->setAutoFillBackground(false);
@@ -200,27 +218,62 @@ ReminderExternalLinksView::ReminderExternalLinksView(const ReminderExternalLinks
         row->setSpacing(6);
         for (const ReminderExternalLinks::Link &link : links.links) {
             const ChipLook chip = look(link, true);
-            row->addWidget(new ExternalLinkChip(chip.symbol, chip.displayText, link.url, line));
+            auto *widget = new ExternalLinkChip(chip.symbol, chip.displayText, link.url, line);
+            connect(widget, &ExternalLinkChip::opened, this, &ReminderExternalLinksView::chipOpened);
+            row->addWidget(widget);
         }
         row->addStretch();
         scroll->setWidget(line);
         outer->addWidget(scroll);
+    } else {
+        outer->setSpacing(6);
+        for (const ReminderExternalLinks::Link &link : links.links) {
+            auto *row = new QHBoxLayout;
+            row->setSpacing(4);
+            const ChipLook chip = look(link, false);
+            auto *widget = new ExternalLinkChip(chip.symbol, chip.displayText, link.url, this);
+            connect(widget, &ExternalLinkChip::opened, this, &ReminderExternalLinksView::chipOpened);
+            // The chip is as wide as its text, and narrower (its text cut at the end) when the line has less room.
+            widget->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+            widget->setMinimumWidth(2 * chipPadding + chipIconSize);
+            row->addWidget(widget);
+            row->addWidget(new CopyLinkButton(link.url, this));
+            row->addStretch();
+            outer->addLayout(row);
+        }
+    }
+}
+
+void ReminderExternalLinksView::chipOpened(bool opened, const QString &failure)
+{
+    if (opened) {
+        if (m_failure)
+            m_failure->hide();
         return;
     }
-    outer->setSpacing(6);
-    for (const ReminderExternalLinks::Link &link : links.links) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(4);
-        const ChipLook chip = look(link, false);
-        auto *widget = new ExternalLinkChip(chip.symbol, chip.displayText, link.url, this);
-        // The chip is as wide as its text, and narrower (its text cut at the end) when the line has less room.
-        widget->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        widget->setMinimumWidth(2 * chipPadding + chipIconSize);
-        row->addWidget(widget);
-        row->addWidget(new CopyLinkButton(link.url, this));
-        row->addStretch();
-        outer->addLayout(row);
+    // Made on the first failure: most rows with links never need it.
+    if (!m_failure) {
+        m_failure = new QLabel(this);
+        m_failure->setObjectName(u"linkOpenFailedMessage"_qs);
+        m_failure->setTextFormat(Qt::PlainText);
+        m_failure->setWordWrap(true);
+        m_failure->setFont(footnoteFont(this));
+        m_failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout()->addWidget(m_failure);
     }
+    m_failure->setText(failure);
+    m_failure->setAccessibleName(failure);
+    m_failure->show();
+    // In a form or a list taller than the popover, the message may fall below what is shown: it is brought into
+    // view once it has its place.
+    QTimer::singleShot(0, m_failure, [this] {
+        for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(above)) {
+                area->ensureWidgetVisible(m_failure, 0, 4);
+                return;
+            }
+        }
+    });
 }
 
 QList<ExternalLinkChip *> ReminderExternalLinksView::chips() const

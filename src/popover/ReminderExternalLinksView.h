@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QLabel;
 class QTimer;
 
 // Which links a chip opens: web pages, mail addresses and mail messages of the store's mail-link form. Anything
@@ -21,7 +22,8 @@ bool open(const QUrl &url, QString *error = nullptr);
 
 } // namespace ExternalLinkOpening
 
-// One link as a grey chip: its icon and, when there is one, its text on one line cut at the end. A click opens it.
+// One link as a grey chip: its icon and, when there is one, its text on one line cut at the end. A click opens it,
+// or tells why it did not (opened() with false and the sentence for the user).
 class ExternalLinkChip : public QPushButton
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
     // The text as drawn at the chip's width: cut at the end when the chip is narrower than its text.
     QString shownText() const;
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void opened(bool opened, const QString &failure);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -52,6 +57,10 @@ public:
     explicit CopyLinkButton(const QUrl &url, QWidget *parent = nullptr);
     bool isCopied() const { return m_copied; }
 
+protected:
+    // A new appearance draws the icon in the new text colour.
+    void changeEvent(QEvent *event) override;
+
 private:
     void setCopied(bool copied);
     QUrl m_url;
@@ -60,7 +69,8 @@ private:
 };
 
 // A reminder's links as chips: compact (one line that scrolls sideways, short texts, for the rows) or stacked (one
-// chip per line with the whole address and a copy button, for the editor).
+// chip per line with the whole address and a copy button, for the editor). A link that cannot be opened is said so
+// under the chips, until a link opens.
 class ReminderExternalLinksView : public QWidget
 {
     Q_OBJECT
@@ -68,6 +78,8 @@ public:
     ReminderExternalLinksView(const ReminderExternalLinks &links, bool isCompact, QWidget *parent = nullptr);
     QList<ExternalLinkChip *> chips() const;
     bool isCompact() const { return m_compact; }
+    // Why the last link clicked did not open; none before a link failed.
+    QLabel *failureMessage() const { return m_failure; }
 
     // The chip's icon and text for a link in each form.
     struct ChipLook
@@ -78,7 +90,10 @@ public:
     static ChipLook look(const ReminderExternalLinks::Link &link, bool isCompact);
 
 private:
+    void chipOpened(bool opened, const QString &failure);
+
     bool m_compact;
+    QLabel *m_failure = nullptr;
 };
 
 // A reminder's tags as purple pills after a "#" symbol, pushed to the leading edge.

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -334,9 +335,22 @@ QWidget *ReminderListView::makeWidget(const ListEntry &entry)
         widget = new ReminderLoadingView(entry.message, m_container);
         break;
     case ListEntry::Kind::problem:
-    case ListEntry::Kind::unreadable:
         widget = new ListProblemView(entry.message, m_container);
         break;
+    case ListEntry::Kind::unreadable: {
+        const QString key = entry.key();
+        auto *note = new ListProblemView(entry.unreadable, m_expandedNotes.contains(key), m_container);
+        connect(note, &ListProblemView::expandedChanged, this, [this, key](bool expanded) {
+            if (expanded)
+                m_expandedNotes.insert(key);
+            else
+                m_expandedNotes.remove(key);
+            // The note's new height is measured once the layout has taken it.
+            QTimer::singleShot(0, this, &ReminderListView::ensureBuilt);
+        });
+        widget = note;
+        break;
+    }
     case ListEntry::Kind::showMore: {
         auto *button = new ShowMoreRemindersButton(m_container);
         const QString section = entry.sectionId;

@@ -4,6 +4,7 @@
 #include "popover/PopoverContentModel.h"
 
 #include <QHash>
+#include <QSet>
 #include <QScrollArea>
 
 class QSpacerItem;
@@ -74,6 +75,8 @@ private:
     // by key.
     EntryPositions m_positions;
     QHash<QString, int> m_measured;
+    // The notes of unreadable files that show every file, by entry key: a rebuild makes such a note anew.
+    QSet<QString> m_expandedNotes;
     int m_measuredWidth = -1;
     bool m_updating = false;
 

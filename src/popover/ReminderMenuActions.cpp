@@ -7,11 +7,9 @@
 #include "platform/calendarstore/EKEventStore.h"
 #include "platform/desktop/AlertPresenter.h"
 
-#include <QHash>
+#include <QCoreApplication>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 ReminderMenuActions::ReminderMenuActions(RemindersService *service, FailureReporter reporter)
     : m_service(service ? *service : RemindersService::shared())
@@ -88,44 +86,6 @@ bool ReminderMenuActions::save(const EKReminderPtr &reminder, const EKCalendarPt
     return false;
 }
 
-namespace {
-
-// The reminder (the object this fetch made for its file, when it has one) and every reminder below it in `all`,
-// each before its own parent. Each reminder is taken once, so a loop of parents ends.
-ReminderRemoval::Subtree subtreeIn(const QList<EKReminderPtr> &all, const EKReminderPtr &reminder)
-{
-    ReminderRemoval::Subtree tree{reminder, {}};
-    const QString listId = reminder->readCalendarIdentifier();
-    const QString fileName = reminder->fileName();
-    QHash<QString, QList<qsizetype>> childrenOf;
-    std::vector<bool> taken(size_t(all.size()), false);
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const EKReminderPtr &candidate = all[i];
-        if (!reminder->isNew() && tree.reminder == reminder && candidate->fileName() == fileName
-            && candidate->readCalendarIdentifier() == listId) {
-            tree.reminder = candidate;
-            taken[size_t(i)] = true;
-        }
-        if (std::optional<QString> parent = candidate->parentReminderIdentifier())
-            childrenOf[*parent].append(i);
-    }
-    QStringList parents{reminder->calendarItemIdentifier()};
-    for (qsizetype next = 0; next < parents.size(); ++next) {
-        for (const qsizetype i : childrenOf.value(parents[next])) {
-            if (taken[size_t(i)])
-                continue;
-            taken[size_t(i)] = true;
-            tree.subtasks.append(all[i]);
-            parents.append(all[i]->calendarItemIdentifier());
-        }
-    }
-    // Found level by level from the top: backwards, every subtask comes before its parent.
-    std::reverse(tree.subtasks.begin(), tree.subtasks.end());
-    return tree;
-}
-
-} // namespace
-
 ReminderRemoval::ReminderRemoval(RemindersService *service, ReminderMenuActions::FailureReporter reporter)
     : m_service(service ? *service : RemindersService::shared())
     , m_reporter(reporter ? std::move(reporter)
@@ -148,76 +108,58 @@ Alert ReminderRemoval::confirmation(const EKReminder &reminder, bool withSubtask
     return alert;
 }
 
-void ReminderRemoval::subtree(const EKReminderPtr &shown, std::function<void(std::optional<Subtree>)> done)
+std::optional<ReminderRemoval::Subtree> ReminderRemoval::subtree(const EKReminderPtr &reminder)
 {
-    const EKReminderPtr reminder = m_service.readAgain(shown).reminder;
-    EKEventStore &store = m_service.eventStore();
-    store.fetchReminders(store.predicateForReminders(std::nullopt),
-                         [report = m_reporter, reminder, done](const std::optional<QList<EKReminderPtr>> &all) {
-                             if (!all) {
-                                 report(nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle), QString());
-                                 done(std::nullopt);
-                                 return;
-                             }
-                             done(subtreeIn(*all, reminder));
-                         });
+    std::optional<QList<EKReminderPtr>> below = m_service.remindersBelow(*reminder);
+    if (!below) {
+        m_reporter(nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle), QString());
+        return std::nullopt;
+    }
+    // Found level by level from the top: backwards, every subtask comes before its parent.
+    std::reverse(below->begin(), below->end());
+    return Subtree{reminder, std::move(*below)};
 }
 
 bool ReminderRemoval::remove(const Subtree &tree)
 {
-    const QList<EKReminderPtr> removed = tree.subtasks + QList<EKReminderPtr>{tree.reminder};
+    // The parent last: should one fail after all (another program acting in between), no subtask is left without its
+    // parent.
     QString error;
-    const auto failed = [this, &error] {
-        m_reporter(nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle), error);
-        return false;
-    };
-    for (const EKReminderPtr &reminder : removed)
-        if (!m_service.canRemoveReminder(reminder, &error))
-            return failed();
-    // Should one fail after all (another program acting in between), no subtask is left without its parent.
-    for (const EKReminderPtr &reminder : removed)
-        if (!m_service.removeReminder(reminder, &error))
-            return failed();
-    return true;
-}
-
-void ReminderRemoval::remove(const EKReminderPtr &reminder, std::function<void(bool removed)> done)
-{
-    RemindersService *service = &m_service;
-    subtree(reminder, [service, report = m_reporter, done](const std::optional<Subtree> &tree) {
-        const bool removed = tree && ReminderRemoval(service, report).remove(*tree);
-        if (done)
-            done(removed);
-    });
+    if (m_service.removeReminders(tree.subtasks + QList<EKReminderPtr>{tree.reminder}, &error))
+        return true;
+    m_reporter(nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle), error);
+    return false;
 }
 
 namespace {
 
 // `askedWithSubtasks` tells what the user confirmed, if anything yet.
 void askAndRemove(const EKReminderPtr &reminder, std::optional<bool> askedWithSubtasks,
-                  std::function<void()> afterRemoval)
+                  const std::function<void()> &afterRemoval)
 {
-    ReminderRemoval().subtree(reminder, [askedWithSubtasks, afterRemoval](const std::optional<ReminderRemoval::Subtree> &tree) {
-        if (!tree)
+    ReminderRemoval removal;
+    const std::optional<ReminderRemoval::Subtree> tree = removal.subtree(reminder);
+    if (!tree)
+        return;
+    const bool withSubtasks = !tree->subtasks.isEmpty();
+    if (!askedWithSubtasks || (withSubtasks && !*askedWithSubtasks)) {
+        if (AlertPresenter::shared().runModal(ReminderRemoval::confirmation(*reminder, withSubtasks))
+            != AlertPresenter::firstButton)
             return;
-        const bool withSubtasks = !tree->subtasks.isEmpty();
-        if (!askedWithSubtasks || (withSubtasks && !*askedWithSubtasks)) {
-            // The question names the reminder as its file holds it now.
-            const Alert alert = ReminderRemoval::confirmation(*tree->reminder, withSubtasks);
-            if (AlertPresenter::shared().runModal(alert) != AlertPresenter::firstButton)
-                return;
-            // What goes is what the store holds once the user answered.
-            askAndRemove(tree->reminder, withSubtasks, afterRemoval);
-            return;
-        }
-        if (ReminderRemoval().remove(*tree) && afterRemoval)
-            afterRemoval();
-    });
+        // What goes is what the store holds once the user answered.
+        askAndRemove(reminder, withSubtasks, afterRemoval);
+        return;
+    }
+    if (removal.remove(*tree) && afterRemoval)
+        afterRemoval();
 }
 
 } // namespace
 
 void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval)
 {
-    askAndRemove(reminder, std::nullopt, std::move(afterRemoval));
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [reminder, afterRemoval = std::move(afterRemoval)] { askAndRemove(reminder, std::nullopt, afterRemoval); },
+        Qt::QueuedConnection);
 }

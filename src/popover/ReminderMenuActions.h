@@ -56,8 +56,7 @@ private:
 class ReminderRemoval
 {
 public:
-    // What removing a reminder takes with it: the reminder as its file holds it now and the reminders below it,
-    // each before its own parent.
+    // What removing a reminder takes with it: the reminder and the reminders below it, each before its own parent.
     struct Subtree
     {
         EKReminderPtr reminder;
@@ -68,12 +67,11 @@ public:
 
     // The confirmation: title, message (which names the subtasks when there are any), Delete and Cancel.
     static Alert confirmation(const EKReminder &reminder, bool withSubtasks);
-    // What the store holds below the reminder now; nothing (reported) when the store could not be read.
-    void subtree(const EKReminderPtr &reminder, std::function<void(std::optional<Subtree>)> done);
+    // What the store holds below the reminder now, from its records (only files that changed are read); nothing
+    // (reported) when the store could not be read.
+    std::optional<Subtree> subtree(const EKReminderPtr &reminder);
     // Removes the subtasks, deepest first, then the reminder, once each of them was found removable.
     bool remove(const Subtree &tree);
-    // The subtree as the store holds it now, removed; answers on the main thread whether everything was removed.
-    void remove(const EKReminderPtr &reminder, std::function<void(bool removed)> done);
 
 private:
     RemindersService &m_service;
@@ -81,6 +79,8 @@ private:
 };
 
 // Asks with the program's alert, naming the subtasks whenever the store holds any below the reminder, and removes on
-// confirmation; `afterRemoval` runs only when the removal succeeded (the editor closes then, and stays open on a
-// failure). When subtasks turned up while the question was open, it is asked again with them named.
+// confirmation. `reminder` is as its file holds it now (the caller read it): the question names it so, and the
+// removal starts from it. `afterRemoval` runs only when the removal succeeded (the editor closes then, and stays open
+// on a failure). When subtasks turned up while the question was open, it is asked again with them named. The
+// question comes from the event loop, once the menu or button that asked for it is done.
 void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval = {});

@@ -18,9 +18,9 @@ RowSettings ReminderRowContext::settings() const
     return {UserPreferences::shared().showNotesInReminderItem()};
 }
 
-ReminderItem ReminderRowContext::readAgain(const ReminderItem &item) const
+EKReminderPtr ReminderRowContext::readAgain(const EKReminderPtr &reminder) const
 {
-    return m_service.readAgain(item);
+    return m_service.readAgain(reminder).reminder;
 }
 
 void ReminderRowContext::setEditorOpen(const QString &key, bool open)

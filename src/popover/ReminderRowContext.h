@@ -40,18 +40,15 @@ public:
     bool isEditorOpen(const QString &key) const { return m_editorOpen.value(key, false); }
     void setEditorOpen(const QString &key, bool open);
 
-    // A row may still show what a file held before another program changed it: what acts on a row's reminder
-    // (its menu, the edit form, copying) starts from the item read again.
-    ReminderItem readAgain(const ReminderItem &item) const;
+    // A row may still show what a file held before another program changed it: what acts on a row's reminder starts
+    // from its file read again, once, when it acts (the menu's entries and the edit form read it themselves).
+    EKReminderPtr readAgain(const EKReminderPtr &reminder) const;
 
     // Called by the rows. Entering a row makes it the hovered one, whether the row left before has been told it was
     // left or not; leaving a row that is no longer the hovered one changes nothing.
     void rowHovered(const ReminderItem &item, bool hovered, const QObject *row);
-    void requestMenu(const ReminderItem &item, const QPoint &globalPos)
-    {
-        Q_EMIT menuRequested(readAgain(item), globalPos);
-    }
-    void requestEdit(const ReminderItem &item) { Q_EMIT editRequested(readAgain(item)); }
+    void requestMenu(const ReminderItem &item, const QPoint &globalPos) { Q_EMIT menuRequested(item, globalPos); }
+    void requestEdit(const ReminderItem &item) { Q_EMIT editRequested(item); }
     void showCopiedNotice(const QString &key) { Q_EMIT copiedNotice(key); }
     void showNothingToCopyNotice(const QString &key) { Q_EMIT nothingToCopyNotice(key); }
 

@@ -170,30 +170,57 @@ private Q_SLOTS:
         QCOMPARE(autostart.status(XdgAutostart::Entry::Legacy), XdgAutostart::Status::Enabled);
     }
 
-    // An entry written by an older version ran the program itself; it runs the launcher from the next start on. One
-    // the desktop switched off stays as the user left it.
-    void shouldMoveAnOlderEntryOverToTheLauncher()
+    // An entry written by an older version ran the program itself; it runs the launcher from the next start on, with
+    // every other byte kept. Any other entry is the user's and stays byte for byte: one the desktop switched off, and
+    // one that runs the launcher otherwise than the program would write it.
+    void shouldRewriteOnlyAnEntryAnOlderVersionWrote_data()
     {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QByteArray>("rewritten"); // "LAUNCHER" stands for the launcher's Exec value; empty: kept
+        const QByteArray head = "[Desktop Entry]\nType=Application\nName=Nuvolet\n";
+        QTest::newRow("older, its path quoted") << head + "Exec=\"/opt/build/nuvolet\"\n"
+                                                << head + "Exec=LAUNCHER\n";
+        QTest::newRow("older, with lines added and CRLF")
+            << QByteArray("[Desktop Entry]\r\nExec = /usr/bin/nuvolet\r\nX-GNOME-Autostart-Delay=10\r\n# mine\r\n")
+            << QByteArray("[Desktop Entry]\r\nExec = LAUNCHER\r\nX-GNOME-Autostart-Delay=10\r\n# mine\r\n");
+        QTest::newRow("older, found on the PATH") << head + "Exec=nuvolet" << head + "Exec=LAUNCHER";
+        QTest::newRow("launcher behind a wrapper")
+            << head + "Exec=env QT_SCALE_FACTOR=2 /usr/local/bin/nuvolet-launcher\n" << QByteArray();
+        QTest::newRow("launcher elsewhere, delayed, one desktop only")
+            << head + "Exec=/usr/local/bin/nuvolet-launcher\nX-GNOME-Autostart-Delay=5\nOnlyShowIn=XFCE;\n"
+            << QByteArray();
+        QTest::newRow("program behind a wrapper") << head + "Exec=env QT_SCALE_FACTOR=2 nuvolet\n" << QByteArray();
+        QTest::newRow("program with its options") << head + "Exec=nuvolet --store /data/reminders\n" << QByteArray();
+        QTest::newRow("another program of a like name") << head + "Exec=/usr/bin/mynuvolet\n" << QByteArray();
+        QTest::newRow("a quote left open") << head + "Exec=\"/usr/bin/nuvolet\n" << QByteArray();
+        QTest::newRow("older, switched off") << head + "Exec=\"/opt/build/nuvolet\"\nHidden=true\n" << QByteArray();
+        QTest::newRow("older in another group only")
+            << head + "Exec=nuvolet-launcher\n[Desktop Action x]\nExec=nuvolet\n" << QByteArray();
+    }
+    void shouldRewriteOnlyAnEntryAnOlderVersionWrote()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QByteArray, rewritten);
         const XdgAutostart autostart = makeAutostart();
-        const QByteArray older = "[Desktop Entry]\nType=Application\nExec=\"/opt/build/nuvolet\"\n";
-        writeFile(autostart.filePath(XdgAutostart::Entry::Modern), older);
-        writeFile(autostart.filePath(XdgAutostart::Entry::Legacy), older + "Hidden=true\n");
+        const QByteArray launcher = XdgAutostart::execValue(autostart.launcherPath()).value_or(QString()).toUtf8();
+        const QByteArray expected = rewritten.isEmpty() ? entry : QByteArray(rewritten).replace("LAUNCHER", launcher);
+        for (const XdgAutostart::Entry kind : {XdgAutostart::Entry::Modern, XdgAutostart::Entry::Legacy})
+            writeFile(autostart.filePath(kind), entry);
         LaunchAtLoginService service(autostart);
-        service.updateOlderEntries();
-        QFile updated(autostart.filePath(XdgAutostart::Entry::Modern));
-        QVERIFY(updated.open(QIODevice::ReadOnly));
-        const QByteArray rewritten = updated.readAll();
-        QVERIFY(rewritten.contains("/nuvolet-launcher\"\n"));
-        QCOMPARE(service.status(), LaunchAtLoginService::Status::enabled);
-        QFile switchedOff(autostart.filePath(XdgAutostart::Entry::Legacy));
-        QVERIFY(switchedOff.open(QIODevice::ReadOnly));
-        QCOMPARE(switchedOff.readAll(), older + "Hidden=true\n");
-        // Written once: the next start finds nothing to do (and so leaves a line added since).
-        writeFile(autostart.filePath(XdgAutostart::Entry::Modern), rewritten + "# kept\n");
+        const LaunchAtLoginService::Status before = service.status();
+        QCOMPARE(printedToStandardError([&] { service.updateOlderEntries(); }), QByteArray());
+        for (const XdgAutostart::Entry kind : {XdgAutostart::Entry::Modern, XdgAutostart::Entry::Legacy}) {
+            QFile written(autostart.filePath(kind));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), expected);
+        }
+        service.refreshStatus();
+        QCOMPARE(service.status(), before);
+        // Written once: the next start finds nothing to do.
         QVERIFY(!autostart.updateEntryToLauncher(XdgAutostart::Entry::Modern));
         QFile again(autostart.filePath(XdgAutostart::Entry::Modern));
         QVERIFY(again.open(QIODevice::ReadOnly));
-        QCOMPARE(again.readAll(), rewritten + "# kept\n");
+        QCOMPARE(again.readAll(), expected);
     }
 
     // An older entry that cannot be written again stays as it was, and the reason is told like any failure to

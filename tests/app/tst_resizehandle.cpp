@@ -4,6 +4,7 @@
 #include "app/StatusTitle.h"
 #include "platform/desktop/Popover.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QScreen>
@@ -30,6 +31,17 @@ private Q_SLOTS:
         QCOMPARE(m_size, QSizeF(240, 300));
         QCOMPARE(UserPreferences::shared().mainPopoverSize(), QSizeF(240, 300));
         QVERIFY(!handle.isDragging());
+    }
+
+    // The grip's tooltip, and the name a screen reader reads for it, follow the interface language.
+    void shouldNameTheHandleInTheInterfaceLanguage()
+    {
+        UserPreferences::shared().setPreferredLanguage(u"en"_qs);
+        PopoverResizeHandle handle(target());
+        QCOMPARE(handle.toolTip(), u"Drag to resize"_qs);
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        QCOMPARE(handle.toolTip(), u"Ziehen, um die Größe zu ändern"_qs);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&handle)->text(QAccessible::Name), handle.toolTip());
     }
 
     void shouldStoreTheSizeAgainOnAClickWithoutMovement()

@@ -86,6 +86,8 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::editReminderListGoneMessage, oneString},
         {LocalizedKey::editReminderUnreadableTimeMessage, oneString},
         {LocalizedKey::openRemindersFolderFailedMessage, oneString},
+        {LocalizedKey::linkNotOpenedMessage, oneString},
+        {LocalizedKey::linkOpenFailedMessage, oneString},
         {LocalizedKey::menuBarIconNoteName, oneInteger},
         {LocalizedKey::menuBarIconBellName, oneInteger},
         {LocalizedKey::menuBarIconReminderName, oneInteger},
@@ -97,6 +99,7 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::settingsFileResetNote, oneString},
         {LocalizedKey::settingsFileKeptAsideNote, oneString},
         {LocalizedKey::settingsFileNotSavedNote, oneString},
+        {LocalizedKey::unreadableReminderNameNotUtf8Line, oneString},
     };
 }
 

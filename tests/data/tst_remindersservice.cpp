@@ -352,8 +352,7 @@ private Q_SLOTS:
                                    "werden."_qs;
     }
 
-    // Saving into or removing from a folder that cannot be written, and asking whether a removal could be done, say
-    // which folder, in the interface language; the printed line keeps the store's own words. Root may write
+    // Saving into or removing from a folder that cannot be written, one reminder or several, say which folder, in the interface language; the printed line keeps the store's own words. Root may write
     // anything: the child runs as an ordinary user.
     void shouldSayWhichFolderIsReadOnly()
     {
@@ -384,12 +383,12 @@ private Q_SLOTS:
             const QString told = expected.arg(work);
             QString saveError;
             QString removeError;
-            QString canRemoveError;
+            QString removeAllError;
             QByteArray output = printed([&] {
                 service.saveReminder(reminder, &saveError);
                 service.removeReminder(reminder, &removeError);
             });
-            if (service.canRemoveReminder(reminder, &canRemoveError) || canRemoveError != told)
+            if (service.removeReminders({reminder}, &removeAllError) || removeAllError != told)
                 ::_exit(104);
             ::_exit(saveError == told && removeError == told && output.contains(QFile::encodeName(work))
                         && !output.contains("so no reminder") && !output.contains("schreibgesch") ? 0 : 103);
@@ -505,7 +504,8 @@ private Q_SLOTS:
         QCOMPARE(shown->title(), change == u"never saved" ? u"Fresh"_qs : u"p"_qs);   // what the row holds stays
     }
 
-    void shouldReadAnItemAgainWithItsSubtasks()
+    // An item built again from a subtask's file that another program rewrote is equal but not in the same state.
+    void shouldTellAnItemBuiltFromAnotherStateOfItsFiles()
     {
         const QList<ReminderItem> items = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));
         const ReminderItem p = *std::find_if(items.cbegin(), items.cend(), [](auto &i) { return i.id == u"p"_qs; });
@@ -514,17 +514,60 @@ private Q_SLOTS:
                           "SUMMARY:p1 renamed\r\nRELATED-TO:p\r\nDTSTAMP:20260101T000000Z\r\nEND:VTODO\r\n"
                           "END:VCALENDAR\r\n");
 
-        const ReminderItem current = m_service->readAgain(p);
-        QCOMPARE(current.reminder, p.reminder);
-        QCOMPARE(current.childReminders.first().reminder->title(), u"p1 renamed"_qs);
-
         // Built again, the item is equal (same identifier, stamp and subtasks) but not in the same file state.
         const QList<ReminderItem> again = RemindersService::buildReminderItems(fetchAll(m_service->eventStore()));
         const ReminderItem fresh = *std::find_if(again.cbegin(), again.cend(), [](auto &i) { return i.id == u"p"_qs; });
+        QCOMPARE(fresh.childReminders.first().reminder->title(), u"p1 renamed"_qs);
         QVERIFY(fresh == p);
         QVERIFY(!ReminderItem::sameFileState(fresh, p));
         QVERIFY(ReminderItem::sameFileState(fresh, fresh));
         QVERIFY(ReminderItem::sameRow(fresh, p));
+    }
+
+    void shouldTellWhatStandsBelowAReminder_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QStringList>("below");   // level by level, each level in store order
+        QTest::addColumn<bool>("openSubtasks");
+        QTest::newRow("a subtask in its list") << u"p"_qs << QStringList{u"p1"_qs} << true;
+        QTest::newRow("open below a completed parent") << u"q"_qs << QStringList{u"q1"_qs} << true;
+        QTest::newRow("only a completed one") << u"s"_qs << QStringList{u"s1"_qs} << false;
+        QTest::newRow("any depth and list, one written since the last look")
+            << u"t"_qs << QStringList{u"t1"_qs, u"t2"_qs, u"late"_qs} << true;
+        QTest::newRow("parents in a loop") << u"u"_qs << QStringList{u"v"_qs} << true;
+        QTest::newRow("none") << u"e"_qs << QStringList() << false;
+    }
+    void shouldTellWhatStandsBelowAReminder()
+    {
+        QFETCH(QString, uid);
+        QFETCH(QStringList, below);
+        QFETCH(bool, openSubtasks);
+        m_store->add(u"work"_qs, "s");
+        m_store->add(u"work"_qs, "s1", "RELATED-TO:s|STATUS:COMPLETED");
+        m_store->add(u"work"_qs, "t");
+        m_store->add(u"home"_qs, "t1", "RELATED-TO:t");
+        m_store->add(u"work"_qs, "t2", "RELATED-TO:t1");
+        m_store->add(u"work"_qs, "u", "RELATED-TO:v");
+        m_store->add(u"work"_qs, "v", "RELATED-TO:u");
+        const QList<EKReminderPtr> all = fetchAll(m_service->eventStore());
+        const EKReminderPtr reminder = *std::find_if(all.cbegin(), all.cend(), [&](auto &r) {
+            return r->calendarItemIdentifier() == uid;
+        });
+        QVERIFY(m_service->remindersBelow(*reminder));
+        m_store->add(u"spare"_qs, "late", "RELATED-TO:t2");
+
+        const std::optional<QList<EKReminderPtr>> found = m_service->remindersBelow(*reminder);
+        QVERIFY(found);
+        QStringList uids;
+        for (const EKReminderPtr &r : *found)
+            uids << r->calendarItemIdentifier();
+        QCOMPARE(uids, below);
+        QCOMPARE(m_service->hasOpenSubtasks(*reminder), openSubtasks);
+
+        // Without the store, nothing is known below it.
+        QVERIFY(QDir(m_store->root()).removeRecursively());
+        QVERIFY(!m_service->remindersBelow(*reminder));
+        QVERIFY(!m_service->hasOpenSubtasks(*reminder));
     }
 
 private:

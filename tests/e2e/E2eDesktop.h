@@ -304,6 +304,23 @@ inline bool showsSomething(const QImage &image)
     return false;
 }
 
+// The red of the counter's badge, the one red thing on the tray icon.
+inline bool isBadgeRed(QRgb pixel)
+{
+    return qRed(pixel) > 0xb0 && qGreen(pixel) < 0x60 && qBlue(pixel) < 0x60;
+}
+
+// How many pixels of the badge a picture of the tray icon shows.
+inline int badgePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += isBadgeRed(image.pixel(x, y));
+    }
+    return count;
+}
+
 // What the screen shows in `area` once it has settled: unchanged for a few frames, so a change on its way is drawn.
 inline QImage settledGrab(const X11 &x, const QRect &area)
 {

@@ -335,14 +335,15 @@ protected:
 
     static QString dataTag() { return QString::fromLatin1(QTest::currentDataTag()); }
 
-    // The looks a test runs in, as the columns "scheme" and "language": light and dark in English, and German.
-    static void addLooks()
+    // The looks a test runs in, as the columns "scheme" and "language": light and dark in English, and German in
+    // `germanScheme`.
+    static void addLooks(const QString &germanScheme = u"light"_qs)
     {
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QString>("language");
         QTest::newRow("light") << u"light"_qs << u"en"_qs;
         QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
-        QTest::newRow("German") << u"light"_qs << u"de"_qs;
+        QTest::newRow(germanScheme == u"light" ? "German" : "German, dark") << germanScheme << u"de"_qs;
     }
     // The light and the dark scheme, as the column "scheme".
     static void addSchemes()
@@ -381,16 +382,9 @@ private:
 
 } // namespace e2e
 
-// The test's main: a private X server, on which xdotool plays the user too.
+// The test's main: a private X server, on which xdotool plays the user too. The test's own toolkit stays offscreen.
 #define E2E_TEST_MAIN(TestClass)                                                                                  \
     int main(int argc, char **argv)                                                                               \
     {                                                                                                             \
-        nvltest::pinEnvironment();                                                                                \
-        XvfbServer server;                                                                                        \
-        e2e::g_server = &server;                                                                                  \
-        if (server.isRunning())                                                                                   \
-            setenv("DISPLAY", server.display().constData(), 1);                                                   \
-        QGuiApplication app(argc, argv);                                                                          \
-        TestClass test;                                                                                           \
-        return QTest::qExec(&test, argc, argv);                                                                   \
+        return runOnXvfb<QGuiApplication, TestClass>(argc, argv, e2e::g_server, XvfbUse::ConnectionOnly);           \
     }

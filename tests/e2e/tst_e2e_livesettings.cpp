@@ -55,8 +55,9 @@ private Q_SLOTS:
         if (form) {
             QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(popover())}));
             QVERIFY(xdotool({u"key"_qs, u"ctrl+n"_qs}));
-            QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"Call Ann tomorrow at 8pm"_qs}));
-            QTRY_VERIFY_WITH_TIMEOUT(hasButton(u"Save"_qs), 5000);
+            QVERIFY(xdotool(
+                {u"type"_qs, u"--delay"_qs, u"50"_qs, u"Call Ann tomorrow at 8pm https://example.org/plan"_qs}));
+            QTRY_VERIFY_WITH_TIMEOUT(hasButton(u"Save"_qs) && !copyLinkButton().isEmpty(), 5000);
         }
         QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)}));
 
@@ -111,6 +112,15 @@ private Q_SLOTS:
                        && inkContrast(settings, QRect(0, 0, settings.width(), 40)) > 100;
             };
             QTRY_VERIFY2_WITH_TIMEOUT(popoverFollows(), qPrintable(step.name), 5000);
+            // The form's link chip keeps a copy button that stands out from the new background.
+            if (form) {
+                const auto copyButtonShows = [&] {
+                    const QRect popoverPlace = x().geometry(popover());
+                    const QRect button = copyLinkButton().translated(-popoverPlace.topLeft());
+                    return inkContrast(x().grab(popoverPlace), button) > 80;
+                };
+                QTRY_VERIFY2_WITH_TIMEOUT(copyButtonShows(), qPrintable(step.name), 5000);
+            }
             QTRY_VERIFY2_WITH_TIMEOUT(settingsFollow(), qPrintable(step.name), 5000);
             screenshot(u"live-popover-"_qs + view + step.name, x().geometry(popover()));
             screenshot(u"live-settings-"_qs + view + step.name, x().geometry(window));
@@ -118,6 +128,17 @@ private Q_SLOTS:
     }
 
 private:
+    // The copy button beside the form's link chip: the narrower of the two buttons named by the link.
+    QRect copyLinkButton() const
+    {
+        QRect narrowest;
+        for (const AccessibleNode &node : accessibleTree())
+            if (node.role == u"Button" && node.name == u"https://example.org/plan"
+                && (narrowest.isEmpty() || node.place.width() < narrowest.width()))
+                narrowest = node.place;
+        return narrowest;
+    }
+
     // The popover's rows are read as title, date and list.
     QString rowName(const QString &title) const { return rowsOf(title).value(0).name; }
     bool hasButton(const QString &textStart) const

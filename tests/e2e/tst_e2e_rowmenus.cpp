@@ -131,8 +131,10 @@ private Q_SLOTS:
         for (const char *uid : {"report", "figures", "table", "sources"})
             QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(user().reminderPath(u"work"_qs, uid)), uid, 5000);
         QVERIFY(QFile::exists(user().reminderPath(u"work"_qs, "other")));
-        QTRY_VERIFY_WITH_TIMEOUT(!hasRow(u"table"_qs) && hasRow(u"other"_qs), 10000);
-        QVERIFY(!hasRow(u"report"_qs) && !hasRow(u"figures"_qs));
+        // The list and the upcoming section follow the removal one after the other: wait until both did.
+        QTRY_VERIFY2_WITH_TIMEOUT(!hasRow(u"report"_qs) && !hasRow(u"figures"_qs) && !hasRow(u"table"_qs)
+                                      && hasRow(u"other"_qs),
+                                  readDump().constData(), 10000);
     }
 
     void shouldKeepTheReminderWhenTheConfirmationIsDismissed_data() { addLooks(); }

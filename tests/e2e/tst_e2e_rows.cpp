@@ -36,14 +36,7 @@ class E2eRowsTest : public E2eTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data()
-    {
-        QTest::addColumn<QString>("scheme");
-        QTest::addColumn<QString>("language");
-        QTest::newRow("light") << u"light"_qs << u"en"_qs;
-        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
-        QTest::newRow("German, dark") << u"dark"_qs << u"de"_qs;
-    }
+    void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data() { addLooks(u"dark"_qs); }
     void shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle()
     {
         QFETCH(QString, scheme);
@@ -84,7 +77,7 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(has({}, addDate), readDump().constData(), 10000);
     }
 
-    void shouldShowHiddenColoursAndCutLongNames_data() { shouldShowNotesAndLinksAndOpenTheEditorFromTheTitle_data(); }
+    void shouldShowHiddenColoursAndCutLongNames_data() { addLooks(u"dark"_qs); }
 
     // A list coloured like the popover's background still shows its heading, circle and dot; a list's name of 10,000
     // characters is cut in the row's list submenu, and a long tag's pill in the form shows its start.
@@ -133,32 +126,28 @@ private Q_SLOTS:
         screenshot(u"form-long-tag-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
     }
 
-    // The row's date turns red at its time, with the popover open all the while: another program gives the
-    // reminder a time a moment ahead once the popover shows it.
+    // The row's date turns red at its time, with the popover open all the while and the file left as it is: the test
+    // sets the program's clock before that time, then past it.
     void shouldTurnADateRedAtItsTimeWhileThePopoverIsOpen()
     {
+        const QDateTime start(QDate::currentDate(), QTime(9, 0));
+        const QString clock = user().path(u"clock"_qs);
+        const auto setClock = [&clock](const QDateTime &now) {
+            UserFolders::writeFile(clock, now.toUTC().toString(Qt::ISODate).toLatin1());
+        };
+        setClock(start);
         user().addList(u"work"_qs, "Work");
         UserFolders::writeFile(user().store() + u"/work/color"_qs, "#007AFF");
-        addTitled(u"work"_qs, "call", "Call Ann", {});
-        startProgram();
+        const QDateTime due = start.addSecs(30 * 60);
+        addTitled(u"work"_qs, "call", "Call Ann", {"DUE:" + due.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1()});
+        Start withClock;
+        withClock.variables.append({u"NUVOLET_CLOCK_FILE"_qs, clock});
+        startProgram(withClock);
         openPopover();
         QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Call Ann"_qs), readDump().constData(), 10000);
+        QCOMPARE(redPixels(settledGrab(x(), rowPlace(u"Call Ann"_qs))), 0);
 
-        // Two seconds ahead leave room to see the row before it turns; a slow machine gets more time on a second go.
-        QDateTime due;
-        for (const int ahead : {2, 6}) {
-            const QString shownBefore = rowsOf(u"Call Ann"_qs).value(0).name;
-            due = QDateTime::currentDateTimeUtc().addSecs(ahead);
-            due.setTime(QTime(due.time().hour(), due.time().minute(), due.time().second()));
-            addTitled(u"work"_qs, "call", "Call Ann", {"DUE:" + due.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1()});
-            QTRY_VERIFY2_WITH_TIMEOUT(rowsOf(u"Call Ann"_qs).value(0).name != shownBefore, readDump().constData(), 10000);
-            const QImage before = settledGrab(x(), rowPlace(u"Call Ann"_qs));
-            if (QDateTime::currentDateTimeUtc() < due.addMSecs(-200)) {
-                QCOMPARE(redPixels(before), 0);
-                break;
-            }
-        }
-        QVERIFY2(QDateTime::currentDateTimeUtc() < due, "the row showed its time too late for the test");
+        setClock(due.addSecs(60));
         QTRY_VERIFY_WITH_TIMEOUT(redPixels(x().grab(rowPlace(u"Call Ann"_qs))) > 10, 10000);
         QVERIFY(popover() != 0);
         screenshot(u"rows-due-turned-red"_qs, x().geometry(popover()));
@@ -179,6 +168,120 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(inRows(u"call"_qs, u"Button"_qs).size(), 2, 5000);
         QVERIFY(xdotool({u"key"_qs, u"ctrl+c"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(clipboard(), QByteArray("call\nAsk about Friday"), 5000);
+    }
+
+    void shouldShowASearchResultAsItsRowAndCopyIt_data() { addLooks(); }
+
+    // A search result with notes and links is laid out as its row in the list: its chips right under its notes.
+    // Ctrl+C over it copies it; a chip that cannot be opened says so.
+    void shouldShowASearchResultAsItsRowAndCopyIt()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        const QString title = u"Plan the vegetable beds"_qs;
+        user().addList(u"garden"_qs, "Garden");
+        addTitled(u"garden"_qs, "beds", title.toUtf8(),
+                  {"URL:file:///home/ann/beds.txt",
+                   "DESCRIPTION:Carrots by the fence\\, beans along the path; seeds from https://seeds.example.org/"});
+        writeLook(scheme, language, {{"showUpcomingReminders", flag(false)}, {"showNotesInReminderItem", flag(true)},
+                                     {"showExternalLinksInReminderItem", flag(true)}});
+        startProgram(Start::inLanguage(language));
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(title), readDump().constData(), 10000);
+        // From the bottom of the notes to the top of the first chip.
+        const auto gapAboveChips = [&]() -> std::optional<int> {
+            std::optional<AccessibleNode> notes;
+            for (const AccessibleNode &text : inRows(title, u"StaticText"_qs))
+                if (text.name.startsWith(u"Carrots"_qs))
+                    notes = text;
+            const QList<AccessibleNode> chips = inRows(title, u"Button"_qs);
+            const auto chip = std::find_if(chips.cbegin(), chips.cend(), [](const AccessibleNode &node) {
+                return node.name == u"seeds.example.org";
+            });
+            if (!notes || chip == chips.cend())
+                return std::nullopt;
+            return chip->place.top() - notes->place.bottom();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(gapAboveChips(), readDump().constData(), 10000);
+        const int inList = *gapAboveChips();
+        QVERIFY2(inList >= 0 && inList < 12, qPrintable(QString::number(inList)));
+
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+f"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(has(u"EditableText"_qs, {}), 5000);
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"vegetable"_qs}));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, u"Garden"_qs) && gapAboveChips(), readDump().constData(),
+                                  10000);
+        QVERIFY2(std::abs(*gapAboveChips() - inList) <= 2,
+                 qPrintable(u"%1 in the list, %2 in the search"_qs.arg(inList).arg(*gapAboveChips())));
+        screenshot(u"search-result-notes-links-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
+
+        // The pointer on the result, the search field without a selection: Ctrl+C copies the reminder.
+        const QRect row = rowPlace(title);
+        QVERIFY(xdotool({u"mousemove"_qs, QString::number(row.left() + 60), QString::number(row.top() + 8)}));
+        QTRY_VERIFY_WITH_TIMEOUT(inRows(title, u"Button"_qs).size() >= 4, 5000);   // the "…" shows
+        if (missingTool({"xclip"}).isEmpty()) {
+            QVERIFY(xdotool({u"key"_qs, u"ctrl+c"_qs}));
+            QTRY_VERIFY_WITH_TIMEOUT(clipboard().startsWith(title.toUtf8()), 5000);
+        }
+
+        // The attached link is a file: shown, not opened, and the row says so.
+        const QList<AccessibleNode> chips = inRows(title, u"Button"_qs);
+        const auto file = std::find_if(chips.cbegin(), chips.cend(), [](const AccessibleNode &node) {
+            return node.name.contains(u"beds.txt"_qs);
+        });
+        QVERIFY2(file != chips.cend(), readDump().constData());
+        QVERIFY(clickAt(file->place.center()));
+        const QString notOpened = language == u"de" ? u"wird von hier aus nicht geöffnet"_qs
+                                                    : u"is not opened from here"_qs;
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, notOpened, true), readDump().constData(), 10000);
+        screenshot(u"search-result-link-not-opened-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
+
+        // The same in the edit form, under its chip with the whole address.
+        QVERIFY(clickAt(QPoint(row.left() + 60, row.top() + 8)));
+        const QString address = u"file:///home/ann/beds.txt"_qs;
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}) && has(u"Button"_qs, address), readDump().constData(),
+                                  10000);
+        // The chip (the wider of the two buttons named by the address) once the form is laid out, below its date
+        // row and, the form scrolled down when it must, above its Save button.
+        const QString addDate = language == u"de" ? u"Datum hinzufügen"_qs : u"Add Date"_qs;
+        const QString save = language == u"de" ? u"Speichern"_qs : u"Save"_qs;
+        QRect chip;
+        const auto chipInView = [&] {
+            chip = QRect();
+            std::optional<AccessibleNode> date, saveButton;
+            for (const AccessibleNode &node : accessibleTree()) {
+                if (node.role != u"Button")
+                    continue;
+                if (node.name == address && node.place.width() > chip.width())
+                    chip = node.place;
+                if (node.name == addDate)
+                    date = node;
+                if (node.name.startsWith(save))
+                    saveButton = node;
+            }
+            if (chip.isEmpty() || !date || !saveButton || chip.top() < date->place.bottom() + 60)
+                return false;
+            if (chip.bottom() < saveButton->place.top() - 4)
+                return true;
+            const QPoint over = date->place.center();
+            xdotool({u"mousemove"_qs, QString::number(over.x()), QString::number(over.y()), u"click"_qs, u"5"_qs});
+            return false;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(chipInView(), readDump().constData(), 10000);
+        QVERIFY(clickAt(chip.center()));
+        // Under the chips, and in view above the Save button: the form scrolls to it.
+        const auto saidUnderTheChip = [&] {
+            const QList<AccessibleNode> tree = accessibleTree();
+            const auto saveButton = std::find_if(tree.cbegin(), tree.cend(), [&](const AccessibleNode &node) {
+                return node.role == u"Button" && node.name.startsWith(save);
+            });
+            return saveButton != tree.cend() && std::any_of(tree.cbegin(), tree.cend(), [&](const AccessibleNode &said) {
+                return said.role == u"StaticText" && said.name.contains(notOpened) && said.place.top() > chip.top() - 40
+                       && said.place.bottom() < saveButton->place.top();
+            });
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(saidUnderTheChip(), readDump().constData(), 10000);
+        screenshot(u"form-link-not-opened-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
     }
 
     void shouldOpenOnTheFirstClickAfterEscape()

@@ -7,20 +7,6 @@ using namespace e2e;
 
 namespace {
 
-// The counter's badge is the one red thing on the icon.
-int badgePixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (qRed(pixel) > 0xb0 && qGreen(pixel) < 0x60 && qBlue(pixel) < 0x60)
-                ++count;
-        }
-    }
-    return count;
-}
-
 // Whether the window's background, above its bottom edge, is dark or light as the scheme asks.
 bool inScheme(const QImage &window, bool dark)
 {

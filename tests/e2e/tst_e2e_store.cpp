@@ -3,6 +3,10 @@
 #include "E2eTest.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace e2e;
 
@@ -67,6 +71,22 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, QDir::toNativeSeparators(user().store()), true),
                                   readDump().constData(), 10000);
         screenshot(u"popover-no-lists-"_qs + dataTag().toLower(), x().geometry(popover()));
+
+        // Typing a reminder, or Ctrl+N once the popover opens again, is told that a list is needed first.
+        const QString needed = language == u"de" ? u"Erinnerung braucht eine Liste"_qs : u"reminder needs a list"_qs;
+        QVERIFY(!has(u"StaticText"_qs, needed, true));
+        QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"Buy milk"_qs}));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, needed, true), readDump().constData(), 10000);
+        screenshot(u"popover-no-lists-typed-"_qs + dataTag().toLower(), x().geometry(popover()));
+        QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            has(u"StaticText"_qs, u"displayname"_qs, true) && !has(u"StaticText"_qs, needed, true),
+            readDump().constData(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(x().focus(), popover(), 5000);
+        QVERIFY(xdotool({u"key"_qs, u"ctrl+n"_qs}));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, needed, true), readDump().constData(), 10000);
     }
 
     void shouldShowAReadOnlyStore_data()
@@ -130,6 +150,9 @@ private Q_SLOTS:
         QVERIFY2(!circle.isEmpty(), readDump().constData());
         QVERIFY(clickAt(circle.center()));
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, failure, true), readDump().constData(), 10000);
+        // It says why, naming the folder, as the edit form and the row menus do.
+        const QString said = node(u"StaticText"_qs, failure, true)->name;
+        QVERIFY2(said.contains(note) && said.contains(m_store + u"/work"_qs), qPrintable(said));
         QVERIFY(hasRow(u"report"_qs));
         QCOMPARE(readWholeFile(user().reminderPath(u"work"_qs, "report")), before);
         screenshot(u"popover-read-only-completed-"_qs + scheme + u'-' + language, x().geometry(popover()));
@@ -137,28 +160,52 @@ private Q_SLOTS:
 
     void shouldNameTheFilesAListCannotRead_data() { addLooks(); }
 
-    // Files the store cannot show are named on their list with the reason, in place of "All reminders completed";
-    // a file written in Latin-1 is shown.
+    // Files the store cannot show are named on their list with the reason, in place of "All reminders completed",
+    // the first three of them and, a click away, all, a file whose name is not UTF-8 among them; a file written in
+    // Latin-1 is shown.
     void shouldNameTheFilesAListCannotRead()
     {
         QFETCH(QString, scheme);
         QFETCH(QString, language);
         user().addList(u"home"_qs, "Home");
         user().addList(u"work"_qs, "Work");
+        for (const QString &name : {u"a-broken"_qs, u"b-broken"_qs, u"c-broken"_qs, u"d-broken"_qs})
+            UserFolders::writeFile(user().store() + u"/work/"_qs + name + u".ics"_qs, "not a calendar");
         const QByteArray two = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
                                "BEGIN:VTODO\r\nUID:cat\r\nSUMMARY:Feed the cat\r\nEND:VTODO\r\n"
                                "BEGIN:VTODO\r\nUID:dog\r\nSUMMARY:Walk the dog\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
         UserFolders::writeFile(user().store() + u"/home/pets.ics"_qs, two);
+        // A name only the file system holds: its folder cannot be removed by name afterwards, so the test does.
+        const QByteArray latin1Name = QFile::encodeName(user().store()) + "/home/Einkauf f\xfcr Oma.ics";
+        const auto removeLatin1Name = qScopeGuard([&latin1Name] { ::unlink(latin1Name.constData()); });
+        const int fd = ::open(latin1Name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0 && ::close(fd) == 0);
         user().addReminder(u"work"_qs, "report", {"DESCRIPTION:Caf\xE9 au lait"});
         writeLook(scheme, language, {{"showUpcomingReminders", flag(false)}, {"showNotesInReminderItem", flag(true)}});
         startProgram();
         openPopover();
         QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
         QVERIFY2(has(u"StaticText"_qs, u"pets.ics"_qs, true), readDump().constData());
+        QVERIFY2(has(u"StaticText"_qs, u"Einkauf f\ufffdr Oma.ics"_qs, true), readDump().constData());
         const QString allCompleted = language == u"de" ? u"Alle Erinnerungen erledigt"_qs : u"All reminders completed"_qs;
         QVERIFY2(!has(u"StaticText"_qs, allCompleted, true), readDump().constData());
         screenshot(u"popover-unreadable-"_qs + dataTag().toLower(), x().geometry(popover()));
         QCOMPARE(readWholeFile(user().store() + u"/home/pets.ics"_qs), two);
+
+        const auto named = [this] {
+            int count = 0;
+            for (const QString &name : {u"a-broken"_qs, u"b-broken"_qs, u"c-broken"_qs, u"d-broken"_qs})
+                count += has(u"StaticText"_qs, name + u".ics"_qs, true) ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(named(), 3);
+        const std::optional<AccessibleNode> more =
+            node(u"Button"_qs, language == u"de" ? u"und 1 weitere Datei"_qs : u"and 1 more file"_qs, true);
+        QVERIFY2(more, readDump().constData());
+        QVERIFY(clickAt(more->place.center()));
+        QTRY_VERIFY2_WITH_TIMEOUT(named() == 4, readDump().constData(), 10000);
+        QVERIFY(hasRow(u"report"_qs));
+        screenshot(u"popover-unreadable-all-"_qs + dataTag().toLower(), x().geometry(popover()));
     }
 
 private:

@@ -1,6 +1,7 @@
-// The README's recipe for users who sync, run as written: its own configuration block and commands, for a private
-// home folder, against a private CalDAV server (Radicale on 127.0.0.1, with a user and password). Another client's
-// side is plain HTTP; what vdirsyncer writes into the store is read back through the program's own store.
+// The README's recipe for users who sync, run as written: its own configuration block and commands, for the private
+// home folders of two computers, against a private CalDAV server (Radicale on 127.0.0.1, with a user and password).
+// Another client's side is plain HTTP; what vdirsyncer writes into a store is read back through the program's own
+// store.
 //
 // A Qt Test program rather than a script: it reads the store as the program does (EKEventStore), and makes and
 // reads the server's lists and reminders over HTTP like any other client. The steps build on each other and run
@@ -10,11 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -71,6 +74,36 @@ QByteArray mkcalendar(const QByteArray &name, const QByteArray &color)
            "<C:comp name=\"VTODO\"/></C:supported-calendar-component-set></D:prop></D:set></C:mkcalendar>";
 }
 
+QByteArray proppatch(const QByteArray &name, const QByteArray &color)
+{
+    return "<?xml version=\"1.0\"?><D:propertyupdate xmlns:D=\"DAV:\" xmlns:I=\"http://apple.com/ns/ical/\"><D:set>"
+           "<D:prop><D:displayname>" + name + "</D:displayname><I:calendar-color>" + color + "</I:calendar-color>"
+           "</D:prop></D:set></D:propertyupdate>";
+}
+
+// "UID: title" of each to-do in a calendar as the server hands it out, sorted.
+QStringList todos(const QByteArray &calendar)
+{
+    QStringList found;
+    QString uid;
+    QString summary;
+    const QString text = QString::fromUtf8(calendar).replace(u"\r\n "_qs, QString()).replace(u"\r\n"_qs, u"\n"_qs);
+    for (const QString &line : text.split(u'\n')) {
+        if (line == u"BEGIN:VTODO"_qs)
+            uid = summary = QString();
+        else if (line.startsWith(u"UID:"_qs))
+            uid = line.mid(4);
+        else if (line.startsWith(u"SUMMARY"_qs))
+            summary = line.section(u':', 1);
+        else if (line == u"END:VTODO"_qs)
+            found << uid + u": "_qs + summary;
+    }
+    found.sort();
+    return found;
+}
+
+const QByteArray yes = QByteArray("y\n").repeated(20);
+
 QByteArray vtodo(const QByteArray &uid, const QByteArray &summary)
 {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another client//EN\r\nBEGIN:VTODO\r\nUID:" + uid
@@ -110,16 +143,6 @@ private Q_SLOTS:
             return;
         m_net.setProxy(QNetworkProxy::NoProxy);
         startServer();
-        if (QTest::currentTestFailed())
-            return;
-        QDir().mkpath(home(u".config/vdirsyncer"_qs));
-        writeFile(home(u".config/vdirsyncer/dav-password"_qs), password.toUtf8());
-        // The README's block as it stands, with this server's address and user.
-        QString config = m_config;
-        config.replace(u"url = \"https://dav.example.org/\""_qs, u"url = \"%1/\""_qs.arg(m_url));
-        config.replace(u"username = \"me\""_qs, u"username = \"%1\""_qs.arg(user));
-        QVERIFY2(config.contains(m_url) && config.contains(u"password.fetch"_qs), qPrintable(config));
-        writeConfig(config);
     }
 
     void cleanupTestCase()
@@ -132,63 +155,50 @@ private Q_SLOTS:
         }
     }
 
-    // A list that exists only in the store (added as the README shows), one that exists only on the server and
-    // one on both sides (the program's first list, which another device synced before) reach the other side with
-    // their names and colours, the store's name winning a clash; and so do their reminders.
+    // The first computer: a list that exists only on the server and one on both sides (the program's first list,
+    // which another device synced before) reach the other side with their names and colours, the store's name
+    // winning the clash that stops the first metasync; and so do their reminders.
     void shouldSyncListsAndRemindersBothWays()
     {
         // The program's first start makes the store and its first list; a reminder is made there.
-        {
-            EKEventStore store(storeRoot());
-            bool granted = false;
-            store.requestFullAccessToReminders([&granted](bool ok, const QString &) { granted = ok; });
-            QTRY_VERIFY(granted);
-            const EKReminderPtr reminder = EKReminder::reminderWithEventStore(&store);
-            reminder->setCalendar(store.calendarWithIdentifier(u"reminders"_qs));
-            reminder->setTitle(u"Made in the store"_qs);
-            QVERIFY(store.saveReminder(reminder, true, nullptr));
-            m_storeUid = reminder->calendarItemIdentifier();
-        }
+        QVERIFY(startProgram());
+        m_storeUid = makeReminder(u"reminders"_qs, u"Made in the store"_qs);
+        QVERIFY(!m_storeUid.isEmpty());
         // Other clients made named, coloured task lists on the server, with a reminder in each.
         QCOMPARE(dav("MKCALENDAR", u"reminders/"_qs, mkcalendar("Tasks", "#5856D6")).status, 201);
         QCOMPARE(dav("PUT", u"reminders/device-1.ics"_qs, vtodo("DEVICE-1", "Made on another device")).status, 201);
         QCOMPARE(dav("MKCALENDAR", workList + u'/', mkcalendar("Work", "#FF9500FF")).status, 201);
         QCOMPARE(dav("PUT", workList + u"/server-1.ics"_qs, vtodo("SERVER-1", "Made on the server")).status, 201);
 
-        // The README's new list, then both new lists named in `collections`.
-        QVERIFY(runBlock(u"mkdir "_qs));
-        QString config = readConfig();
-        QVERIFY(config.contains(u"collections = [\"reminders\"]"_qs));
-        config.replace(u"collections = [\"reminders\"]"_qs,
-                       u"collections = [\"reminders\", \"groceries\", \"%1\"]"_qs.arg(workList));
+        // The password file and the README's configuration, with this server's address and user, naming both lists.
+        QVERIFY(makePasswordFile());
+        QString config = m_config;
+        config.replace(u"url = \"https://dav.example.org/\""_qs, u"url = \"%1/\""_qs.arg(m_url));
+        config.replace(u"username = \"me\""_qs, u"username = \"%1\""_qs.arg(user));
+        QVERIFY2(config.contains(m_url) && config.contains(u"password.fetch"_qs), qPrintable(config));
         writeConfig(config);
+        QVERIFY(setCollections({u"reminders"_qs, workList}));
 
-        // The first-time commands, then the first metasync with the conflict line taken in once.
-        QVERIFY(runBlock(u"vdirsyncer discover"_qs));
+        // The first-time commands; the first metasync stops as the README quotes, and runs with the conflict line
+        // taken in once.
+        QVERIFY(runBlock(u"vdirsyncer sync"_qs));
+        const QString clash = u"error: Unknown error occurred for nuvolet/reminders: displayname"_qs;
+        QVERIFY(says(u"its first `vdirsyncer metasync` stops with `"_qs + clash + u'`'));
+        Run stopped;
+        QVERIFY(ran(u"vdirsyncer metasync"_qs, 1, &stopped));
+        QVERIFY2(stopped.output.contains(clash), qPrintable(stopped.output));
         QVERIFY(says(u"run that first `metasync` with the `#` taken away before `conflict_resolution = \"a wins\"`"_qs));
         QVERIFY(ranWith(u"a wins"_qs, u"vdirsyncer metasync"_qs, 0));
         QVERIFY(says(u"From then on run `vdirsyncer sync` and `vdirsyncer metasync`"_qs));
         QVERIFY(ran(u"vdirsyncer metasync"_qs, 0));
 
-        // The server has the store's lists with their names and colours, and the store's reminder.
+        // The store's name won on the server, the server's colour and list came to the store.
         QCOMPARE(property(u"reminders/"_qs, "displayname"), u"Reminders"_qs);
         QCOMPARE(property(u"reminders/"_qs, "calendar-color"), u"#5856D6"_qs);
-        QCOMPARE(property(u"groceries/"_qs, "displayname"), u"Groceries"_qs);
-        QCOMPARE(property(u"groceries/"_qs, "calendar-color").left(7).toUpper(), u"#34C759"_qs);
-        QVERIFY(dav("GET", u"reminders/"_qs).body.contains("SUMMARY:Made in the store"));
-
-        // The program reads the server's list and reminder as vdirsyncer wrote them.
+        QVERIFY(sameOnBothSides());
         EKEventStore store(storeRoot());
-        QHash<QString, EKCalendarPtr> lists;
-        for (const EKCalendarPtr &list : store.calendars())
-            lists.insert(list->calendarIdentifier(), list);
-        QCOMPARE(lists.size(), 3);
-        QCOMPARE(lists.value(u"reminders"_qs)->title(), u"Reminders"_qs);
-        QCOMPARE(lists.value(u"reminders"_qs)->color(), QColor(u"#5856D6"_qs));
-        QCOMPARE(lists.value(u"groceries"_qs)->color(), QColor(u"#34C759"_qs));
-        QVERIFY(lists.contains(workList));
-        QCOMPARE(lists.value(workList)->title(), u"Work"_qs);
-        QCOMPARE(lists.value(workList)->color(), QColor(u"#FF9500"_qs));
+        QCOMPARE(store.calendarWithIdentifier(workList)->title(), u"Work"_qs);
+        QCOMPARE(store.calendarWithIdentifier(workList)->color(), QColor(u"#FF9500"_qs));
         for (const auto &[uid, title, list] : {std::tuple(u"SERVER-1"_qs, u"Made on the server"_qs, workList),
                                                std::tuple(u"DEVICE-1"_qs, u"Made on another device"_qs, u"reminders"_qs)}) {
             const EKReminderPtr fromServer = reminder(store, uid);
@@ -196,6 +206,56 @@ private Q_SLOTS:
             QCOMPARE(fromServer->title(), title);
             QCOMPARE(fromServer->calendar()->calendarIdentifier(), list);
         }
+    }
+
+    // A list added in the store after the first sync, as the README shows, reaches the server with its name, its
+    // colour and its reminder.
+    void shouldSyncAListAddedLater()
+    {
+        QVERIFY(runBlock(u"echo Groceries"_qs));
+        QVERIFY(!makeReminder(u"groceries"_qs, u"Milk"_qs).isEmpty());
+        QVERIFY(says(u"add its collection name to `collections` and run the first-time commands above, the first "
+                     "`metasync` included"_qs));
+        QVERIFY(setCollections({u"reminders"_qs, workList, u"groceries"_qs}));
+        QVERIFY(runBlock(u"vdirsyncer sync"_qs));
+        QVERIFY(ranWith(u"a wins"_qs, u"vdirsyncer metasync"_qs, 0));
+        QVERIFY(ran(u"vdirsyncer metasync"_qs, 0));
+
+        QCOMPARE(property(u"groceries/"_qs, "displayname"), u"Groceries"_qs);
+        QCOMPARE(property(u"groceries/"_qs, "calendar-color").left(7).toUpper(), u"#34C759"_qs);
+        QVERIFY(sameOnBothSides());
+    }
+
+    // A second computer joins while a list was renamed elsewhere: the server's names and colours win over those of
+    // its new store, on both computers, and its own first reminder reaches the first one.
+    void shouldJoinASecondComputer()
+    {
+        QVERIFY2(dav("PROPPATCH", u"reminders/"_qs, proppatch("Home", "#FF2D55")).status == 207, "rename");
+        const QString config = readConfig();
+        {
+            m_computer = 2;
+            const auto back = qScopeGuard([this] { m_computer = 1; });
+            QVERIFY(startProgram());
+            QVERIFY(!makeReminder(u"reminders"_qs, u"Made on the second computer"_qs).isEmpty());
+            QVERIFY(says(u"take the first computer's configuration with the same `collections`, and run the "
+                         "first-time commands; its first `metasync` runs with the `#` taken away and `\"b wins\"` in "
+                         "place of `\"a wins\"`"_qs));
+            QVERIFY(makePasswordFile());
+            writeConfig(config);
+            QVERIFY(runBlock(u"vdirsyncer sync"_qs));
+            QVERIFY(ranWith(u"b wins"_qs, u"vdirsyncer metasync"_qs, 0));
+            QVERIFY(ran(u"vdirsyncer metasync"_qs, 0));
+            QVERIFY(sameOnBothSides());
+            EKEventStore store(storeRoot());
+            QCOMPARE(store.calendarWithIdentifier(u"reminders"_qs)->title(), u"Home"_qs);
+        }
+        QVERIFY(ran(u"vdirsyncer sync"_qs, 0));
+        QVERIFY(ran(u"vdirsyncer metasync"_qs, 0));
+        QVERIFY(sameOnBothSides());
+        EKEventStore store(storeRoot());
+        QCOMPARE(store.calendarWithIdentifier(u"reminders"_qs)->title(), u"Home"_qs);
+        QCOMPARE(store.calendarWithIdentifier(u"reminders"_qs)->color(), QColor(u"#FF2D55"_qs));
+        QVERIFY(dav("GET", u"reminders/"_qs).body.contains("SUMMARY:Made on the second computer"));
     }
 
     // A reminder changed on both sides stops the sync until one run with the conflict line settles it, either way.
@@ -245,7 +305,8 @@ private Q_SLOTS:
         QCOMPARE(reminder(store, m_storeUid)->title(), expected);
     }
 
-    // A list whose last reminder was deleted in the store stops syncing until the README's --force-delete run.
+    // A list whose last reminder was deleted in the store stops syncing until the README's --force-delete run, and
+    // then on the other computer too, until its own run.
     void shouldPassOnADeletionThatEmptiedAList()
     {
         {
@@ -259,9 +320,105 @@ private Q_SLOTS:
         QVERIFY2(stopped.output.contains(u"completely emptied"_qs), qPrintable(stopped.output));
         const QString command = u"vdirsyncer sync --force-delete nuvolet/reminders"_qs;
         QVERIFY(says(u'`' + command + u"` once, with the list's collection name in place of `reminders`"_qs));
-        QVERIFY(ran(QString(command).replace(u"nuvolet/reminders"_qs, u"nuvolet/"_qs + workList), 0));
+        const QString forWork = QString(command).replace(u"nuvolet/reminders"_qs, u"nuvolet/"_qs + workList);
+        QVERIFY(ran(forWork, 0));
         QVERIFY(itemHrefs(dav("PROPFIND", workList + u'/', {}, "1").body).isEmpty());
         QVERIFY(ran(u"vdirsyncer sync"_qs, 0));
+
+        m_computer = 2;
+        const auto back = qScopeGuard([this] { m_computer = 1; });
+        QVERIFY(ran(u"vdirsyncer sync"_qs, 1, &stopped));
+        QVERIFY2(stopped.output.contains(u"completely emptied"_qs), qPrintable(stopped.output));
+        QVERIFY(says(u"Every other computer that syncs the list then stops on it the same way at its next `sync`, as "
+                     "the list is now empty on the server: run the same command once on each of them."_qs));
+        QVERIFY(ran(forWork, 0));
+        QVERIFY(ran(u"vdirsyncer sync"_qs, 0));
+        QVERIFY(sameOnBothSides());
+    }
+
+    // A list deleted on the server while one of its reminders changed in a store fails every sync and metasync
+    // until each computer has followed the README's steps; then the other lists sync, with nothing asking, and
+    // keep their names and colours.
+    void shouldDeleteAListEverywhere()
+    {
+        {
+            EKEventStore store(storeRoot());
+            const EKReminderPtr milk = reminderTitled(store, u"Milk"_qs);
+            QVERIFY(milk);
+            milk->setTitle(u"Oat milk"_qs);
+            QVERIFY(store.saveReminder(milk, true, nullptr));
+        }
+        QVERIFY(dav("DELETE", u"groceries/"_qs).status / 100 == 2);
+        const QString gone = u"error: Unknown error occurred for nuvolet/groceries: Not Found"_qs;
+        QVERIFY(says(u"a list deleted on the server makes every `sync` and `metasync` fail with `"_qs + gone + u'`'));
+        for (const QString &command : {u"vdirsyncer sync"_qs, u"vdirsyncer metasync"_qs}) {
+            Run stopped;
+            QVERIFY(ranUnattended(command, 1, &stopped));
+            QVERIFY2(stopped.output.contains(gone), qPrintable(stopped.output));
+        }
+
+        QVERIFY(says(u"on each computer that syncs the list, first take its collection name out of `collections`, "
+                     "then run"_qs));
+        for (const int computer : {1, 2}) {
+            m_computer = computer;
+            const auto back = qScopeGuard([this] { m_computer = 1; });
+            QVERIFY(setCollections({u"reminders"_qs, workList}));
+            QVERIFY(runBlock(u"rm -rf"_qs, {}));
+            QVERIFY(ranUnattended(u"vdirsyncer sync"_qs, 0));
+            QVERIFY(ranUnattended(u"vdirsyncer metasync"_qs, 0));
+            QVERIFY(!QFileInfo::exists(storeRoot() + u"/groceries"_qs));
+            QVERIFY(sameOnBothSides());
+            EKEventStore store(storeRoot());
+            QCOMPARE(store.calendarWithIdentifier(u"reminders"_qs)->title(), u"Home"_qs);
+        }
+    }
+
+    // A list folder removed from one store fails the unattended sync with vdirsyncer's question; the README's steps
+    // for that list settle it, the list stays on the server and the other computer, name and colour included, and
+    // the computer takes it back later, as a list added, with its reminder.
+    void shouldDeleteAListFromOneComputer()
+    {
+        QCOMPARE(dav("PUT", workList + u"/server-2.ics"_qs, vtodo("SERVER-2", "Back on the server")).status, 201);
+        const QString question = u"Should vdirsyncer attempt to create it? [y/N]"_qs;
+        {
+            m_computer = 2;
+            const auto back = qScopeGuard([this] { m_computer = 1; });
+            QVERIFY(ranUnattended(u"vdirsyncer sync"_qs, 0));
+            QVERIFY(QDir(storeRoot() + u'/' + workList).removeRecursively());
+            QVERIFY(says(u"A list folder removed from the store makes every `vdirsyncer sync` ask `"_qs + question
+                         + u"`, which fails the run (exit 1) under a timer or cron"_qs));
+            Run stopped;
+            QVERIFY(ranUnattended(u"vdirsyncer sync"_qs, 1, &stopped));
+            QVERIFY2(stopped.output.contains(question), qPrintable(stopped.output));
+
+            QVERIFY(setCollections({u"reminders"_qs}));
+            QVERIFY(runBlock(u"rm -rf"_qs, {}, workList));
+            QVERIFY(ranUnattended(u"vdirsyncer sync"_qs, 0));
+            QVERIFY(ranUnattended(u"vdirsyncer metasync"_qs, 0));
+            QVERIFY(sameOnBothSides());
+        }
+        QCOMPARE(property(workList + u'/', "displayname"), u"Work"_qs);
+        QVERIFY(ranUnattended(u"vdirsyncer sync"_qs, 0));
+        QVERIFY(ranUnattended(u"vdirsyncer metasync"_qs, 0));
+        QVERIFY(sameOnBothSides());
+        {
+            EKEventStore store(storeRoot());
+            QVERIFY(store.calendarWithIdentifier(workList));
+            QVERIFY(reminder(store, u"SERVER-2"_qs));
+        }
+
+        m_computer = 2;
+        const auto back = qScopeGuard([this] { m_computer = 1; });
+        QVERIFY(says(u"the third forgets what vdirsyncer knew of it (without that, adding a list of that name again "
+                     "later would delete the reminders the server has in it)"_qs));
+        QVERIFY(setCollections({u"reminders"_qs, workList}));
+        QVERIFY(runBlock(u"vdirsyncer sync"_qs));
+        QVERIFY(ranWith(u"a wins"_qs, u"vdirsyncer metasync"_qs, 0));
+        QVERIFY(ran(u"vdirsyncer metasync"_qs, 0));
+        QVERIFY(sameOnBothSides());
+        EKEventStore store(storeRoot());
+        QCOMPARE(store.calendarWithIdentifier(workList)->title(), u"Work"_qs);
+        QVERIFY(reminder(store, u"SERVER-2"_qs));
     }
 
 private:
@@ -311,7 +468,42 @@ private:
         QVERIFY2(answered && m_server.state() == QProcess::Running, m_server.readAll().constData());
     }
 
-    // The user's environment for the README's commands: this test's home, config and data folders.
+    // The program's first start on this computer: it makes the store with its first list.
+    bool startProgram()
+    {
+        EKEventStore store(storeRoot());
+        bool granted = false;
+        store.requestFullAccessToReminders([&granted](bool ok, const QString &) { granted = ok; });
+        return QTest::qWaitFor([&granted] { return granted; }, 10000);
+    }
+
+    // A reminder saved by the program in that list; its UID, or nothing when it could not be saved.
+    QString makeReminder(const QString &list, const QString &title)
+    {
+        EKEventStore store(storeRoot());
+        const EKReminderPtr reminder = EKReminder::reminderWithEventStore(&store);
+        reminder->setCalendar(store.calendarWithIdentifier(list));
+        reminder->setTitle(title);
+        return store.saveReminder(reminder, true, nullptr) ? reminder->calendarItemIdentifier() : QString();
+    }
+
+    // The README's block for the password file, the password typed after it; the file is the user's alone.
+    bool makePasswordFile()
+    {
+        if (!runBlock(u"dav-password"_qs, (password + u'\n').toUtf8()))
+            return false;
+        const QString path = home(u".config/vdirsyncer/dav-password"_qs);
+        QFile file(path);
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                            | QFileDevice::WriteOther;
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == (password + u'\n').toUtf8()
+            && !(file.permissions() & others))
+            return true;
+        qWarning().noquote() << path << u"does not hold the password for its user alone:"_qs << file.permissions();
+        return false;
+    }
+
+    // The user's environment for the README's commands: this computer's home, config and data folders.
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -324,17 +516,17 @@ private:
         return env;
     }
 
-    // A command line as a user types it, answering yes to every question.
-    Run run(const QString &commandLine)
+    // A command line as a user types it, with `input` as what they type.
+    Run run(const QString &commandLine, const QByteArray &input)
     {
         QProcess process;
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(home({}));
-        process.start(u"/bin/sh"_qs, {u"-ec"_qs, commandLine});
+        process.start(u"/bin/bash"_qs, {u"-ec"_qs, commandLine});   // a user's shell
         if (!process.waitForStarted(10000))
             return {};
-        process.write(QByteArray("y\n").repeated(20));
+        process.write(input);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
             process.kill();
@@ -343,9 +535,9 @@ private:
     }
 
     // Whether the command line exited with `exitCode`; what it printed is shown when not.
-    bool ran(const QString &commandLine, int exitCode, Run *result = nullptr)
+    bool ran(const QString &commandLine, int exitCode, Run *result = nullptr, const QByteArray &input = yes)
     {
-        const Run done = run(commandLine);
+        const Run done = run(commandLine, input);
         if (result)
             *result = done;
         if (done.exitCode == exitCode)
@@ -355,18 +547,28 @@ private:
         return false;
     }
 
-    // Every line of the README's shell block that starts with `firstWords`, in order.
-    bool runBlock(const QString &firstWords)
+    // As from a timer or cron: nothing answers a question.
+    bool ranUnattended(const QString &commandLine, int exitCode, Run *result = nullptr)
+    {
+        return ran(commandLine, exitCode, result, {});
+    }
+
+    // Every line of the README's first shell block that holds `words`, in order, with `input` typed into each; the
+    // README's example list "groceries" is replaced by `list` when one is given.
+    bool runBlock(const QString &words, const QByteArray &input = yes, const QString &list = {})
     {
         for (const QString &block : std::as_const(m_blocks)) {
-            if (!block.startsWith(firstWords))
+            if (!block.contains(words))
                 continue;
-            for (const QString &line : block.split(u'\n', Qt::SkipEmptyParts))
-                if (!ran(line, 0))
+            for (QString line : block.split(u'\n', Qt::SkipEmptyParts)) {
+                if (!list.isEmpty())
+                    line.replace(u"groceries"_qs, list);
+                if (!ran(line, 0, nullptr, input))
                     return false;
+            }
             return true;
         }
-        qWarning().noquote() << u"no shell block starting with"_qs << firstWords;
+        qWarning().noquote() << u"no shell block holding"_qs << words;
         return false;
     }
 
@@ -385,12 +587,59 @@ private:
         return done;
     }
 
+    // The configuration's `collections` as the user edits it.
+    bool setCollections(const QStringList &lists)
+    {
+        static const QRegularExpression line(u"\ncollections = \\[[^\\]\n]*\\]\n"_qs);
+        QString config = readConfig();
+        const QString named = u"\ncollections = [\"%1\"]\n"_qs.arg(lists.join(u"\", \""_qs));
+        if (!config.contains(line))
+            return false;
+        writeConfig(config.replace(line, named));
+        return true;
+    }
+
+    QStringList collections() const
+    {
+        static const QRegularExpression line(u"\ncollections = \\[([^\\]\n]*)\\]\n"_qs);
+        QStringList lists = line.match(readConfig()).captured(1).split(u',', Qt::SkipEmptyParts);
+        for (QString &list : lists)
+            list = list.trimmed().remove(u'"');
+        return lists;
+    }
+
     // The README's section says this, whatever its line breaks.
     bool says(const QString &text) const
     {
         if (m_prose.contains(text))
             return true;
         qWarning().noquote() << u"the README no longer says:"_qs << text;
+        return false;
+    }
+
+    // Each list this computer syncs has the same name, colour and reminders in its store as on the server.
+    bool sameOnBothSides()
+    {
+        EKEventStore store(storeRoot());
+        const QList<EKReminderPtr> all = allReminders(store);
+        QStringList inStore;
+        QStringList onServer;
+        for (const QString &list : collections()) {
+            const EKCalendarPtr calendar = store.calendarWithIdentifier(list);
+            QStringList reminders;
+            for (const EKReminderPtr &reminder : all)
+                if (reminder->calendar()->calendarIdentifier() == list)
+                    reminders << reminder->calendarItemIdentifier() + u": "_qs + reminder->title();
+            reminders.sort();
+            inStore << list << (calendar ? calendar->title() : QString())
+                    << (calendar ? calendar->color().name() : QString()) << reminders;
+            onServer << list << property(list + u'/', "displayname")
+                     << property(list + u'/', "calendar-color").left(7).toLower()
+                     << todos(dav("GET", list + u'/').body);
+        }
+        if (inStore == onServer)
+            return true;
+        qWarning().noquote() << u"computer"_qs << m_computer << u"store:"_qs << inStore << u"\nserver:"_qs << onServer;
         return false;
     }
 
@@ -419,25 +668,36 @@ private:
         return elementText(dav("PROPFIND", list, ask, "0").body, QString::fromLatin1(name));
     }
 
-    static EKReminderPtr reminder(EKEventStore &store, const QString &uid)
+    static QList<EKReminderPtr> allReminders(EKEventStore &store)
     {
         std::optional<QList<EKReminderPtr>> all;
-        bool answered = false;
-        store.fetchReminders(store.predicateForReminders(std::nullopt), [&](auto reminders) {
-            all = reminders;
-            answered = true;
-        });
-        if (!QTest::qWaitFor([&answered] { return answered; }, 10000) || !all)
+        store.fetchReminders(store.predicateForReminders(std::nullopt), [&all](auto reminders) { all = reminders; });
+        if (!QTest::qWaitFor([&all] { return all.has_value(); }, 10000))
             return {};
-        for (const EKReminderPtr &candidate : *all)
+        return *all;
+    }
+
+    static EKReminderPtr reminder(EKEventStore &store, const QString &uid)
+    {
+        for (const EKReminderPtr &candidate : allReminders(store))
             if (candidate->calendarItemIdentifier() == uid)
                 return candidate;
         return {};
     }
 
+    static EKReminderPtr reminderTitled(EKEventStore &store, const QString &title)
+    {
+        for (const EKReminderPtr &candidate : allReminders(store))
+            if (candidate->title() == title)
+                return candidate;
+        return {};
+    }
+
+    // The home folder of the computer the README's commands run on now.
     QString home(const QString &path) const
     {
-        return path.isEmpty() ? m_dir.filePath(u"home"_qs) : m_dir.filePath(u"home/"_qs + path);
+        const QString root = m_dir.filePath(m_computer == 1 ? u"home"_qs : u"home%1"_qs.arg(m_computer));
+        return path.isEmpty() ? root : root + u'/' + path;
     }
     QString storeRoot() const { return home(u".local/share/nuvolet/reminders"_qs); }
     QString configPath() const { return home(u".config/vdirsyncer/config"_qs); }
@@ -465,6 +725,7 @@ private:
     QStringList m_blocks;
     QString m_storeUid;
     int m_round = 0;
+    int m_computer = 1;   // 1 or 2
 };
 
 NVL_TEST_MAIN(E2eSyncTest)

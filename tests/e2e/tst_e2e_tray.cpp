@@ -9,25 +9,13 @@
 
 #include <xcb/xcb_keysyms.h>
 
+#include <pwd.h>
+
 using namespace e2e;
 
 namespace {
 
 const QPoint kElsewhere(200, 600);
-
-// The counter's badge is the one red thing on the icon.
-int badgePixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (qRed(pixel) > 0xb0 && qGreen(pixel) < 0x60 && qBlue(pixel) < 0x60)
-                ++count;
-        }
-    }
-    return count;
-}
 
 int brightness(QRgb pixel)
 {
@@ -43,8 +31,7 @@ int iconPixels(const QImage &image)
     QRect badge;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (qRed(pixel) > 0xb0 && qGreen(pixel) < 0x60 && qBlue(pixel) < 0x60)
+            if (isBadgeRed(image.pixel(x, y)))
                 badge |= QRect(x, y, 1, 1);
         }
     }
@@ -168,17 +155,13 @@ private Q_SLOTS:
         // has answered a later right click with its menu, it has handled that click whichever way it came in.
         QVERIFY(clickAt(iconRect.center()));
         QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
-        QVERIFY(clickAt(iconRect.center()));
-        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
-        // The toolkit closes every menu once it learns that the program no longer has the keyboard, which it does a
-        // moment after the popover went; a menu opened in that moment goes at once, and a second right click finds
-        // the program settled.
-        bool menuShown = false;
-        for (int tries = 0; tries < 4 && !menuShown; ++tries) {
-            QVERIFY(clickAt(iconRect.center(), 3));
-            menuShown = QTest::qWaitFor([this] { return trayMenu() != 0; }, 1500);
-        }
-        QVERIFY(menuShown);
+        // The closing click and a right click at once, as quick as a user can: the program learns only a moment
+        // later that the popover took the keyboard with it, and the menu stays open all the same.
+        QVERIFY(xdotool({u"mousemove"_qs, QString::number(iconRect.center().x()), QString::number(iconRect.center().y()),
+                         u"click"_qs, u"1"_qs, u"click"_qs, u"3"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(trayMenu() != 0, 10000);
+        settledGrab(x(), x().geometry(trayMenu()));
+        QVERIFY(trayMenu() != 0);
         QCOMPARE(popover(), xcb_window_t(0));
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(trayMenu(), xcb_window_t(0), 10000);
@@ -217,6 +200,30 @@ private Q_SLOTS:
         QVERIFY2(said.contains("keeps its own reminders folder"), said.constData());
         QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000); // the running one opened instead
         QVERIFY(!QFile::exists(user().path(u"other"_qs)));
+    }
+
+    // Without HOME the home folder comes from the user database; for a user it has none for, the program says why it
+    // does not start instead of keeping settings and reminders at the root of the file system.
+    void shouldRefuseToStartWithoutAHomeFolder()
+    {
+        constexpr uid_t unknown = 54321;
+        if (::geteuid() != 0 || ::getpwuid(unknown))
+            QSKIP("runs the program as a user the user database does not know, which takes root");
+        QProcess program;
+        QProcessEnvironment env = user().environment(g_server->display());
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            env.remove(QString::fromLatin1(name));
+        program.setProcessEnvironment(env);
+        program.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(unknown) != 0 || ::setuid(unknown) != 0)
+                ::_exit(127);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
+        program.start(QStringLiteral(NUVOLET_PROGRAM), {});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 1);
+        const QByteArray said = program.readAllStandardError();
+        QVERIFY2(said.contains("HOME is not set") && said.contains(QByteArray::number(unknown)), said.constData());
     }
 
     void shouldTogglePopoverWithGlobalShortcut()

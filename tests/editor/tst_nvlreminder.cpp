@@ -244,7 +244,7 @@ private Q_SLOTS:
         type(r, u"a #home b #HOME"_qs);
         QCOMPARE(tagNames(r.tags()), QStringList{u"Home"_qs});
         QCOMPARE(r.highlightedTexts().size(), 7);
-        QCOMPARE(r.titleWithoutParsedTokens(), u"a  b"_qs);
+        QCOMPARE(r.titleWithoutParsedTokens(), u"a b"_qs);
 
         backspace(r, 6);
         QCOMPARE(tagNames(r.tags()), QStringList{u"Home"_qs});
@@ -290,11 +290,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("saved");
         QTest::newRow("all kinds") << u"buy milk tomorrow !! @work #home !f !u"_qs << u"buy milk"_qs;
-        QTest::newRow("two spaces stay inside") << u"buy !! milk"_qs << u"buy  milk"_qs;
+        QTest::newRow("a token between words leaves one space") << u"buy !! milk"_qs << u"buy milk"_qs;
+        QTest::newRow("so do the blanks around it") << u"buy  !! \tmilk"_qs << u"buy milk"_qs;
+        QTest::newRow("two tokens side by side") << u"buy !! tomorrow milk"_qs << u"buy milk"_qs;
+        QTest::newRow("spaces typed elsewhere stay") << u"buy  milk !!"_qs << u"buy  milk"_qs;
+        QTest::newRow("a token glued to a bracket") << u"buy milk (tomorrow)"_qs << u"buy milk ()"_qs;
         QTest::newRow("ends trimmed, tabs too") << u"\t buy milk !! \t"_qs << u"buy milk"_qs;
         QTest::newRow("a tab joins words") << u"\t!! buy"_qs << u"!! buy"_qs;
         QTest::newRow("line break stays") << u"buy\nmilk !!"_qs << u"buy\nmilk"_qs;
-        QTest::newRow("date word in a tag") << u"call #friday about the plan"_qs << u"call  about the plan"_qs;
+        QTest::newRow("date word in a tag") << u"call #friday about the plan"_qs << u"call about the plan"_qs;
         QTest::newRow("nothing recognised") << u"  plain  "_qs << u"plain"_qs;
         // the whole date phrase goes, and only it
         QTest::newRow("time after a date") << u"tomorrow at 5 call Bob"_qs << u"call Bob"_qs;
@@ -302,6 +306,13 @@ private Q_SLOTS:
         QTest::newRow("last week's weekday") << u"invoice from last friday"_qs << u"invoice from"_qs;
         QTest::newRow("@ before a time, then a list") << u"meet Ann @ 3pm @work"_qs << u"meet Ann"_qs;
         QTest::newRow("ordinal before a noun") << u"room on the 3rd floor"_qs << u"room on the 3rd floor"_qs;
+        QTest::newRow("a date inside") << u"Prepare slides for Monday 9am meeting"_qs
+                                       << u"Prepare slides for meeting"_qs;
+        // a word that says by when goes with the date; a repeat is no date and stays
+        QTest::newRow("by") << u"Send invoice to ACME by Friday"_qs << u"Send invoice to ACME"_qs;
+        QTest::newRow("before") << u"Cancel gym trial before Jan 5"_qs << u"Cancel gym trial"_qs;
+        QTest::newRow("bis zum") << u"Steuer bis zum 31. Juli abgeben"_qs << u"Steuer abgeben"_qs;
+        QTest::newRow("every") << u"Water the plants every Sunday"_qs << u"Water the plants every Sunday"_qs;
     }
     void shouldCutTheRecognisedWordsForSaving()
     {
@@ -325,7 +336,7 @@ private Q_SLOTS:
         f.textTagResults = {{{5, 7}, Tag::fromName(u"friday"_qs)}};
         f.textDateResult = {{6, 6}, u"friday"_qs};
         f.textPriorityResult = {{40, 2}, u"!!"_qs, 5}; // beyond the title: skipped
-        QCOMPARE(reminderrules::titleWithoutParsedTokens(f), u"call  about the plan"_qs);
+        QCOMPARE(reminderrules::titleWithoutParsedTokens(f), u"call about the plan"_qs);
     }
 
     void shouldColourTheRecognisedWords()
@@ -342,6 +353,9 @@ private Q_SLOTS:
 
         NvlReminder plain;
         QCOMPARE(plain.highlightedTexts().at(1).color, QColor(Qt::white));
+
+        r.setTitle(u"invoice by Friday"_qs); // the word that says by when with its date
+        QCOMPARE(r.highlightedTexts().at(0).range, (TextRange{8, 9}));
     }
 
     void shouldSignalOnlyRealChangesOnceTheyAreComplete()
@@ -362,6 +376,31 @@ private Q_SLOTS:
         QCOMPARE(dueDate.size(), 1);
         QCOMPARE(priority.size(), 0);
         QVERIFY(timeSetWhenDueDateSignalled);
+    }
+
+    // A part of the notes replaced says which part it was, before the notes say they changed; notes set whole name
+    // all of them; a replacement by the same characters is no change.
+    void shouldReplaceAPartOfTheNotes()
+    {
+        NvlReminder r;
+        r.setNotes(u"Gate code 4711"_qs);
+        QSignalSpy replaced(&r, &NvlReminder::notesReplaced);
+        QSignalSpy changed(&r, &NvlReminder::notesChanged);
+        bool replacedFirst = false;
+        connect(&r, &NvlReminder::notesChanged, this, [&] { replacedFirst = replaced.size() == changed.size(); });
+
+        r.replaceNotes(10, 4, u"0815, floor 3"_qs);
+        QCOMPARE(r.notes(), u"Gate code 0815, floor 3"_qs);
+        QCOMPARE(replaced.takeFirst(), (QVariantList{10, 4, 13}));
+        QVERIFY(replacedFirst);
+        r.replaceNotes(5, 4, u"code"_qs);
+        r.replaceNotes(99, 0, QString());
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(replaced.isEmpty());
+
+        r.setNotes(u"Bring ID"_qs);
+        QCOMPARE(replaced.takeFirst(), (QVariantList{0, 23, 8}));
+        QCOMPARE(changed.size(), 2);
     }
 
     void shouldReadAStoredReminder()

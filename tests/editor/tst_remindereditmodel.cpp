@@ -139,6 +139,38 @@ private Q_SLOTS:
         }
     }
 
+    // A file over 1 MiB is one the store no longer reads: such a save is refused before anything is written, in
+    // the interface language, and the form keeps what was typed. Shorter notes then save.
+    void shouldRefuseAReminderTooLargeForItsFile_data() { shouldKeepEverythingTypedWhenTheSaveFails_data(); }
+    void shouldRefuseAReminderTooLargeForItsFile()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, language);
+        UserPreferences::shared().setPreferredLanguage(language);
+        const QString path = m_root + u"/work/stored.ics"_qs;
+        const QByteArray before = readReminderFile(path);
+        ReminderEditModel model(editing ? ReminderEditModel::Mode::edit(storedReminder(), false)
+                                        : ReminderEditModel::Mode::create(),
+                                services());
+        model.reminder().setTitle(u"Minutes @work"_qs);
+        // Short lines: each is written with an escaped line break, so the file passes 1 MiB before the text does.
+        const QString notes = QString(u"Item of the minutes\n"_qs).repeated(50000);
+        QVERIFY(notes.size() < 1024 * 1024);
+        model.reminder().setNotes(notes);
+
+        QCOMPARE(model.save(), Outcome::failed);
+
+        QCOMPARE(model.errorMessage(), nvlLocalized(LocalizedKey::editReminderTooLargeMessage));
+        QVERIFY(model.errorMessage().contains(u"1 MiB"_qs));
+        QCOMPARE(model.reminder().notes(), notes);
+        QCOMPARE(readReminderFile(path), before);
+        QCOMPARE(QDir(m_root + u"/work"_qs).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+        model.reminder().setNotes(notes.left(notes.size() / 2));
+        QCOMPARE(model.save(), Outcome::saved);
+        QVERIFY(reread(u"Minutes"_qs));
+    }
+
     void shouldSaveAnEditWhereOnlyTheFlagChanged()
     {
         const EKReminderPtr stored = storedReminder();
@@ -163,18 +195,36 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 1);
     }
 
+    void shouldKeepTheListOfAReminderWithSubtasks_data()
+    {
+        QTest::addColumn<bool>("rowShowsThem");
+        QTest::addColumn<QString>("inStore");   // a subtask in another list: "open", "done" or none
+        QTest::addColumn<bool>("keepsList");
+        QTest::newRow("its row shows them") << true << QString() << true;
+        QTest::newRow("a row that shows none, an open one in the store") << false << u"open"_qs << true;
+        QTest::newRow("a row that shows none, only a done one") << false << u"done"_qs << false;
+    }
+    // Its subtasks would stay behind in the old list: the form of a reminder with an open one has no list row and
+    // saves it in its list, whichever row it was opened from.
     void shouldKeepTheListOfAReminderWithSubtasks()
     {
+        QFETCH(bool, rowShowsThem);
+        QFETCH(QString, inStore);
+        QFETCH(bool, keepsList);
+        if (!inStore.isEmpty())
+            writeReminderFile(m_root, u"home"_qs, u"sub.ics"_qs,
+                              vtodo("sub", inStore == u"done" ? "RELATED-TO:stored\r\nSTATUS:COMPLETED\r\n"
+                                                              : "RELATED-TO:stored\r\n"));
         const EKReminderPtr stored = storedReminder();
-        ReminderEditModel model(ReminderEditModel::Mode::edit(stored, true), services());
-        QVERIFY(!model.showsListRow());
+        ReminderEditModel model(ReminderEditModel::Mode::edit(stored, rowShowsThem), services());
+        QCOMPARE(model.showsListRow(), !keepsList);
         model.reminder().setTitle(u"stored again @home"_qs);
 
         QCOMPARE(model.save(), Outcome::saved);
 
         const EKReminderPtr saved = reread(u"stored again"_qs);
         QVERIFY(saved);
-        QCOMPARE(saved->calendar()->calendarIdentifier(), u"work"_qs);
+        QCOMPARE(saved->calendar()->calendarIdentifier(), keepsList ? u"work"_qs : u"home"_qs);
     }
 
     void shouldRefuseToSaveWithoutTitleOrList()

@@ -46,10 +46,14 @@ private Q_SLOTS:
         m_service = std::make_unique<FlakyService>(std::make_unique<EKEventStore>(m_store->root()));
         m_animation = true;
         m_removed.clear();
+        m_removedSubtasks.clear();
         m_reloads = 0;
         m_controller = std::make_unique<CompletionController>(
             *m_service, CompletionController::Hooks{[this] { return m_animation; },
-                                                    [this](const ReminderItem &item) { m_removed << item.id; },
+                                                    [this](const ReminderItem &item) {
+                                                        m_removed << item.id;
+                                                        m_removedSubtasks = ids(item.childReminders);
+                                                    },
                                                     [this] { ++m_reloads; }});
     }
 
@@ -128,6 +132,64 @@ private Q_SLOTS:
         QCOMPARE(m_removed, QStringList{u"parent"_qs});
     }
 
+    void shouldCompleteEveryOpenSubtaskTheStoreHolds_data()
+    {
+        QTest::addColumn<bool>("flat");
+        QTest::newRow("a tag's section, one subtask shown") << false;
+        QTest::newRow("upcoming or search, none shown") << true;
+    }
+
+    // The row shows some of the subtasks or none: every open one the store holds below the reminder is completed with
+    // it, at any depth and in any list, and an undo within the delay leaves them all open.
+    void shouldCompleteEveryOpenSubtaskTheStoreHolds()
+    {
+        QFETCH(bool, flat);
+        m_store->addList(u"home"_qs, "Home");
+        m_store->add(u"work"_qs, "deep", "RELATED-TO:c1");
+        m_store->add(u"home"_qs, "away", "RELATED-TO:parent");
+        // What the row shows: the parent alone, or with the one subtask that carries the section's tag.
+        const auto shownRow = [this, flat] {
+            QList<EKReminderPtr> tagged;
+            for (const EKReminderPtr &reminder : fetchAll(m_service->eventStore())) {
+                const QString uid = reminder->calendarItemIdentifier();
+                if (uid == u"parent" || (!flat && uid == u"c1"))
+                    tagged << reminder;
+            }
+            return RemindersService::buildReminderItems(tagged).first();
+        };
+        const ReminderItem shown = shownRow();
+        QCOMPARE(shown.childReminders.size(), flat ? 0 : 1);
+        const QStringList open{u"c1"_qs, u"c3"_qs, u"deep"_qs, u"away"_qs};
+
+        m_controller->toggle(shown);
+        advance(CompletionController::delayMilliseconds / 2);
+        m_controller->toggle(shown);
+        advance(CompletionController::delayMilliseconds);
+        QCoreApplication::processEvents();   // a moment past fires on the next turn of the event loop
+        QVERIFY(m_service->saved.isEmpty());
+
+        m_controller->toggle(shown);
+        advance(CompletionController::delayMilliseconds);
+        QTRY_VERIFY(!m_controller->isPending(shown.rowKey()));
+        QCOMPARE(m_service->saved.first(), u"parent"_qs);
+        QCOMPARE(QSet<QString>(m_service->saved.cbegin() + 1, m_service->saved.cend()),
+                 QSet<QString>(open.cbegin(), open.cend()));   // the completed one is not written again
+        for (const EKReminderPtr &reminder : fetchAll(m_service->eventStore()))
+            QVERIFY2(reminder->isCompleted(), qPrintable(reminder->calendarItemIdentifier()));
+
+        // Completed at once, all of it leaves the lists before the reload.
+        m_animation = false;
+        m_store->add(u"work"_qs, "parent");
+        for (const QString &uid : open)
+            m_store->add(uid == u"away" ? u"home"_qs : u"work"_qs, uid.toLatin1(),
+                         uid == u"deep" ? "RELATED-TO:c1" : "RELATED-TO:parent");
+        m_controller->rowRebuilt(shown.rowKey());
+        m_controller->toggle(shownRow());
+        QCOMPARE(m_removed, QStringList{u"parent"_qs});
+        QCOMPARE(QSet<QString>(m_removedSubtasks.cbegin(), m_removedSubtasks.cend()),
+                 QSet<QString>(open.cbegin(), open.cend()));
+    }
+
     void shouldReopenOnlyTheReminder()
     {
         m_controller->toggle(item(u"done"_qs));
@@ -195,8 +257,8 @@ private Q_SLOTS:
         const ReminderItem parent = item(u"parent"_qs);
         m_controller->toggle(parent);
         QCOMPARE(m_service->saved, (QStringList{u"parent"_qs, u"c3"_qs}));
-        for (const ReminderItem &child : parent.childReminders)
-            QCOMPARE(child.reminder->isCompleted(), child.id != u"c1"_qs);
+        QVERIFY(!fileOf(u"c1"_qs).contains("STATUS:COMPLETED"));
+        QVERIFY(fileOf(u"c3"_qs).contains("STATUS:COMPLETED"));
     }
 
     void shouldStayCompletedWhenReopeningFails()
@@ -285,6 +347,7 @@ private:
     std::unique_ptr<CompletionController> m_controller;
     bool m_animation = true;
     QStringList m_removed;
+    QStringList m_removedSubtasks;
     int m_reloads = 0;
 };
 

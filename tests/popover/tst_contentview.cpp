@@ -9,6 +9,7 @@
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
 #include "editor/NewReminderTypingCoordinator.h"
+#include "editor/ReminderEditModel.h"
 #include "popover/CompletionController.h"
 #include "popover/CopyShortcutCoordinator.h"
 #include "popover/EmptyStateViews.h"
@@ -148,6 +149,97 @@ private Q_SLOTS:
         QCOMPARE(notes, QStringList{expected});
         for (const NoReminderItemsView *empty : m_view->findChildren<NoReminderItemsView *>())
             QVERIFY(!empty->isVisible());
+    }
+
+    // More files than the note names: the line that counts them shows them all, and again only the first few; a
+    // reload keeps the note as the user left it.
+    void shouldShowEveryFileAListCannotRead()
+    {
+        UserPreferences::shared().setShowUpcomingReminders(false);
+        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
+        for (int i = 1; i <= 5; ++i)
+            replaceReminderFile(m_store->root(), u"home"_qs, u"bad%1.ics"_qs.arg(i), "not iCalendar");
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        const auto note = [this] {
+            const QList<ListProblemView *> notes = m_view->findChildren<ListProblemView *>();
+            for (ListProblemView *shown : notes)
+                if (shown->isVisible() && shown->accessibleName().contains(u"bad"_qs))
+                    return shown;
+            return static_cast<ListProblemView *>(nullptr);
+        };
+        const auto named = [&note] {
+            const QString text = note()->findChild<QLabel *>(u"listProblemMessage"_qs)->text();
+            int count = 0;
+            for (int i = 1; i <= 5; ++i)
+                count += text.contains(u"bad%1.ics"_qs.arg(i)) ? 1 : 0;
+            return count;
+        };
+        QVERIFY(note());
+        QCOMPARE(named(), 3);
+        auto *more = note()->findChild<QPushButton *>(u"unreadableFilesMoreButton"_qs);
+        QVERIFY(more && more->isVisible());
+        QCOMPARE(more->text(), u"and 2 more files."_qs);
+        // The names and the button take the note's width, from its left.
+        QTRY_VERIFY(note()->findChild<QLabel *>(u"listProblemMessage"_qs)->width() > note()->width() * 3 / 4);
+        QCOMPARE(more->x(), note()->findChild<QLabel *>(u"listProblemMessage"_qs)->x());
+        const int shortHeight = note()->height();
+
+        QTest::mouseClick(more, Qt::LeftButton);
+        QCOMPARE(named(), 5);
+        QCOMPARE(more->text(), nvlLocalized(LocalizedKey::unreadableRemindersShowFewerButton));
+        // The list makes room for the longer note: the row under it moves down.
+        QTRY_VERIFY(note()->height() > shortHeight);
+        QTRY_VERIFY(row(u"late"_qs)->y() >= note()->y() + note()->height());
+
+        add(u"work"_qs, "new", "Something new");
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        QCOMPARE(named(), 5);
+        QTest::mouseClick(note()->findChild<QPushButton *>(u"unreadableFilesMoreButton"_qs), Qt::LeftButton);
+        QCOMPARE(named(), 3);
+    }
+
+    // A search result with notes and links is laid out as the same reminder's row in its list: its chips follow its
+    // notes at the same distance.
+    void shouldLayOutASearchResultAsItsRow()
+    {
+        UserPreferences &preferences = UserPreferences::shared();
+        preferences.setShowUpcomingReminders(false);
+        preferences.setShowNotesInReminderItem(true);
+        preferences.setShowExternalLinksInReminderItem(true);
+        add(u"home"_qs, "beds", "Plan the vegetable beds",
+            "URL:https://seeds.example.org/|DESCRIPTION:Carrots by the fence\\, beans along the path");
+        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+        QVERIFY(loaded.wait(5000));
+        m_view->rebuildNow();
+        const auto gapAboveChips = [this]() -> int {
+            ReminderItemView *beds = row(u"beds"_qs);
+            if (!beds)
+                return -1000;
+            const QWidget *notes = beds->findChild<QWidget *>(u"reminderNotes"_qs);
+            const QWidget *chip = beds->findChild<ExternalLinkChip *>();
+            if (!notes || !chip || !chip->isVisible())
+                return -1000;
+            return chip->mapTo(beds, QPoint(0, 0)).y() - notes->mapTo(beds, QPoint(0, notes->height())).y();
+        };
+        QTRY_VERIFY(gapAboveChips() > -1000);
+        const int inList = gapAboveChips();
+        QVERIFY2(inList >= 0 && inList < 12, qPrintable(QString::number(inList)));
+
+        m_view->activateWindow();
+        press(Qt::Key_F, Qt::ControlModifier);
+        m_view->rebuildNow();
+        QTRY_VERIFY(m_view->searchBar()->field()->hasFocus());
+        QTest::keyClicks(m_view->searchBar()->field(), u"vegetable"_qs);
+        QTRY_VERIFY(m_view->remindersData().searchResults() && m_view->remindersData().searchResults()->size() == 1);
+        m_view->rebuildNow();
+        QTRY_VERIFY(gapAboveChips() > -1000);
+        QApplication::processEvents();
+        QCOMPARE(gapAboveChips(), inList);
+        // However much room the list has below its one row, the row takes only what it needs.
+        const ReminderItemView *result = row(u"beds"_qs);
+        QCOMPARE(result->height(), result->heightForWidth(result->width()));
     }
 
     void shouldShowSectionsAndRowsWithAccessibleNames()
@@ -404,6 +496,8 @@ private Q_SLOTS:
         QTest::newRow("the lists") << QString() << u"Write <b>report</b> & send"_qs;
         QTest::newRow("the filter panel open") << u"filter"_qs << u"left alone"_qs;
         QTest::newRow("text selected in an edit form") << u"edit"_qs << u"Field text"_qs;
+        QTest::newRow("a search result") << u"search"_qs << u"Write <b>report</b> & send"_qs;
+        QTest::newRow("text selected in the search field") << u"search selection"_qs << u"report"_qs;
     }
     void shouldCopyTheHoveredRowOnlyWhenTheListsHaveTheKeys()
     {
@@ -411,6 +505,17 @@ private Q_SLOTS:
         QFETCH(QString, clipboard);
         m_view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        if (with.startsWith(u"search")) {
+            press(Qt::Key_F, Qt::ControlModifier);
+            m_view->rebuildNow();
+            QTRY_VERIFY(m_view->searchBar()->field()->hasFocus());
+            QTest::keyClicks(m_view->searchBar()->field(), u"report"_qs);
+            QTRY_VERIFY(m_view->remindersData().searchResults().has_value());
+            m_view->rebuildNow();
+            QTRY_VERIFY(row(u"report"_qs));
+            if (with == u"search selection")
+                m_view->searchBar()->field()->selectAll();
+        }
         ReminderItemView *report = row(u"report"_qs);
         m_view->rowContext().rowHovered(report->item(), true, report);
         const auto closePanel = qScopeGuard([] { FilterPanelController::shared().close(); });
@@ -430,7 +535,7 @@ private Q_SLOTS:
         QSignalSpy copied(&m_view->rowContext(), &ReminderRowContext::copiedNotice);
         QTest::keyClick(m_view->windowHandle(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
-        QCOMPARE(copied.count(), with.isEmpty() ? 1 : 0);
+        QCOMPARE(copied.count(), with.isEmpty() || with == u"search" ? 1 : 0);
     }
 
     // A row that has nothing to copy says so, and only so.
@@ -504,8 +609,13 @@ private Q_SLOTS:
         // Renamed again and not reloaded yet: the edit form and copying take the file as it is now.
         add(u"home"_qs, "late", "Water the roses", "DUE;VALUE=DATE:20260309");
         QString edited;
-        connect(&m_view->rowContext(), &ReminderRowContext::editRequested, this,
-                [&edited](const ReminderItem &item) { edited = item.reminder->title(); });
+        connect(&m_view->rowContext(), &ReminderRowContext::editRequested, this, [&](const ReminderItem &item) {
+            ReminderEditModel::Services services;
+            services.service = &m_view->remindersData().service();
+            edited = ReminderEditModel(ReminderEditModel::Mode::edit(item.reminder, item.hasChildren), services)
+                         .reminder()
+                         .title();
+        });
         m_view->rowContext().requestEdit(late->item());
         QCOMPARE(edited, u"Water the roses"_qs);
         m_view->rowContext().rowHovered(late->item(), true, late);
@@ -541,6 +651,53 @@ private Q_SLOTS:
         MenuPresenter::setShared(nullptr);
         QVERIFY(QGuiApplication::clipboard()->text().contains(u"Write <b>report</b> & send"_qs));
         QVERIFY(report->findChild<QLabel *>(u"copiedNotice"_qs)->isVisible());
+    }
+
+    void shouldOfferNoListForAReminderWithOpenSubtasks_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::addColumn<bool>("subtaskDone");
+        QTest::newRow("its list, the subtask under it") << false << false;
+        QTest::newRow("a search result, no subtask shown") << true << false;
+        QTest::newRow("a search result, its subtask completed") << true << true;
+    }
+
+    // Its subtasks would stay behind in the old list: a reminder with an open one has no List entry, wherever its row
+    // stands; one whose subtasks are all done keeps it.
+    void shouldOfferNoListForAReminderWithOpenSubtasks()
+    {
+        QFETCH(bool, search);
+        QFETCH(bool, subtaskDone);
+        RemindersData &data = m_view->remindersData();
+        if (subtaskDone) {
+            add(u"work"_qs, "step", "First step", "RELATED-TO:report|STATUS:COMPLETED");
+            QSignalSpy loaded(&data, &RemindersData::updateFinished);
+            QVERIFY(loaded.wait(5000));
+        }
+        if (search) {
+            data.setShowingSearch(true);
+            data.setSearchText(u"report"_qs);
+            QTRY_VERIFY(data.searchResults() && data.searchResults()->size() == 1);
+        }
+        m_view->rebuildNow();
+        ReminderItemView *report = row(u"report"_qs);
+        QVERIFY(report);
+        QCOMPARE(report->item().hasChildren, !search);
+        struct EntriesPresenter final : MenuPresenter
+        {
+            void popup(QMenu *menu, const QPoint &) override
+            {
+                for (QAction *action : menu->actions())
+                    shown << action->text();
+            }
+            QStringList shown;
+        } menu;
+        MenuPresenter::setShared(&menu);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), report->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(report, &click);
+        MenuPresenter::setShared(nullptr);
+        QVERIFY(menu.shown.contains(nvlLocalized(LocalizedKey::changeReminderDueDateMenuOption)));
+        QCOMPARE(menu.shown.contains(nvlLocalized(LocalizedKey::changeReminderListMenuOption)), subtaskDone);
     }
 
     void shouldOpenTheEditorFromAClickOnTheTitleOrNotes()
@@ -806,13 +963,9 @@ private Q_SLOTS:
     // An empty store tells how a list is made; a folder that no program here can show is named instead.
     void shouldTellHowAListIsMadeAndWhereWhenTheFolderCannotBeOpened()
     {
-        for (const QString &list : {u"work"_qs, u"home"_qs})
-            QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
-        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
-        m_view->remindersData().update();
-        QVERIFY(reloads.wait(5000));
-        m_view->rebuildNow();
-        QCOMPARE(m_view->mainContent(), MainContent::noLists);
+        removeEveryList();
+        if (QTest::currentTestFailed())
+            return;
         auto *empty = m_view->findChild<QWidget *>(u"noReminderListsView"_qs);
         QVERIFY(empty->isVisible());
         QStringList texts;
@@ -827,6 +980,41 @@ private Q_SLOTS:
         QVERIFY(failed->isVisible());
         QVERIFY2(failed->text().contains(QDir::toNativeSeparators(m_store->root())), qPrintable(failed->text()));
         QCOMPARE(QAccessible::queryAccessibleInterface(failed)->text(QAccessible::Name), failed->text());
+    }
+
+    // Typing over a store without lists, or Ctrl+N, is answered with the note that a reminder needs a list, and no
+    // new reminder is begun; the note goes when the popover closes.
+    void shouldSayThatANewReminderNeedsAList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("a letter") << int(Qt::Key_M) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier);
+    }
+    void shouldSayThatANewReminderNeedsAList()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        removeEveryList();
+        if (QTest::currentTestFailed())
+            return;
+        auto *note = m_view->findChild<QLabel *>(u"newReminderNeedsListMessage"_qs);
+        QVERIFY(note && note->isHidden());
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+
+        press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), nvlLocalized(LocalizedKey::newReminderNeedsListMessage));
+        QCOMPARE(QAccessible::queryAccessibleInterface(note)->text(QAccessible::Name), note->text());
+        QVERIFY(!m_view->typingCoordinator().isHandoffActive());
+        QCOMPARE(m_view->typingCoordinator().pendingKeyEventCount(), 0);
+
+        m_view->resetOnPopoverClose();
+        QVERIFY(note->isHidden());
+        // A key that types nothing begins nothing and says nothing.
+        press(Qt::Key_Return);
+        QVERIFY(note->isHidden());
     }
 
     // A new interface language reaches every text of the popover, its screen-reader names included, also in the
@@ -878,7 +1066,10 @@ private Q_SLOTS:
         m_store->remove(u"home"_qs, "late");
         QTest::mouseClick(row(u"late"_qs)->completeButton(), Qt::LeftButton);
         QVERIFY(m_view->failureMessage()->isVisible());
-        QVERIFY(m_view->failureMessage()->text().contains(u"Water plants"_qs));
+        // What kept it from being saved is said too (a folder that cannot be written is named so).
+        QCOMPARE(m_view->failureMessage()->text(),
+                 u"“\u2068Water plants\u2069” could not be saved and was left as it was.\nThe reminder's file "
+                 "cannot be read (No such file or directory); another program may have removed it."_qs);
         QVERIFY(row(u"late"_qs));
         QVERIFY(!row(u"late"_qs)->completeButton()->isDrawnFilled());
     }
@@ -893,6 +1084,18 @@ private:
                 text += line + "\r\n";
         replaceReminderFile(m_store->root(), list, QString::fromLatin1(uid) + u".ics"_qs,
                             text + "END:VTODO\r\nEND:VCALENDAR\r\n");
+    }
+
+    // The store without lists, and the popover showing how one is made.
+    void removeEveryList()
+    {
+        for (const QString &list : {u"work"_qs, u"home"_qs})
+            QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
+        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
+        m_view->remindersData().update();
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        QCOMPARE(m_view->mainContent(), MainContent::noLists);
     }
 
     // Keys reach the focused control, as the window system delivers them.

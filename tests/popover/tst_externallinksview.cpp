@@ -2,10 +2,15 @@
 #include "SharedSettingsFixture.h"
 
 #include "app/StyleKit.h"
+#include "data/Localization.h"
+#include "data/TextUtilities.h"
 #include "popover/ReminderExternalLinksView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -13,6 +18,8 @@
 
 using Link = ReminderExternalLinks::Link;
 using Source = ReminderExternalLinks::Source;
+
+Q_DECLARE_METATYPE(LocalizedKey)
 
 class ExternalLinksViewTest : public QObject
 {
@@ -110,6 +117,73 @@ private Q_SLOTS:
         QVERIFY(button.isCopied());
         QVERIFY(shown->remainingTime() > 150);
         QTRY_VERIFY_WITH_TIMEOUT(!button.isCopied(), 2000);
+    }
+
+    // A chip that opens nothing says so under the chips, in either form, naming the link.
+    void shouldSayWhenALinkCannotBeOpened_data()
+    {
+        QTest::addColumn<bool>("isCompact");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<LocalizedKey>("message");
+        // The test platform opens nothing, like a desktop without a browser.
+        QTest::newRow("row, a web page without a browser") << true << u"https://example.org/a"_qs
+                                                            << LocalizedKey::linkOpenFailedMessage;
+        QTest::newRow("row, a local file") << true << u"file:///home/ann/plan.txt"_qs
+                                           << LocalizedKey::linkNotOpenedMessage;
+        QTest::newRow("form, a mail address without a mail program") << false << u"mailto:ann@example.org"_qs
+                                                                     << LocalizedKey::linkOpenFailedMessage;
+        QTest::newRow("form, a local file") << false << u"file:///home/ann/plan.txt"_qs
+                                            << LocalizedKey::linkNotOpenedMessage;
+    }
+    void shouldSayWhenALinkCannotBeOpened()
+    {
+        QFETCH(bool, isCompact);
+        QFETCH(QString, url);
+        QFETCH(LocalizedKey, message);
+        ReminderExternalLinks links;
+        links.links = {{QUrl(url), Source::text}};
+        ReminderExternalLinksView view(links, isCompact);
+        view.resize(300, view.sizeHint().height());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(!view.failureMessage());
+        QTest::mouseClick(view.chips().constFirst(), Qt::LeftButton);
+        QLabel *failure = view.failureMessage();
+        QVERIFY(failure && failure->isVisible());
+        QCOMPARE(failure->textFormat(), Qt::PlainText);
+        QCOMPARE(failure->text(), nvlLocalized(message, {isolatedUserText(QUrl(url).toString())}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(failure)->text(QAccessible::Name), failure->text());
+    }
+
+    // The copy button of the edit form's chips takes the new text colour when the appearance changes while it shows.
+    void shouldDrawTheCopyButtonInTheNewAppearance()
+    {
+        const auto restore = qScopeGuard([] { applyAppearance(NvlColorScheme::system); });
+        applyAppearance(NvlColorScheme::light);
+        ReminderExternalLinks links;
+        links.links = {{QUrl(u"https://example.org/a"_qs), Source::attached}};
+        ReminderExternalLinksView view(links, false);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *copy = view.findChild<CopyLinkButton *>();
+        QVERIFY(copy);
+        const auto ink = [copy] {
+            // The lightness of the icon's most opaque pixel.
+            const QImage image = copy->icon().pixmap(QSize(10, 10)).toImage();
+            QColor strongest(Qt::transparent);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).alpha() > strongest.alpha())
+                        strongest = image.pixelColor(x, y);
+            return strongest.lightness();
+        };
+        QVERIFY2(ink() < 128, qPrintable(QString::number(ink())));
+        applyAppearance(NvlColorScheme::dark);
+        QTRY_VERIFY2(ink() > 128, qPrintable(QString::number(ink())));
+        copy->click();   // the checkmark too
+        QVERIFY2(ink() > 128, qPrintable(QString::number(ink())));
+        applyAppearance(NvlColorScheme::light);
+        QTRY_VERIFY2(ink() < 128, qPrintable(QString::number(ink())));
     }
 
     void shouldShowTagsAsPlainTextPills()

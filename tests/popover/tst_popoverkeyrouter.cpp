@@ -64,15 +64,25 @@ private Q_SLOTS:
         search.showingSearch = true;
         QTest::newRow("letter in search goes to the field") << search << typed(u"a"_qs) << Action::passOn;
         QTest::newRow("Escape in search") << search << escape << Action::endSearch;
-        QTest::newRow("Ctrl+C in search copies the field's text") << search << typed(u"\x03"_qs, Qt::ControlModifier,
-                                                                                    Qt::Key_C) << Action::passOn;
+        // The coordinator leaves it to the field when the field has a selection.
+        QTest::newRow("Ctrl+C in search is for the hovered result")
+            << search << typed(u"\x03"_qs, Qt::ControlModifier, Qt::Key_C) << Action::copyShortcut;
         QTest::newRow("Ctrl+C over the lists") << lists() << typed(u"\x03"_qs, Qt::ControlModifier, Qt::Key_C)
                                                << Action::copyShortcut;
 
         Context noLists = lists();
         noLists.hasCalendars = false;
-        QTest::newRow("no lists: letters pass") << noLists << typed(u"a"_qs) << Action::passOn;
+        const Action explain = Action::explainListNeeded;
+        QTest::newRow("no lists: a letter needs a list") << noLists << typed(u"a"_qs) << explain;
+        QTest::newRow("no lists: Ctrl+N needs a list") << noLists << typed(u"\x0e"_qs, Qt::ControlModifier, Qt::Key_N)
+                                                       << explain;
+        QTest::newRow("no lists: Ctrl+Shift+N passes")
+            << noLists << typed(u"N"_qs, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_N) << Action::passOn;
+        QTest::newRow("no lists: Return passes") << noLists << typed(u"\r"_qs, {}, Qt::Key_Return) << Action::passOn;
         QTest::newRow("no lists: Escape closes") << noLists << escape << Action::closePopover;
+        Context noListsSheet = noLists;
+        noListsSheet.sheetAttached = true;
+        QTest::newRow("no lists, a form open: letters pass") << noListsSheet << typed(u"a"_qs) << Action::passOn;
 
         Context rowPopover = lists();
         rowPopover.rowPopoverOpen = true;

@@ -72,6 +72,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("notes");
         QTest::addColumn<bool>("byWheel");
         QTest::addColumn<int>("wheelAngle");
+        QTest::addColumn<bool>("wheelFromNearTheEnd");
         const struct
         {
             const char *name;
@@ -79,18 +80,22 @@ private Q_SLOTS:
             Titles titles;
             bool notes;
             int wheelAngle; // a large one scrolls a page at a time
+            // The wheel takes over a few pages before the end, reached with the thumb: the wheel through a whole
+            // list of such rows is shown by the shorter stores, and building every row of a long one would only
+            // take time.
+            bool wheelFromNearTheEnd;
         } stores[] = {
-            {"70 numbered titles", 70, Titles::dentist, true, 360},
-            {"500 everyday titles with notes and tags", 500, Titles::everyday, true, 360},
-            {"500 everyday titles, notes hidden", 500, Titles::everyday, false, 360},
-            {"1,000 short titles", 1000, Titles::shortOnes, true, 360},
-            {"10,000 short titles", 10000, Titles::shortOnes, true, 120 * 100},
+            {"70 numbered titles", 70, Titles::dentist, true, 360, false},
+            {"500 everyday titles with notes and tags", 500, Titles::everyday, true, 360, false},
+            {"500 everyday titles, notes hidden", 500, Titles::everyday, false, 360, false},
+            {"1,000 short titles", 1000, Titles::shortOnes, true, 360, false},
+            {"10,000 short titles", 10000, Titles::shortOnes, true, 120 * 100, true},
         };
         for (const auto &store : stores) {
-            QTest::addRow("%s, wheel", store.name)
-                << store.count << store.titles << store.notes << true << store.wheelAngle;
+            QTest::addRow("%s, wheel%s", store.name, store.wheelFromNearTheEnd ? " over the last pages" : "")
+                << store.count << store.titles << store.notes << true << store.wheelAngle << store.wheelFromNearTheEnd;
             QTest::addRow("%s, scroll bar", store.name)
-                << store.count << store.titles << store.notes << false << store.wheelAngle;
+                << store.count << store.titles << store.notes << false << store.wheelAngle << false;
         }
     }
 
@@ -101,6 +106,7 @@ private Q_SLOTS:
         QFETCH(bool, notes);
         QFETCH(bool, byWheel);
         QFETCH(int, wheelAngle);
+        QFETCH(bool, wheelFromNearTheEnd);
         UserPreferences::shared().setShowNotesInReminderItem(notes);
         StoreFixture store;
         fillStore(store, count, titles);
@@ -112,6 +118,15 @@ private Q_SLOTS:
         QVERIFY(list->builtCount() < count);   // built as they come into view
 
         QScrollBar *bar = list->verticalScrollBar();
+        if (wheelFromNearTheEnd) {
+            // The thumb dragged to ten pages before the end, over rows never built, whose heights are estimates.
+            bar->setSliderDown(true);
+            bar->setSliderPosition(bar->maximum() - 10 * bar->pageStep());
+            bar->setSliderDown(false);
+            QApplication::processEvents();
+            QVERIFY(list->firstBuilt() > count / 2);
+            QVERIFY(bar->value() < bar->maximum());
+        }
         for (int still = 0; still < 3;) {
             const int before = bar->value();
             if (byWheel) {

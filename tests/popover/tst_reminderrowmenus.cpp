@@ -30,7 +30,7 @@ class SwitchableService : public RemindersService
 public:
     using RemindersService::RemindersService;
     bool failSaves = false;
-    int failRemovalsAfter = -1;   // removals that succeed before the failing one; -1 never fails
+    bool failRemovals = false;
     bool saveReminder(const EKReminderPtr &reminder, QString *error) override
     {
         if (failSaves) {
@@ -40,16 +40,14 @@ public:
         }
         return RemindersService::saveReminder(reminder, error);
     }
-    bool removeReminder(const EKReminderPtr &reminder, QString *error) override
+    bool removeReminders(const QList<EKReminderPtr> &reminders, QString *error) override
     {
-        if (failRemovalsAfter == 0) {
+        if (failRemovals) {
             if (error)
                 *error = u"read-only"_qs;
             return false;
         }
-        if (failRemovalsAfter > 0)
-            --failRemovalsAfter;
-        return RemindersService::removeReminder(reminder, error);
+        return RemindersService::removeReminders(reminders, error);
     }
 };
 
@@ -305,9 +303,8 @@ private Q_SLOTS:
         QCOMPARE(alert.buttons, (QStringList{u"Delete"_qs, u"Cancel"_qs}));
 
         // Each subtask before its own parent, the reminder last.
-        const auto tree = awaitAnswer<std::optional<ReminderRemoval::Subtree>>([&](auto done) {
-            removal.subtree(byId(fetchAll(service.eventStore()), u"parent"_qs), done);
-        });
+        const std::optional<ReminderRemoval::Subtree> tree =
+            removal.subtree(byId(fetchAll(service.eventStore()), u"parent"_qs));
         QVERIFY(tree);
         QCOMPARE(tree->reminder->calendarItemIdentifier(), u"parent"_qs);
         QStringList order = ids(tree->subtasks);
@@ -316,19 +313,14 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(order.cbegin(), order.cend()),
                  (QSet<QString>{u"open"_qs, u"done"_qs, u"deep"_qs, u"away"_qs}));
 
-        // The first removal fails: the parent stays and the user is told.
-        service.failRemovalsAfter = 0;
-        QCOMPARE(awaitAnswer<bool>([&](auto done) {
-                     removal.remove(byId(fetchAll(service.eventStore()), u"parent"_qs), done);
-                 }),
-                 false);
+        // The removal fails: the parent stays and the user is told.
+        service.failRemovals = true;
+        QVERIFY(!removal.remove(*tree));
         QCOMPARE(told, QStringList{u"The reminder could not be deleted. read-only"_qs});
         QVERIFY(QFile::exists(fixture.root() + u"/work/parent.ics"_qs));
 
-        service.failRemovalsAfter = -1;
-        QVERIFY(awaitAnswer<bool>([&](auto done) {
-            removal.remove(byId(fetchAll(service.eventStore()), u"parent"_qs), done);
-        }));
+        service.failRemovals = false;
+        QVERIFY(removal.remove(*removal.subtree(byId(fetchAll(service.eventStore()), u"parent"_qs))));
         QCOMPARE(QDir(fixture.root() + u"/work"_qs).entryList({u"*.ics"_qs}), QStringList{u"other.ics"_qs});
         QCOMPARE(QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}), QStringList{u"errand.ics"_qs});
     }
@@ -341,9 +333,8 @@ private Q_SLOTS:
         RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
         QStringList told;
         ReminderRemoval removal(&service, [&told](const QString &m, const QString &) { told << m; });
-        const auto tree = awaitAnswer<std::optional<ReminderRemoval::Subtree>>([&](auto done) {
-            removal.subtree(byId(fetchAll(service.eventStore()), u"parent"_qs), done);
-        });
+        const std::optional<ReminderRemoval::Subtree> tree =
+            removal.subtree(byId(fetchAll(service.eventStore()), u"parent"_qs));
         writeReminderFile(fixture.root(), u"work"_qs, u"done.ics"_qs,
                           "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:theirs\r\n"
                           "SUMMARY:theirs\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");

@@ -18,11 +18,13 @@
 #include "settings/tabs/MenuBarSettingsTab.h"
 #include "settings/tabs/SectionsSettingsTab.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -494,6 +496,21 @@ private Q_SLOTS:
         QCOMPARE(recorder->keySequence(), QKeySequence(other));
         restore->click();
         QCOMPARE(recorder->keySequence(), QKeySequence(GlobalShortcutService::openNuvoletShortcut().defaultShortcut));
+    }
+
+    // The empty recorder's prompt, which is also what a screen reader calls it, is in the interface language.
+    void shouldPromptForTheShortcutInTheInterfaceLanguage()
+    {
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        QWidget *page = makePage(u"keyboard"_qs);
+        auto *recorder = page->findChild<ShortcutRecorder *>(u"shortcutRecorder"_qs);
+        auto *field = recorder->findChild<QLineEdit *>();
+        QVERIFY(field);
+        for (QWidget *named : {static_cast<QWidget *>(recorder), static_cast<QWidget *>(field)})
+            QCOMPARE(QAccessible::queryAccessibleInterface(named)->text(QAccessible::Name), u"Tastenkürzel drücken"_qs);
+        QCOMPARE(field->placeholderText(), u"Tastenkürzel drücken"_qs);
+        UserPreferences::shared().setPreferredLanguage(u"en"_qs);
+        QTRY_COMPARE(field->placeholderText(), u"Press shortcut"_qs);
     }
 
     // A keyboard user must be able to leave the recorder: Tab moves on and records nothing.

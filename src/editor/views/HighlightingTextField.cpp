@@ -93,6 +93,12 @@ HighlightingTextField::HighlightingTextField(QWidget *parent)
 
 HighlightingTextField::~HighlightingTextField() = default;
 
+void HighlightingTextField::setHoldsLongText(bool holds)
+{
+    m_holdsLongText = holds;
+    m_textLength = holds ? text().size() : 0;
+}
+
 void HighlightingTextField::setMaximumLines(int lines)
 {
     m_maximumLines = qMax(1, lines);
@@ -235,7 +241,10 @@ void HighlightingTextField::replaceText(const QString &text)
     else
         setPlainText(text);
     m_settingText = false;
-    m_lastText = this->text();
+    if (m_holdsLongText)
+        m_textLength = placeInText(0).textLength;
+    else
+        m_lastText = this->text();
     const int length = document()->characterCount() - 1;
     const int position = qMin(oldPosition, length);
     const int anchor = qMin(oldAnchor, length);
@@ -272,10 +281,14 @@ void HighlightingTextField::focusAtEnd()
     setFocus(Qt::OtherFocusReason);
 }
 
-void HighlightingTextField::handleContentsChange(int, int removed, int added)
+void HighlightingTextField::handleContentsChange(int position, int removed, int added)
 {
     if (m_settingText)
         return;
+    if (m_holdsLongText) {
+        reportReplacement(position, added);
+        return;
+    }
     // Colouring also reports a change of the contents: only a change of the text counts.
     QString text = this->text();
     if (text == m_lastText)
@@ -287,6 +300,40 @@ void HighlightingTextField::handleContentsChange(int, int removed, int added)
         m_completions->hide();
     else
         offerCompletions();
+}
+
+HighlightingTextField::TextPlace HighlightingTextField::placeInText(int position) const
+{
+    // Each block that goes on with the one before makes its separator count for nothing.
+    qsizetype before = 0;
+    qsizetype marks = 0;
+    if (m_hasPieces) {
+        for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next()) {
+            if (goesOn(block)) {
+                ++marks;
+                before += block.position() <= position;
+            }
+        }
+    }
+    return {position - before, document()->characterCount() - 1 - marks};
+}
+
+void HighlightingTextField::reportReplacement(int position, int added)
+{
+    // Only what the change wrote is read: the text before it is as it was, and the text after it only moved. A mark
+    // comes and goes only with the separator it stands on (merged blocks keep the first one's format), so the
+    // change holds every separator that turned from a line break into nothing or back.
+    const int to = std::min(position + added, document()->characterCount() - 1);
+    const QString inserted = textBetween(position, to);
+    const TextPlace place = placeInText(position);
+    const qsizetype removed = m_textLength - (place.textLength - inserted.size());
+    const qsizetype oldLength = std::exchange(m_textLength, place.textLength);
+    if (removed < 0 || place.at + removed > oldLength) {
+        // Cannot happen while every change of the document comes through here; the whole text is always right.
+        Q_EMIT textReplaced(0, oldLength, text());
+        return;
+    }
+    Q_EMIT textReplaced(place.at, removed, inserted);
 }
 
 void HighlightingTextField::offerCompletions()

@@ -17,7 +17,8 @@ class TextHighlighter;
 // A field that holds long text (the notes) keeps each paragraph longer than `pieceLength` as several blocks, the
 // ones after the first marked as going on with it: the text widget lays out only the blocks it shows and, after a
 // key, only the block it changed, where one paragraph of a megabyte would be laid out whole each time. The marks
-// make no line breaks in text(), in what is copied, or when Backspace or Delete meets them.
+// make no line breaks in text(), in what is copied, or when Backspace or Delete meets them. Such a field tells each
+// change as the part of the text it changed (textReplaced), so a key costs what its block costs, not the whole text.
 class HighlightingTextField : public QPlainTextEdit
 {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
 
     void setAllowsLineBreaks(bool allows) { m_allowsLineBreaks = allows; }
     // Long paragraphs in pieces (a field without highlights: the colours' ranges count plain characters).
-    void setHoldsLongText(bool holds) { m_holdsLongText = holds; }
+    void setHoldsLongText(bool holds);
     void setMaximumLines(int lines);
     // Completions for the word before the caret; none when not set.
     void setCompletionSource(std::function<QStringList(const QString &text, qsizetype caret)> source);
@@ -51,7 +52,10 @@ public:
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
+    // What the user changed: the whole text, or in a field holding long text the part that changed, where the
+    // `removed` characters at `position` became `inserted`.
     void textEdited(const QString &text);
+    void textReplaced(qsizetype position, qsizetype removed, const QString &inserted);
     void submitted();
     void focusMoveRequested(editorinput::FocusDirection direction);
     void cancelRequested();
@@ -67,6 +71,15 @@ protected:
 
 private:
     void handleContentsChange(int position, int removed, int added);
+    // Where a position of the document falls in text(), and the length of text(), without reading the text.
+    struct TextPlace
+    {
+        qsizetype at = 0;
+        qsizetype textLength = 0;
+    };
+    TextPlace placeInText(int position) const;
+    // Tells the part of a long text that a change of the document wrote.
+    void reportReplacement(int position, int added);
     // The text between two positions of the document, the marks between pieces left out.
     QString textBetween(int from, int to) const;
     // Inserts text at the cursor, a long paragraph in pieces.
@@ -82,6 +95,7 @@ private:
     bool m_allowsLineBreaks = false;
     bool m_holdsLongText = false;
     bool m_hasPieces = false;   // some block was made to go on with the one before
+    qsizetype m_textLength = 0; // of text(), in a field holding long text
     int m_maximumLines = 3;
     bool m_settingText = false;
     bool m_lastChangeDeleted = false;

@@ -264,7 +264,7 @@ void ReminderEditView::connectModel()
 {
     NvlReminder &r = m_model->reminder();
     connect(m_title, &HighlightingTextField::textEdited, &r, &NvlReminder::setTitle);
-    connect(m_notes, &HighlightingTextField::textEdited, &r, &NvlReminder::setNotes);
+    connect(m_notes, &HighlightingTextField::textReplaced, &r, &NvlReminder::replaceNotes);
     for (HighlightingTextField *field : {m_title, m_notes}) {
         connect(field, &HighlightingTextField::submitted, this, [this] { m_model->save(); });
         connect(field, &HighlightingTextField::cancelRequested, m_model.get(), &ReminderEditModel::cancel);

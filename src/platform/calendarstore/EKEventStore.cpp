@@ -432,6 +432,18 @@ void EKEventStore::fetchTagNames(std::function<void(std::optional<QStringList>)>
         std::move(completion));
 }
 
+std::optional<QList<EKReminderPtr>> EKEventStore::remindersBelow(const QString &identifier)
+{
+    if (statusOf(m_root, nullptr) != EKAuthorizationStatus::FullAccess)
+        return std::nullopt;
+    QList<EKReminderPtr> below;
+    for (const auto &[list, entry] : m_index->entriesBelow(identifier))
+        below.append(std::make_shared<EKReminder>(list, *entry, calendarFor(entry->listId), this));
+    if (m_index->takeChanged())
+        scheduleChanged();
+    return below;
+}
+
 EKEventStore::Reading EKEventStore::readAgain(const EKReminderPtr &reminder)
 {
     using State = Reading::State;
@@ -456,38 +468,35 @@ EKEventStore::Reading EKEventStore::readAgain(const EKReminderPtr &reminder)
 
 bool EKEventStore::saveReminder(const EKReminderPtr &reminder, bool commit, QString *error)
 {
-    if (!reminder) {
+    return change({reminder, false}, commit, error);
+}
+
+bool EKEventStore::removeReminder(const EKReminderPtr &reminder, bool commit, QString *error)
+{
+    return change({reminder, true}, commit, error);
+}
+
+bool EKEventStore::change(const Pending &change, bool commit, QString *error)
+{
+    if (!change.reminder) {
         if (error)
             *error = tr("No reminder was given.");
         return false;
     }
     if (!commit) {
-        m_pending.append({reminder, false});
+        m_pending.append(change);
         return true;
     }
     QString text;
-    const bool ok = writeReminder(reminder, &text);
+    const bool ok = apply(change, &text);
     if (error)
         *error = text;
     return ok;
 }
 
-bool EKEventStore::removeReminder(const EKReminderPtr &reminder, bool commit, QString *error)
+bool EKEventStore::apply(const Pending &change, QString *error)
 {
-    if (!reminder) {
-        if (error)
-            *error = tr("No reminder was given.");
-        return false;
-    }
-    if (!commit) {
-        m_pending.append({reminder, true});
-        return true;
-    }
-    QString text;
-    const bool ok = deleteReminder(reminder, &text);
-    if (error)
-        *error = text;
-    return ok;
+    return change.remove ? removeReminders({change.reminder}, error) : writeReminder(change.reminder, error);
 }
 
 bool EKEventStore::commit(QString *error)
@@ -496,7 +505,7 @@ bool EKEventStore::commit(QString *error)
     bool ok = true;
     for (const Pending &p : pending) {
         QString text;
-        const bool done = p.remove ? deleteReminder(p.reminder, &text) : writeReminder(p.reminder, &text);
+        const bool done = apply(p, &text);
         if (!done && ok && error)
             *error = text;
         ok = ok && done;
@@ -509,12 +518,10 @@ void EKEventStore::reset()
     m_pending.clear();
 }
 
-std::optional<QString> EKEventStore::removablePath(const EKReminder &reminder, QString *error) const
+std::optional<EKEventStore::RemovableFile> EKEventStore::removableFile(const EKReminder &reminder,
+                                                                       QHash<QString, QString> &folders,
+                                                                       QString *error) const
 {
-    if (statusOf(m_root, error) != EKAuthorizationStatus::FullAccess) {
-        *error = tr("No access to the reminder store: %1").arg(*error);
-        return std::nullopt;
-    }
     if (reminder.isNew()) {
         *error = tr("The reminder was never saved.");
         return std::nullopt;
@@ -526,52 +533,82 @@ std::optional<QString> EKEventStore::removablePath(const EKReminder &reminder, Q
     }
     const QString dir = m_root + u'/' + listId;
     const QString path = dir + u'/' + reminder.fileName();
-    const std::optional<FileIdentity> now = fileops::identityOf(path);
+    std::optional<FileIdentity> now = fileops::identityOf(path);
     if (!now) {
         *error = fileops::errorText(ENOENT);
         return std::nullopt;
     }
-    if (const std::optional<FolderProblem> problem = folderProblem(dir, true);
-        problem && problem->kind == FolderProblem::Kind::notWritable) {
-        *error = tr("Nothing can be removed from the read-only folder %1: %2").arg(problem->path, problem->systemText);
+    auto folder = folders.constFind(listId);
+    if (folder == folders.cend()) {
+        QString problemText;
+        if (const std::optional<FolderProblem> problem = folderProblem(dir, true);
+            problem && problem->kind == FolderProblem::Kind::notWritable)
+            problemText = tr("Nothing can be removed from the read-only folder %1: %2")
+                              .arg(problem->path, problem->systemText);
+        else if (::access(dir.toLocal8Bit().constData(), W_OK | X_OK) != 0)
+            problemText = fileops::errorText(errno);
+        folder = folders.insert(listId, problemText);
+    }
+    if (!folder->isEmpty()) {
+        *error = *folder;
         return std::nullopt;
     }
     // Another program may have put another item under this name since it was read: that file is not ours to remove.
     if (!(*now == reminder.identity())) {
         QByteArray current;
-        FileIdentity identity;
         QString why;
         std::optional<ParsedContent> content;
-        if (fileops::readFile(path, &current, &identity, &why))
+        if (fileops::readFile(path, &current, &*now, &why))
             content = parseContent(current, &why);
         if (!content || !holdsSameReminder(*content, reminder.readRecord().uid, &why)) {
             *error = tr("Another program replaced the reminder's file; it was left as it is.");
             return std::nullopt;
         }
     }
-    if (::access(dir.toLocal8Bit().constData(), W_OK | X_OK) != 0) {
-        *error = fileops::errorText(errno);
-        return std::nullopt;
-    }
-    return path;
+    return RemovableFile{path, *now};
 }
 
-bool EKEventStore::canRemoveReminder(const EKReminderPtr &reminder, QString *error) const
+bool EKEventStore::removeReminders(const QList<EKReminderPtr> &reminders, QString *error, EKReminderPtr *failed)
 {
-    QString text = tr("No reminder was given.");
-    const bool removable = reminder && removablePath(*reminder, &text);
-    if (error)
-        *error = removable ? QString() : text;
-    return removable;
-}
-
-bool EKEventStore::deleteReminder(const EKReminderPtr &reminder, QString *error)
-{
-    const std::optional<QString> path = removablePath(*reminder, error);
-    if (!path || !fileops::removeFile(*path, error))
+    QString text;
+    const auto fail = [&](const EKReminderPtr &reminder) {
+        if (error)
+            *error = text;
+        if (failed)
+            *failed = reminder;
         return false;
-    m_index->noteRemoved(reminder->readCalendarIdentifier(), reminder->fileName());
-    scheduleChanged();
-    Q_EMIT reminderRemoved(reminder->readRecord().uid);
+    };
+    if (statusOf(m_root, &text) != EKAuthorizationStatus::FullAccess) {
+        text = tr("No access to the reminder store: %1").arg(text);
+        return fail(reminders.value(0));
+    }
+    // Every file is found removable before the first goes.
+    QHash<QString, QString> folders;
+    QList<RemovableFile> files;
+    files.reserve(reminders.size());
+    for (const EKReminderPtr &reminder : reminders) {
+        text = tr("No reminder was given.");
+        std::optional<RemovableFile> file = reminder ? removableFile(*reminder, folders, &text) : std::nullopt;
+        if (!file)
+            return fail(reminder);
+        files.append(std::move(*file));
+    }
+    for (qsizetype i = 0; i < reminders.size(); ++i) {
+        const EKReminder &reminder = *reminders[i];
+        RemovableFile file = files[i];
+        // Changed since it was looked at (another program acting in between): removed only if what it holds now is
+        // still this reminder.
+        if (fileops::identityOf(file.path) != std::optional(file.identity)) {
+            std::optional<RemovableFile> again = removableFile(reminder, folders, &text);
+            if (!again)
+                return fail(reminders[i]);
+            file = std::move(*again);
+        }
+        if (!fileops::removeFile(file.path, &text))
+            return fail(reminders[i]);
+        m_index->noteRemoved(reminder.readCalendarIdentifier(), reminder.fileName());
+        scheduleChanged();
+        Q_EMIT reminderRemoved(reminder.readRecord().uid);
+    }
     return true;
 }

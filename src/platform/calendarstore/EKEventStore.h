@@ -87,6 +87,10 @@ public:
     // like a fetch: on the main thread, in call order; nothing without access.
     void fetchExistingIdentifiers(const QSet<QString> &identifiers,
                                   std::function<void(std::optional<QSet<QString>>)> completion);
+    // The reminders that stand below the reminder `identifier` now: its subtasks and theirs, in any list, completed or
+    // not, level by level from the top. Taken from the records the store holds, with the files that changed read
+    // first; at once, on the calling (main) thread. Nothing without access.
+    std::optional<QList<EKReminderPtr>> remindersBelow(const QString &identifier);
 
     // Every tag name on a reminder of the store, completed ones too: each spelling once, in the order a fetch of all
     // reminders meets them. Answers like a fetch, without making a reminder object for each file; nothing without
@@ -111,12 +115,18 @@ public:
     // Reads the file whole each time: a rewrite in place may keep its size and modification time.
     Reading readAgain(const EKReminderPtr &reminder);
 
-    // With commit the change is on disk when the call returns; without it, it waits for commit().
+    // With commit the change is on disk when the call returns; without it, it waits for commit(). A file that would
+    // pass the size the store reads (1 MiB) is never written: saving then fails.
     bool saveReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
     bool removeReminder(const EKReminderPtr &reminder, bool commit, QString *error = nullptr);
-    // Whether removing the reminder now would find nothing in its way: access, its file still holding it, a folder
-    // that lets it go. *error says what is in the way.
-    bool canRemoveReminder(const EKReminderPtr &reminder, QString *error = nullptr) const;
+    // Removes the reminders in the given order, with commit. None goes when one of them is in the way (no access,
+    // its file no longer holding it, a folder that does not let it go); each file is looked at once for that. A
+    // failure while removing (another program acting in between) stops there: those before it stay removed.
+    // *failed is the reminder that was in the way or failed.
+    bool removeReminders(const QList<EKReminderPtr> &reminders, QString *error = nullptr,
+                         EKReminderPtr *failed = nullptr);
+    // Whether saving the reminder now would make its file larger than the store reads, and so fail.
+    bool isTooLargeToSave(const EKReminder &reminder) const;
     bool commit(QString *error = nullptr);
     void reset();
 
@@ -131,14 +141,30 @@ private:
     struct Pending { EKReminderPtr reminder; bool remove; };
 
     EKAuthorizationStatus accessStatus(QString *error) const;
+    // A save or removal, at once with commit, else kept for commit().
+    bool change(const Pending &change, bool commit, QString *error);
+    bool apply(const Pending &change, QString *error);
     bool writeReminder(const EKReminderPtr &reminder, QString *error);
-    bool deleteReminder(const EKReminderPtr &reminder, QString *error);
-    // The path of the reminder's file when removing it would find nothing in its way; else nothing and *error.
-    std::optional<QString> removablePath(const EKReminder &reminder, QString *error) const;
+    // The bytes the reminder's file is to hold: the fields changed since `before` written onto the file as it is
+    // now (*read: the identity it was read with), or onto a new file.
+    std::optional<QByteArray> composedFile(const EKReminder &reminder, const nvl::calendarstore::ReminderRecord &before,
+                                           const nvl::calendarstore::ReminderRecord &wanted, const QDateTime &now,
+                                           nvl::calendarstore::FileIdentity *read, QString *error) const;
+    // A file found removable: where it is and what it was then.
+    struct RemovableFile
+    {
+        QString path;
+        nvl::calendarstore::FileIdentity identity;
+    };
+    // The reminder's file when removing it would find nothing in its way; else nothing and *error. `folders` keeps
+    // what was found of each list's folder (what keeps it from letting a file go, or empty), so that a removal of
+    // many looks at each folder once.
+    std::optional<RemovableFile> removableFile(const EKReminder &reminder, QHash<QString, QString> &folders,
+                                               QString *error) const;
     static bool holdsSameReminder(const nvl::calendarstore::ParsedContent &content, const QString &uid,
                                   QString *error);
     bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,
-                            QString *error);
+                            QString *copyPath, nvl::calendarstore::FileIdentity *copyIdentity, QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);
     // Runs `read` on the fetch thread and hands its result to `completion` on the main thread, in call order with the
     // fetches; nothing without access.

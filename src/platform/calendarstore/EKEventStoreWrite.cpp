@@ -11,6 +11,7 @@
 #include "platform/foundation/Clock.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <algorithm>
@@ -120,6 +121,41 @@ QByteArray singleOccurrence(const QByteArray &bytes)
     return editor.apply();
 }
 
+// What saving writes of a reminder read as `before`: its fields, with a start that follows the due date where a
+// recurrence needs one (DTSTART) or where the start would come after the due date.
+ReminderRecord recordToWrite(const ReminderRecord &before, ReminderRecord wanted)
+{
+    if (wanted.due && (before.due != wanted.due || before.rules != wanted.rules)) {
+        if (!wanted.rules.isEmpty()
+            || (wanted.start && wanted.start->toDateTime() > wanted.due->toDateTime()))
+            wanted.start = wanted.due;
+    }
+    return wanted;
+}
+
+// A file the store would not read back (it skips files over the size limit) is never written.
+bool fitsTheStore(const QByteArray &bytes, QString *error)
+{
+    if (bytes.size() <= fileops::maxFileSize)
+        return true;
+    *error = EKEventStore::tr("The reminder's file would be larger than 1 MiB, more than the store reads; it was not "
+                              "saved.");
+    return false;
+}
+
+// Takes a file this save wrote away again when the save cannot be finished, so that the failure leaves nothing
+// changed. When that fails, or another program changed the file meanwhile (it is theirs then), the file is left and
+// *error says so: `left` names it with %1 and says why with %2.
+bool takeBack(const QString &path, const FileIdentity &written, const QString &left, QString *error)
+{
+    QString why = EKEventStore::tr("another program changed it meanwhile");
+    if (fileops::identityOf(path) == std::optional(written) && fileops::removeFile(path, &why))
+        return true;
+    const QString told = left.arg(path, why);
+    *error = error->isEmpty() ? told : *error + u' ' + told;
+    return false;
+}
+
 } // namespace
 
 // Whether the file as it is now still holds the reminder that was read: another program may have put another item
@@ -137,6 +173,45 @@ bool EKEventStore::holdsSameReminder(const ParsedContent &content, const QString
         return false;
     }
     return true;
+}
+
+std::optional<QByteArray> EKEventStore::composedFile(const EKReminder &reminder, const ReminderRecord &before,
+                                                    const ReminderRecord &wanted, const QDateTime &now,
+                                                    FileIdentity *read, QString *error) const
+{
+    if (reminder.isNew()) {
+        ReminderRecord skeletonRecord;
+        skeletonRecord.uid = wanted.uid;
+        const QByteArray skeleton = newFileSkeleton(wanted.uid, wanted.creationDate.value_or(now));
+        const auto content = parseContent(skeleton, error);
+        if (!content)
+            return std::nullopt;
+        return writeChanges(*content, skeletonRecord, wanted, now);
+    }
+    const QString path = m_root + u'/' + reminder.readCalendarIdentifier() + u'/' + reminder.fileName();
+    QByteArray current;
+    QString why;
+    if (!fileops::readFile(path, &current, read, &why)) {
+        *error = tr("The reminder's file cannot be read (%1); another program may have removed it.").arg(why);
+        return std::nullopt;
+    }
+    const auto content = parseContent(current, &why);
+    if (!content || !holdsSameReminder(*content, before.uid, &why)) {
+        *error = why;
+        return std::nullopt;
+    }
+    // The fields changed here are applied to the file as it is now: another program's changes stay.
+    return writeChanges(*content, before, wanted, now);
+}
+
+bool EKEventStore::isTooLargeToSave(const EKReminder &reminder) const
+{
+    const ReminderRecord before = reminder.isNew() ? ReminderRecord{} : reminder.readRecord();
+    FileIdentity read;
+    QString why;
+    const std::optional<QByteArray> bytes =
+        composedFile(reminder, before, recordToWrite(before, reminder.record()), nowToTheSecond(), &read, &why);
+    return bytes && !fitsTheStore(*bytes, &why);
 }
 
 bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
@@ -164,28 +239,28 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
     }
     const QDateTime now = nowToTheSecond();
     const ReminderRecord before = reminder->isNew() ? ReminderRecord{} : reminder->readRecord();
-    ReminderRecord wanted = reminder->record();
-    // A recurrence needs DTSTART: it follows the due date. A start after the due date is moved to it too.
-    if (wanted.due && (before.due != wanted.due || before.rules != wanted.rules)) {
-        if (!wanted.rules.isEmpty()
-            || (wanted.start && wanted.start->toDateTime() > wanted.due->toDateTime()))
-            wanted.start = wanted.due;
-    }
+    ReminderRecord wanted = recordToWrite(before, reminder->record());
+    // The completed copy of an occurrence goes again unless the series it was split from is written too: a
+    // failure leaves nothing changed, and completing later makes one copy.
+    QString copyPath;
+    FileIdentity copyIdentity;
+    auto takeBackCopy = qScopeGuard([&copyPath, &copyIdentity, error] {
+        if (!copyPath.isEmpty())
+            takeBack(copyPath, copyIdentity, tr("The completed copy %1 could not be removed again: %2"), error);
+    });
     if (!before.completed && wanted.completed && !wanted.rules.isEmpty() && wanted.due && !reminder->isNew())
-        if (!completeOccurrence(reminder, wanted, error))
+        if (!completeOccurrence(reminder, wanted, &copyPath, &copyIdentity, error))
             return false;
 
     QString name;
     FileIdentity identity;
     QByteArray written;
     if (reminder->isNew()) {
-        ReminderRecord skeletonRecord;
-        skeletonRecord.uid = wanted.uid;
-        const QByteArray skeleton = newFileSkeleton(wanted.uid, wanted.creationDate.value_or(now));
-        const auto content = parseContent(skeleton, error);
-        if (!content)
+        FileIdentity none;
+        const std::optional<QByteArray> composed = composedFile(*reminder, before, wanted, now, &none, error);
+        if (!composed || !fitsTheStore(*composed, error))
             return false;
-        written = writeChanges(*content, skeletonRecord, wanted, now);
+        written = *composed;
         if (!createItem(dir, fileops::safeFileNameFor(wanted.uid), written, &name, &identity, error))
             return false;
     } else {
@@ -194,19 +269,12 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
         const QString oldPath = oldDir + u'/' + reminder->fileName();
         bool done = false;
         for (int attempt = 0; attempt < 5 && !done; ++attempt) {
-            QByteArray current;
             FileIdentity currentIdentity;
-            if (!fileops::readFile(oldPath, &current, &currentIdentity, &why)) {
-                *error = tr("The reminder's file cannot be read (%1); another program may have removed it.").arg(why);
+            const std::optional<QByteArray> composed =
+                composedFile(*reminder, before, wanted, now, &currentIdentity, error);
+            if (!composed || !fitsTheStore(*composed, error))
                 return false;
-            }
-            const auto content = parseContent(current, &why);
-            if (!content || !holdsSameReminder(*content, before.uid, &why)) {
-                *error = why;
-                return false;
-            }
-            // The fields changed here are applied to the file as it is now: another program's changes stay.
-            written = writeChanges(*content, before, wanted, now);
+            written = *composed;
             if (oldList == listId) {
                 bool raced = false;
                 if (fileops::replaceFile(dir, reminder->fileName(), written, currentIdentity, &identity, &raced, error)) {
@@ -217,16 +285,24 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
                 }
                 continue;
             }
-            // A move writes the new file first, then removes the old one (if it is still what was read).
+            // A move writes the new file first, then removes the old one (if it is still what was read). The new one
+            // goes again when the old one changed meanwhile (to be written anew from what it holds now) or cannot
+            // go: the reminder is never left in both lists.
             if (!createItem(dir, reminder->fileName(), written, &name, &identity, error))
                 return false;
+            const QString newPath = dir + u'/' + name;
+            const QString newLeft = tr("The reminder's file in its new list, %1, could not be removed again: %2");
             const auto stillThere = fileops::identityOf(oldPath);
             if (stillThere && !(*stillThere == currentIdentity)) {
-                fileops::removeFile(dir + u'/' + name, &why);
+                if (!takeBack(newPath, identity, newLeft, error))
+                    return false;
                 continue;
             }
-            if (stillThere && !fileops::removeFile(oldPath, error))
+            if (stillThere && !fileops::removeFile(oldPath, &why)) {
+                *error = tr("The reminder's file %1 could not be removed from its old list: %2").arg(oldPath, why);
+                takeBack(newPath, identity, newLeft, error);
                 return false;
+            }
             m_index->noteRemoved(oldList, reminder->fileName());
             done = true;
         }
@@ -235,6 +311,7 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
             return false;
         }
     }
+    takeBackCopy.dismiss();
     const auto content = parseContent(written, &why);
     const auto record = content ? readRecord(*content, &why) : std::nullopt;
     if (!record) {
@@ -251,9 +328,10 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
 }
 
 // Completing an occurrence of a recurring reminder: a completed copy (new UID, no recurrence) is written into the
-// list, and `wanted` becomes the reminder moved to its next occurrence. With no next occurrence `wanted` stays a
-// plain completion.
-bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRecord &wanted, QString *error)
+// list (*copyPath names it, *copyIdentity is what was written), and `wanted` becomes the reminder moved to its next
+// occurrence. With no next occurrence `wanted` stays a plain completion.
+bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRecord &wanted, QString *copyPath,
+                                      FileIdentity *copyIdentity, QString *error)
 {
     const DateComponents due = *wanted.due;
     const DateComponents start = wanted.start && wanted.start->hasDate() ? *wanted.start : due;
@@ -277,26 +355,19 @@ bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRec
     copy.uid = newUid();
     copy.rules.clear();
     copy.sortOrder.reset();
-    const QString oldDir = m_root + u'/' + reminder->readCalendarIdentifier();
     const QString dir = m_root + u'/' + reminder->calendar()->calendarIdentifier();
-    QByteArray current;
-    FileIdentity identity;
-    QString why;
-    if (!fileops::readFile(oldDir + u'/' + reminder->fileName(), &current, &identity, &why)) {
-        *error = tr("The reminder's file cannot be read (%1); another program may have removed it.").arg(why);
+    FileIdentity read;
+    const std::optional<QByteArray> composed =
+        composedFile(*reminder, reminder->readRecord(), copy, nowToTheSecond(), &read, error);
+    if (!composed)
         return false;
-    }
-    const auto content = parseContent(current, &why);
-    if (!content || !holdsSameReminder(*content, reminder->readRecord().uid, &why)) {
-        *error = why;
+    const QByteArray copyBytes = singleOccurrence(*composed);
+    if (!fitsTheStore(copyBytes, error))
         return false;
-    }
-    const QByteArray copyBytes =
-        singleOccurrence(writeChanges(*content, reminder->readRecord(), copy, nowToTheSecond()));
     QString copyName;
-    FileIdentity copyIdentity;
-    if (!createItem(dir, fileops::safeFileNameFor(copy.uid), copyBytes, &copyName, &copyIdentity, error))
+    if (!createItem(dir, fileops::safeFileNameFor(copy.uid), copyBytes, &copyName, copyIdentity, error))
         return false;
+    *copyPath = dir + u'/' + copyName;
 
     const qint64 step = naive(wallClockOf(start)).secsTo(naive(next->time));
     const QDateTime oldMoment = due.toDateTime();

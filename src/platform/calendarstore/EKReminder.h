@@ -67,7 +67,8 @@ public:
     void addRecurrenceRule(const EKRecurrenceRule &rule) { mut().rules.append(rule); }
     void removeRecurrenceRule(const EKRecurrenceRule &rule);
 
-    // Fields beyond the common VTODO ones (see DESIGN.md's mapping).
+    // Fields beyond the common VTODO ones, each in a property of its own: X-NUVOLET-FLAGGED, X-NUVOLET-URGENT,
+    // CATEGORIES, RELATED-TO (the parent), URL, a message: or mid: ATTACH and X-APPLE-SORT-ORDER (VtodoCodec.cpp).
     bool isFlagged() const { return cur().flagged; }
     void setFlagged(bool flagged) { mut().flagged = flagged; }
     bool isUrgent() const { return cur().urgent; }

@@ -34,7 +34,8 @@ struct AlarmRecord
     friend bool operator==(const AlarmRecord &, const AlarmRecord &) = default;
 };
 
-// Every field of a reminder that the store reads or writes, as plain values (the VTODO mapping of DESIGN.md).
+// Every field of a reminder that the store reads or writes, as plain values; readRecord() in VtodoCodec.cpp says
+// which VTODO property holds each.
 struct ReminderRecord
 {
     QString uid;
@@ -68,6 +69,7 @@ struct Entry
     {
         bool completed = false;
         bool dueHasDay = false;
+        bool hasParent = false;
         // The due moment (DateComponents::toMSecsSinceEpoch): nothing without a due date or with an invalid one.
         std::optional<qint64> dueMSecs;
         // The zone a floating due date was read in (null for one with a zone of its own): in another zone it is

@@ -12,6 +12,7 @@ struct UnreadableItem
         notReadable,        // cannot be opened (permissions); `detail` says why
         notAFile,           // not a regular file (a pipe, a link to a folder)
         invalid,            // not an iCalendar object, or its to-do has no UID
+        nameNotUtf8,        // its name is not UTF-8: `fileName` shows the bytes that are not as U+FFFD
     };
 
     QString fileName;

@@ -24,17 +24,6 @@ constexpr time_t staleTemporaryAge = 3600;
 // How far a file is looked through for a to-do when telling a reminder list from a calendar of events.
 constexpr qint64 todoScanLimit = 64 * fileops::maxFileSize;
 
-// A name as the file system holds it, decoded; nothing when it is not UTF-8 (it could not be opened again by a
-// name made from the decoded text).
-std::optional<QString> decodedName(const char *raw)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString name = decoder(QByteArrayView(raw));
-    if (decoder.hasError())
-        return std::nullopt;
-    return name;
-}
-
 // Our own temporary files (".<name>.<random>.tmp", see FileOps) that a killed save left behind: old enough that no
 // save can still be writing them.
 bool isStaleTemporary(int dirFd, const char *raw)
@@ -74,6 +63,15 @@ QColor parseColor(const QByteArray &text)
 }
 
 } // namespace
+
+std::optional<QString> decodedName(const char *raw)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString name = decoder(QByteArrayView(raw));
+    if (decoder.hasError())
+        return std::nullopt;
+    return name;
+}
 
 bool isItemFileName(const QString &name)
 {
@@ -176,11 +174,12 @@ std::shared_ptr<const ReminderRecord> VdirIndex::parseFile(const QString &path, 
     return nullptr;
 }
 
-// The item names of a list folder. Names that are not UTF-8 are warned about once; our own stale temporary files
-// are removed.
+// The item names of a list folder. Items whose names are not UTF-8 are warned about once and kept, for the list to
+// name, in list.badNames; our own stale temporary files are removed.
 QStringList VdirIndex::scanItemsLocked(const QString &dir, ListEntry &list)
 {
     QStringList out;
+    QList<UnreadableItem> badNames;
     DIR *d = ::opendir(dir.toLocal8Bit().constData());
     if (!d) {
         // The list stays, empty, and the user learns why its reminders are missing.
@@ -198,14 +197,22 @@ QStringList VdirIndex::scanItemsLocked(const QString &dir, ListEntry &list)
             continue;
         const auto name = decodedName(raw);
         if (!name) {
-            if (QByteArrayView(raw).endsWith(".ics") || QByteArrayView(raw).endsWith(".ICS"))
-                warnOnceLocked(list, raw, dir + u'/' + QString::fromUtf8(raw), QStringLiteral("the name is not UTF-8"));
+            // Shown with its bytes that are not UTF-8 as U+FFFD, as file managers show such names.
+            const QString shown = QString::fromUtf8(raw);
+            if (isItemFileName(shown)) {
+                warnOnceLocked(list, raw, dir + u'/' + shown, QStringLiteral("the name is not UTF-8"));
+                badNames.append({shown, UnreadableItem::Reason::nameNotUtf8, {}});
+            }
             continue;
         }
         if (isItemFileName(*name))
             out.append(*name);
     }
     ::closedir(d);
+    if (badNames != list.badNames) {
+        list.badNames = std::move(badNames);
+        list.snapshot.reset();
+    }
     return out;
 }
 

@@ -30,6 +30,7 @@ Entry::Summary Entry::Summary::of(const ReminderRecord *record)
     if (!record)
         return summary;
     summary.completed = record->completed;
+    summary.hasParent = record->parentId.has_value();
     if (const std::optional<DateComponents> &due = record->due) {
         summary.dueHasDay = due->hasDate();
         summary.dueMSecs = due->toMSecsSinceEpoch();
@@ -135,6 +136,10 @@ bool VdirIndex::drainLocked()
             if (isMetaFile(name))
                 it->second.metaDirty = true;
             else if (isItemFileName(name)) {
+                // A name that is not UTF-8 cannot be opened by the decoded name: only reading the whole folder
+                // finds such a file come or gone.
+                if (!decodedName(event->name))
+                    it->second.allFilesDirty = true;
                 it->second.dirtyFiles.insert(name);
                 if (!it->second.holdsTodos.value_or(false))
                     it->second.holdsTodos.reset();
@@ -375,6 +380,7 @@ VdirIndex::entriesLocked(const std::optional<QSet<QString>> &listIds, QHash<QStr
                 else if (file.unreadable)
                     list->unreadable.append(*file.unreadable);
             }
+            list->unreadable += list->badNames;
             list->snapshot = std::move(entries);
         }
         out.emplace_back(id, list->snapshot);
@@ -422,6 +428,47 @@ QSet<QString> VdirIndex::heldIdentifiers(const QSet<QString> &identifiers)
             if (identifiers.contains(e.record->uid))
                 held.insert(e.record->uid);
     return held;
+}
+
+std::vector<std::pair<EntrySnapshot, const Entry *>> VdirIndex::entriesBelow(const QString &uid)
+{
+    std::lock_guard lock(m_mutex);
+    const auto lists = entriesLocked(std::nullopt);
+    // Only what asks for it pays for the links, and most reminders asked about have no subtask: one pass over the
+    // reminders that have a parent finds the direct subtasks, and the links between the others are made only when
+    // there are some.
+    std::vector<std::pair<qsizetype, const Entry *>> withParent;
+    bool anyBelow = false;
+    for (qsizetype l = 0; l < qsizetype(lists.size()); ++l) {
+        for (const Entry &e : *lists[size_t(l)].second) {
+            if (e.summary.hasParent) {
+                withParent.emplace_back(l, &e);
+                anyBelow = anyBelow || *e.record->parentId == uid;
+            }
+        }
+    }
+    std::vector<std::pair<EntrySnapshot, const Entry *>> below;
+    if (!anyBelow)
+        return below;
+    QHash<QStringView, std::vector<std::pair<qsizetype, const Entry *>>> childrenOf;
+    for (const auto &[list, entry] : withParent)
+        childrenOf[*entry->record->parentId].emplace_back(list, entry);
+    QSet<const Entry *> taken;
+    QList<QStringView> parents{uid};
+    for (qsizetype next = 0; next < parents.size(); ++next) {
+        const auto children = childrenOf.constFind(parents[next]);
+        if (children == childrenOf.cend())
+            continue;
+        for (const auto &[list, entry] : *children) {
+            // The reminder itself, where parents run in a loop back to it, is not below it.
+            if (taken.contains(entry) || entry->record->uid == uid)
+                continue;
+            taken.insert(entry);
+            below.emplace_back(lists[size_t(list)].second, entry);
+            parents.append(entry->record->uid);
+        }
+    }
+    return below;
 }
 
 void VdirIndex::noteWritten(const QString &listId, const QString &fileName,

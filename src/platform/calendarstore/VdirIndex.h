@@ -61,6 +61,10 @@ public:
     std::optional<QStringList> ordering(const QString &listId);
     // Which of the identifiers a readable file of some list holds now (files that changed are read first).
     QSet<QString> heldIdentifiers(const QSet<QString> &identifiers);
+    // The reminders below the reminder `uid` in every list, at any depth, completed or not, level by level from the
+    // top (files that changed are read first). Each reminder is taken once, so a loop of parents ends; one with the
+    // identifier `uid` is never below it.
+    std::vector<std::pair<EntrySnapshot, const Entry *>> entriesBelow(const QString &uid);
 
     void noteWritten(const QString &listId, const QString &fileName, std::shared_ptr<const ReminderRecord> record,
                      const FileIdentity &identity);
@@ -94,6 +98,7 @@ private:
         std::map<QString, FileEntry> files;
         EntrySnapshot snapshot;         // null: made again at the next fetch
         QList<UnreadableItem> unreadable;   // made with the snapshot
+        QList<UnreadableItem> badNames;     // items whose names are not UTF-8, found by the last scan of the folder
         QSet<QByteArray> warnedNames;   // files skipped for their name or kind, warned once
     };
 
@@ -131,5 +136,8 @@ private:
 };
 
 bool isItemFileName(const QString &name);
+// A name as the file system holds it, decoded; nothing when it is not UTF-8 (it could not be opened again by a name
+// made from the decoded text).
+std::optional<QString> decodedName(const char *raw);
 
 } // namespace nvl::calendarstore

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-// Reading a VTODO into a ReminderRecord (VtodoCodec.cpp) and writing changed fields back as line edits
-// (VtodoCodecWrite.cpp), by DESIGN.md's mapping.
+// Reading a VTODO into a ReminderRecord (VtodoCodec.cpp, whose readRecord() maps each property to its field) and
+// writing changed fields back as line edits (VtodoCodecWrite.cpp).
 namespace nvl::calendarstore {
 
 // Nothing (with *error) when the file is not one reminder. A date or recurrence value that does not parse leaves its

@@ -196,8 +196,8 @@ public:
             if (!action || action->value.trimmed().toUpper() != "DISPLAY" || descriptions.size() != 1)
                 continue;
             const ContentLine &old = m_c.lines[descriptions.first()];
-            const QString said = unescapeText(old.value);
-            if (said != alarmText(oldTitle) && said != alarmText(fileTitle))
+            const QString said = comparable(unescapeText(old.value));
+            if (said != comparable(alarmText(oldTitle)) && said != comparable(alarmText(fileTitle)))
                 continue;
             m_editor.replaceLines(descriptions, formLine("DESCRIPTION", old.params, nvl::ical::formText(text),
                                                          m_c.eol));
@@ -208,6 +208,14 @@ public:
     static QString alarmText(const QString &title)
     {
         return title.isEmpty() ? QStringLiteral("Reminder") : title;
+    }
+
+    // An alarm's text as it is compared with a title: the title is written into an alarm without its control
+    // characters (here too), and other programs write it without the spaces around it.
+    static QString comparable(QString text)
+    {
+        text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
+        return text.trimmed();
     }
 
     QByteArray triggerLine(const AlarmValue &value) const

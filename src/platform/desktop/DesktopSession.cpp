@@ -3,11 +3,13 @@
 #include "platform/desktop/X11Watch.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 void DesktopSession::preferX11UnderWayland()
@@ -89,4 +91,25 @@ void DesktopSession::setSkipTaskbar(QWindow *window, bool skip)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
+}
+
+void DesktopSession::afterFocusSettles(QObject *context, std::function<void()> then)
+{
+    const QWindow *focus = QGuiApplication::focusWindow();
+    if (!focus || focus->isVisible()) {
+        then();
+        return;
+    }
+    // The word comes as a change of the focus window, after the toolkit closed the menus; `then` runs once that
+    // change is through.
+    auto *waiter = new QObject(context);
+    auto pending = std::make_shared<std::function<void()>>(std::move(then));
+    const auto settled = [waiter, context, pending] {
+        if (!*pending)
+            return;
+        QTimer::singleShot(0, context, std::exchange(*pending, nullptr));
+        waiter->deleteLater();
+    };
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, waiter, settled);
+    QTimer::singleShot(focusSettleBoundMs, waiter, settled);
 }

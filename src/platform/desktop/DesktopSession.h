@@ -2,6 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
+
+class QObject;
 class QWindow;
 
 // What the program needs to know about the display server it runs on.
@@ -19,5 +22,12 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name);
 
 // Keeps the window out of the taskbar and the pager (or lets it in), before or after it is shown.
 void setSkipTaskbar(QWindow *window, bool skip);
+
+// Runs `then` once the toolkit knows where the keyboard is. A window of ours that had it and was just hidden keeps it
+// in the toolkit's eyes until the display server's word arrives a moment later, and then every menu open by that
+// time closes; `then` waits for that word, for at most focusSettleBoundMs, and runs from the event loop. Otherwise it
+// runs at once. Nothing runs once `context` is gone.
+inline constexpr int focusSettleBoundMs = 500;
+void afterFocusSettles(QObject *context, std::function<void()> then);
 
 } // namespace DesktopSession

@@ -4,6 +4,7 @@
 #include "platform/desktop/ShortcutKeys.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 ShortcutRecorder::ShortcutRecorder(QString name, GlobalShortcuts &shortcuts, QWidget *parent)
     : QKeySequenceEdit(parent), m_name(std::move(name)), m_shortcuts(shortcuts)
@@ -34,6 +35,15 @@ bool ShortcutRecorder::isAcceptable(QKeyCombination combination)
     const bool commandModifier =
         combination.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return (functionKey || commandModifier) && ShortcutKeys::platformKeyCode(key).has_value();
+}
+
+void ShortcutRecorder::setPrompt(const QString &prompt)
+{
+    setAccessibleName(prompt);
+    if (auto *field = findChild<QLineEdit *>()) {
+        field->setPlaceholderText(prompt);
+        field->setAccessibleName(prompt);
+    }
 }
 
 void ShortcutRecorder::keyPressEvent(QKeyEvent *event)

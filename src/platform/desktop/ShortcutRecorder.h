@@ -16,6 +16,9 @@ public:
     ~ShortcutRecorder() override;
 
     static bool isAcceptable(QKeyCombination combination);
+    // What the empty recorder asks for, which is also what a screen reader calls it: the toolkit's own prompt is
+    // always English.
+    void setPrompt(const QString &prompt);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -11,21 +11,89 @@
 
 namespace {
 
-QString desktopEntryValue(const QString &text, const QString &key)
+// Where a key's value stands in the main group of an entry, in bytes: from after the "=" and the blanks behind it
+// to the line's end, before any carriage return.
+struct ValueSpan
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+std::optional<ValueSpan> desktopEntryValueSpan(const QByteArray &text, const QByteArray &key)
 {
     bool inMainGroup = false;
-    const QStringList lines = text.split(u'\n');
-    for (const QString &rawLine : lines) {
-        const QString line = rawLine.trimmed();
-        if (line.startsWith(u'[')) {
-            inMainGroup = line == u"[Desktop Entry]"_qs;
+    for (qsizetype lineStart = 0; lineStart < text.size();) {
+        qsizetype lineEnd = text.indexOf('\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        const qsizetype next = lineEnd + 1;
+        if (lineEnd > lineStart && text.at(lineEnd - 1) == '\r')
+            --lineEnd;
+        const QByteArray line = text.mid(lineStart, lineEnd - lineStart).trimmed();
+        const qsizetype equals = line.indexOf('=');
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+        } else if (inMainGroup && equals > 0 && line.left(equals).trimmed() == key) {
+            qsizetype start = text.indexOf('=', lineStart) + 1;
+            while (start < lineEnd && (text.at(start) == ' ' || text.at(start) == '\t'))
+                ++start;
+            qsizetype end = lineEnd;
+            while (end > start && (text.at(end - 1) == ' ' || text.at(end - 1) == '\t'))
+                --end;
+            return ValueSpan{start, end};
+        }
+        lineStart = next;
+    }
+    return std::nullopt;
+}
+
+QString desktopEntryValue(const QByteArray &text, const QByteArray &key)
+{
+    const std::optional<ValueSpan> span = desktopEntryValueSpan(text, key);
+    return span ? QString::fromUtf8(text.mid(span->start, span->end - span->start)) : QString();
+}
+
+// The arguments of an Exec value: the string escapes undone first, then the words split at blanks outside double
+// quotes, inside which a backslash takes the next character. Nothing when a quote is left open.
+std::optional<QStringList> execArguments(const QString &value)
+{
+    QString unescaped;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) != u'\\' || i + 1 == value.size()) {
+            unescaped += value.at(i);
             continue;
         }
-        const qsizetype equals = line.indexOf(u'=');
-        if (inMainGroup && equals > 0 && line.left(equals).trimmed() == key)
-            return line.mid(equals + 1).trimmed();
+        const QChar c = value.at(++i);
+        unescaped += c == u's' ? u' ' : c == u'n' ? u'\n' : c == u't' ? u'\t' : c == u'r' ? u'\r' : c;
     }
-    return {};
+    QStringList arguments;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < unescaped.size(); ++i) {
+        const QChar c = unescaped.at(i);
+        if (quoted) {
+            if (c == u'"')
+                quoted = false;
+            else
+                word += c == u'\\' && i + 1 < unescaped.size() ? unescaped.at(++i) : c;
+        } else if (c == u'"') {
+            quoted = inWord = true;
+        } else if (c == u' ' || c == u'\t') {
+            if (inWord)
+                arguments << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted)
+        return std::nullopt;
+    if (inWord)
+        arguments << word;
+    return arguments;
 }
 
 } // namespace
@@ -79,9 +147,9 @@ XdgAutostart::Status XdgAutostart::status(Entry entry) const
         return Status::Disabled;
     if (!file.open(QIODevice::ReadOnly))
         return Status::Unavailable;
-    const QString text = QString::fromUtf8(file.read(64 * 1024));
-    const bool hidden = desktopEntryValue(text, u"Hidden"_qs) == u"true"_qs;
-    const bool switchedOff = desktopEntryValue(text, u"X-GNOME-Autostart-enabled"_qs) == u"false"_qs;
+    const QByteArray text = file.read(64 * 1024);
+    const bool hidden = desktopEntryValue(text, "Hidden") == u"true"_qs;
+    const bool switchedOff = desktopEntryValue(text, "X-GNOME-Autostart-enabled") == u"false"_qs;
     return hidden || switchedOff ? Status::RequiresApproval : Status::Enabled;
 }
 
@@ -92,10 +160,23 @@ std::optional<QString> XdgAutostart::updateEntryToLauncher(Entry entry) const
     QFile file(filePath(entry));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString exec = desktopEntryValue(QString::fromUtf8(file.read(64 * 1024)), u"Exec"_qs);
-    if (exec == execValue(launcherPath()))
+    QByteArray text = file.read(64 * 1024 + 1);
+    file.close();
+    const std::optional<ValueSpan> exec = desktopEntryValueSpan(text, "Exec");
+    if (text.size() > 64 * 1024 || !exec)
         return std::nullopt;
-    return registerEntry(entry);
+    // Older versions wrote the program's path and nothing else; whatever else an entry runs, the user wrote it.
+    const std::optional<QStringList> arguments = execArguments(desktopEntryValue(text, "Exec"));
+    if (!arguments || arguments->size() != 1 || QFileInfo(arguments->constFirst()).fileName() != mainProgram)
+        return std::nullopt;
+    const std::optional<QString> launcher = execValue(launcherPath());
+    if (!launcher)
+        return u"The path %1 cannot be started from an autostart entry."_qs.arg(launcherPath());
+    text.replace(exec->start, exec->end - exec->start, launcher->toUtf8());
+    QSaveFile rewritten(file.fileName());
+    if (!rewritten.open(QIODevice::WriteOnly) || rewritten.write(text) != text.size() || !rewritten.commit())
+        return u"Could not write %1: %2"_qs.arg(rewritten.fileName(), rewritten.errorString());
+    return std::nullopt;
 }
 
 std::optional<QString> XdgAutostart::execValue(const QString &program)

@@ -30,9 +30,10 @@ public:
     QString autostartDirectory() const { return m_directory; }
 
     Status status(Entry entry) const;
-    // An entry of ours that is on but runs something else than the launcher (entries written before they ran it
-    // ran the program itself, which opens its popover when it already runs) is written again. An error text when
-    // that was needed and failed.
+    // An entry of ours that is on and runs the program itself, as older versions wrote it (started while the program
+    // runs, that opens its popover), runs the launcher from now on: its Exec value is written again, every other
+    // byte kept. Any other entry (the launcher behind a wrapper, options, lines the user added) is left as it is.
+    // An error text when a rewrite was needed and failed.
     std::optional<QString> updateEntryToLauncher(Entry entry) const;
     // Writes or removes the entry; an error text when that failed.
     std::optional<QString> registerEntry(Entry entry) const;

@@ -4,6 +4,7 @@
 #include "DateTokens.h"
 #include "LocalTime.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 using namespace datedetect;
@@ -20,7 +21,9 @@ namespace {
 //    ab 18 Uhr", "friday evening"), a time takes a date ("5pm friday", "um 5 am Freitag"), a weekday takes the day
 //    it names ("Friday, June 13");
 // 4. readings that cannot stand alone ("Do" without support) and readings glued to what follows are dropped;
-// 5. the longest reading that resolves to a valid moment wins; among equally long ones, the first parser's.
+// 5. the longest reading that resolves to a valid moment wins; among equally long ones, the first parser's;
+// 6. a word that says by when, right before it, joins it ("by Friday", "spätestens morgen"); right after "every" or
+//    "jeden" it is a repeat, and neither it nor a phrase inside it is a date ("every Sunday", "every Monday at 9").
 // Parsers are tried in this order, so a tie goes to the earlier one.
 //
 // Each parser comes with what its phrase may begin with: a word that starts a phrase of one of its roles, a number,
@@ -61,6 +64,7 @@ constexpr StartParser startParsers[] = {
     {parseClockTime,
      beginnings({R::At, R::Between, R::From, R::NamedTime, R::ClockFraction, R::BeforeHour, R::PastHour},
                 numberToken | atSignToken)},
+    {parsePartOfDayAlone, beginnings({R::PartOfDay})},
 };
 constexpr RoleSet partOfDayBeginsWith = beginnings({R::PartOfDay});
 constexpr RoleSet deadlineBeginsWith = beginnings({R::By});
@@ -195,8 +199,9 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
     result.location = tokens[r.first].begin;
     result.length = tokens[r.last - 1].end - result.location;
     result.hasYear = r.hasYear;
-    if (r.seconds) {
-        result.date = reference.addSecs(*r.seconds);
+    if (r.seconds) { // on a whole minute, as a person counting from now means it
+        const QDateTime moment = reference.addSecs(*r.seconds);
+        result.date = moment.addMSecs(-(moment.time().second() * 1000 + moment.time().msec()));
         result.hasTime = result.hasDate = true;
         return result;
     }
@@ -261,6 +266,11 @@ std::optional<DetectedDate> DateDetector::firstDate(const QString &text, const Q
         Readings readings;
         for (const Reading &piece : piecesAt(s, i, false, false))
             extend(s, piece, 1, readings);
+        if (!readings.isEmpty() && s.phraseEndsBefore(i, R::Every)) {
+            for (const Reading &r : readings) // not a phrase inside it either ("at 9" of "every Monday at 9")
+                i = std::max(i, r.last - 1);
+            continue;
+        }
         // The longest reading first; equally long ones in the order they were read (an insertion sort of their
         // indices: a handful of readings, and no buffer to allocate as a library sort would).
         QVarLengthArray<int, 16> longestFirst;
@@ -275,7 +285,14 @@ std::optional<DetectedDate> DateDetector::firstDate(const QString &text, const Q
             const Reading &r = readings[k];
             if (r.needsSupport || !s.endsCleanly(r.last))
                 continue;
-            if (auto result = resolve(r, tokens, reference))
+            Reading withDeadline = r;
+            while (s.token(withDeadline.first).spaceBefore) {
+                const int start = s.phraseBefore(withDeadline.first, R::Deadline);
+                if (start < 0 || !s.startsCleanly(start))
+                    break;
+                withDeadline.first = start;
+            }
+            if (auto result = resolve(withDeadline, tokens, reference))
                 return result;
         }
     }

@@ -39,20 +39,29 @@ class Locale;
 //   afternoon ("at 5" and "at 3:15" are 17:00 and 15:15) and 7 to 12 as written ("at 9" is 9:00); a leading zero
 //   ("at 05:00"), a 24-hour hour ("17:30") and the German "Uhr" ("um 5 Uhr") keep the hour as written;
 // - morning 9:00, afternoon 15:00, evening 18:00, tonight and night 20:00, noon and lunchtime 12:00; midnight
-//   after a date ends that day ("friday at midnight" is Saturday, 0:00), midnight alone is 0:00 of today;
+//   after a date ends that day ("friday at midnight" is Saturday, 0:00), midnight alone is 0:00 of today, and a
+//   12 before either says it again ("12 noon", "12 Uhr Mitternacht"); a part of the day is a time only with a date
+//   or a time ("friday evening", "at 5 in the afternoon"), or after "in the", "am" or "in der" ("in the evening",
+//   "am Abend": a time of day, no day);
 // - a time after a date may be a deadline or a start ("monday by 9am", "morgen bis 10 Uhr", "Freitag ab 18 Uhr");
 //   a bare hour that opens the title is a time before any word but a plural or unit ("at 7 feed the cat", "by 4
-//   call the bank", not "um 5 Minuten"); "um 5 am Freitag" is Friday at 17:00 (the German "am", not a.m.);
-// - "quarter to 7" is 6:45 (the named hour decides: "quarter to 1" is 12:45), "halb 8" 7:30, "half 9" 9:30; of a
-//   range of hours ("9-10am", "2pm-4pm", "between 2 and 4", "von 14 bis 16 Uhr") or of days ("Oct 3-5", "Tue-Thu",
-//   "Aug 30 - Sep 2", "von Montag bis Mittwoch") the start is taken and the whole range is the phrase;
-// - "in 2 hours", "in two and a half hours" and "2 hours from now" are the reference time plus that long; "in 3
-//   days" and "in a fortnight" are a day without a time of day;
+//   call the bank", not "um 5 Minuten"); "um 5 am Freitag" is Friday at 17:00 and "um 7 am Abend" 19:00 (the
+//   German "am", not a.m.);
+// - "quarter to 7" is 6:45 (the named hour decides: "quarter to 1" is 12:45), "halb 8" and "halb acht" 7:30,
+//   "half 9" 9:30; of a range of hours ("9-10am", "2pm-4pm", "between 2 and 4", "von 14 bis 16 Uhr") or of days
+//   ("Oct 3-5", "Tue-Thu", "Aug 30 - Sep 2", "von Montag bis Mittwoch") the start is taken and the whole range is
+//   the phrase;
+// - "in 2 hours", "in two and a half hours" and "2 hours from now" are the reference time plus that long, on the
+//   minute it falls in (the seconds of the reference are dropped); "in 3 days" and "in a fortnight" are a day
+//   without a time of day;
 // - a numeric date is read in the locale's order, or in the other order when only that one gives a date; after a
 //   score, rating or flat ("gave it 8/10", "unit 2/7") and before a measure ("1/16 tsp") it is none.
 //
-// The leftmost phrase wins, then the longest reading of it that gives a valid date. No phrase starts in, or reaches
-// into, a word that begins with "#", "@" or "/". Thread-safe: the detector is immutable after construction.
+// The leftmost phrase wins, then the longest reading of it that gives a valid date. A word that says by when, right
+// before it, is part of it ("by Friday", "no later than June 30", "spätestens morgen"); a phrase right after "every"
+// or "jeden" is a repeat and no date, nor is a phrase inside it ("every Sunday", "every Monday at 9"). No phrase
+// starts in, or reaches into, a word that begins with "#", "@" or "/". Thread-safe: the detector is immutable after
+// construction.
 class DateDetector
 {
 public:

@@ -58,6 +58,8 @@ enum class Role : unsigned char {
     CountedNoun,  // a noun that an ordinal before it counts ("3rd anniversary", "2. Runde"): no day of the month
     NumberLabel,  // a word after which a number with a slash is a score, rating or flat, no date ("rated 4/5")
     Measure,      // a measure after which a fraction is no date ("1/16 tsp")
+    Deadline,     // "by", "before", "no later than", "spätestens": right before a phrase, part of it ("by Friday")
+    Every,        // "every", "jeden": right before a phrase, a repeat, so no one-off date ("every Sunday")
 
     RoleCount     // not a role: how many there are
 };
@@ -86,6 +88,8 @@ enum Flag : unsigned short {
     TakesIn = 2048,       // "in" or "im" may stand for "of" before its period ("letzter Tag im Monat")
     TimesOnly = 4096,     // joins times, never counts: after "from" the range is a time whatever follows ("from 9
                           // till 1 open house"; but "from 2 to 4 people")
+    StandsAlone = 8192,   // a part of the day that is a time of day alone ("in the evening", "am Abend"), not only
+                          // after a date or a time
 };
 
 struct Phrase

@@ -40,11 +40,11 @@ constexpr Phrase phrases[] = {
     {u"december", R::Month, 12}, {u"dec", R::Month, 12},
 
     {u"morning", R::PartOfDay, 0, 9},
-    {u"in the morning", R::PartOfDay, 0, 9},
+    {u"in the morning", R::PartOfDay, 0, 9, StandsAlone},
     {u"afternoon", R::PartOfDay, 0, 15},
-    {u"in the afternoon", R::PartOfDay, 0, 15},
+    {u"in the afternoon", R::PartOfDay, 0, 15, StandsAlone},
     {u"evening", R::PartOfDay, 0, 18},
-    {u"in the evening", R::PartOfDay, 0, 18},
+    {u"in the evening", R::PartOfDay, 0, 18, StandsAlone},
     {u"night", R::PartOfDay, 0, 20},
     {u"at night", R::PartOfDay, 0, 20},
     {u"noon", R::NamedTime, 0, 12},
@@ -154,6 +154,11 @@ constexpr Phrase phrases[] = {
     {u"half", R::PastHour, 30},
     {u"past", R::Past},     {u"after", R::Past, 0, -1, AlsoDays},
     {u"to", R::To, 0, -1, EndsRange}, {u"till", R::To, 0, -1, EndsRange | TimesOnly}, {u"before", R::To, 0, -1, AlsoDays},
+
+    // Said right before a phrase, these go with it: "by Friday" is the deadline, "every Sunday" a repeat.
+    {u"by", R::Deadline}, {u"until", R::Deadline}, {u"till", R::Deadline}, {u"before", R::Deadline},
+    {u"no later than", R::Deadline},
+    {u"every", R::Every}, {u"every other", R::Every}, {u"every second", R::Every},
 };
 
 constexpr Language language{"en", phrases};

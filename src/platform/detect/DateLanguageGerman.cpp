@@ -45,6 +45,9 @@ constexpr Phrase phrases[] = {
     {u"nachmittag", R::PartOfDay, 0, 15, JoinsWeekday},     {u"nachmittags", R::PartOfDay, 0, 15},
     {u"abend", R::PartOfDay, 0, 18, JoinsWeekday},          {u"abends", R::PartOfDay, 0, 18},
     {u"nacht", R::PartOfDay, 0, 20, JoinsWeekday},          {u"nachts", R::PartOfDay, 0, 20},
+    {u"am morgen", R::PartOfDay, 0, 9, StandsAlone},         {u"am vormittag", R::PartOfDay, 0, 10, StandsAlone},
+    {u"am nachmittag", R::PartOfDay, 0, 15, StandsAlone},    {u"am abend", R::PartOfDay, 0, 18, StandsAlone},
+    {u"in der nacht", R::PartOfDay, 0, 20, StandsAlone},
     {u"mittag", R::NamedTime, 0, 12, JoinsWeekday},         {u"mittags", R::NamedTime, 0, 12},
     {u"mitternacht", R::NamedTime, 0, 0, EndsDay},
 
@@ -83,6 +86,7 @@ constexpr Phrase phrases[] = {
     {u"einen", R::Count, 1},   {u"zwei", R::Count, 2},  {u"drei", R::Count, 3},    {u"vier", R::Count, 4},
     {u"fünf", R::Count, 5},    {u"sechs", R::Count, 6}, {u"sieben", R::Count, 7},  {u"acht", R::Count, 8},
     {u"neun", R::Count, 9},    {u"zehn", R::Count, 10}, {u"elf", R::Count, 11},    {u"zwölf", R::Count, 12},
+    {u"eins", R::Count, 1},
     {u"einer halben", R::Fraction, 30}, {u"eine halbe", R::Fraction, 30}, {u"einer halbe", R::Fraction, 30},
     {u"einem halben", R::Fraction, 30}, {u"ein halbes", R::Fraction, 30},
     {u"einer viertel", R::Fraction, 15}, {u"einer dreiviertel", R::Fraction, 45},
@@ -147,6 +151,11 @@ constexpr Phrase phrases[] = {
     {u"viertel", R::ClockFraction, 15},
     {u"nach", R::Past, 0, -1, AlsoDays}, {u"vor", R::To, 0, -1, AlsoDays},
     {u"halb", R::BeforeHour, 30}, {u"dreiviertel", R::BeforeHour, 15},
+
+    // As in English: "bis Freitag" is the deadline, "jeden Sonntag" a repeat.
+    {u"bis", R::Deadline},      {u"bis zum", R::Deadline}, {u"vor", R::Deadline}, {u"vor dem", R::Deadline},
+    {u"spätestens", R::Deadline}, {u"spaetestens", R::Deadline},
+    {u"jeden", R::Every},       {u"jeden zweiten", R::Every},
 };
 
 constexpr Language language{"de", phrases};

@@ -71,10 +71,11 @@ public:
         return longestPhrase(i, role, true);
     }
     // Token i is a word of a date phrase; a word that only says what a number counts or labels ("meeting",
-    // "Termin") is none.
+    // "Termin"), or by when or how often ("every"), is none.
     bool knownWord(int i) const { return usable(i) && m_vocabulary.isDateWord(m_tokens[i].wordId); }
-    // A phrase of that role ends right before token i ("gave it" before "8/10").
-    bool phraseEndsBefore(int i, datelang::Role role) const;
+    // A phrase of that role ends right before token i ("gave it" before "8/10"): the token it starts at, else -1.
+    int phraseBefore(int i, datelang::Role role) const;
+    bool phraseEndsBefore(int i, datelang::Role role) const { return phraseBefore(i, role) >= 0; }
     // An "@" standing alone, which reads as "at" before a time ("@ 3pm"); "@work" is a list, never a date.
     bool atSign(int i) const;
     // After an abbreviation ("Fri.", "Thurs.", "Jan.", "Mi.") ending before token `end`, the token after its dot;
@@ -102,6 +103,8 @@ public:
 
 private:
     std::optional<Match> longestPhrase(int i, datelang::Role role, bool hyphenated) const;
+    // The words of `phrase` after its first stand after token i, joined as the phrase joins them.
+    bool restOfPhraseFollows(int i, const CompiledPhrase &phrase, bool hyphenated) const;
 
     QStringView m_text;
     const Tokens &m_tokens;
@@ -133,6 +136,7 @@ std::optional<Reading> parseCountedWeeks(const Scanner &s, int i); // the Friday
 std::optional<Reading> parseClockTime(const Scanner &s, int i);   // 5pm, 5:30 pm, 17:30, at 9, noon, 17 Uhr, 9-10am,
                                                                   // half past 7, viertel vor 6, halb 8
 std::optional<Reading> parsePartOfDay(const Scanner &s, int i);   // morning (only merged with a date or a time)
+std::optional<Reading> parsePartOfDayAlone(const Scanner &s, int i); // in the evening, am Abend
 std::optional<Reading> parseDeadline(const Scanner &s, int i);    // by 9am, bis 10 Uhr (after a date or opening the title)
 std::optional<Reading> parseStartTime(const Scanner &s, int i);   // ab 18 Uhr, from 6pm (only after a date)
 

@@ -103,33 +103,44 @@ bool Scanner::letter(int i, char16_t lower) const
     return m_text[m_tokens[i].begin].toLower().unicode() == lower;
 }
 
+bool Scanner::restOfPhraseFollows(int i, const CompiledPhrase &phrase, bool hyphenated) const
+{
+    const int step = hyphenated ? 2 : 1; // a word, or a hyphen and a word, glued
+    for (int k = 1; k < phrase.wordCount; ++k) {
+        const int t = i + step * k;
+        if (!usable(t) || m_tokens[t].wordId != phrase.words[k]
+            || !(hyphenated ? glued(t) && symbol(t - 1, u'-') && glued(t - 1) : m_tokens[t].spaceBefore))
+            return false;
+    }
+    return true;
+}
+
 std::optional<Scanner::Match> Scanner::longestPhrase(int i, Role role, bool hyphenated) const
 {
     std::optional<Match> best;
-    const int step = hyphenated ? 2 : 1; // a word, or a hyphen and a word, glued
     for (const CompiledPhrase &phrase : m_vocabulary.phrasesStartingWith(m_tokens[i].wordId)) {
         if (phrase.role != role || (hyphenated && phrase.wordCount < 2))
             continue;
-        bool matches = true;
-        for (int k = 1; k < phrase.wordCount && matches; ++k) {
-            const int t = i + step * k;
-            matches = usable(t) && m_tokens[t].wordId == phrase.words[k]
-                      && (hyphenated ? glued(t) && symbol(t - 1, u'-') && glued(t - 1) : m_tokens[t].spaceBefore);
-        }
-        const int end = i + step * (phrase.wordCount - 1) + 1;
-        if (matches && (!best || end > best->end))
+        const int end = i + (hyphenated ? 2 : 1) * (phrase.wordCount - 1) + 1;
+        if ((!best || end > best->end) && (phrase.wordCount == 1 || restOfPhraseFollows(i, phrase, hyphenated)))
             best = Match{&phrase, end};
     }
     return best;
 }
 
-bool Scanner::phraseEndsBefore(int i, Role role) const
+int Scanner::phraseBefore(int i, Role role) const
 {
+    // Any phrase of the role that ends there, not only the longest that starts where it does ("jeden zweiten"
+    // begins with "jeden").
     for (int start = i - 1; start >= 0 && start >= i - CompiledPhrase::maxWords; --start) {
-        if (const auto match = phrase(start, role); match && match->end == i)
-            return true;
+        if (!usable(start) || !(m_tokens[start].roles & Vocabulary::bit(role)))
+            continue;
+        for (const CompiledPhrase &phrase : m_vocabulary.phrasesStartingWith(m_tokens[start].wordId)) {
+            if (phrase.role == role && start + phrase.wordCount == i && restOfPhraseFollows(start, phrase, false))
+                return start;
+        }
     }
-    return false;
+    return -1;
 }
 
 bool Scanner::atSign(int i) const

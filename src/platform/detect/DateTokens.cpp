@@ -85,6 +85,18 @@ void appendRows(const datelang::Language &language, int index, std::vector<Row> 
     }
 }
 
+// Words that say what a number counts or labels, by when or how often: around a phrase, not in one of their own.
+bool speaksAboutAPhrase(datelang::Role role)
+{
+    using datelang::Role;
+    switch (role) {
+    case Role::CountedNoun: case Role::NumberLabel: case Role::Measure: case Role::Deadline: case Role::Every:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
@@ -111,8 +123,7 @@ Vocabulary::Vocabulary(std::span<const datelang::Language *const> languages)
             compiled.words[compiled.wordCount++] = id;
             if (std::size_t(id) >= m_dateWords.size())
                 m_dateWords.resize(id + 1);
-            using datelang::Role;
-            if (row.role != Role::CountedNoun && row.role != Role::NumberLabel && row.role != Role::Measure)
+            if (!speaksAboutAPhrase(row.role))
                 m_dateWords[id] = true;
         }
         const int first = compiled.words[0];

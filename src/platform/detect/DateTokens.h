@@ -50,7 +50,7 @@ public:
         return wordId >= 0 && std::size_t(wordId) < m_rolesOfWordAlone.size() ? m_rolesOfWordAlone[wordId] : 0;
     }
     // The word stands in a phrase of the date tables, not only as a word that says what a number counts or labels
-    // ("anniversary", "cups", "rated").
+    // ("anniversary", "cups", "rated") or, before a phrase, by when or how often ("no later than", "every").
     bool isDateWord(int wordId) const
     {
         return wordId >= 0 && std::size_t(wordId) < m_dateWords.size() && m_dateWords[wordId];

@@ -20,6 +20,25 @@ int hourAt(const Scanner &s, int k, int &end)
     return word->phrase->value;
 }
 
+// "um 5 am Freitag", "um 9 am 14.", "um 7 am Abend": the German "on" before a day or a part of the day, not a.m.
+// (but "5 am do laundry").
+bool onBeforeADay(const Scanner &s, int k)
+{
+    const auto on = s.phrase(k, Role::On);
+    if (!on)
+        return false;
+    if (s.phrase(k, Role::PartOfDay)) // a phrase of its own ("am Abend")
+        return true;
+    for (Role day : {Role::Weekday, Role::Weekend}) {
+        const auto word = s.phrase(on->end, day);
+        if (word && word->phrase->language == on->phrase->language
+            && !(word->phrase->flags & datelang::NeedsSupport))
+            return true;
+    }
+    const auto number = dayNumberAt(s, on->end, false);
+    return number && number->dot;
+}
+
 // An hour after "quarter past", "half past", "quarter to", "halb" or "dreiviertel", then an optional a.m./p.m.,
 // "Uhr" or "o'clock". The hour is the one named; the minutes before it are taken off when it is resolved, so that
 // "quarter to 7" keeps 7 as written (6:45) and "quarter to 1" moves to the afternoon like "at 1" (12:45).
@@ -42,7 +61,7 @@ std::optional<Reading> fractionTime(const Scanner &s, int first, int k, int minu
         return std::nullopt;
     r.hour = h;
     r.hourFixed = h == 0 || h >= 13;
-    if (auto m = s.phrase(end, Role::Meridiem); m && h >= 1 && h <= 12) {
+    if (auto m = s.phrase(end, Role::Meridiem); m && h >= 1 && h <= 12 && !onBeforeADay(s, end)) {
         r.hour = h % 12 + m->phrase->value;
         r.hourFixed = true;
         end = m->end;
@@ -107,22 +126,6 @@ std::optional<Reading> pastHourTime(const Scanner &s, int first, const Scanner::
         || (s.symbol(reading->last, u'-') && s.glued(reading->last)))
         return std::nullopt;
     return reading;
-}
-
-// "um 5 am Freitag", "um 9 am 14.": the German "on" before a day, not a.m. (but "5 am do laundry").
-bool onBeforeADay(const Scanner &s, int k)
-{
-    const auto on = s.phrase(k, Role::On);
-    if (!on)
-        return false;
-    for (Role day : {Role::Weekday, Role::Weekend}) {
-        const auto word = s.phrase(on->end, day);
-        if (word && word->phrase->language == on->phrase->language
-            && !(word->phrase->flags & datelang::NeedsSupport))
-            return true;
-    }
-    const auto number = dayNumberAt(s, on->end, false);
-    return number && number->dot;
 }
 
 // After a time that ends before token k, the end of a range that follows it ("2pm-4pm", "10:00-12:00", "9am to
@@ -226,6 +229,17 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
         form = Dot;
     }
     const int afterMinutes = form == Dot ? k + 2 : k;
+    if (h == 12 && minute == 0) { // "12 noon", "12:00 midnight", "12 Uhr mittags": the number names the same hour
+        const auto suffix = s.phrase(afterMinutes, Role::HourSuffix);
+        if (auto named = s.phrase(suffix ? suffix->end : afterMinutes, Role::NamedTime);
+            named && named->phrase->hour % 12 == 0 && named->phrase->value == 0) {
+            r.last = named->end;
+            r.hour = named->phrase->hour;
+            r.hourFixed = true;
+            r.endsDay = named->phrase->flags & datelang::EndsDay;
+            return r;
+        }
+    }
     if (form != Dot && s.symbol(afterMinutes, u'-') && s.glued(afterMinutes)) {
         if (auto range = rangeOfHours(s, h, minute, afterMinutes + 1, at && form == Bare)) {
             range->first = i;
@@ -294,16 +308,36 @@ std::optional<Reading> parseClockTime(const Scanner &s, int i)
     return clockTimeAt(s, i, i, false);
 }
 
-std::optional<Reading> parsePartOfDay(const Scanner &s, int i)
+namespace {
+
+std::optional<Reading> partOfDayAt(const Scanner &s, int i, bool alone)
 {
+    // Those that stand alone end in a word that is a part of the day of its own ("evening", "Abend"), one or two
+    // words on: before most other words, "in" and "am" begin none.
+    auto partOfDayWord = [&](int k) { return s.usable(k) && (s.token(k).roles & Vocabulary::bit(Role::PartOfDay)); };
+    if (alone && !partOfDayWord(i + 1) && !partOfDayWord(i + 2))
+        return std::nullopt;
     const auto part = s.phrase(i, Role::PartOfDay);
-    if (!part)
+    if (!part || bool(part->phrase->flags & datelang::StandsAlone) != alone)
         return std::nullopt;
     Reading r;
     r.first = i;
     r.last = part->end;
     r.partOfDayHour = part->phrase->hour;
     return r;
+}
+
+} // namespace
+
+// The parts of the day that stand alone are read where a phrase starts, so they are not read here again.
+std::optional<Reading> parsePartOfDay(const Scanner &s, int i)
+{
+    return partOfDayAt(s, i, false);
+}
+
+std::optional<Reading> parsePartOfDayAlone(const Scanner &s, int i)
+{
+    return partOfDayAt(s, i, true);
 }
 
 std::optional<Reading> parseDeadline(const Scanner &s, int i)

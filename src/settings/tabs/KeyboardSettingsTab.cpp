@@ -70,7 +70,8 @@ KeyboardSettingsTab::KeyboardSettingsTab(GlobalShortcutService &shortcutService,
     recorderLayout->addWidget(restore);
     recorderLayout->addStretch();
     shortcut->addContent(recorderLine);
-    onRefresh([service, recorderLine, restore] {
+    onRefresh([service, recorderLine, recorder, restore] {
+        recorder->setPrompt(nvlLocalized(LocalizedKey::shortcutRecorderPrompt));
         restore->setText(nvlLocalized(LocalizedKey::keyboardShortcutRestoreDefaultButton));
         recorderLine->setEnabled(service->isOpenNuvoletEnabled());
     });

@@ -1,4 +1,5 @@
-// The contract of the calendar store over DESIGN.md's vdir: every call, run against the vdir store.
+// The contract of the calendar store over a vdir (a folder per list, an .ics file per reminder): every call, run
+// against the vdir store.
 
 #include "NvlTest.h"
 #include "StoreTestSupport.h"

@@ -5,7 +5,11 @@
 #include "StoreTestSupport.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +42,39 @@ class CalendarStoreFaultsTest : public QObject
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    // Folders marked append-only while it lives: files can be added to them, none removed, by root too (a folder that
+    // checks as writable and yet lets nothing go). `marked` is false where the user or the file system may not mark
+    // them.
+    struct AppendOnlyFolders
+    {
+        explicit AppendOnlyFolders(QStringList paths) : folders(std::move(paths))
+        {
+            for (const QString &folder : std::as_const(folders))
+                marked = setAppendOnly(folder, true) && marked;
+        }
+        ~AppendOnlyFolders()
+        {
+            for (const QString &folder : std::as_const(folders))
+                setAppendOnly(folder, false);
+        }
+        static bool setAppendOnly(const QString &folder, bool on)
+        {
+            const int fd = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                return false;
+            int flags = 0;
+            bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+            if (done) {
+                flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+                done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+            ::close(fd);
+            return done;
+        }
+        QStringList folders;
+        bool marked = true;
+    };
 
 private Q_SLOTS:
     void shouldKeepTheOtherWritersChange()
@@ -103,6 +140,164 @@ private Q_SLOTS:
         }
     }
 
+    // Completing an occurrence writes a completed copy and moves the series on, both or neither: when the series
+    // cannot be written (a full disk), the copy goes again, so that completing later makes one copy, not two.
+    void shouldCompleteAnOccurrenceWhollyOrNotAtAll()
+    {
+        QTemporaryDir dir;
+        const QString list = dir.path() + "/list";
+        // Far-off exclusions make the series' file larger than the copy, which leaves them out.
+        QByteArray exclusions;
+        for (int year = 2100; year < 2200; ++year)
+            exclusions += "EXDATE;VALUE=DATE:" + QByteArray::number(year) + "0101|";
+        writeFile(list + "/r.ics", todo("r", "DUE;VALUE=DATE:20240302|DTSTART;VALUE=DATE:20240302|RRULE:FREQ=DAILY|"
+                                                 + exclusions));
+        const QByteArray before = readFile(list + "/r.ics");
+        // No file may grow past half the exclusions below the series' size: the copy can be written, the series
+        // cannot, as when the disk fills up between the two.
+        const qint64 limit = before.size() - exclusions.size() / 2;
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+            EKEventStore store(dir.path());
+            const EKReminderPtr r = fetchAll(store).value(0);
+            const rlimit full{rlim_t(limit), rlim_t(limit)};
+            if (!r || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &full) != 0)
+                ::_exit(100);
+            r->setCompleted(true);
+            QString error;
+            ::_exit(store.saveReminder(r, true, &error) ? 101 : error.isEmpty() ? 102 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden), QStringList{"r.ics"});
+        QCOMPARE(readFile(list + "/r.ics"), before);
+
+        EKEventStore store(dir.path());
+        const EKReminderPtr r = fetchAll(store).first();
+        r->setCompleted(true);
+        QString error;
+        QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
+        QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(r->dueDateComponents()->date(), QDate(2024, 3, 3));
+    }
+
+    // The store skips a file over 1 MiB when it reads: it never writes one, so a save cannot make a reminder vanish.
+    // The file 30 bytes below the limit takes no longer title, nor the lines a completion adds.
+    void shouldNeverWriteAFileLargerThanItReads_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a new reminder") << u"new"_qs;
+        QTest::newRow("a longer title") << u"title"_qs;
+        QTest::newRow("an occurrence completed") << u"complete"_qs;
+    }
+    void shouldNeverWriteAFileLargerThanItReads()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString list = dir.path() + "/list";
+        QByteArray bytes = todo("r", "DUE;VALUE=DATE:20240302|RRULE:FREQ=DAILY|DESCRIPTION:");
+        bytes.insert(bytes.indexOf("DESCRIPTION:") + 12, QByteArray(1024 * 1024 - 30 - bytes.size(), 'x'));
+        writeFile(list + "/r.ics", bytes);
+        EKEventStore store(dir.path());
+        EKReminderPtr r = fetchAll(store).value(0);
+        QVERIFY(r);
+        if (change == u"new") {
+            r = EKReminder::reminderWithEventStore(&store);
+            r->setCalendar(store.calendarWithIdentifier("list"));
+            r->setNotes(QString(1024 * 1024, 'n'));
+        } else if (change == u"title") {
+            r->setTitle(QString(40, 't'));
+        } else {
+            r->setCompleted(true);
+        }
+        QVERIFY(store.isTooLargeToSave(*r));
+
+        QString error;
+        QVERIFY(!store.saveReminder(r, true, &error));
+        QVERIFY2(error.contains("1 MiB"), qPrintable(error));
+        QCOMPARE(QDir(list).entryList(QDir::Files | QDir::Hidden), QStringList{"r.ics"});
+        QCOMPARE(readFile(list + "/r.ics"), bytes);
+    }
+
+    // Moving writes the reminder into its new list, then removes it from the old one. When the old file cannot go,
+    // the new one goes again: the reminder is never left in both lists. When that fails too, the error names the
+    // file left behind.
+    void shouldMoveWhollyOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("newListLetsGo");
+        QTest::newRow("the new file goes again") << true;
+        QTest::newRow("the new file cannot go either") << false;
+    }
+    void shouldMoveWhollyOrNotAtAll()
+    {
+        QFETCH(bool, newListLetsGo);
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/work/r.ics", todo("r"));
+        writeFile(dir.path() + "/home/h.ics", todo("h"));
+        const QByteArray before = readFile(dir.path() + "/work/r.ics");
+        const AppendOnlyFolders appendOnly(newListLetsGo ? QStringList{dir.path() + "/work"}
+                                                         : QStringList{dir.path() + "/work", dir.path() + "/home"});
+        if (!appendOnly.marked)
+            QSKIP("the file system or the user cannot mark a folder append-only");
+
+        EKEventStore store(dir.path());
+        const QList<EKReminderPtr> reminders = fetchAll(store);
+        const auto found = std::find_if(reminders.begin(), reminders.end(),
+                                        [](const EKReminderPtr &x) { return x->calendarItemIdentifier() == u"r"; });
+        QVERIFY(found != reminders.end());
+        const EKReminderPtr r = *found;
+        r->setCalendar(store.calendarWithIdentifier(u"home"_qs));
+        QString error;
+        QVERIFY(!store.saveReminder(r, true, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readFile(dir.path() + "/work/r.ics"), before);
+        const QStringList left = newListLetsGo ? QStringList{"h.ics"} : QStringList{"h.ics", "r.ics"};
+        QCOMPARE(QDir(dir.path() + "/home").entryList({"*.ics"}, QDir::Files | QDir::Hidden), left);
+        QVERIFY2(error.contains(dir.path() + "/work/r.ics"), qPrintable(error));
+        QCOMPARE(error.contains(dir.path() + "/home/r.ics"), !newListLetsGo);
+        if (newListLetsGo) {
+            EKEventStore fresh(dir.path());
+            const QList<EKReminderPtr> after = fetchAll(fresh);
+            QCOMPARE(after.size(), 2);
+            QCOMPARE(std::count_if(after.begin(), after.end(), [](const EKReminderPtr &x) {
+                         return x->calendarItemIdentifier() == u"r" && x->calendar()->calendarIdentifier() == u"work";
+                     }),
+                     1);
+        }
+    }
+
+    // A removal of several reminders that fails partway (a folder that checks as writable lets nothing go) stops
+    // there: those before it are gone, it and those after it stay, and the error says why.
+    void shouldStopRemovingAtTheFirstFailure()
+    {
+        QTemporaryDir dir;
+        for (const char *uid : {"a", "b"})
+            writeFile(dir.path() + "/work/" + uid + ".ics", todo(uid));
+        writeFile(dir.path() + "/home/c.ics", todo("c"));
+        writeFile(dir.path() + "/work/d.ics", todo("d"));
+        const AppendOnlyFolders appendOnly({dir.path() + "/home"});
+        if (!appendOnly.marked)
+            QSKIP("the file system or the user cannot mark a folder append-only");
+
+        EKEventStore store(dir.path());
+        QList<EKReminderPtr> reminders = fetchAll(store);
+        std::sort(reminders.begin(), reminders.end(), [](const EKReminderPtr &x, const EKReminderPtr &y) {
+            return x->calendarItemIdentifier() < y->calendarItemIdentifier();
+        });
+        QCOMPARE(reminders.size(), 4);
+        QString error;
+        EKReminderPtr failed;
+        QVERIFY(!store.removeReminders(reminders, &error, &failed));
+        QCOMPARE(failed, reminders[2]);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(QDir(dir.path() + "/work").entryList({"*.ics"}), QStringList{"d.ics"});
+        QCOMPARE(QDir(dir.path() + "/home").entryList({"*.ics"}), QStringList{"c.ics"});
+    }
+
     void shouldSaveFilesWhoseNamesAreNearTheLimit()
     {
         QTemporaryDir dir;
@@ -129,21 +324,35 @@ private Q_SLOTS:
         EKEventStore store(dir.path());
         const auto reminders = fetchAll(store);
         QCOMPARE(reminders.size(), 5);
+        // The writer tells each round it finished through a pipe; it is killed in the middle of the rounds after.
+        int rounds[2];
+        QCOMPARE(::pipe(rounds), 0);
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
+            ::close(rounds[0]);
             const QString notes(20000, QChar('n'));
-            for (int round = 0;; ++round)
+            for (int round = 0;; ++round) {
                 for (const auto &r : reminders) {
                     r->setTitle(QString::number(round));
                     r->setNotes(notes + QString::number(round));
                     store.saveReminder(r, true, nullptr);
                 }
+                if (::write(rounds[1], "r", 1) != 1)
+                    ::_exit(1);
+            }
         }
-        ::usleep(400 * 1000);
+        ::close(rounds[1]);
+        char done[3];
+        size_t told = 0;
+        for (ssize_t n = 0; told < sizeof done; told += size_t(n))
+            if ((n = ::read(rounds[0], done + told, sizeof done - told)) <= 0)
+                break;
         ::kill(child, SIGKILL);
+        ::close(rounds[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
+        QCOMPARE(told, sizeof done);
         QVERIFY(WIFSIGNALED(status));
         const QDir list(dir.path() + "/list");
         int items = 0;

@@ -116,6 +116,9 @@ private Q_SLOTS:
         QTest::newRow("rule") << QByteArray("RRULE:FREQ=FORTNIGHTLY") << "RRULE";
         QTest::newRow("start") << QByteArray("DTSTART:20250230T100000") << "DTSTART";
         QTest::newRow("completed") << QByteArray("COMPLETED:yesterday") << "COMPLETED";
+        // The calendar has no year 0: such a day is no day to show, and is read as no due date.
+        QTest::newRow("due in year 0000") << QByteArray("DUE;VALUE=DATE:00000101") << "DUE";
+        QTest::newRow("due at a time in year 0000") << QByteArray("DUE:00000229T090000Z") << "DUE";
     }
 
     void shouldReadTheRestOfAReminderWithABadValue()
@@ -261,15 +264,30 @@ private Q_SLOTS:
         QCOMPARE(fetchAll(reopened).first()->alarms().size(), 1);
     }
 
+    // A display alarm that says the title says the new one, also where it was written without what a title may hold
+    // and an alarm's text drops: spaces around it, a control character. Other alarms keep their texts.
+    void shouldLetOnlyTheTitlesDisplayAlarmFollowANewTitle_data()
+    {
+        QTest::addColumn<QByteArray>("summary");
+        QTest::addColumn<QByteArray>("description");
+        QTest::newRow("the title") << QByteArray("SUMMARY:Task r") << QByteArray("DESCRIPTION;LANGUAGE=en:Task r");
+        QTest::newRow("the title, trimmed") << QByteArray("SUMMARY:  Task r ") << QByteArray("DESCRIPTION:Task r");
+        QTest::newRow("without its control character")
+            << QByteArray("SUMMARY:Task r\x07") << QByteArray("DESCRIPTION;LANGUAGE=en:Task r");
+    }
     void shouldLetOnlyTheTitlesDisplayAlarmFollowANewTitle()
     {
+        QFETCH(QByteArray, summary);
+        QFETCH(QByteArray, description);
         QTemporaryDir dir;
         const QString path = dir.path() + "/list/r.ics";
         const QByteArray others = "BEGIN:VALARM|ACTION:DISPLAY|DESCRIPTION:Pack the car|TRIGGER:-PT5M|END:VALARM|"
                                   "BEGIN:VALARM|ACTION:EMAIL|DESCRIPTION:Task r|SUMMARY:Task r|TRIGGER:-PT9M|"
                                   "END:VALARM|";
-        writeFile(path, todo("r", "BEGIN:VALARM|ACTION:DISPLAY|DESCRIPTION;LANGUAGE=en:Task r|"
-                                  "TRIGGER;VALUE=DATE-TIME:20250320T080000Z|END:VALARM|" + others));
+        QByteArray file = todo("r", "BEGIN:VALARM|ACTION:DISPLAY|" + description
+                                        + "|TRIGGER;VALUE=DATE-TIME:20250320T080000Z|END:VALARM|" + others);
+        const QByteArray title = "SUMMARY:Task r\r\n";
+        writeFile(path, file.replace(file.indexOf(title), title.size(), QByteArray(summary + "\r\n")));
         EKEventStore store(dir.path());
         const EKReminderPtr r = fetchAll(store).first();
         r->setTitle("Call Ann, Bob");
@@ -277,9 +295,9 @@ private Q_SLOTS:
         QVERIFY2(store.saveReminder(r, true, &error), qPrintable(error));
 
         const QByteArray after = readFile(path);
-        QVERIFY2(after.contains("BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION;LANGUAGE=en:Call Ann\\, Bob\r\n"
-                                "TRIGGER;VALUE=DATE-TIME:20250320T080000Z\r\n"),
-                 after.constData());
+        const QByteArray retitled = "BEGIN:VALARM\r\nACTION:DISPLAY\r\n" + description.left(description.indexOf(':'))
+                                    + ":Call Ann\\, Bob\r\nTRIGGER;VALUE=DATE-TIME:20250320T080000Z\r\n";
+        QVERIFY2(after.contains(retitled), after.constData());
         QVERIFY2(after.contains(QByteArray(others).replace('|', "\r\n")), after.constData());
         EKEventStore reopened(dir.path());
         QCOMPARE(fetchAll(reopened).first()->alarms().size(), 3);

@@ -132,22 +132,46 @@ private Q_SLOTS:
             QVERIFY2(QFile::exists(list + name), qPrintable(name));
     }
 
-    void shouldWarnOnceAboutANameThatIsNotUtf8()
+    // A file whose name is not UTF-8 cannot be opened again by a name made from it: it is named on its list with
+    // the reason (its bad bytes shown as replacement characters), whether it was there at the start or came later,
+    // and warned about once.
+    void shouldNameAFileWhoseNameIsNotUtf8OnItsList_data()
     {
+        QTest::addColumn<bool>("thereAtTheStart");
+        QTest::newRow("there at the start") << true;
+        QTest::newRow("made while the store is read") << false;
+    }
+    void shouldNameAFileWhoseNameIsNotUtf8OnItsList()
+    {
+        QFETCH(bool, thereAtTheStart);
         QTemporaryDir dir;
         writeFile(dir.path() + "/list/good.ics", todo("good"));
         const QByteArray badName = QFile::encodeName(dir.path()) + "/list/caf\xe9.ics";
-        const int fd = ::open(badName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        QVERIFY(fd >= 0);
-        const QByteArray bytes = todo("latin1");
-        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-        ::close(fd);
+        const auto writeBadFile = [&] {
+            const int fd = ::open(badName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            const QByteArray bytes = todo("latin1");
+            const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+            return ::close(fd) == 0 && written;
+        };
+        if (thereAtTheStart)
+            QVERIFY(writeBadFile());
         EKEventStore store(dir.path());
+        const EKCalendarPtr list = store.calendarWithIdentifier(u"list"_qs);
+        if (!thereAtTheStart) {
+            QCOMPARE(fetchAll(store).size(), 1);
+            QVERIFY(list->unreadableItems().isEmpty());
+            QVERIFY(writeBadFile());
+        }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("skipping .*/list/caf.*\\.ics: the name is not UTF-8"));
+        const QList<UnreadableItem> named{{u"caf\ufffd.ics"_qs, UnreadableItem::Reason::nameNotUtf8, {}}};
         QCOMPARE(fetchAll(store).size(), 1);
+        QCOMPARE(list->unreadableItems(), named);
         QTest::failOnWarning(QRegularExpression("^calendarstore: "));
         QCOMPARE(fetchAll(store).size(), 1);
+
         ::unlink(badName.constData());   // QTemporaryDir cannot remove it by name
+        QCOMPARE(fetchAll(store).size(), 1);
+        QVERIFY(list->unreadableItems().isEmpty());
     }
 
     // A list folder that is a link to a folder elsewhere is read and written through on purpose.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NvlTest.h"
+
 #include <QByteArray>
 #include <QStandardPaths>
 
@@ -65,3 +67,27 @@ private:
     pid_t m_pid = -1;
     QByteArray m_display;
 };
+
+// How a test uses its private X server: its own windows shown there, or only its own connection to it (the toolkit
+// staying offscreen) to look at and drive other programs' windows.
+enum class XvfbUse { ShowWindows, ConnectionOnly };
+
+// A test's main with a private X server, which `server` points to while the tests run (one that is not running when
+// Xvfb is not installed: the tests that need it skip).
+template <typename App, typename Test>
+int runOnXvfb(int argc, char **argv, XvfbServer *&server, XvfbUse use)
+{
+    nvltest::pinEnvironment();
+    XvfbServer xvfb;
+    server = &xvfb;
+    if (xvfb.isRunning()) {
+        setenv("DISPLAY", xvfb.display().constData(), 1);
+        if (use == XvfbUse::ShowWindows) {
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            unsetenv("WAYLAND_DISPLAY");
+        }
+    }
+    App app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}

@@ -297,17 +297,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    nvltest::pinEnvironment();
-    XvfbServer server;
-    g_server = &server;
-    if (server.isRunning()) {
-        setenv("DISPLAY", server.display().constData(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("WAYLAND_DISPLAY");
-    }
-    QApplication app(argc, argv);
-    X11DesktopTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runOnXvfb<QApplication, X11DesktopTest>(argc, argv, g_server, XvfbUse::ShowWindows);
 }
 
 #include "tst_x11desktop.moc"

@@ -46,6 +46,14 @@ private:
     {
         QTest::newRow(name) << text << -1 << -1 << QString() << false << false;
     }
+    // A row whose phrase is given by its text, found at its first place in the title.
+    static void phrase(const char *name, const QString &text, const QString &phrase, const char *moment,
+                       bool hasTime, bool hasDate)
+    {
+        const qsizetype location = text.indexOf(phrase);
+        QVERIFY2(location >= 0, name);
+        row(name, text, int(location), int(phrase.size()), moment, hasTime, hasDate);
+    }
 
     void check(const QString &localeName, const QDateTime &at)
     {
@@ -211,7 +219,7 @@ private Q_SLOTS:
         row("4 weeks from today", u"review 4 weeks from today"_qs, 7, 18, "2025-07-09 12:00 +02:00", false, true);
         row("3 hours from now", u"3 hours from now"_qs, 0, 16, "2025-06-11 17:30 +02:00", true, true);
         row("next year", u"next year"_qs, 0, 9, "2026-01-01 12:00 +01:00", false, true);
-        row("end of the week", u"report by the end of the week"_qs, 10, 19, "2025-06-13 12:00 +02:00", false, true);
+        row("end of the week", u"report by the end of the week"_qs, 7, 22, "2025-06-13 12:00 +02:00", false, true);
         row("end of month", u"end of month"_qs, 0, 12, "2025-06-30 12:00 +02:00", false, true);
         row("end of next month", u"end of next month"_qs, 0, 17, "2025-07-31 12:00 +02:00", false, true);
         row("end of the year at 5pm", u"end of the year at 5pm"_qs, 0, 22, "2025-12-31 17:00 +01:00", true, true);
@@ -295,7 +303,7 @@ private Q_SLOTS:
         none("a weak weekday before week", u"sun week"_qs);
         none("first as a word", u"first aid kit"_qs);
         row("to before a word", u"Friday to do list"_qs, 0, 6, "2025-06-13 12:00 +02:00", false, true);
-        row("bis before a day", u"bis 15. Juni Steuer"_qs, 4, 8, "2025-06-15 12:00 +02:00", false, true);
+        row("bis before a day", u"bis 15. Juni Steuer"_qs, 0, 12, "2025-06-15 12:00 +02:00", false, true);
     }
     void shouldNotFindDatesInOrdinaryWords() { check(u"en_US"_qs, reference()); }
 
@@ -360,7 +368,7 @@ private Q_SLOTS:
         row("a bare hour, then words", u"tomorrow by 10 call Bob"_qs, 0, 14, "2025-06-12 10:00 +02:00", true, true);
         row("until", u"tomorrow until 3pm"_qs, 0, 18, "2025-06-12 15:00 +02:00", true, true);
         row("bis", u"morgen bis 10 Uhr"_qs, 0, 17, "2025-06-12 10:00 +02:00", true, true);
-        row("by alone stays in the title", u"submit by 5pm"_qs, 10, 3, "2025-06-11 17:00 +02:00", true, false);
+        row("by before a time alone", u"submit by 5pm"_qs, 7, 6, "2025-06-11 17:00 +02:00", true, false);
     }
     void shouldReadADeadlineTimeAfterADate() { check(u"en_US"_qs, reference()); }
 
@@ -405,7 +413,7 @@ private Q_SLOTS:
     void shouldReadTheEdgesOfMonthsAndPeriods_data()
     {
         addColumns();
-        row("the end of March", u"report by the end of March"_qs, 10, 16, "2025-03-31 12:00 +02:00", false, true);
+        row("the end of March", u"report by the end of March"_qs, 7, 19, "2025-03-31 12:00 +02:00", false, true);
         row("start of September", u"start of September"_qs, 0, 18, "2025-09-01 12:00 +02:00", false, true);
         row("early next month", u"early next month"_qs, 0, 16, "2025-07-01 12:00 +02:00", false, true);
         row("mid-July", u"mid-July"_qs, 0, 8, "2025-07-15 12:00 +02:00", false, true);
@@ -534,7 +542,7 @@ private Q_SLOTS:
         row("zehn Tage ab heute", u"zehn Tage ab heute"_qs, 0, 18, "2025-06-21 12:00 +02:00", false, true);
         row("nächstes Jahr", u"nächstes Jahr"_qs, 0, 13, "2026-01-01 12:00 +01:00", false, true);
         row("Ende der Woche", u"Ende der Woche"_qs, 0, 14, "2025-06-13 12:00 +02:00", false, true);
-        row("Ende des Monats", u"bis Ende des Monats"_qs, 4, 15, "2025-06-30 12:00 +02:00", false, true);
+        row("Ende des Monats", u"bis Ende des Monats"_qs, 0, 19, "2025-06-30 12:00 +02:00", false, true);
         row("Monatsende", u"zum Monatsende"_qs, 4, 10, "2025-06-30 12:00 +02:00", false, true);
         row("Ende nächster Woche", u"Ende nächster Woche"_qs, 0, 19, "2025-06-20 12:00 +02:00", false, true);
         row("um halb 8", u"um halb 8"_qs, 0, 9, "2025-06-11 07:30 +02:00", true, false);
@@ -766,7 +774,7 @@ private Q_SLOTS:
         row("start of Q4", u"start of Q4"_qs, 0, 11, "2025-10-01 12:00 +02:00", false, true);
         row("quarter-end", u"quarter-end"_qs, 0, 11, "2025-06-30 12:00 +02:00", false, true);
         row("end of next quarter", u"end of next quarter"_qs, 0, 19, "2025-09-30 12:00 +02:00", false, true);
-        row("year-end", u"report by year-end"_qs, 10, 8, "2025-12-31 12:00 +01:00", false, true);
+        row("year-end", u"report by year-end"_qs, 7, 11, "2025-12-31 12:00 +01:00", false, true);
         row("month end", u"month end close"_qs, 0, 9, "2025-06-30 12:00 +02:00", false, true);
         row("the final day of August", u"the final day of August"_qs, 0, 23, "2025-08-31 12:00 +02:00", false,
             true);
@@ -814,6 +822,141 @@ private Q_SLOTS:
         none("a fraction of a Tasse", u"1/12 Tasse Zucker"_qs);
     }
     void shouldLeaveScoresAndFractionsInTheTitle() { check(u"en_US"_qs, reference()); }
+
+    // A word that says by when goes with the phrase it stands right before, so it is coloured and cut with it.
+    void shouldTakeADeadlineWordWithThePhrase_data()
+    {
+        addColumns();
+        phrase("by", u"Send invoice to ACME by Friday"_qs, u"by Friday"_qs, "2025-06-13 12:00 +02:00", false, true);
+        phrase("before", u"Cancel gym trial before Jan 5"_qs, u"before Jan 5"_qs, "2025-01-05 12:00 +01:00", false,
+               true);
+        phrase("until", u"no screens until tomorrow"_qs, u"until tomorrow"_qs, "2025-06-12 12:00 +02:00", false,
+               true);
+        phrase("till", u"pay rent till the 15th"_qs, u"till the 15th"_qs, "2025-06-15 12:00 +02:00", false, true);
+        phrase("no later than", u"file taxes no later than June 30"_qs, u"no later than June 30"_qs,
+               "2025-06-30 12:00 +02:00", false, true);
+        phrase("bis", u"Rechnung bis Freitag"_qs, u"bis Freitag"_qs, "2025-06-13 12:00 +02:00", false, true);
+        phrase("bis zum", u"Steuer bis zum 31. Juli"_qs, u"bis zum 31. Juli"_qs, "2025-07-31 12:00 +02:00", false,
+               true);
+        phrase("vor dem", u"Kündigen vor dem 5. Januar"_qs, u"vor dem 5. Januar"_qs, "2025-01-05 12:00 +01:00",
+               false, true);
+        phrase("vor a time", u"Müll raus vor 7 Uhr"_qs, u"vor 7 Uhr"_qs, "2025-06-11 07:00 +02:00", true, false);
+        phrase("spätestens", u"Bericht spätestens morgen"_qs, u"spätestens morgen"_qs, "2025-06-12 12:00 +02:00",
+               false, true);
+        phrase("bis spätestens", u"Antrag bis spätestens Freitag"_qs, u"bis spätestens Freitag"_qs,
+               "2025-06-13 12:00 +02:00", false, true);
+        // the word stays where it is not right before the phrase, or is no word of its own
+        phrase("a word between", u"stand by me on friday"_qs, u"on friday"_qs, "2025-06-13 12:00 +02:00", false,
+               true);
+        phrase("a tag", u"#by friday"_qs, u"friday"_qs, "2025-06-13 12:00 +02:00", false, true);
+        phrase("glued to a word", u"drive-by friday"_qs, u"friday"_qs, "2025-06-13 12:00 +02:00", false, true);
+        phrase("a comma between", u"pay by, friday"_qs, u"friday"_qs, "2025-06-13 12:00 +02:00", false, true);
+    }
+    void shouldTakeADeadlineWordWithThePhrase() { check(u"en_US"_qs, reference()); }
+
+    // "every Sunday" repeats; read as a one-off Sunday it would save "every" alone. Such a phrase is no date, and
+    // nothing inside it is.
+    void shouldLeaveARepeatInTheTitle_data()
+    {
+        addColumns();
+        none("every Sunday", u"Water the plants every Sunday"_qs);
+        none("every with a time", u"standup every Monday at 9"_qs);
+        none("every other", u"payroll every other Friday"_qs);
+        none("every second", u"bins every second Tuesday"_qs);
+        none("jeden zweiten", u"Sport jeden zweiten Montag"_qs);
+        none("jeden", u"Blumen gießen jeden Sonntag"_qs);
+        none("jeden Morgen is no tomorrow", u"jeden Morgen joggen"_qs);
+        phrase("a date after it", u"gym every Monday, dentist tomorrow"_qs, u"tomorrow"_qs,
+               "2025-06-12 12:00 +02:00", false, true);
+        phrase("every not right before", u"every time on friday"_qs, u"on friday"_qs, "2025-06-13 12:00 +02:00",
+               false, true);
+    }
+    void shouldLeaveARepeatInTheTitle() { check(u"en_US"_qs, reference()); }
+
+    // A moment counted from now is on a whole minute, whatever the seconds of now.
+    void shouldKeepWholeMinutesOfARelativeTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("in 10 minutes") << u"in 10 minutes"_qs << QTime(14, 40);
+        QTest::newRow("in 2 hours") << u"in 2 hours"_qs << QTime(16, 30);
+        QTest::newRow("3 hours from now") << u"3 hours from now"_qs << QTime(17, 30);
+        QTest::newRow("in einer halben Stunde") << u"in einer halben Stunde"_qs << QTime(15, 0);
+        QTest::newRow("in 5 Minuten") << u"in 5 Minuten"_qs << QTime(14, 35);
+    }
+    void shouldKeepWholeMinutesOfARelativeTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QTime, time);
+        const QDateTime now(QDate(2025, 6, 11), QTime(14, 30, 27, 500));
+        const auto found = DateDetector::shared().firstDate(text, now, Locale(u"en_US"_qs));
+        QVERIFY(found);
+        QCOMPARE(found->date, QDateTime(QDate(2025, 6, 11), time));
+    }
+
+    // "halb acht" is half an hour before eight, its hour written in words as in digits; the "am" after it is the
+    // German "on" before a day or a part of it, not a.m.
+    void shouldReadGermanHalfHours_data()
+    {
+        addColumns();
+        phrase("um halb acht", u"um halb acht"_qs, u"um halb acht"_qs, "2025-06-11 07:30 +02:00", true, false);
+        phrase("halb eins", u"um halb eins"_qs, u"um halb eins"_qs, "2025-06-11 12:30 +02:00", true, false);
+        phrase("viertel nach eins", u"um viertel nach eins"_qs, u"um viertel nach eins"_qs,
+               "2025-06-11 13:15 +02:00", true, false);
+        phrase("am before a day", u"um halb drei am Freitag"_qs, u"um halb drei am Freitag"_qs,
+               "2025-06-13 14:30 +02:00", true, true);
+        phrase("am before a day, in digits", u"um halb 3 am Montag"_qs, u"um halb 3 am Montag"_qs,
+               "2025-06-16 14:30 +02:00", true, true);
+        phrase("am before a part of the day", u"Essen um halb acht am Abend"_qs, u"um halb acht am Abend"_qs,
+               "2025-06-11 19:30 +02:00", true, false);
+        none("halb before a word", u"halb acht Kilo"_qs);
+    }
+    void shouldReadGermanHalfHours() { check(u"de_DE"_qs, reference()); }
+
+    // "12 noon" and "12 midnight" are one phrase: the number is the named hour.
+    void shouldReadANumberBeforeNoonOrMidnight_data()
+    {
+        addColumns();
+        phrase("12 noon", u"lunch at 12 noon"_qs, u"at 12 noon"_qs, "2025-06-11 12:00 +02:00", true, false);
+        phrase("12 midnight", u"deploy 12 midnight"_qs, u"12 midnight"_qs, "2025-06-11 00:00 +02:00", true, false);
+        phrase("12:00 noon", u"12:00 noon call"_qs, u"12:00 noon"_qs, "2025-06-11 12:00 +02:00", true, false);
+        phrase("after a day", u"friday at 12 midnight"_qs, u"friday at 12 midnight"_qs, "2025-06-14 00:00 +02:00",
+               true, true);
+        phrase("12 Uhr mittags", u"um 12 Uhr mittags essen"_qs, u"um 12 Uhr mittags"_qs,
+               "2025-06-11 12:00 +02:00", true, false);
+        phrase("12 Uhr Mitternacht", u"morgen 12 Uhr Mitternacht"_qs, u"morgen 12 Uhr Mitternacht"_qs,
+               "2025-06-13 00:00 +02:00", true, true);
+        phrase("another number stays", u"11 noon"_qs, u"noon"_qs, "2025-06-11 12:00 +02:00", true, false);
+    }
+    void shouldReadANumberBeforeNoonOrMidnight() { check(u"en_US"_qs, reference()); }
+
+    // A part of the day after "in the" (in German "am", "in der") is that time of day, on whatever day is meant.
+    void shouldReadAPartOfTheDayAfterInThe_data()
+    {
+        addColumns();
+        phrase("in the evening", u"call mom in the evening"_qs, u"in the evening"_qs, "2025-06-11 18:00 +02:00",
+               true, false);
+        phrase("in the morning", u"in the morning gym"_qs, u"in the morning"_qs, "2025-06-11 09:00 +02:00", true,
+               false);
+        phrase("in the afternoon", u"pick up the parcel in the afternoon"_qs, u"in the afternoon"_qs,
+               "2025-06-11 15:00 +02:00", true, false);
+        phrase("then a day", u"in the evening on friday"_qs, u"in the evening on friday"_qs,
+               "2025-06-13 18:00 +02:00", true, true);
+        phrase("am Abend", u"Oma anrufen am Abend"_qs, u"am Abend"_qs, "2025-06-11 18:00 +02:00", true, false);
+        phrase("am Morgen is no tomorrow", u"am Morgen joggen"_qs, u"am Morgen"_qs, "2025-06-11 09:00 +02:00", true,
+               false);
+        phrase("am Nachmittag", u"Paket am Nachmittag"_qs, u"am Nachmittag"_qs, "2025-06-11 15:00 +02:00", true,
+               false);
+        phrase("in der Nacht", u"Backup in der Nacht"_qs, u"in der Nacht"_qs, "2025-06-11 20:00 +02:00", true,
+               false);
+        phrase("a day before it", u"Freitag am Abend"_qs, u"Freitag am Abend"_qs, "2025-06-13 18:00 +02:00", true,
+               true);
+        phrase("an hour before it", u"um 7 am Abend"_qs, u"um 7 am Abend"_qs, "2025-06-11 19:00 +02:00", true,
+               false);
+        none("without in", u"watch the evening news"_qs);
+        none("in the end", u"in the end"_qs);
+    }
+    void shouldReadAPartOfTheDayAfterInThe() { check(u"en_US"_qs, reference()); }
 
     void shouldReadAReferenceInAnotherTimeZone()
     {

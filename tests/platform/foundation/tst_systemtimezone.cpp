@@ -4,12 +4,16 @@
 #include "platform/foundation/SystemTimeZone.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <atomic>
-#include <chrono>
+#include <optional>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 class SystemTimeZoneTest : public QObject
 {
@@ -49,21 +53,25 @@ private Q_SLOTS:
         SystemTimeZone::setZoneFileForTesting(file.constData());
         QVERIFY(write("another zone"));
 
-        std::atomic<bool> holding = false;
-        std::atomic<bool> released = false;
-        std::thread fetch([&] {
-            const SystemTimeZone::EnvironmentUse use;
-            holding = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            released = true;
+        // This thread holds the environment as a fetch would, while another one refreshes.
+        const QByteArray before = qgetenv("TZ");
+        std::optional<SystemTimeZone::EnvironmentUse> use(std::in_place);
+        std::atomic<pid_t> refresher = 0;
+        std::atomic<bool> refreshed = false;
+        std::thread refresh([&] {
+            refresher = pid_t(::syscall(SYS_gettid));
+            refreshed = SystemTimeZone::refreshIfChanged();
         });
-        while (!holding)
-            std::this_thread::yield();
-        QVERIFY(SystemTimeZone::refreshIfChanged());
-        const bool waited = released;
-        fetch.join();
-        SystemTimeZone::setZoneFileForTesting("/etc/localtime");
-        QVERIFY(waited);
+        const auto finish = qScopeGuard([&] {
+            use.reset();
+            refresh.join();
+            SystemTimeZone::setZoneFileForTesting("/etc/localtime");
+        });
+        QTRY_VERIFY(refresher != 0 && isWaitingOnALock(refresher));
+        QVERIFY(!refreshed);
+        QCOMPARE(qgetenv("TZ"), before);
+        use.reset();
+        QTRY_VERIFY(refreshed);
         QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
     }
 
@@ -83,6 +91,17 @@ private Q_SLOTS:
         QCOMPARE(floating.toDateTime().toUTC().time(), QTime(13, 0));
         qputenv("TZ", "Europe/Berlin");
         LocalZone::refresh();
+    }
+
+private:
+    // Whether the thread `id` of this process sleeps in the kernel's lock wait (a futex).
+    static bool isWaitingOnALock(pid_t id)
+    {
+        QFile call(u"/proc/self/task/%1/syscall"_qs.arg(id));
+        if (!call.open(QIODevice::ReadOnly))
+            return false;
+        bool number = false;
+        return call.readAll().split(' ').value(0).trimmed().toLong(&number) == SYS_futex && number;
     }
 };
 

@@ -120,8 +120,9 @@ std::optional<TimeValue> parseTime(const QByteArray &raw)
     // libical's own validity test refuses years after 3000; four digits allow every year up to 9999.
     if (icaltime_is_null_time(t))
         return std::nullopt;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > icaltime_days_in_month(t.month, t.year) || t.hour > 23
-        || t.minute > 59 || t.second > 60)
+    // Year 0000 is read by libical, but the calendar goes from 1 BC to AD 1: it names no day that can be shown.
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > icaltime_days_in_month(t.month, t.year)
+        || t.hour > 23 || t.minute > 59 || t.second > 60)
         return std::nullopt;
     return fromIcal(t);
 }

@@ -1,0 +1,201 @@
+// The form's notes field: notes of any length read, edited, copied, undone and saved whole.
+#include "EditorFormFixture.h"
+#include "NvlTest.h"
+#include "app/StyleKit.h"
+#include "editor/views/HighlightingTextField.h"
+
+#include <QClipboard>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+
+class FormNotesTest : public QObject, private EditorFormFixture
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QVERIFY(reset()); }
+
+    // Long notes are held in blocks of at most a piece's length, so the field lays out only what it shows and, after
+    // a key, the block the key changed. The notes stay whole: read back, edited over the marks between pieces,
+    // copied, undone, pasted into and saved.
+    void shouldHoldLongNotesInPiecesAndKeepThemWhole()
+    {
+        const QString notes = u"call the bank about the mortgage "_qs.repeated(200) + u'\n' + QString(5000, u'w')
+                              + u"\nno\u00a0break\n"_qs + u"item\n"_qs.repeated(1000) + u"end"_qs;
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
+                          vtodo("stored", "DESCRIPTION:" + QString(notes).replace(u'\n', u"\\n"_qs).toUtf8() + "\r\n"));
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        HighlightingTextField *field = form.notesField();
+        QCOMPARE(field->text(), notes);
+        QCOMPARE(field->textCursor().position(), 0);   // the notes show from their start
+        QCOMPARE(field->verticalScrollBar()->value(), 0);
+        QTextDocument *document = field->document();
+        QVERIFY(document->blockCount() > 8);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            QVERIFY2(block.length() <= HighlightingTextField::pieceLength + 1, qPrintable(QString::number(block.length())));
+
+        // The first paragraph's pieces: Delete at the end of the first, Backspace at the start of the third remove
+        // the character beyond the mark between them.
+        const qsizetype first = document->findBlockByNumber(0).text().size();
+        const qsizetype second = document->findBlockByNumber(1).text().size();
+        QVERIFY(first + second < notes.indexOf(u'\n'));
+        field->setFocus();
+        QTextCursor cursor(document->findBlockByNumber(0));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        field->setTextCursor(cursor);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QString expected = QString(notes).remove(first, 1);
+        QCOMPARE(field->text(), expected);
+        field->setTextCursor(QTextCursor(document->findBlockByNumber(1)));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        expected.remove(first + second - 2, 1);
+        QCOMPARE(field->text(), expected);
+        QCOMPARE(form.model().reminder().notes(), expected);
+
+        // Shift-Return inside a piece breaks the line there, and only there.
+        cursor = QTextCursor(document->findBlockByNumber(0));
+        cursor.setPosition(cursor.position() + 10);
+        field->setTextCursor(cursor);
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        expected.insert(10, u'\n');
+        QCOMPARE(field->text(), expected);
+
+        // A selection over the marks between the pieces is copied without line breaks of its own.
+        cursor.setPosition(5);
+        cursor.setPosition(document->findBlockByNumber(3).position() + 5, QTextCursor::KeepAnchor);
+        field->setTextCursor(cursor);
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY(copied.size() > 2 * HighlightingTextField::pieceLength);
+        QCOMPARE(copied, expected.mid(5, copied.size()));
+
+        // Undo gives the notes back as they were, marks included.
+        for (int i = 0; i < 3; ++i)
+            field->undo();
+        QCOMPARE(field->text(), notes);
+
+        // A long text pasted at the end comes in pieces too, its line breaks whole.
+        const QString pasted = u"\r\npasted "_qs + QString(3000, u'p') + u"\r\nlast"_qs;
+        QApplication::clipboard()->setText(pasted);
+        field->moveCursor(QTextCursor::End);
+        field->paste();
+        expected = notes + QString(pasted).replace(u"\r\n"_qs, u"\n"_qs);
+        QCOMPARE(field->text(), expected);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            QVERIFY(block.length() <= HighlightingTextField::pieceLength + 1);
+
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QCOMPARE(m_service->saves, 1);
+        EKEventStore reread(m_root);
+        const QList<EKReminderPtr> all = fetchAll(reread);
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.at(0)->notes(), expected);
+    }
+
+    // A key typed into long notes reaches the working copy as the character it typed, not as the whole notes; after
+    // every kind of edit the working copy holds what the field shows, and the links listed are those of the whole
+    // notes.
+    void shouldGiveTheWorkingCopyEachEditOfLongNotes()
+    {
+        // Four paragraphs of three pieces each, named by their first word, then short lines.
+        QString notes;
+        for (const QString &word : {u"alpha"_qs, u"bravo"_qs, u"charlie"_qs, u"delta"_qs})
+            notes += u"%1 pays https://bank.example.com/loan by friday "_qs.arg(word).repeated(100) + u'\n';
+        notes += u"item\n"_qs.repeated(500) + u"last line"_qs;
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
+                          vtodo("stored", "DESCRIPTION:" + QString(notes).replace(u'\n', u"\\n"_qs).toUtf8() + "\r\n"));
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        HighlightingTextField *field = form.notesField();
+        QTextDocument *document = field->document();
+        // The `nth` block holding `word`: the pieces of one paragraph follow each other.
+        const auto piece = [document](const QString &word, int nth) {
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                if (block.text().contains(word) && nth-- == 0)
+                    return block;
+            }
+            return QTextBlock();
+        };
+        QVERIFY(piece(u"delta"_qs, 2).isValid() && !piece(u"delta"_qs, 3).isValid());
+        const auto caretAt = [field](const QTextBlock &block, int offset, const QTextBlock &to = {}, int toOffset = 0) {
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + offset);
+            if (to.isValid())
+                cursor.setPosition(to.position() + toOffset, QTextCursor::KeepAnchor);
+            field->setTextCursor(cursor);
+        };
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        const NvlReminder &copy = form.model().reminder();
+        QSignalSpy replaced(&copy, &NvlReminder::notesReplaced);
+
+        caretAt(piece(u"bravo"_qs, 0), 100);
+        QTest::keyClick(field, Qt::Key_X);
+        QCOMPARE(replaced.size(), 1);
+        QCOMPARE(replaced.first(), (QVariantList{notes.indexOf(u"bravo"_qs) + 100, 0, 1}));
+
+        const struct
+        {
+            const char *name;
+            std::function<void()> edit;
+        } edits[] = {
+            {"a key at the end", [&] {
+                 field->moveCursor(QTextCursor::End);
+                 QTest::keyClick(field, Qt::Key_Z);
+             }},
+            {"Delete over a mark", [&] {
+                 caretAt(piece(u"alpha"_qs, 0), piece(u"alpha"_qs, 0).length() - 1);
+                 QTest::keyClick(field, Qt::Key_Delete);
+             }},
+            {"Backspace over a mark", [&] {
+                 caretAt(piece(u"bravo"_qs, 1), 0);
+                 QTest::keyClick(field, Qt::Key_Backspace);
+             }},
+            {"Backspace joining two lines", [&] {
+                 caretAt(piece(u"charlie"_qs, 0), 0);
+                 QTest::keyClick(field, Qt::Key_Backspace);
+             }},
+            {"Shift-Return in a piece", [&] {
+                 caretAt(piece(u"alpha"_qs, 0), 20);
+                 QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+             }},
+            {"a space splitting a link", [&] {
+                 caretAt(piece(u"alpha"_qs, 0), 14);
+                 QTest::keyClick(field, Qt::Key_Space);
+             }},
+            {"a key over a selection across pieces", [&] {
+                 caretAt(piece(u"charlie"_qs, 1), 30, piece(u"charlie"_qs, 2), 2);
+                 QTest::keyClick(field, Qt::Key_Q);
+             }},
+            {"cut across pieces", [&] {
+                 caretAt(piece(u"delta"_qs, 0), 40, piece(u"delta"_qs, 2), 5);
+                 QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+             }},
+            {"the cut text pasted into a piece", [&] {
+                 caretAt(piece(u"alpha"_qs, 1), 10);
+                 QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+             }},
+            {"undo", [&] { QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier); }},
+            {"undo again", [&] { QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier); }},
+            {"redo", [&] { QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
+        };
+        for (const auto &[name, edit] : edits) {
+            const QString before = field->text();
+            edit();
+            QVERIFY2(field->text() != before, name);
+            QVERIFY2(copy.notes() == field->text(), name);
+            const ReminderExternalLinks whole = ReminderExternalLinks::collectLinks(
+                form.model().storedReminder().get(), copy.title(), std::optional(copy.notes()));
+            QCOMPARE(form.model().externalLinks().links, whole.links);
+        }
+
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QCOMPARE(m_service->saves, 1);
+        EKEventStore reread(m_root);
+        QCOMPARE(fetchAll(reread).at(0)->notes(), field->text());
+    }
+};
+
+NVL_TEST_MAIN_WITH(QApplication, FormNotesTest)
+#include "tst_formnotes.moc"
