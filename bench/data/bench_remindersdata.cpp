@@ -1,10 +1,12 @@
 // Figures of the popover's data: one full reload of RemindersData (lists, tags, list sections, upcoming, tag
-// sections, counter, preview) over a generated store of N reminders in 10 lists with 50 tags, once without subtasks,
-// once with 1,000 parents (a tenth of the store at most) whose subtasks stand in their parents' lists, and once with
-// every tenth reminder a subtask of one in another list (each list section then asks the store for them), in every
-// sorting setting (due first on and off, flag and priority on and off, each order). Prints the first reload (which
-// parses every file), then per setting the median of further reloads, and the process's peak memory. Without
-// arguments it runs itself for N = 1,000, 10,000 and 50,000 (one process each, so each peak is its own).
+// sections, counter, preview) over generated stores of N reminders in 10 lists, in every sorting setting (due first
+// on and off, flag and priority on and off, each order). The stores: "families", as people break tasks down (8.5% of
+// the reminders are parents with one or two subtasks each in their own list, 14.5% subtasks) with 20 tags; "flat",
+// without subtasks, with 50 tags; "parents", with 1,000 parents (a tenth of the store at most) whose subtasks stand in
+// their parents' lists; "elsewhere", with every tenth reminder a subtask of one in another list. Prints the first
+// reload (which parses every file), then per setting the median of further reloads, and the process's peak memory.
+// Without arguments it runs itself for N = 1,000, 10,000 and 50,000 (one process each, so each peak is its own);
+// `bench_remindersdata N STORE` measures one store of one size.
 
 #include "ReminderStoreBench.h"
 #include "data/RemindersData.h"
@@ -21,18 +23,50 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+// Under valgrind --tool=callgrind each setting's reloads are dumped on their own (instruction counts repeat where
+// wall times on a busy machine do not), and fewer of them are run.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(label)
+#endif
+
 namespace {
 
-double timedReload(RemindersData &data, bool start)
+double cpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The wall time of one reload, and the processor time of all the process's threads meanwhile (which a machine busy
+// with other work changes less).
+struct Timing
+{
+    double wallMs;
+    double cpuMs;
+};
+
+Timing timedReload(RemindersData &data, bool start)
 {
     QEventLoop loop;
     QObject::connect(&data, &RemindersData::updateFinished, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
+    const double cpuStart = cpuMilliseconds();
     timer.start();
     if (start)
         data.update();
     loop.exec();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return {double(timer.nsecsElapsed()) / 1e6, cpuMilliseconds() - cpuStart};
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
 const char *orderName(NvlSortingOrder order)
@@ -45,10 +79,23 @@ const char *orderName(NvlSortingOrder order)
     return "";
 }
 
-void measureStore(int n, int parents, const QString &root)
+struct Store
 {
-    benchgen::generate(root, n, 50, {parents});
-    const QByteArray subtasks = parents < 0 ? QByteArray("parents elsewhere") : "parents " + QByteArray::number(parents);
+    const char *name;
+    int tags;
+    benchgen::Subtasks subtasks;
+};
+
+const Store stores[] = {
+    {"families", 20, {0, true}},
+    {"flat", 50, {0}},
+    {"parents", 50, {1000}},
+    {"elsewhere", 50, {-1}},
+};
+
+void measureStore(int n, const Store &store, const QString &root)
+{
+    benchgen::generate(root, n, store.tags, store.subtasks);
     RemindersService service(std::make_unique<EKEventStore>(root));
     UserPreferences &preferences = UserPreferences::shared();
     preferences.setShowRemindersWithDueDateOnTop(false);
@@ -56,16 +103,18 @@ void measureStore(int n, int parents, const QString &root)
     preferences.setReminderSortingOrder(NvlSortingOrder::defaultOrder);
 
     RemindersData data(nullptr, &service);
-    const double firstMs = timedReload(data, false);   // the reload the store starts by itself
+    const double firstMs = timedReload(data, false).wallMs;   // the reload the store starts by itself
     qsizetype shown = 0;
     for (const CalendarReminderList &list : data.filteredCalendarReminderLists())
         shown += list.reminders.size();
-    std::printf("N=%6d  %-17s  lists %lld  tags %lld  top-level rows %6lld  upcoming %5lld  first reload %7.1f ms\n",
-                n, subtasks.constData(), static_cast<long long>(data.availableCalendars().size()),
+    std::printf("N=%6d  %-9s  lists %lld  tags %lld  top-level rows %6lld  upcoming %5lld  first reload %7.1f ms\n",
+                n, store.name, static_cast<long long>(data.availableCalendars().size()),
                 static_cast<long long>(data.availableTags().size()), static_cast<long long>(shown),
                 static_cast<long long>(data.upcomingReminders().size()), firstMs);
 
-    const int runs = n >= 50000 ? 5 : 11;
+    QList<double> allTimes;
+    QList<double> allCpuTimes;
+    const int runs = RUNNING_ON_VALGRIND ? 3 : n >= 50000 ? 5 : 11;
     for (const bool dueFirst : {false, true}) {
         for (const bool flagAndPriority : {false, true}) {
             for (const NvlSortingOrder order :
@@ -75,26 +124,40 @@ void measureStore(int n, int parents, const QString &root)
                 preferences.setReminderSortingOrder(order);
                 timedReload(data, true);   // also lets the reloads the settings started run out
                 QList<double> times;
-                for (int i = 0; i < runs; ++i)
-                    times.append(timedReload(data, true));
+                QList<double> cpuTimes;
+                CALLGRIND_ZERO_STATS;
+                for (int i = 0; i < runs; ++i) {
+                    const Timing timing = timedReload(data, true);
+                    times.append(timing.wallMs);
+                    cpuTimes.append(timing.cpuMs);
+                }
+                CALLGRIND_DUMP_STATS_AT(QByteArray(QByteArray(store.name) + (dueFirst ? " due" : "") +
+                                                   (flagAndPriority ? " flag" : "") + ' ' + orderName(order))
+                                            .constData());
                 std::sort(times.begin(), times.end());
+                allTimes += times;
+                allCpuTimes += cpuTimes;
                 std::printf("  due first %-3s  flag and priority %-3s  %-12s  reload median %7.1f ms (min %7.1f, max "
-                            "%7.1f)\n",
+                            "%7.1f), processor %7.1f ms\n",
                             dueFirst ? "on" : "off", flagAndPriority ? "on" : "off", orderName(order),
-                            times[times.size() / 2], times.first(), times.last());
+                            times[times.size() / 2], times.first(), times.last(), median(cpuTimes));
             }
         }
     }
+    std::printf("  every setting  reload median %7.1f ms, processor %7.1f ms\n", median(allTimes),
+                median(allCpuTimes));
 }
+
+QByteArray chosenStore;
 
 int runOne(int n)
 {
     QTemporaryDir dir;
     UserDefaults::setStandardFilePath(dir.filePath(QStringLiteral("settings.json")));
     UserPreferences::resetSharedForTesting();
-    measureStore(n, 0, dir.path() + QStringLiteral("/flat"));
-    measureStore(n, 1000, dir.path() + QStringLiteral("/parents"));
-    measureStore(n, -1, dir.path() + QStringLiteral("/elsewhere"));
+    for (const Store &store : stores)
+        if (chosenStore.isEmpty() || chosenStore == store.name)
+            measureStore(n, store, dir.path() + u'/' + QString::fromLatin1(store.name));
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("N=%6d  peak memory %6.1f MB\n\n", n, usage.ru_maxrss / 1024.0);
@@ -106,5 +169,7 @@ int runOne(int n)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2)
+        chosenStore = argv[2];
     return benchgen::runEachSize(argc, argv, runOne, {"1000", "10000", "50000"});
 }

@@ -20,14 +20,25 @@ namespace benchgen {
 
 // The subtasks of a store: by default every tenth reminder is a subtask of the one before (which stands in another
 // list); `parents` > 0 makes every tenth reminder a subtask of one of that many parents (at most a tenth of the store),
-// in the parent's own list; 0 makes none.
+// in the parent's own list; 0 makes none. `families` makes a store broken down as people do it: of every 200
+// reminders 17 are parents with one or two subtasks each (29 subtasks), in the parent's own list, so that 10,000
+// reminders hold 850 parents and 1,450 subtasks.
 struct Subtasks
 {
     int parents = -1;
+    bool families = false;
 
     // The parent of reminder i, if it is a subtask.
     std::optional<int> parentOf(int i, int n) const
     {
+        if (families) {
+            // Parents stand at 12k in each block (k up to 16); 12k + 1 is a subtask of each, 12k + 2 of the first 12.
+            const int inBlock = i % 200;
+            const int k = inBlock / 12;
+            if ((inBlock % 12 == 1 && k <= 16) || (inBlock % 12 == 2 && k <= 11))
+                return i - inBlock + 12 * k;
+            return std::nullopt;
+        }
         if (i % 10 != 9 || parents == 0)
             return std::nullopt;
         if (parents < 0)
@@ -87,7 +98,7 @@ inline void generate(const QString &root, int n, int tagCount = 0,
     }
     for (int i = 0; i < n; ++i) {
         const std::optional<int> parent = subtasks.parentOf(i, n);
-        const int list = parent && subtasks.parents > 0 ? *parent % 10 : i % 10;
+        const int list = parent && (subtasks.parents > 0 || subtasks.families) ? *parent % 10 : i % 10;
         QFile f(root + QStringLiteral("/list%1/bench-%2.ics").arg(list).arg(i));
         if (f.open(QIODevice::WriteOnly))
             f.write(reminderFile(i, random, tagCount, subtasks, n));

@@ -10,8 +10,11 @@ size_t revisionOf(const EKReminder *reminder)
 {
     if (!reminder)
         return 0;
+    // Made for every item of every reload, so a plain mix: another state of the same file differs in its time or
+    // size, and another file in its inode.
     const nvl::calendarstore::FileIdentity &file = reminder->identity();
-    return qHashMulti(0, file.device, file.inode, file.mtimeNs, file.size);
+    return (size_t(file.inode) * 0x9e3779b97f4a7c15u) ^ size_t(file.mtimeNs) ^ (size_t(file.size) << 40)
+           ^ (size_t(file.device) << 20);
 }
 
 } // namespace

@@ -72,6 +72,9 @@ struct ReminderItem
     static qsizetype partition(QList<ReminderItem> &items, const std::function<bool(const ReminderItem &)> &test);
 };
 
+// Its members hold no pointer into the item itself: a list moves items as bytes when it grows, sorts and splits.
+Q_DECLARE_TYPEINFO(ReminderItem, Q_RELOCATABLE_TYPE);
+
 // While one lives, the sorts read each list's manual order once, not at every call: a reload sorts every list, every
 // tag, every priority group and the subtasks of every parent, and each read goes through the whole list. Scopes made
 // while one is alive share its readings; main thread only.

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -46,22 +48,70 @@ qint64 dueMomentKey(const ReminderItem &item)
     return item.reminder->dueMSecsSinceEpoch().value_or(past);
 }
 
-// A stable sort by a key worked out once per item: keys can be costly, and a sort asks for them at every comparison.
-template <typename Key, typename Less = std::less<qint64>>
-QList<ReminderItem> sortedByKey(QList<ReminderItem> items, Key key, Less less = {})
+// The display order as positions in the items handed to a sort: each step orders a range of positions, and the items
+// are moved into place once, at the end (moving and copying items is most of what sorting thousands costs).
+using Order = std::vector<qsizetype>;
+using Range = std::pair<Order::iterator, Order::iterator>;
+
+Order identityOrder(qsizetype count)
 {
-    if (items.size() < 2)
+    Order order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    return order;
+}
+
+QList<ReminderItem> inOrder(QList<ReminderItem> items, const Order &order)
+{
+    if (std::is_sorted(order.cbegin(), order.cend()))
         return items;
-    QList<std::pair<qint64, qsizetype>> keys;
-    keys.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i)
-        keys.append({key(items[i]), i});
-    std::stable_sort(keys.begin(), keys.end(), [&less](const auto &a, const auto &b) { return less(a.first, b.first); });
     QList<ReminderItem> sorted;
     sorted.reserve(items.size());
-    for (const auto &k : std::as_const(keys))
-        sorted.append(std::move(items[k.second]));
+    if (items.isDetached()) {
+        for (const qsizetype i : order)
+            sorted.append(std::move(items[i]));
+    } else {   // shared with the caller: copied rather than detached first
+        for (const qsizetype i : order)
+            sorted.append(std::as_const(items)[i]);
+    }
     return sorted;
+}
+
+// A stable sort of the range by a key worked out once per item: keys can be costly, and a sort asks for them at every
+// comparison.
+template <typename Key, typename Less = std::less<qint64>>
+void sortRangeByKey(const QList<ReminderItem> &items, Range range, Key key, Less less = {})
+{
+    const auto [first, last] = range;
+    if (last - first < 2)
+        return;
+    std::vector<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(size_t(last - first));
+    for (auto it = first; it != last; ++it)
+        keys.emplace_back(key(items[*it]), *it);
+    std::stable_sort(keys.begin(), keys.end(), [&less](const auto &a, const auto &b) { return less(a.first, b.first); });
+    auto out = first;
+    for (const auto &k : keys)
+        *out++ = k.second;
+}
+
+// The two-index partition of ReminderItem::partition, over a range of positions.
+template <typename Test>
+Order::iterator partitionRange(const QList<ReminderItem> &items, Range range, Test test)
+{
+    auto [lo, hi] = range;
+    while (true) {
+        while (lo < hi && !test(items[*lo]))
+            ++lo;
+        if (lo == hi)
+            return lo;
+        do {
+            --hi;
+            if (lo == hi)
+                return lo;
+        } while (test(items[*hi]));
+        std::iter_swap(lo, hi);
+        ++lo;
+    }
 }
 
 // One list's manual order as positions by reminder identifier; none when the list gives no order.
@@ -133,70 +183,22 @@ ListOrderScope::~ListOrderScope() = default;
 
 qsizetype ReminderItem::partition(QList<ReminderItem> &items, const std::function<bool(const ReminderItem &)> &test)
 {
-    qsizetype lo = 0;
-    qsizetype hi = items.size();
-    while (true) {
-        while (lo < hi && !test(items[lo]))
-            ++lo;
-        if (lo == hi)
-            return lo;
-        do {
-            --hi;
-            if (lo == hi)
-                return lo;
-        } while (test(items[hi]));
-        items.swapItemsAt(lo, hi);
-        ++lo;
-    }
+    Order order = identityOrder(items.size());
+    const qsizetype firstPassing = partitionRange(items, {order.begin(), order.end()}, test) - order.begin();
+    items = inOrder(std::move(items), order);
+    return firstPassing;
 }
 
-QList<ReminderItem> ReminderItem::sortItems(QList<ReminderItem> items)
-{
-    const UserPreferences &preferences = UserPreferences::shared();
-    const bool dueFirst = preferences.showRemindersWithDueDateOnTop();
-    const bool byFlagAndPriority = preferences.sortRemindersByFlagAndPriority();
-    const NvlSortingOrder order = preferences.reminderSortingOrder();
-    if (!dueFirst)
-        return sortByFlagAndPriority(std::move(items), byFlagAndPriority, order);
+namespace {
 
-    const qsizetype firstDue = partition(items, [](const ReminderItem &i) { return hasDueDate(*i.reminder); });
-    return sortByDueDate(items.mid(firstDue)) + sortByFlagAndPriority(items.first(firstDue), byFlagAndPriority, order);
-}
-
-QList<ReminderItem> ReminderItem::sortByFlagAndPriority(QList<ReminderItem> items, bool byFlagAndPriority,
-                                                        NvlSortingOrder order)
-{
-    if (!byFlagAndPriority)
-        return sortByOrder(std::move(items), order);
-    const qsizetype firstFlagged = partition(items, [](const ReminderItem &i) { return isFlagged(*i.reminder); });
-    QList<ReminderItem> result = sortByOrder(items.mid(firstFlagged), order);
-    for (QList<ReminderItem> &group : groupByPriority(items.first(firstFlagged)))
-        result += sortByOrder(std::move(group), order);
-    return result;
-}
-
-QList<ReminderItem> ReminderItem::sortByOrder(QList<ReminderItem> items, NvlSortingOrder order)
-{
-    switch (order) {
-    case NvlSortingOrder::defaultOrder:
-        return sortByListOrder(std::move(items));
-    case NvlSortingOrder::newestFirst:
-        return sortedByKey(std::move(items), [](const ReminderItem &item) { return momentKey(ageKey(item)); },
-                           std::greater<qint64>());
-    case NvlSortingOrder::oldestFirst:
-        return sortedByKey(std::move(items), [](const ReminderItem &item) { return momentKey(ageKey(item)); });
-    }
-    return items;
-}
-
-QList<ReminderItem> ReminderItem::sortByListOrder(QList<ReminderItem> items)
+void orderByListOrder(const QList<ReminderItem> &items, Range range)
 {
     // The lists of the items in the order first met, each with its manual order. Where two lists name one identifier,
     // the later list's position counts.
     QList<std::pair<QString, std::shared_ptr<const Positions>>> lists;
     bool anyOrder = false;
-    for (const ReminderItem &item : items) {
-        const EKCalendarPtr calendar = item.reminder->calendar();
+    for (auto it = range.first; it != range.second; ++it) {
+        const EKCalendarPtr calendar = items[*it].reminder->calendar();
         if (!calendar)
             continue;
         const QString listId = calendar->calendarIdentifier();
@@ -206,7 +208,7 @@ QList<ReminderItem> ReminderItem::sortByListOrder(QList<ReminderItem> items)
         anyOrder = anyOrder || lists.last().second->has_value();
     }
     if (!anyOrder)
-        return items;
+        return;
     const auto position = [&lists](const ReminderItem &item) {
         for (auto list = lists.crbegin(); list != lists.crend(); ++list) {
             if (!*list->second)
@@ -217,26 +219,117 @@ QList<ReminderItem> ReminderItem::sortByListOrder(QList<ReminderItem> items)
         }
         return std::numeric_limits<qint64>::max();
     };
-    return sortedByKey(std::move(items), position);
+    sortRangeByKey(items, range, position);
+}
+
+void orderByOrder(const QList<ReminderItem> &items, Range range, NvlSortingOrder order)
+{
+    const auto age = [](const ReminderItem &item) { return momentKey(ageKey(item)); };
+    switch (order) {
+    case NvlSortingOrder::defaultOrder:
+        orderByListOrder(items, range);
+        return;
+    case NvlSortingOrder::newestFirst:
+        sortRangeByKey(items, range, age, std::greater<qint64>());
+        return;
+    case NvlSortingOrder::oldestFirst:
+        sortRangeByKey(items, range, age);
+        return;
+    }
+}
+
+// High (1), medium (5), low (9), then every other priority.
+qint64 priorityGroup(const ReminderItem &item)
+{
+    switch (item.reminder->priority()) {
+    case 1: return 0;
+    case 5: return 1;
+    case 9: return 2;
+    default: return 3;
+    }
+}
+
+void orderByFlagAndPriority(const QList<ReminderItem> &items, Range range, bool byFlagAndPriority,
+                            NvlSortingOrder order)
+{
+    if (!byFlagAndPriority) {
+        orderByOrder(items, range, order);
+        return;
+    }
+    auto [first, last] = range;
+    // The flagged part, which the partition leaves at the back, comes first; then each priority group in turn.
+    const auto firstFlagged =
+        partitionRange(items, range, [](const ReminderItem &item) { return isFlagged(*item.reminder); });
+    const auto unflagged = std::rotate(first, firstFlagged, last);
+    orderByOrder(items, {first, unflagged}, order);
+    sortRangeByKey(items, {unflagged, last}, priorityGroup);
+    for (auto group = unflagged; group != last;) {
+        const qint64 key = priorityGroup(items[*group]);
+        const auto end = std::find_if(group, last, [&](qsizetype i) { return priorityGroup(items[i]) != key; });
+        orderByOrder(items, {group, end}, order);
+        group = end;
+    }
+}
+
+} // namespace
+
+QList<ReminderItem> ReminderItem::sortItems(QList<ReminderItem> items)
+{
+    const UserPreferences &preferences = UserPreferences::shared();
+    const bool dueFirst = preferences.showRemindersWithDueDateOnTop();
+    const bool byFlagAndPriority = preferences.sortRemindersByFlagAndPriority();
+    const NvlSortingOrder order = preferences.reminderSortingOrder();
+    if (items.size() < 2)
+        return items;
+    Order positions = identityOrder(items.size());
+    if (!dueFirst) {
+        orderByFlagAndPriority(items, {positions.begin(), positions.end()}, byFlagAndPriority, order);
+        return inOrder(std::move(items), positions);
+    }
+    // The dated part, which the partition leaves at the back, comes first, by due date alone.
+    const auto firstDue = partitionRange(items, {positions.begin(), positions.end()},
+                                         [](const ReminderItem &i) { return hasDueDate(*i.reminder); });
+    const auto undated = std::rotate(positions.begin(), firstDue, positions.end());
+    sortRangeByKey(items, {positions.begin(), undated}, dueMomentKey);
+    orderByFlagAndPriority(items, {undated, positions.end()}, byFlagAndPriority, order);
+    return inOrder(std::move(items), positions);
+}
+
+QList<ReminderItem> ReminderItem::sortByFlagAndPriority(QList<ReminderItem> items, bool byFlagAndPriority,
+                                                        NvlSortingOrder order)
+{
+    Order positions = identityOrder(items.size());
+    orderByFlagAndPriority(items, {positions.begin(), positions.end()}, byFlagAndPriority, order);
+    return inOrder(std::move(items), positions);
+}
+
+QList<ReminderItem> ReminderItem::sortByOrder(QList<ReminderItem> items, NvlSortingOrder order)
+{
+    Order positions = identityOrder(items.size());
+    orderByOrder(items, {positions.begin(), positions.end()}, order);
+    return inOrder(std::move(items), positions);
+}
+
+QList<ReminderItem> ReminderItem::sortByListOrder(QList<ReminderItem> items)
+{
+    Order positions = identityOrder(items.size());
+    orderByListOrder(items, {positions.begin(), positions.end()});
+    return inOrder(std::move(items), positions);
 }
 
 std::array<QList<ReminderItem>, 4> ReminderItem::groupByPriority(const QList<ReminderItem> &items)
 {
     std::array<QList<ReminderItem>, 4> groups;
-    for (const ReminderItem &item : items) {
-        switch (item.reminder->priority()) {
-        case 1: groups[0].append(item); break;
-        case 5: groups[1].append(item); break;
-        case 9: groups[2].append(item); break;
-        default: groups[3].append(item); break;
-        }
-    }
+    for (const ReminderItem &item : items)
+        groups[size_t(priorityGroup(item))].append(item);
     return groups;
 }
 
 QList<ReminderItem> ReminderItem::sortByDueDate(QList<ReminderItem> items)
 {
-    return sortedByKey(std::move(items), dueMomentKey);
+    Order positions = identityOrder(items.size());
+    sortRangeByKey(items, {positions.begin(), positions.end()}, dueMomentKey);
+    return inOrder(std::move(items), positions);
 }
 
 bool ReminderItem::compareDueDates(const ReminderItem &a, const ReminderItem &b)

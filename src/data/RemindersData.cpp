@@ -51,12 +51,23 @@ bool sameForTheViews(const std::optional<QList<ReminderItem>> &a, const std::opt
     return a && b ? ReminderItem::sameFileState(*a, *b) : a.has_value() == b.has_value();
 }
 
+// The reminders of two sections are compared once, by sameFileState (which holds only for equal items).
+bool sameSection(const CalendarReminderList &a, const CalendarReminderList &b)
+{
+    return a.id == b.id && a.calendar == b.calendar && a.unreadable == b.unreadable
+           && ReminderItem::sameFileState(a.reminders, b.reminders);
+}
+
+bool sameSection(const TagReminderList &a, const TagReminderList &b)
+{
+    return a.tag.id == b.tag.id && ReminderItem::sameFileState(a.reminders, b.reminders);
+}
+
 template <typename Section>
 bool sameForTheViews(const QList<Section> &a, const QList<Section> &b)
 {
-    return a == b && std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const Section &x, const Section &y) {
-               return ReminderItem::sameFileState(x.reminders, y.reminders);
-           });
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const Section &x, const Section &y) { return sameSection(x, y); });
 }
 
 QList<ReminderItem> withoutItems(const QList<ReminderItem> &items, const QSet<QString> &ids)
@@ -112,6 +123,9 @@ void RemindersData::loadStoredChoices()
     } else {
         for (const EKCalendarPtr &calendar : store.calendars())
             m_calendarIdentifiersFilter.append(calendar->calendarIdentifier());
+        // The store holds no list yet (a first start in an empty store): the first lists made are chosen when they
+        // appear, as every list would have been had they been there now.
+        m_choosesAppearingLists = m_calendarIdentifiersFilter.isEmpty();
     }
     for (const QString &name : preferences.storedTagsFilter().value_or(QStringList()))
         m_tagsFilter.append(Tag::fromName(name));
@@ -147,6 +161,12 @@ QList<ReminderListSection> RemindersData::reminderListSections() const
 }
 
 void RemindersData::setCalendarIdentifiersFilter(const QStringList &identifiers)
+{
+    m_choosesAppearingLists = false;   // the user's choice from now on
+    assignCalendarIdentifiersFilter(identifiers);
+}
+
+void RemindersData::assignCalendarIdentifiersFilter(const QStringList &identifiers)
 {
     const bool changed = identifiers != m_calendarIdentifiersFilter;
     m_calendarIdentifiersFilter = identifiers;
@@ -238,8 +258,9 @@ void RemindersData::removeReminderItemLocally(const ReminderItem &item)
 
 void RemindersData::followOwnChanges()
 {
-    // Every reload fetches the searchable reminders again; the program's own saves and removals show in the results
-    // at once, before it: a row there must never stand for a reminder that is gone or act on what it held before.
+    // Every change of the store fetches the searchable reminders again; the program's own saves and removals show in
+    // the results at once, before it: a row there must never stand for a reminder that is gone or act on what it
+    // held before.
     EKEventStore &store = m_service.eventStore();
     connect(&store, &EKEventStore::reminderSaved, this, [this](const EKReminderPtr &saved) {
         if (!m_searchableReminders || !saved)

@@ -127,6 +127,8 @@ private:
     };
 
     void loadStoredChoices();
+    // The reload's own assignment of the list filter, which keeps its following of appearing lists.
+    void assignCalendarIdentifiersFilter(const QStringList &identifiers);
     // The list new reminders were last saved in when it still exists, else the store's default.
     EKCalendarPtr rememberedOrDefaultCalendar() const;
     void followOwnChanges();
@@ -186,6 +188,8 @@ private:
     std::optional<QList<ReminderItem>> m_searchResults;
     std::optional<QList<EKReminderPtr>> m_searchableReminders;
     QStringList m_calendarIdentifiersFilter;
+    // The list filter was made while the store held no list, and nobody chose since: the lists that appear are chosen.
+    bool m_choosesAppearingLists = false;
     QList<Tag> m_tagsFilter;
     EKCalendarPtr m_calendarForSaving;
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -34,7 +35,16 @@ void RemindersData::subscribeToStoreChanges()
     for (const QString &name : {QString::fromLatin1(EKEventStore::changedNotificationName),
                                 QString::fromLatin1(DayChangeNotifier::notificationName), remindersDataShouldUpdate()})
         m_observers.append(center.addObserver(name, this, [this](const Notification &) { m_storeChangeDebounce->start(); }));
-    connect(m_storeChangeDebounce, &QTimer::timeout, this, &RemindersData::update);
+    connect(m_storeChangeDebounce, &QTimer::timeout, this, [this] {
+        // The recent reminders and the search results follow the change at once: they are what the popover shows
+        // while on, and they must not wait for the lists, the sections, the counter and the preview, nor be dropped
+        // with a reload that a newer one overtakes.
+        if (m_showingRecentReminders)
+            reloadRecentReminders();
+        else if (m_showingSearch)
+            fetchSearchableReminders();
+        update();
+    });
 
     const UserPreferences *preferences = &UserPreferences::shared();
     const auto reload = [this] { later([this] { update(); }); };
@@ -119,10 +129,16 @@ void RemindersData::update()
     setAvailableCalendars(calendars);
     if (listsKnown) {
         QStringList kept;
-        for (const QString &identifier : std::as_const(m_calendarIdentifiersFilter))
-            if (identifiers.contains(identifier))
-                kept.append(identifier);
-        setCalendarIdentifiersFilter(kept);
+        if (std::exchange(m_choosesAppearingLists, false)) {
+            // The first lists of a store that had none; any made later is the user's to choose, as usual.
+            for (const EKCalendarPtr &calendar : calendars)
+                kept.append(calendar->calendarIdentifier());
+        } else {
+            for (const QString &identifier : std::as_const(m_calendarIdentifiersFilter))
+                if (identifiers.contains(identifier))
+                    kept.append(identifier);
+        }
+        assignCalendarIdentifiersFilter(kept);
         if (m_calendarForSaving && !identifiers.contains(m_calendarForSaving->calendarIdentifier()))
             setCalendarForSaving(m_service.getDefaultCalendar());
         // Made while the store had no list (the first list added by hand): new reminders get one as soon as there is.
@@ -185,16 +201,7 @@ void RemindersData::reloadMenuBar(quint64 reload)
     reloadMenuBarCount(true, [this, current, finish] {
         if (!current())
             return;
-        refreshMenuBarPreview([this, current, finish] {
-            if (!current())
-                return;
-            if (m_showingRecentReminders)
-                reloadRecentReminders(finish);
-            else if (m_showingSearch)
-                fetchSearchableReminders(finish);   // the results follow every change, as the lists do
-            else
-                finish();
-        });
+        refreshMenuBarPreview(finish);
     });
 }
 

@@ -160,27 +160,31 @@ void RemindersService::getCalendarReminderLists(const QStringList &identifiers,
 {
     const QList<EKCalendarPtr> calendars = keptCalendars(identifiers);
     const EKPredicate predicate = m_store->predicateForIncompleteReminders(std::nullopt, std::nullopt, calendars);
-    fetchReminders(predicate, [this, calendars, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+    // Every open reminder of a list shows in its section: a subtask whose parent the section does not show (a
+    // completed one, one in another list) stands at the top level, so the store need not be asked about parents.
+    fetchReminders(predicate, [calendars, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
+        const ListOrderScope orders;
+        // The store answers list by list: the list is looked up once per run of its reminders.
         QHash<QString, QList<EKReminderPtr>> byList;
-        for (const EKReminderPtr &reminder : reminders)
-            if (const EKCalendarPtr calendar = reminder->calendar())
-                byList[calendar->calendarIdentifier()].append(reminder);
-        QList<ParentLinks> links;
-        QSet<QString> absent;
-        for (const EKCalendarPtr &calendar : calendars) {
-            links.append(ParentLinks(byList.value(calendar->calendarIdentifier())));
-            absent.unite(links.constLast().absentParents());
-        }
-        parentsInStore(absent, [calendars, links, completion](const QSet<QString> &inStore) {
-            const ListOrderScope orders;
-            QList<CalendarReminderList> lists;
-            for (qsizetype i = 0; i < calendars.size(); ++i) {
-                const EKCalendarPtr &calendar = calendars[i];
-                lists.append({calendar->calendarIdentifier(), calendar,
-                              ReminderItem::sortItems(links[i].items(inStore)), calendar->unreadableItems()});
+        const EKCalendar *runOf = nullptr;
+        QList<EKReminderPtr> *run = nullptr;
+        for (const EKReminderPtr &reminder : reminders) {
+            const EKCalendar *calendar = reminder->calendar().get();
+            if (!calendar)
+                continue;
+            if (calendar != runOf) {
+                runOf = calendar;
+                run = &byList[calendar->calendarIdentifier()];
             }
-            completion(lists);
-        });
+            run->append(reminder);
+        }
+        QList<CalendarReminderList> lists;
+        for (const EKCalendarPtr &calendar : calendars) {
+            const QString id = calendar->calendarIdentifier();
+            lists.append({id, calendar, ReminderItem::sortItems(buildReminderItems(byList.value(id))),
+                          calendar->unreadableItems()});
+        }
+        completion(lists);
     });
 }
 
@@ -193,6 +197,7 @@ void RemindersService::getRecentReminders(Completion<QList<ReminderItem>> comple
         if (!bound.isValid())
             bound = past;
         QList<ReminderItem> items;
+        items.reserve(reminders.size());
         for (const EKReminderPtr &reminder : reminders)
             if (reminder->lastModifiedDate().value_or(past) >= bound)
                 items.append(ReminderItem(reminder));
@@ -217,11 +222,12 @@ void RemindersService::getUpcomingReminders(ReminderInterval interval, const std
     const EKPredicate predicate = m_store->predicateForIncompleteReminders(std::nullopt, end, keptCalendars(identifiers));
     fetchReminders(predicate, [interval, completion = std::move(completion)](const QList<EKReminderPtr> &reminders) {
         QList<ReminderItem> items;
+        items.reserve(reminders.size());
         const QDateTime now = Clock::shared().now();
         for (const EKReminderPtr &reminder : reminders)
             if (interval != ReminderInterval::due || isDue(*reminder, now))
                 items.append(ReminderItem(reminder));
-        completion(ReminderItem::sortByDueDate(items));
+        completion(ReminderItem::sortByDueDate(std::move(items)));
     });
 }
 
@@ -301,28 +307,19 @@ bool RemindersService::failed(const char *failurePrefix, const EKReminderPtr &re
 
 void RemindersService::getAllTags(Completion<std::optional<QList<Tag>>> completion)
 {
-    fetch(m_store->predicateForReminders(std::nullopt),
-          [completion = std::move(completion)](const std::optional<QList<EKReminderPtr>> &reminders) {
-        if (!reminders) {
+    // The store names each spelling once: a spelling met before needs no lower-casing again.
+    m_store->fetchTagNames([completion = std::move(completion)](const std::optional<QStringList> &names) {
+        if (!names) {
             completion(std::nullopt);
             return;
         }
-        // A reminder holds one spelling per tag already, so the first reminder that carries a tag names it.
-        // Most reminders repeat a spelling met before: those are passed over without lower-casing them again.
-        QSet<QString> seenNames;
         QSet<QString> seen;
         QList<Tag> tags;
-        for (const EKReminderPtr &reminder : *reminders) {
-            const QStringList names = reminder->tags();
-            for (const QString &name : names) {
-                if (seenNames.contains(name))
-                    continue;
-                seenNames.insert(name);
-                Tag tag = Tag::fromName(name);
-                if (!seen.contains(tag.id)) {
-                    seen.insert(tag.id);
-                    tags.append(std::move(tag));
-                }
+        for (const QString &name : *names) {
+            Tag tag = Tag::fromName(name);
+            if (!seen.contains(tag.id)) {
+                seen.insert(tag.id);
+                tags.append(std::move(tag));
             }
         }
         sortTags(tags);
@@ -385,20 +382,30 @@ ParentLinks::ParentLinks(const QList<EKReminderPtr> &reminders)
     : m_reminders(reminders), m_parentOf(size_t(reminders.size()), noParent)
 {
     const qsizetype count = reminders.size();
+    // Only the parents named are looked for, each at the first reminder with its identifier (-1 until one is met):
+    // most reminders of a list are nobody's parent.
+    std::vector<std::pair<qsizetype, QString>> named;
     QHash<QString, qsizetype> indexOf;
     for (qsizetype i = 0; i < count; ++i) {
         if (std::optional<QString> parent = parentReminderIdentifier(*reminders[i])) {
-            if (indexOf.isEmpty()) {
-                for (qsizetype j = count - 1; j >= 0; --j)   // of a repeated identifier, the first one
-                    indexOf.insert(reminders[j]->calendarItemIdentifier(), j);
-            }
-            if (const auto found = indexOf.constFind(*parent); found != indexOf.cend()) {
-                m_parentOf[size_t(i)] = *found;
-            } else {
-                m_parentOf[size_t(i)] = absentParent;
-                m_absentParentOf.insert(i, *parent);
-                m_absent.insert(*parent);
-            }
+            indexOf.insert(*parent, -1);
+            named.emplace_back(i, *std::move(parent));
+        }
+    }
+    if (named.empty())
+        return;
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto found = indexOf.find(reminders[i]->calendarItemIdentifier());
+        if (found != indexOf.end() && *found < 0)
+            *found = i;
+    }
+    for (const auto &[i, parent] : named) {
+        if (const qsizetype found = indexOf.value(parent); found >= 0) {
+            m_parentOf[size_t(i)] = found;
+        } else {
+            m_parentOf[size_t(i)] = absentParent;
+            m_absentParentOf.insert(i, parent);
+            m_absent.insert(parent);
         }
     }
 }
@@ -426,7 +433,7 @@ QList<ReminderItem> ParentLinks::items(const QSet<QString> &parentsInStore) cons
         QList<ReminderItem> children;
         for (qsizetype c = firstChild[size_t(parent)]; c >= 0; c = nextSibling[size_t(c)])
             children.append(ReminderItem(m_reminders[c], {}, true));
-        return ReminderItem::sortItems(children);
+        return ReminderItem::sortItems(std::move(children));
     };
     QHash<const EKReminder *, qsizetype> indexOfReminder;
     // The subtasks of `parent` in display order, each followed by its own (depth first, without recursion: chains
@@ -458,6 +465,7 @@ QList<ReminderItem> ParentLinks::items(const QSet<QString> &parentsInStore) cons
     };
 
     QList<ReminderItem> items;
+    items.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         if (rootOf[size_t(i)] != i)
             continue;

@@ -51,7 +51,8 @@ public:
     virtual EKCalendarPtr getDefaultCalendar();
     // A store failure gives the empty list.
     virtual void fetchReminders(const EKPredicate &predicate, Completion<QList<EKReminderPtr>> completion);
-    // One section per kept list in store order, also for lists without incomplete reminders.
+    // One section per kept list in store order, also for lists without incomplete reminders. Each holds every
+    // incomplete reminder of its list: a subtask under its parent when the parent is there, else at the top level.
     virtual void getCalendarReminderLists(const QStringList &identifiers,
                                           Completion<QList<CalendarReminderList>> completion);
     // Every reminder changed within the last 90 days, completed ones too, newest change first.
@@ -90,9 +91,9 @@ public:
     // The top-level items in input order, each with its subtasks one level deep. A reminder whose parent is among
     // the reminders goes under the top of its chain of parents, right after its own parent (deeper subtasks come from
     // other programs); a loop of parents (a reminder its own parent too) is top-level at its first reminder in input
-    // order. A reminder whose parent is not among them shows only when no file of the store holds that parent
-    // (another program deleted it): `parentsInStore` names the absent parents that the store does hold, whose
-    // subtasks (a completed parent's, one outside a tag's section, one in another list) are left out with theirs.
+    // order. A reminder whose parent is not among them is top-level, unless `parentsInStore` names that parent: a tag
+    // section passes the absent parents that a file of the store holds, whose subtasks (a completed parent's, one
+    // without the tag, one in another list) it leaves out with theirs.
     static QList<ReminderItem> buildReminderItems(const QList<EKReminderPtr> &reminders,
                                                   const QSet<QString> &parentsInStore = {});
 

@@ -292,6 +292,8 @@ bool ContentView::eventFilter(QObject *watched, QEvent *event)
 void ContentView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (m_rebuildPending)
+        rebuildNow();
     // A store folder that is gone is looked for every second by the store; opening the popover asks at once.
     if (m_data->storeProblem())
         m_data->update();
@@ -350,6 +352,10 @@ void ContentView::scheduleRebuild()
     if (m_rebuildPending)
         return;
     m_rebuildPending = true;
+    // A closed popover is built when it opens, from what is current then: each reload while it is closed (a sync
+    // brings one a second) would build it for nothing, and hold back the tray's counter at the start.
+    if (!isVisible())
+        return;
     QTimer::singleShot(0, this, [this] {
         if (m_rebuildPending)
             rebuildNow();

@@ -217,7 +217,7 @@ void ReminderItemView::setItem(const ReminderItem &item, bool showCalendarTitle)
     // A file rewritten without a new modification date reads as an equal item, but not in the same file state. A
     // subtask whose parent went away is drawn as a top-level row from now on, though its own file is unchanged.
     const bool changed = m_item && (!ReminderItem::sameFileState(*m_item, item) || m_item->isChild != item.isChild);
-    if (m_item && !changed && showCalendarTitle == m_showCalendarTitle) {
+    if (m_item && !changed && showCalendarTitle == m_showCalendarTitle && m_model.showsListOf(item)) {
         m_item = item; // the same reminder, maybe a newer object for it
         m_complete->setItem(item, NamedColors::visibleOnPopover(m_model.listColor));
         return;

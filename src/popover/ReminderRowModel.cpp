@@ -16,7 +16,20 @@ std::optional<NvlSymbol> prioritySymbol(int priority)
     }
 }
 
+QColor listColorOf(const EKCalendar *calendar)
+{
+    return calendar && calendar->color().isValid() ? calendar->color() : EKCalendar::defaultColor();
+}
+
 } // namespace
+
+bool ReminderRowModel::showsListOf(const ReminderItem &item) const
+{
+    if (!item.reminder)
+        return true;
+    const EKCalendar *calendar = item.reminder->calendar().get();
+    return listColor == listColorOf(calendar) && (!listName || !calendar || *listName == calendar->title());
+}
 
 QString ReminderRowModel::accessibleName() const
 {
@@ -41,7 +54,7 @@ ReminderRowModel makeRowModel(const ReminderItem &item, bool showCalendarTitle, 
     row.title = withoutNul(reminder->title());
     row.isFlagged = isFlagged(*reminder);
     row.prioritySymbol = prioritySymbol(reminder->priority());
-    row.listColor = calendar && calendar->color().isValid() ? calendar->color() : EKCalendar::defaultColor();
+    row.listColor = listColorOf(calendar.get());
     row.isCompleted = reminder->isCompleted();
     if (const QString notes = withoutNul(reminder->notes()); settings.showNotes && !notes.isEmpty())
         row.notes = notes;

@@ -52,6 +52,9 @@ struct ReminderRowModel
 
     // What a screen reader says for the row: title, date and list.
     QString accessibleName() const;
+    // Whether the row still draws the list of `item` as the list is now: another program may rewrite a list's colour
+    // or name without touching the reminder's own file.
+    bool showsListOf(const ReminderItem &item) const;
 };
 
 ReminderRowModel makeRowModel(const ReminderItem &item, bool showCalendarTitle, const QDateTime &now,

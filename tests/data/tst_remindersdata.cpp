@@ -13,6 +13,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+Q_DECLARE_METATYPE(std::optional<QStringList>)
+
 namespace {
 
 // At 12:00 on 10 March 2026 in Berlin.
@@ -56,7 +58,21 @@ public:
         ++upcomingFetches[interval];
         RemindersService::getUpcomingReminders(interval, identifiers, std::move(completion));
     }
+    // While held, the answers for the list sections wait (a reload that takes long).
+    void getCalendarReminderLists(const QStringList &identifiers,
+                                  Completion<QList<CalendarReminderList>> completion) override
+    {
+        if (!holdLists) {
+            RemindersService::getCalendarReminderLists(identifiers, std::move(completion));
+            return;
+        }
+        heldLists.append([this, identifiers, completion] {
+            RemindersService::getCalendarReminderLists(identifiers, completion);
+        });
+    }
     QHash<ReminderInterval, int> upcomingFetches;
+    bool holdLists = false;
+    QList<std::function<void()>> heldLists;
 };
 
 } // namespace
@@ -161,6 +177,41 @@ private Q_SLOTS:
         QCOMPARE(UserPreferences::shared().storedCalendarIdentifierForSaving(), expected);
     }
 
+    // A first start in a store without lists stores no choice of lists: the first list made, and what is typed into
+    // it, shows as soon as it appears. A filter the user emptied stays empty, and a list made after the first ones is
+    // the user's to choose, as usual.
+    void shouldChooseTheFirstListsOfAStoreThatHadNone_data()
+    {
+        QTest::addColumn<std::optional<QStringList>>("stored");
+        QTest::addColumn<QStringList>("first");
+        QTest::newRow("nothing stored") << std::optional<QStringList>() << QStringList{u"groceries"_qs};
+        QTest::newRow("emptied by the user") << std::optional(QStringList()) << QStringList();
+    }
+    void shouldChooseTheFirstListsOfAStoreThatHadNone()
+    {
+        QFETCH(std::optional<QStringList>, stored);
+        QFETCH(QStringList, first);
+        for (const QString &list : {u"home"_qs, u"work"_qs})
+            QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
+        if (stored)
+            UserPreferences::shared().storeCalendarIdentifiersFilter(*stored);
+        make();
+        QVERIFY(m_data->calendarIdentifiersFilter().isEmpty());
+
+        m_store->addList(u"groceries"_qs, "Groceries");
+        m_store->add(u"groceries"_qs, "bread");
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->availableCalendars().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->calendarIdentifiersFilter(), first, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(topLevel(*m_data), first.isEmpty() ? QStringList() : QStringList{u"groceries: bread"_qs},
+                                  5000);
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifiersFilter(), first);
+
+        m_store->addList(u"books"_qs, "Books");
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->availableCalendars().size(), 2, 5000);
+        QVERIFY(waitForReload([] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        QCOMPARE(m_data->calendarIdentifiersFilter(), first);
+    }
+
     void shouldReloadAfterAChangeOnDisk()
     {
         make();
@@ -205,6 +256,32 @@ private Q_SLOTS:
         QVERIFY(reloads.wait(5000));
         settle();
         QCOMPARE(reloads.count(), 1);
+    }
+
+    // A sync that writes for a long time (here a file every 45 ms) shows while it writes, not only once it stops: a
+    // steady stream of changes must not hold every reload back.
+    void shouldFollowAStreamOfWritesWhileItLasts()
+    {
+        make();
+        int written = 0;
+        QTimer writer;
+        writer.setInterval(45);
+        connect(&writer, &QTimer::timeout, this, [this, &written, &writer] {
+            m_store->add(u"work"_qs, "synced" + QByteArray::number(written++));
+            if (written == 300)
+                writer.stop();
+        });
+        const auto shown = [this] {
+            return int(ids(m_data->filteredCalendarReminderLists().last().reminders).filter(u"synced"_qs).size());
+        };
+        writer.start();
+        QTRY_VERIFY_WITH_TIMEOUT(shown() > 0, 20000);
+        QVERIFY2(writer.isActive(), "nothing showed until the writes stopped");
+        const int first = shown();
+        QTRY_VERIFY_WITH_TIMEOUT(shown() > first, 20000);
+        QVERIFY2(writer.isActive(), "nothing more showed until the writes stopped");
+        writer.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), written, 5000);
     }
 
     void shouldReloadAtOnceWhenTheListFilterChanges()
@@ -510,6 +587,41 @@ private Q_SLOTS:
         QCOMPARE(m_data->searchResults()->first().reminder->notes(), u"kept for later"_qs);
         QCOMPARE(m_data->searchText(), u"l"_qs);
         QVERIFY(m_data->showingSearch());
+    }
+
+    // The recent reminders and the search results are what the popover shows while they are on: they follow a change
+    // of the store without waiting for the reload of the lists, the sections, the counter and the preview.
+    void shouldFollowTheStoreInSearchAndRecentBeforeTheListsReload_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::newRow("search") << true;
+        QTest::newRow("recent") << false;
+    }
+    void shouldFollowTheStoreInSearchAndRecentBeforeTheListsReload()
+    {
+        QFETCH(bool, search);
+        make();
+        if (search) {
+            m_data->setShowingSearch(true);
+            QTRY_VERIFY_WITH_TIMEOUT(m_data->searchableReminders().has_value(), 5000);
+            m_data->setSearchText(u"lamp"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(m_data->searchResults().has_value(), 5000);
+        } else {
+            m_data->setShowingRecentReminders(true);
+            QTRY_VERIFY_WITH_TIMEOUT(m_data->recentReminders().has_value(), 5000);
+        }
+        m_service->holdLists = true;
+        m_store->add(u"work"_qs, "lamp", "LAST-MODIFIED:20260310T105900Z");
+        const auto shown = [this, search] {
+            const std::optional<QList<ReminderItem>> &items = search ? m_data->searchResults() : m_data->recentReminders();
+            return items && !items->isEmpty() && items->first().id == u"lamp";
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
+        QVERIFY(!m_service->heldLists.isEmpty());   // the lists' reload is still under way
+        m_service->holdLists = false;
+        for (const auto &release : std::exchange(m_service->heldLists, {}))
+            release();
+        QVERIFY(waitForReload([] {}));
     }
 
     void shouldSwitchBetweenRecentAndSearch()

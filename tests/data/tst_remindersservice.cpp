@@ -129,8 +129,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("filter");
         QTest::addColumn<QStringList>("sections");
         QTest::addColumn<QStringList>("workTree");
-        // A completed parent is not shown, nor is its subtask (q1); a subtask whose parent no file holds is.
-        const QStringList workTree{u"orphan"_qs, u"p(p1)"_qs, u"r(r1)"_qs};
+        // Every open reminder shows: a subtask of a completed parent (q1) and one whose parent no file holds at the
+        // top level.
+        const QStringList workTree{u"orphan"_qs, u"p(p1)"_qs, u"q1"_qs, u"r(r1)"_qs};
         QTest::newRow("store order, deleted list ignored")
             << QStringList{u"work"_qs, u"spare"_qs, u"gone"_qs, u"home"_qs}
             << QStringList{u"home"_qs, u"spare"_qs, u"work"_qs} << workTree;
@@ -144,6 +145,8 @@ private Q_SLOTS:
         QFETCH(QStringList, filter);
         QFETCH(QStringList, sections);
         QFETCH(QStringList, workTree);
+        // Another program moved a subtask of p to another list.
+        m_store->add(u"home"_qs, "moved", "RELATED-TO:p");
         const auto lists = awaitAnswer<QList<CalendarReminderList>>(
             [&](auto done) { m_service->getCalendarReminderLists(filter, done); });
         QCOMPARE(sectionIds(lists), sections);
@@ -151,6 +154,8 @@ private Q_SLOTS:
             QCOMPARE(list.calendar->calendarIdentifier(), list.id);
             if (list.id == u"work")
                 QCOMPARE(tree(list.reminders), workTree);
+            if (list.id == u"home")
+                QVERIFY2(tree(list.reminders).contains(u"moved"_qs), qPrintable(tree(list.reminders).join(u',')));
             if (list.id == u"spare")
                 QVERIFY(list.reminders.isEmpty());
         }

@@ -426,6 +426,29 @@ private Q_SLOTS:
         QVERIFY2(headingInk > 50 && circleInk > 50, qPrintable(u"heading %1, circle %2"_qs.arg(headingInk).arg(circleInk)));
     }
 
+    // Another program recolours a list (a sync of the lists' names and colours): the rows shown take the new colour in
+    // their circles and priority marks, as the heading does, though their own files did not change.
+    void shouldRecolourTheRowsWithTheirList()
+    {
+        const auto redPixels = [](QWidget *widget) {
+            const QImage image = widget->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() < 70 && c.blue() < 70)
+                        ++count;
+            return count;
+        };
+        ReminderItemView *report = row(u"report"_qs);   // priority high, so its mark is drawn in the list's colour
+        QCOMPARE(redPixels(report), 0);
+        QFile file(m_store->root() + u"/work/color"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("#FF0000") > 0);
+        file.close();
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(row(u"report"_qs)->completeButton()) > 10, 5000);
+        QCOMPARE(row(u"report"_qs), report);   // the same row, drawn anew
+        QVERIFY(redPixels(report) > redPixels(report->completeButton()) + 10);   // the priority mark too
+    }
+
     // Until the desktop gives the popover the keyboard (its window just mapped, not yet painted), keys go to the
     // window of ours under the pointer: the tray icon's. An Escape pressed then closes the popover all the same.
     void shouldTakeKeysForThePopoverBeforeItHasTheKeyboard()

@@ -114,6 +114,33 @@ private Q_SLOTS:
         QCOMPARE(rowOf(record(u"Plain"_qs)).accessibleName(), u"Plain"_qs);
     }
 
+    // A list recoloured or renamed by another program leaves the reminder's file as it was: the row tells it is drawn
+    // with the list as it was, so that it is drawn anew.
+    void shouldTellWhenTheListLooksOtherwiseNow_data()
+    {
+        QTest::addColumn<bool>("showCalendarTitle");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("unchanged") << true << u"Work"_qs << QColor(Qt::darkGreen) << true;
+        QTest::newRow("recoloured") << false << u"Work"_qs << QColor(Qt::red) << false;
+        QTest::newRow("renamed, name shown") << true << u"Office"_qs << QColor(Qt::darkGreen) << false;
+        QTest::newRow("renamed, name not shown") << false << u"Office"_qs << QColor(Qt::darkGreen) << true;
+    }
+    void shouldTellWhenTheListLooksOtherwiseNow()
+    {
+        QFETCH(bool, showCalendarTitle);
+        QFETCH(QString, title);
+        QFETCH(QColor, color);
+        QFETCH(bool, same);
+        auto list = std::make_shared<EKCalendar>(u"work"_qs, std::weak_ptr<nvl::calendarstore::VdirIndex>());
+        list->update(u"Work"_qs, QColor(Qt::darkGreen), std::nullopt);
+        const ReminderItem item(makeReminder(record(u"Plain"_qs), list));
+        const ReminderRowModel row = makeRowModel(item, showCalendarTitle, now, {});
+        list->update(title, color, std::nullopt);
+        QCOMPARE(row.showsListOf(item), same);
+    }
+
     void shouldShowNotesTagsAndRepeat()
     {
         auto r = record(u"Water"_qs);

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <dirent.h>
@@ -89,8 +90,8 @@ EKEventStore::EKEventStore(QString rootPath, QObject *parent)
     m_pool->setMaxThreadCount(1);   // one fetch at a time: answers come in call order
     m_changeTimer = new QTimer(this);
     m_changeTimer->setSingleShot(true);
-    m_changeTimer->setInterval(30);   // a burst of file events becomes one notification
     connect(m_changeTimer, &QTimer::timeout, this, [this] {
+        m_lastChangePosted.start();
         NotificationCenter::defaultCenter().post(QString::fromLatin1(changedNotificationName), this);
         Q_EMIT storeChanged();
     });
@@ -147,8 +148,13 @@ void EKEventStore::followRoot()
 
 void EKEventStore::scheduleChanged()
 {
-    if (!m_changeTimer->isActive())
-        m_changeTimer->start();
+    // A burst of file events becomes one notification, a moment after its first event. While changes keep coming (a
+    // sync writing for minutes) one follows each second, no more often: a listener that waits for a pause in the
+    // notifications then still hears of the changes as they go on.
+    if (m_changeTimer->isActive())
+        return;
+    const qint64 sinceLast = m_lastChangePosted.isValid() ? m_lastChangePosted.elapsed() : changeSpacingMs;
+    m_changeTimer->start(int(std::max(changeGatherMs, changeSpacingMs - sinceLast)));
 }
 
 EKAuthorizationStatus EKEventStore::accessStatus(QString *error) const
@@ -377,17 +383,17 @@ void EKEventStore::fetchReminders(const EKPredicate &predicate,
     });
 }
 
-void EKEventStore::fetchExistingIdentifiers(const QSet<QString> &identifiers,
-                                            std::function<void(std::optional<QSet<QString>>)> completion)
+template <typename T>
+void EKEventStore::readIndex(std::function<T(VdirIndex &)> read, std::function<void(std::optional<T>)> completion)
 {
     const auto index = m_index;
     const QPointer<EKEventStore> self(this);
     const QString root = m_root;
-    m_pool->start([index, identifiers, self, completion, root] {
+    m_pool->start([index, read = std::move(read), self, completion = std::move(completion), root] {
         const SystemTimeZone::EnvironmentUse environment;   // files read again are parsed, which converts local times
-        std::optional<QSet<QString>> found;
+        std::optional<T> found;
         if (statusOf(root, nullptr) == EKAuthorizationStatus::FullAccess)
-            found = index->heldIdentifiers(identifiers);
+            found = read(*index);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, completion, found = std::move(found), index] {
@@ -399,6 +405,31 @@ void EKEventStore::fetchExistingIdentifiers(const QSet<QString> &identifiers,
             },
             Qt::QueuedConnection);
     });
+}
+
+void EKEventStore::fetchExistingIdentifiers(const QSet<QString> &identifiers,
+                                            std::function<void(std::optional<QSet<QString>>)> completion)
+{
+    readIndex<QSet<QString>>([identifiers](VdirIndex &index) { return index.heldIdentifiers(identifiers); },
+                             std::move(completion));
+}
+
+void EKEventStore::fetchTagNames(std::function<void(std::optional<QStringList>)> completion)
+{
+    readIndex<QStringList>(
+        [](VdirIndex &index) {
+            QStringList names;
+            QSet<QString> seen;
+            for (const EntrySnapshot &list : index.entries(std::nullopt))
+                for (const Entry &e : *list)
+                    for (const QString &name : e.record->tags)
+                        if (!seen.contains(name)) {
+                            seen.insert(name);
+                            names.append(name);
+                        }
+            return names;
+        },
+        std::move(completion));
 }
 
 std::optional<QList<EKReminderPtr>> EKEventStore::remindersBelow(const QString &identifier)

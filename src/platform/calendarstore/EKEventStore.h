@@ -5,6 +5,7 @@
 #include "FolderProblem.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -41,6 +42,9 @@ class EKEventStore : public QObject
     Q_OBJECT
 public:
     static constexpr const char *changedNotificationName = "EKEventStoreChangedNotification";
+    // The change notification comes this long after the first change of a burst, and at most once in each spacing.
+    static constexpr qint64 changeGatherMs = 30;
+    static constexpr qint64 changeSpacingMs = 1000;
 
     // The store at defaultRootPath().
     explicit EKEventStore(QObject *parent = nullptr);
@@ -87,6 +91,11 @@ public:
     // not, level by level from the top. Taken from the records the store holds, with the files that changed read
     // first; at once, on the calling (main) thread. Nothing without access.
     std::optional<QList<EKReminderPtr>> remindersBelow(const QString &identifier);
+
+    // Every tag name on a reminder of the store, completed ones too: each spelling once, in the order a fetch of all
+    // reminders meets them. Answers like a fetch, without making a reminder object for each file; nothing without
+    // access.
+    void fetchTagNames(std::function<void(std::optional<QStringList>)> completion);
 
     // A reminder's file as it is now: what acting on the reminder starts from (another program may have changed or
     // deleted the file since the reminder was read).
@@ -157,6 +166,11 @@ private:
     bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,
                             QString *copyPath, nvl::calendarstore::FileIdentity *copyIdentity, QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);
+    // Runs `read` on the fetch thread and hands its result to `completion` on the main thread, in call order with the
+    // fetches; nothing without access.
+    template <typename T>
+    void readIndex(std::function<T(nvl::calendarstore::VdirIndex &)> read,
+                   std::function<void(std::optional<T>)> completion);
     void watch();
     void followRoot();
     void scheduleChanged();
@@ -169,6 +183,7 @@ private:
     QThreadPool *m_pool = nullptr;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_changeTimer = nullptr;
+    QElapsedTimer m_lastChangePosted;
     // Nothing tells when a missing or unreadable root comes back (inotify watches what is there): it is looked at
     // every second until it does.
     QTimer *m_rootPoll = nullptr;
