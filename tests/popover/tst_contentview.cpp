@@ -446,7 +446,8 @@ private Q_SLOTS:
         file.close();
         QTRY_VERIFY_WITH_TIMEOUT(redPixels(row(u"report"_qs)->completeButton()) > 10, 5000);
         QCOMPARE(row(u"report"_qs), report);   // the same row, drawn anew
-        QVERIFY(redPixels(report) > redPixels(report->completeButton()) + 10);   // the priority mark too
+        // The priority mark too, once its new label is shown (a label added to a shown row appears on the next turn).
+        QTRY_VERIFY(redPixels(report) > redPixels(report->completeButton()) + 10);
     }
 
     // Until the desktop gives the popover the keyboard (its window just mapped, not yet painted), keys go to the

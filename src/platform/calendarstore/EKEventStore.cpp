@@ -146,11 +146,17 @@ void EKEventStore::followRoot()
         m_rootPoll->start();
 }
 
-void EKEventStore::scheduleChanged()
+void EKEventStore::scheduleChanged(bool ownChange)
 {
     // A burst of file events becomes one notification, a moment after its first event. While changes keep coming (a
     // sync writing for minutes) one follows each second, no more often: a listener that waits for a pause in the
-    // notifications then still hears of the changes as they go on.
+    // notifications then still hears of the changes as they go on. The program's own change is not held back by the
+    // spacing: the user who just made it waits for it.
+    if (ownChange) {
+        if (!m_changeTimer->isActive() || m_changeTimer->remainingTime() > changeGatherMs)
+            m_changeTimer->start(int(changeGatherMs));
+        return;
+    }
     if (m_changeTimer->isActive())
         return;
     const qint64 sinceLast = m_lastChangePosted.isValid() ? m_lastChangePosted.elapsed() : changeSpacingMs;
@@ -607,7 +613,7 @@ bool EKEventStore::removeReminders(const QList<EKReminderPtr> &reminders, QStrin
         if (!fileops::removeFile(file.path, &text))
             return fail(reminders[i]);
         m_index->noteRemoved(reminder.readCalendarIdentifier(), reminder.fileName());
-        scheduleChanged();
+        scheduleChanged(true);
         Q_EMIT reminderRemoved(reminder.readRecord().uid);
     }
     return true;

@@ -42,7 +42,8 @@ class EKEventStore : public QObject
     Q_OBJECT
 public:
     static constexpr const char *changedNotificationName = "EKEventStoreChangedNotification";
-    // The change notification comes this long after the first change of a burst, and at most once in each spacing.
+    // The change notification comes this long after the first change of a burst; while other programs keep changing
+    // files, at most once in each spacing. The program's own saves and removals are told after the gathering time.
     static constexpr qint64 changeGatherMs = 30;
     static constexpr qint64 changeSpacingMs = 1000;
 
@@ -173,7 +174,8 @@ private:
                    std::function<void(std::optional<T>)> completion);
     void watch();
     void followRoot();
-    void scheduleChanged();
+    // `ownChange`: a save or removal of this store, which the user waits to see.
+    void scheduleChanged(bool ownChange = false);
 
     QString m_root;
     mutable bool m_rootSeen = false;   // the root was there at some time since the store was made

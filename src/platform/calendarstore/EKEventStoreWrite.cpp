@@ -322,7 +322,7 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
     reminder->load(shared, calendar, listId, name, identity);
     reminder->setStore(this);
     m_index->noteWritten(listId, name, shared, identity);
-    scheduleChanged();
+    scheduleChanged(true);
     Q_EMIT reminderSaved(reminder);
     return true;
 }

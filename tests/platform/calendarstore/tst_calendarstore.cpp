@@ -7,6 +7,7 @@
 #include "platform/foundation/LocalZone.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <sys/stat.h>
@@ -615,6 +616,29 @@ private Q_SLOTS:
         QCOMPARE(fetchAll(store).size(), 1);
         QDir().mkpath(list(QStringLiteral("new")));
         QTRY_VERIFY(store.calendarWithIdentifier(QStringLiteral("new")) != nullptr);
+    }
+
+    // Other programs' changes are told at most once a second while they go on; a save of the program's own right after
+    // a notification is told at once, not a second later.
+    void shouldTellOwnChangesWithoutWaitingForTheSpacing()
+    {
+        QVERIFY(QDir().mkpath(list(QStringLiteral("a"))));
+        EKEventStore store(root());
+        QVERIFY(store.calendarWithIdentifier(QStringLiteral("a")));
+        QSignalSpy spy(&store, &EKEventStore::storeChanged);
+        const auto save = [&store](const QString &title) {
+            auto r = EKReminder::reminderWithEventStore(&store);
+            r->setTitle(title);
+            r->setCalendar(store.calendarWithIdentifier(QStringLiteral("a")));
+            return store.saveReminder(r, true, nullptr);
+        };
+        QVERIFY(save(QStringLiteral("first")));
+        QTRY_COMPARE(spy.count(), 1);
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        QVERIFY(save(QStringLiteral("second")));
+        QTRY_COMPARE(spy.count(), 2);
+        QVERIFY2(sinceFirst.elapsed() < EKEventStore::changeSpacingMs / 2, qPrintable(QString::number(sinceFirst.elapsed())));
     }
 
 private:
