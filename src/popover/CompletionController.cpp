@@ -166,16 +166,24 @@ bool CompletionController::complete(State &state)
     }
     state.filled = true;
     // Every open reminder below it, not only those the row shows (a tag's section shows those with its tag, the
-    // upcoming section and search none): none is left open under a completed parent.
+    // upcoming section and search none): none is left open under a completed parent. One that cannot be saved does
+    // not stop the others; the first is reported, the rest share its cause as a rule.
+    std::optional<SubtaskFailure> failure;
     for (const EKReminderPtr &subtask : m_service.remindersBelow(*reminder).value_or(QList<EKReminderPtr>())) {
         if (subtask->isCompleted())
             continue;
         subtask->setCompleted(true);
-        if (save(subtask, nullptr))
+        QString subtaskError;
+        if (save(subtask, &subtaskError)) {
             state.subtasksCompleted << subtask;
-        else
+        } else {
             subtask->setCompleted(false);
+            if (!failure)
+                failure = SubtaskFailure{subtask, subtaskError};
+        }
     }
+    if (failure)
+        failSubtask(*failure);
     return true;
 }
 
@@ -220,6 +228,14 @@ void CompletionController::fail(const QString &id, const ReminderItem &item, con
     }
     Q_EMIT stateChanged(id);
     Q_EMIT saveFailed(id, item.reminder->title(), error);
+    if (m_hooks.requestReload)
+        m_hooks.requestReload();
+}
+
+void CompletionController::failSubtask(const SubtaskFailure &failure)
+{
+    // The reminder itself keeps its new state; the subtask stays as its file holds it, which the reload shows.
+    Q_EMIT saveFailed(ReminderItem(failure.subtask, {}, true).rowKey(), failure.subtask->title(), failure.error);
     if (m_hooks.requestReload)
         m_hooks.requestReload();
 }

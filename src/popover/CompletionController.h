@@ -19,7 +19,8 @@ class WallClockTimer;
 // in any list, whether the row shows them or not), or reopens a completed one (alone). With the animation setting
 // on, completing waits a short delay during which a second click undoes it; otherwise it is written at once and the
 // row leaves the lists before the store's reload. A save that fails leaves the reminder as it was: nothing of it or
-// its subtasks looks done, the failure is reported and a reload is asked for. Each write starts from the reminder's
+// its subtasks looks done, the failure is reported and a reload is asked for. A subtask that cannot be saved is left
+// as it was while the others go on; that too is reported and reloaded. Each write starts from the reminder's
 // file as it is then, read once.
 //
 // A circle that rows leaving above it moved under a pointer that stayed put takes no click for a moment: that click
@@ -91,6 +92,13 @@ private:
     bool reopenInItsFile(const ReminderItem &item);
     bool save(const EKReminderPtr &reminder, QString *error);
     void fail(const QString &id, const ReminderItem &item, const QString &error);
+    struct SubtaskFailure
+    {
+        EKReminderPtr subtask;
+        QString error;
+    };
+    // A subtask that could not be completed with its parent: reported, and a reload asked for.
+    void failSubtask(const SubtaskFailure &failure);
     void stopTimer(State &state);
 
     RemindersService &m_service;

@@ -250,15 +250,22 @@ private Q_SLOTS:
         QCOMPARE(m_reloads, 1);
     }
 
+    // A subtask that cannot be saved does not stop the others, and is not left unsaid: the user is told it stayed
+    // open and the lists are reloaded to show it.
     void shouldGoOnWithTheOtherSubtasksWhenOneFails()
     {
         m_animation = false;
         m_service->failing = {u"c1"_qs};
+        QSignalSpy failed(m_controller.get(), &CompletionController::saveFailed);
         const ReminderItem parent = item(u"parent"_qs);
         m_controller->toggle(parent);
         QCOMPARE(m_service->saved, (QStringList{u"parent"_qs, u"c3"_qs}));
         QVERIFY(!fileOf(u"c1"_qs).contains("STATUS:COMPLETED"));
         QVERIFY(fileOf(u"c3"_qs).contains("STATUS:COMPLETED"));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(1).toString(), u"c1"_qs);
+        QCOMPARE(failed.first().at(2).toString(), u"disk full"_qs);
+        QCOMPARE(m_reloads, 1);
     }
 
     void shouldStayCompletedWhenReopeningFails()
