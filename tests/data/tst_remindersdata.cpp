@@ -616,8 +616,9 @@ private Q_SLOTS:
             const std::optional<QList<ReminderItem>> &items = search ? m_data->searchResults() : m_data->recentReminders();
             return items && !items->isEmpty() && items->first().id == u"lamp";
         };
-        QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
-        QVERIFY(!m_service->heldLists.isEmpty());   // the lists' reload is still under way
+        // The change shows while the lists' reload is still under way; which of the two starts first is the
+        // scheduler's choice (the tags are fetched before the lists are asked for).
+        QTRY_VERIFY_WITH_TIMEOUT(shown() && !m_service->heldLists.isEmpty(), 5000);
         m_service->holdLists = false;
         for (const auto &release : std::exchange(m_service->heldLists, {}))
             release();
