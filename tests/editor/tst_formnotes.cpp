@@ -9,6 +9,30 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 
+namespace {
+
+// Where index `at` of the notes stands in the field's document. At the mark between two pieces the index is both the
+// end of one piece and the start of the next; `later` takes the start of the next.
+int documentPosition(const QTextDocument *document, qsizetype at, bool later = false)
+{
+    qsizetype start = 0; // the notes' index of the block's first character
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qsizetype end = start + block.length() - 1;
+        const bool markAfter = HighlightingTextField::goesOn(block.next());
+        if (at < end || (at == end && !(later && markAfter)))
+            return block.position() + int(at - start);
+        start = end + (markAfter ? 0 : 1);
+    }
+    return document->characterCount() - 1;
+}
+
+QByteArray descriptionLine(const QString &notes)
+{
+    return "DESCRIPTION:" + QString(notes).replace(u'\n', u"\\n"_qs).toUtf8() + "\r\n";
+}
+
+} // namespace
+
 class FormNotesTest : public QObject, private EditorFormFixture
 {
     Q_OBJECT
@@ -22,8 +46,7 @@ private Q_SLOTS:
     {
         const QString notes = u"call the bank about the mortgage "_qs.repeated(200) + u'\n' + QString(5000, u'w')
                               + u"\nno\u00a0break\n"_qs + u"item\n"_qs.repeated(1000) + u"end"_qs;
-        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
-                          vtodo("stored", "DESCRIPTION:" + QString(notes).replace(u'\n', u"\\n"_qs).toUtf8() + "\r\n"));
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, vtodo("stored", descriptionLine(notes)));
         ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
         showActive(form);
         HighlightingTextField *field = form.notesField();
@@ -103,8 +126,7 @@ private Q_SLOTS:
         for (const QString &word : {u"alpha"_qs, u"bravo"_qs, u"charlie"_qs, u"delta"_qs})
             notes += u"%1 pays https://bank.example.com/loan by friday "_qs.arg(word).repeated(100) + u'\n';
         notes += u"item\n"_qs.repeated(500) + u"last line"_qs;
-        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
-                          vtodo("stored", "DESCRIPTION:" + QString(notes).replace(u'\n', u"\\n"_qs).toUtf8() + "\r\n"));
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, vtodo("stored", descriptionLine(notes)));
         ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
         showActive(form);
         HighlightingTextField *field = form.notesField();
@@ -194,6 +216,87 @@ private Q_SLOTS:
         QCOMPARE(m_service->saves, 1);
         EKEventStore reread(m_root);
         QCOMPARE(fetchAll(reread).at(0)->notes(), field->text());
+    }
+
+    // A selection that starts where a block starts and ends in a later block joins the two: the block left keeps the
+    // kind of break before it (a mark between pieces stays nothing, a line break stays a line break), and the
+    // working copy gets the same edit.
+    void shouldShowAndSaveWhatWasTypedOverPiecesJoined_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<qsizetype>("lineBreakAt"); // Shift-Return there first, unless negative
+        QTest::addColumn<qsizetype>("from");        // the start of a block
+        QTest::addColumn<QString>("to");            // the selection ends before this text, or at the end if empty
+        QTest::addColumn<QString>("edit");          // a key typed, "Delete" or "paste"
+
+        const QString words = u"word "_qs.repeated(600) + u"\nlast line"_qs;
+        QTest::newRow("second piece to the end, typed") << words << qsizetype(2500) << qsizetype(2000) << QString()
+                                                        << u"x"_qs;
+        QTest::newRow("second piece to the end, Delete") << words << qsizetype(2500) << qsizetype(2000) << QString()
+                                                         << u"Delete"_qs;
+        QTest::newRow("second piece into the next line, typed")
+            << words << qsizetype(2500) << qsizetype(2000) << u"st line"_qs << u"x"_qs;
+        QTest::newRow("second piece into the next line, pasted")
+            << words << qsizetype(2500) << qsizetype(2000) << u"st line"_qs << u"paste"_qs;
+        QTest::newRow("a line into the piece going on with it")
+            << u"intro "_qs.repeated(300) + u'\n' + u"word "_qs.repeated(500) + u"more "_qs.repeated(100)
+            << qsizetype(-1) << qsizetype(1801) << u"ore more"_qs << u"x"_qs;
+    }
+
+    void shouldShowAndSaveWhatWasTypedOverPiecesJoined()
+    {
+        QFETCH(QString, notes);
+        QFETCH(qsizetype, lineBreakAt);
+        QFETCH(qsizetype, from);
+        QFETCH(QString, to);
+        QFETCH(QString, edit);
+        writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, vtodo("stored", descriptionLine(notes)));
+        ReminderEditView form(ReminderEditModel::Mode::edit(stored(), false), services());
+        showActive(form);
+        HighlightingTextField *field = form.notesField();
+        QTextDocument *document = field->document();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QString expected = notes;
+
+        if (lineBreakAt >= 0) {
+            QTextCursor cursor(document);
+            cursor.setPosition(documentPosition(document, lineBreakAt));
+            field->setTextCursor(cursor);
+            QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+            expected.insert(lineBreakAt, u'\n');
+            QCOMPARE(field->text(), expected);
+        }
+        QTextCursor cursor(document);
+        cursor.setPosition(documentPosition(document, from, true));
+        QVERIFY(cursor.atBlockStart());
+        field->setTextCursor(cursor);
+        qsizetype end = expected.size();
+        if (to.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        } else {
+            end = expected.indexOf(to, from);
+            cursor.setPosition(documentPosition(document, end), QTextCursor::KeepAnchor);
+            field->setTextCursor(cursor);
+        }
+        if (edit == u"Delete"_qs) {
+            QTest::keyClick(field, Qt::Key_Delete);
+            expected.remove(from, end - from);
+        } else if (edit == u"paste"_qs) {
+            QApplication::clipboard()->setText(u"pasted"_qs);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            expected.replace(from, end - from, u"pasted"_qs);
+        } else {
+            QTest::keyClicks(field, edit);
+            expected.replace(from, end - from, edit);
+        }
+
+        QCOMPARE(field->text(), expected);
+        QCOMPARE(form.model().reminder().notes(), expected);
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+        QCOMPARE(m_service->saves, 1);
+        EKEventStore reread(m_root);
+        QCOMPARE(fetchAll(reread).at(0)->notes(), expected);
     }
 };
 
