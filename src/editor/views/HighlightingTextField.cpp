@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -47,11 +48,6 @@ namespace {
 // Marks a block that goes on with the paragraph of the block before it.
 constexpr int goesOnProperty = QTextFormat::UserProperty + 1;
 
-bool goesOn(const QTextBlock &block)
-{
-    return block.isValid() && block.blockFormat().boolProperty(goesOnProperty);
-}
-
 QTextBlockFormat pieceFormat(QTextBlockFormat format, bool goesOnBefore)
 {
     if (goesOnBefore)
@@ -62,6 +58,11 @@ QTextBlockFormat pieceFormat(QTextBlockFormat format, bool goesOnBefore)
 }
 
 } // namespace
+
+bool HighlightingTextField::goesOn(const QTextBlock &block)
+{
+    return block.isValid() && block.blockFormat().boolProperty(goesOnProperty);
+}
 
 HighlightingTextField::HighlightingTextField(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -97,6 +98,7 @@ void HighlightingTextField::setHoldsLongText(bool holds)
 {
     m_holdsLongText = holds;
     m_textLength = holds ? text().size() : 0;
+    recountMarks();
 }
 
 void HighlightingTextField::setMaximumLines(int lines)
@@ -241,10 +243,12 @@ void HighlightingTextField::replaceText(const QString &text)
     else
         setPlainText(text);
     m_settingText = false;
-    if (m_holdsLongText)
+    if (m_holdsLongText) {
+        recountMarks();
         m_textLength = placeInText(0).textLength;
-    else
+    } else {
         m_lastText = this->text();
+    }
     const int length = document()->characterCount() - 1;
     const int position = qMin(oldPosition, length);
     const int anchor = qMin(oldAnchor, length);
@@ -286,6 +290,8 @@ void HighlightingTextField::handleContentsChange(int position, int removed, int 
     if (m_settingText)
         return;
     if (m_holdsLongText) {
+        keepBreakBefore(position);
+        recountMarks();
         reportReplacement(position, added);
         return;
     }
@@ -304,25 +310,46 @@ void HighlightingTextField::handleContentsChange(int position, int removed, int 
 
 HighlightingTextField::TextPlace HighlightingTextField::placeInText(int position) const
 {
-    // Each block that goes on with the one before makes its separator count for nothing.
-    qsizetype before = 0;
-    qsizetype marks = 0;
-    if (m_hasPieces) {
-        for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next()) {
-            if (goesOn(block)) {
-                ++marks;
-                before += block.position() <= position;
-            }
-        }
+    // Each mark counts for nothing.
+    const qsizetype before = std::lower_bound(m_marks.cbegin(), m_marks.cend(), position) - m_marks.cbegin();
+    return {position - before, document()->characterCount() - 1 - m_marks.size()};
+}
+
+void HighlightingTextField::recountMarks()
+{
+    m_marks.clear();
+    if (!m_hasPieces)
+        return;
+    for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next()) {
+        if (goesOn(block))
+            m_marks.append(block.position() - 1);
     }
-    return {position - before, document()->characterCount() - 1 - marks};
+}
+
+void HighlightingTextField::keepBreakBefore(int position)
+{
+    if (!m_hasPieces)
+        return;
+    // Blocks that a removal joins may be left with the format of the last of them (they are when the removal starts
+    // where a block starts), and the separator before them, which the change left alone, would turn from a mark into
+    // a line break or back. It gets its kind back in the same undo step as the change, so undo and redo find it right.
+    const QTextBlock block = document()->findBlock(position);
+    const bool wasMark =
+        block.position() > 0 && std::binary_search(m_marks.cbegin(), m_marks.cend(), block.position() - 1);
+    if (goesOn(block) == wasMark)
+        return;
+    const QScopedValueRollback<bool> own(m_settingText, true);
+    QTextCursor cursor(block);
+    cursor.joinPreviousEditBlock();
+    cursor.setBlockFormat(pieceFormat(block.blockFormat(), wasMark));
+    cursor.endEditBlock();
 }
 
 void HighlightingTextField::reportReplacement(int position, int added)
 {
     // Only what the change wrote is read: the text before it is as it was, and the text after it only moved. A mark
-    // comes and goes only with the separator it stands on (merged blocks keep the first one's format), so the
-    // change holds every separator that turned from a line break into nothing or back.
+    // comes and goes only with the separator it stands on (keepBreakBefore sees to the one before the change), so
+    // the change holds every separator that turned from a line break into nothing or back.
     const int to = std::min(position + added, document()->characterCount() - 1);
     const QString inserted = textBetween(position, to);
     const TextPlace place = placeInText(position);

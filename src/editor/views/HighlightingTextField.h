@@ -8,6 +8,7 @@
 #include <functional>
 
 class CompletionPopup;
+class QTextBlock;
 class TextHighlighter;
 
 // The editor's plain-text input: it colours the ranges its owner gives, shows a placeholder while empty, grows
@@ -27,6 +28,8 @@ public:
     ~HighlightingTextField() override;
 
     static constexpr qsizetype pieceLength = 2000;
+    // Whether a block of a field holding long text goes on with the one before: no line break stands between them.
+    static bool goesOn(const QTextBlock &block);
 
     void setAllowsLineBreaks(bool allows) { m_allowsLineBreaks = allows; }
     // Long paragraphs in pieces (a field without highlights: the colours' ranges count plain characters).
@@ -78,6 +81,9 @@ private:
         qsizetype textLength = 0;
     };
     TextPlace placeInText(int position) const;
+    void recountMarks();
+    // Keeps the kind of break before the block a change starts in: the change did not touch it.
+    void keepBreakBefore(int position);
     // Tells the part of a long text that a change of the document wrote.
     void reportReplacement(int position, int added);
     // The text between two positions of the document, the marks between pieces left out.
@@ -95,6 +101,9 @@ private:
     bool m_allowsLineBreaks = false;
     bool m_holdsLongText = false;
     bool m_hasPieces = false;   // some block was made to go on with the one before
+    // Where the separators before blocks that go on stand in the document, in order; until a change is told, as they
+    // stood before it.
+    QList<int> m_marks;
     qsizetype m_textLength = 0; // of text(), in a field holding long text
     int m_maximumLines = 3;
     bool m_settingText = false;
