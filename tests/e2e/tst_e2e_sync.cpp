@@ -4,8 +4,8 @@
 // store.
 //
 // A Qt Test program rather than a script: it reads the store as the program does (EKEventStore), and makes and
-// reads the server's lists and reminders over HTTP like any other client. The steps build on each other and run
-// in order.
+// reads the server's lists and reminders over HTTP like any other client. The steps build on each other; a test
+// function run alone first takes the steps it builds on.
 #include "NvlTest.h"
 #include "platform/calendarstore/EKEventStore.h"
 
@@ -155,6 +155,8 @@ private Q_SLOTS:
         }
     }
 
+    void cleanup() { m_ran.insert(QTest::currentTestFunction(), !QTest::currentTestFailed()); }
+
     // The first computer: a list that exists only on the server and one on both sides (the program's first list,
     // which another device synced before) reach the other side with their names and colours, the store's name
     // winning the clash that stops the first metasync; and so do their reminders.
@@ -212,6 +214,7 @@ private Q_SLOTS:
     // colour and its reminder.
     void shouldSyncAListAddedLater()
     {
+        QVERIFY(after({"shouldSyncListsAndRemindersBothWays"}));
         QVERIFY(runBlock(u"echo Groceries"_qs));
         QVERIFY(!makeReminder(u"groceries"_qs, u"Milk"_qs).isEmpty());
         QVERIFY(says(u"add its collection name to `collections` and run the first-time commands above, the first "
@@ -230,6 +233,7 @@ private Q_SLOTS:
     // its new store, on both computers, and its own first reminder reaches the first one.
     void shouldJoinASecondComputer()
     {
+        QVERIFY(after({"shouldSyncAListAddedLater"}));
         QVERIFY2(dav("PROPPATCH", u"reminders/"_qs, proppatch("Home", "#FF2D55")).status == 207, "rename");
         const QString config = readConfig();
         {
@@ -270,7 +274,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, resolution);
         QFETCH(QString, kept);
-        QVERIFY(!m_storeUid.isEmpty());
+        QVERIFY(after({"shouldSyncListsAndRemindersBothWays"}));
         const QString round = QString::number(++m_round);
         {
             EKEventStore store(storeRoot());
@@ -309,6 +313,7 @@ private Q_SLOTS:
     // then on the other computer too, until its own run.
     void shouldPassOnADeletionThatEmptiedAList()
     {
+        QVERIFY(after({"shouldJoinASecondComputer"}));
         {
             EKEventStore store(storeRoot());
             const EKReminderPtr last = reminder(store, u"SERVER-1"_qs);
@@ -341,6 +346,7 @@ private Q_SLOTS:
     // keep their names and colours.
     void shouldDeleteAListEverywhere()
     {
+        QVERIFY(after({"shouldJoinASecondComputer"}));
         {
             EKEventStore store(storeRoot());
             const EKReminderPtr milk = reminderTitled(store, u"Milk"_qs);
@@ -378,6 +384,7 @@ private Q_SLOTS:
     // the computer takes it back later, as a list added, with its reminder.
     void shouldDeleteAListFromOneComputer()
     {
+        QVERIFY(after({"shouldJoinASecondComputer"}));
         QCOMPARE(dav("PUT", workList + u"/server-2.ics"_qs, vtodo("SERVER-2", "Back on the server")).status, 201);
         const QString question = u"Should vdirsyncer attempt to create it? [y/N]"_qs;
         {
@@ -422,6 +429,23 @@ private Q_SLOTS:
     }
 
 private:
+    // The steps a test function builds on, in order, each taken now unless it ran already (as it has not when the
+    // function runs alone).
+    bool after(std::initializer_list<const char *> steps)
+    {
+        for (const char *step : steps) {
+            if (!m_ran.contains(step)) {
+                QMetaObject::invokeMethod(this, step);   // its own checks fail this function when they fail
+                m_ran.insert(step, !QTest::currentTestFailed());
+            } else if (!m_ran.value(step)) {
+                qWarning() << step << "failed before; this test builds on it";
+            }
+            if (!m_ran.value(step))
+                return false;
+        }
+        return true;
+    }
+
     void readRecipe()
     {
         QFile file(QStringLiteral(NVL_README));
@@ -726,6 +750,7 @@ private:
     QString m_storeUid;
     int m_round = 0;
     int m_computer = 1;   // 1 or 2
+    QHash<QByteArray, bool> m_ran;   // each step that ran, and whether it passed
 };
 
 NVL_TEST_MAIN(E2eSyncTest)
