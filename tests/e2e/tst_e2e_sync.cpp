@@ -189,6 +189,13 @@ private Q_SLOTS:
         Run stopped;
         QVERIFY(ran(u"vdirsyncer metasync"_qs, 1, &stopped));
         QVERIFY2(stopped.output.contains(clash), qPrintable(stopped.output));
+        // The other lists of the run stop, if at all, only as the README says: with the clash, or cut short by it.
+        QVERIFY(says(u"with `Server disconnected` or `Session is closed` in place of `displayname`"_qs));
+        static const QRegularExpression told(u"^error: (Unknown error occurred for nuvolet/[^:]+: "
+                                             "(displayname|Server disconnected|Session is closed)|Use `-vdebug` to see "
+                                             "the full traceback\\.)$"_qs);
+        for (const QString &line : stopped.output.split(u'\n'))
+            QVERIFY2(!line.contains(u"error"_qs) || told.match(line).hasMatch(), qPrintable(line));
         QVERIFY(says(u"run that first `metasync` with the `#` taken away before `conflict_resolution = \"a wins\"`"_qs));
         QVERIFY(ranWith(u"a wins"_qs, u"vdirsyncer metasync"_qs, 0));
         QVERIFY(says(u"From then on run `vdirsyncer sync` and `vdirsyncer metasync`"_qs));
