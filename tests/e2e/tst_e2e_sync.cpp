@@ -26,7 +26,6 @@
 namespace {
 
 const QString user = u"ana"_qs;
-const QString password = u"s3cret-pass"_qs;
 const QString workList = u"8c1e5a34-work"_qs;   // made on the server by another client: a UUID-like address
 
 struct Run
@@ -173,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(dav("PUT", workList + u"/server-1.ics"_qs, vtodo("SERVER-1", "Made on the server")).status, 201);
 
         // The password file and the README's configuration, with this server's address and user, naming both lists.
-        QVERIFY(makePasswordFile());
+        QVERIFY(makePasswordFile(m_password));
         QString config = m_config;
         config.replace(u"url = \"https://dav.example.org/\""_qs, u"url = \"%1/\""_qs.arg(m_url));
         config.replace(u"username = \"me\""_qs, u"username = \"%1\""_qs.arg(user));
@@ -217,6 +216,33 @@ private Q_SLOTS:
         }
     }
 
+    // After a password change every run fails until the password file holds the new one and one discover has taken
+    // it in; only that discover tells a wrong one.
+    void shouldSyncAgainAfterAPasswordChange()
+    {
+        QVERIFY(after({"shouldSyncListsAndRemindersBothWays"}));
+        const QString discover = u"vdirsyncer discover nuvolet"_qs;
+        const QString unauthorized = u"401, message='Unauthorized'"_qs;
+        const QString changed = u"critical: Detected change in config file, please run `"_qs + discover + u"`."_qs;
+        QVERIFY(says(u"run the second line again with the new one on each computer that syncs, then `"_qs + discover
+                     + u"` once. Until then every `vdirsyncer sync` and `metasync` fails (exit 1): with `"_qs
+                     + unauthorized + u"` from the server while the file holds the old password, and once it holds "
+                     "another one with ``"_qs + changed + u"``, which hides a wrong password: only that `discover` "
+                     "tells it, with the same `401`."_qs));
+        setServerPassword(u"n3w-pass"_qs);
+        QVERIFY(stops(u"vdirsyncer sync"_qs, unauthorized));
+        QVERIFY(makePasswordFile(u"n3w-pas"_qs));   // mistyped
+        QVERIFY(stops(u"vdirsyncer sync"_qs, changed));
+        QVERIFY(stops(u"vdirsyncer metasync"_qs, changed));
+        QVERIFY(stops(discover, unauthorized));
+        QVERIFY(makePasswordFile(m_password));
+        QVERIFY(stops(u"vdirsyncer sync"_qs, changed));
+        QVERIFY(ranUnattended(discover, 0));
+        QVERIFY(!makeReminder(u"reminders"_qs, u"Made after the password change"_qs).isEmpty());
+        QVERIFY(ranUnattended(u"vdirsyncer sync"_qs, 0));
+        QVERIFY(sameOnBothSides());
+    }
+
     // A list added in the store after the first sync, as the README shows, reaches the server with its name, its
     // colour and its reminder.
     void shouldSyncAListAddedLater()
@@ -251,7 +277,7 @@ private Q_SLOTS:
             QVERIFY(says(u"take the first computer's configuration with the same `collections`, and run the "
                          "first-time commands; its first `metasync` runs with the `#` taken away and `\"b wins\"` in "
                          "place of `\"a wins\"`"_qs));
-            QVERIFY(makePasswordFile());
+            QVERIFY(makePasswordFile(m_password));
             writeConfig(config);
             QVERIFY(runBlock(u"vdirsyncer sync"_qs));
             QVERIFY(ranWith(u"b wins"_qs, u"vdirsyncer metasync"_qs, 0));
@@ -481,7 +507,7 @@ private:
         const quint16 port = probe.serverPort();
         probe.close();
         m_url = u"http://127.0.0.1:%1"_qs.arg(port);
-        writeFile(m_dir.filePath(u"users"_qs), (user + u':' + password + u'\n').toUtf8());
+        setServerPassword(u"s3cret-pass"_qs);
         writeFile(m_dir.filePath(u"radicale.conf"_qs),
                   u"[server]\nhosts = 127.0.0.1:%1\n[auth]\ntype = htpasswd\nhtpasswd_filename = %2\n"
                   "htpasswd_encryption = plain\n[rights]\ntype = owner_only\n[storage]\nfilesystem_folder = %3\n"
@@ -518,8 +544,15 @@ private:
         return store.saveReminder(reminder, true, nullptr) ? reminder->calendarItemIdentifier() : QString();
     }
 
-    // The README's block for the password file, the password typed after it; the file is the user's alone.
-    bool makePasswordFile()
+    // The user's password on the server, from now on.
+    void setServerPassword(const QString &password)
+    {
+        m_password = password;
+        writeFile(m_dir.filePath(u"users"_qs), (user + u':' + password + u'\n').toUtf8());
+    }
+
+    // The README's block for the password file, `password` typed after it; the file is the user's alone.
+    bool makePasswordFile(const QString &password)
     {
         if (!runBlock(u"dav-password"_qs, (password + u'\n').toUtf8()))
             return false;
@@ -582,6 +615,18 @@ private:
     bool ranUnattended(const QString &commandLine, int exitCode, Run *result = nullptr)
     {
         return ran(commandLine, exitCode, result, {});
+    }
+
+    // Whether the command line, run unattended, exits with 1 and says `text`; what it printed is shown when not.
+    bool stops(const QString &commandLine, const QString &text)
+    {
+        Run stopped;
+        if (!ranUnattended(commandLine, 1, &stopped))
+            return false;
+        if (stopped.output.contains(text))
+            return true;
+        qWarning().noquote() << commandLine << u"did not say"_qs << text << '\n' << stopped.output;
+        return false;
     }
 
     // Every line of the README's first shell block that holds `words`, in order, with `input` typed into each; the
@@ -677,7 +722,7 @@ private:
     Http dav(const QByteArray &verb, const QString &path, const QByteArray &body = {}, const QByteArray &depth = {})
     {
         QNetworkRequest request(QUrl(m_url + u'/' + user + u'/' + path));
-        request.setRawHeader("Authorization", "Basic " + (user + u':' + password).toUtf8().toBase64());
+        request.setRawHeader("Authorization", "Basic " + (user + u':' + m_password).toUtf8().toBase64());
         if (!depth.isEmpty())
             request.setRawHeader("Depth", depth);
         request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -750,6 +795,7 @@ private:
     QNetworkAccessManager m_net;
     QString m_python;
     QString m_url;
+    QString m_password;
     QString m_readme;
     QString m_prose;
     QString m_config;
