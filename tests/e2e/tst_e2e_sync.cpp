@@ -9,6 +9,8 @@
 #include "NvlTest.h"
 #include "platform/calendarstore/EKEventStore.h"
 
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -240,6 +242,31 @@ private Q_SLOTS:
         QVERIFY(ranUnattended(discover, 0));
         QVERIFY(!makeReminder(u"reminders"_qs, u"Made after the password change"_qs).isEmpty());
         QVERIFY(ranUnattended(u"vdirsyncer sync"_qs, 0));
+        QVERIFY(sameOnBothSides());
+    }
+
+    // The README's cron line ends within its time limits while the server answers nothing, and its next run syncs
+    // what that one could not.
+    void shouldSyncFromCronWithinItsTimeLimits()
+    {
+        QVERIFY(after({"shouldSyncListsAndRemindersBothWays"}));
+        QVERIFY(says(u"`timeout 5m` stops each command after five minutes at the most, so that a run is over before "
+                     "the next one starts"_qs));
+        const QString command = m_cron.section(u' ', 5);   // what follows the schedule's five fields
+        QString limited = command;   // the same limits, shorter
+        QCOMPARE(limited.replace(u"timeout 5m vdirsyncer "_qs, u"timeout 2 vdirsyncer "_qs).count(u"timeout 2 "_qs), 2);
+        QVERIFY(!makeReminder(u"reminders"_qs, u"Made while the server stalls"_qs).isEmpty());
+        Run stalled;
+        {
+            // Stopped, the server still takes connections, and answers none.
+            const auto server = pid_t(m_server.processId());
+            QCOMPARE(::kill(server, SIGSTOP), 0);
+            const auto resume = qScopeGuard([server] { ::kill(server, SIGCONT); });
+            stalled = runFromCron(limited);
+        }
+        QVERIFY2(stalled.exitCode == 124, qPrintable(stalled.output));   // timeout's own: it stopped the command
+        const Run next = runFromCron(command);
+        QVERIFY2(next.exitCode == 0, qPrintable(next.output));
         QVERIFY(sameOnBothSides());
     }
 
@@ -495,7 +522,10 @@ private:
                 m_config = block.captured(2);
             else if (block.captured(1) == u"sh"_qs)
                 m_blocks << block.captured(2);
+            else if (block.captured(1) == u"crontab"_qs)
+                m_cron = block.captured(2).trimmed();
         }
+        QVERIFY2(m_cron.startsWith(u"*/15 * * * * "_qs), qPrintable(m_cron));
         QVERIFY2(m_config.contains(u"[pair nuvolet]"_qs), qPrintable(m_readme));
         QVERIFY(m_config.contains(u"\n#conflict_resolution = \"a wins\"\n"_qs));
     }
@@ -580,14 +610,15 @@ private:
         return env;
     }
 
-    // A command line as a user types it, with `input` as what they type.
-    Run run(const QString &commandLine, const QByteArray &input)
+    // A command line as a user types it in `shell`, with `input` as what they type.
+    Run run(const QString &commandLine, const QByteArray &input,
+            const QStringList &shell = {u"/bin/bash"_qs, u"-ec"_qs})
     {
         QProcess process;
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(home({}));
-        process.start(u"/bin/bash"_qs, {u"-ec"_qs, commandLine});   // a user's shell
+        process.start(shell.first(), shell.mid(1) << commandLine);
         if (!process.waitForStarted(10000))
             return {};
         process.write(input);
@@ -628,6 +659,9 @@ private:
         qWarning().noquote() << commandLine << u"did not say"_qs << text << '\n' << stopped.output;
         return false;
     }
+
+    // A crontab line's command as cron runs it: in /bin/sh, with nothing to answer a question.
+    Run runFromCron(const QString &command) { return run(command, {}, {u"/bin/sh"_qs, u"-c"_qs}); }
 
     // Every line of the README's first shell block that holds `words`, in order, with `input` typed into each; the
     // README's example list "groceries" is replaced by `list` when one is given.
@@ -799,6 +833,7 @@ private:
     QString m_readme;
     QString m_prose;
     QString m_config;
+    QString m_cron;   // the README's crontab line
     QStringList m_blocks;
     QString m_storeUid;
     int m_round = 0;
