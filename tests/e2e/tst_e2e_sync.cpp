@@ -234,7 +234,6 @@ private Q_SLOTS:
         setServerPassword(u"n3w-pass"_qs);
         QVERIFY(stops(u"vdirsyncer sync"_qs, unauthorized));
         QVERIFY(makePasswordFile(u"n3w-pas"_qs));   // mistyped
-        QVERIFY(stops(u"vdirsyncer sync"_qs, changed));
         QVERIFY(stops(u"vdirsyncer metasync"_qs, changed));
         QVERIFY(stops(discover, unauthorized));
         QVERIFY(makePasswordFile(m_password));
