@@ -4,10 +4,12 @@
 // store.
 //
 // A Qt Test program rather than a script: it reads the store as the program does (EKEventStore), and makes and
-// reads the server's lists and reminders over HTTP like any other client. The steps build on each other and run
-// in order.
+// reads the server's lists and reminders over HTTP like any other client. The steps build on each other; a test
+// function run alone first takes the steps it builds on.
 #include "NvlTest.h"
 #include "platform/calendarstore/EKEventStore.h"
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +28,6 @@
 namespace {
 
 const QString user = u"ana"_qs;
-const QString password = u"s3cret-pass"_qs;
 const QString workList = u"8c1e5a34-work"_qs;   // made on the server by another client: a UUID-like address
 
 struct Run
@@ -155,6 +156,8 @@ private Q_SLOTS:
         }
     }
 
+    void cleanup() { m_ran.insert(QTest::currentTestFunction(), !QTest::currentTestFailed()); }
+
     // The first computer: a list that exists only on the server and one on both sides (the program's first list,
     // which another device synced before) reach the other side with their names and colours, the store's name
     // winning the clash that stops the first metasync; and so do their reminders.
@@ -171,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(dav("PUT", workList + u"/server-1.ics"_qs, vtodo("SERVER-1", "Made on the server")).status, 201);
 
         // The password file and the README's configuration, with this server's address and user, naming both lists.
-        QVERIFY(makePasswordFile());
+        QVERIFY(makePasswordFile(m_password));
         QString config = m_config;
         config.replace(u"url = \"https://dav.example.org/\""_qs, u"url = \"%1/\""_qs.arg(m_url));
         config.replace(u"username = \"me\""_qs, u"username = \"%1\""_qs.arg(user));
@@ -187,6 +190,13 @@ private Q_SLOTS:
         Run stopped;
         QVERIFY(ran(u"vdirsyncer metasync"_qs, 1, &stopped));
         QVERIFY2(stopped.output.contains(clash), qPrintable(stopped.output));
+        // The other lists of the run stop, if at all, only as the README says: with the clash, or cut short by it.
+        QVERIFY(says(u"with `Server disconnected` or `Session is closed` in place of `displayname`"_qs));
+        static const QRegularExpression told(u"^error: (Unknown error occurred for nuvolet/[^:]+: "
+                                             "(displayname|Server disconnected|Session is closed)|Use `-vdebug` to see "
+                                             "the full traceback\\.)$"_qs);
+        for (const QString &line : stopped.output.split(u'\n'))
+            QVERIFY2(!line.contains(u"error"_qs) || told.match(line).hasMatch(), qPrintable(line));
         QVERIFY(says(u"run that first `metasync` with the `#` taken away before `conflict_resolution = \"a wins\"`"_qs));
         QVERIFY(ranWith(u"a wins"_qs, u"vdirsyncer metasync"_qs, 0));
         QVERIFY(says(u"From then on run `vdirsyncer sync` and `vdirsyncer metasync`"_qs));
@@ -208,10 +218,62 @@ private Q_SLOTS:
         }
     }
 
+    // After a password change every run fails until the password file holds the new one and one discover has taken
+    // it in; only that discover tells a wrong one.
+    void shouldSyncAgainAfterAPasswordChange()
+    {
+        QVERIFY(after({"shouldSyncListsAndRemindersBothWays"}));
+        const QString discover = u"vdirsyncer discover nuvolet"_qs;
+        const QString unauthorized = u"401, message='Unauthorized'"_qs;
+        const QString changed = u"critical: Detected change in config file, please run `"_qs + discover + u"`."_qs;
+        QVERIFY(says(u"run the second line again with the new one on each computer that syncs, then `"_qs + discover
+                     + u"` once. Until then every `vdirsyncer sync` and `metasync` fails (exit 1): with `"_qs
+                     + unauthorized + u"` from the server while the file holds the old password, and once it holds "
+                     "another one with ``"_qs + changed + u"``, which hides a wrong password: only that `discover` "
+                     "tells it, with the same `401`."_qs));
+        setServerPassword(u"n3w-pass"_qs);
+        QVERIFY(stops(u"vdirsyncer sync"_qs, unauthorized));
+        QVERIFY(makePasswordFile(u"n3w-pas"_qs));   // mistyped
+        QVERIFY(stops(u"vdirsyncer metasync"_qs, changed));
+        QVERIFY(stops(discover, unauthorized));
+        QVERIFY(makePasswordFile(m_password));
+        QVERIFY(stops(u"vdirsyncer sync"_qs, changed));
+        QVERIFY(ranUnattended(discover, 0));
+        QVERIFY(!makeReminder(u"reminders"_qs, u"Made after the password change"_qs).isEmpty());
+        QVERIFY(ranUnattended(u"vdirsyncer sync"_qs, 0));
+        QVERIFY(sameOnBothSides());
+    }
+
+    // The README's cron line ends within its time limits while the server answers nothing, and its next run syncs
+    // what that one could not.
+    void shouldSyncFromCronWithinItsTimeLimits()
+    {
+        QVERIFY(after({"shouldSyncListsAndRemindersBothWays"}));
+        QVERIFY(says(u"`timeout 5m` stops each command after five minutes at the most, so that a run is over before "
+                     "the next one starts"_qs));
+        const QString command = m_cron.section(u' ', 5);   // what follows the schedule's five fields
+        QString limited = command;   // the same limits, shorter
+        QCOMPARE(limited.replace(u"timeout 5m vdirsyncer "_qs, u"timeout 2 vdirsyncer "_qs).count(u"timeout 2 "_qs), 2);
+        QVERIFY(!makeReminder(u"reminders"_qs, u"Made while the server stalls"_qs).isEmpty());
+        Run stalled;
+        {
+            // Stopped, the server still takes connections, and answers none.
+            const auto server = pid_t(m_server.processId());
+            QCOMPARE(::kill(server, SIGSTOP), 0);
+            const auto resume = qScopeGuard([server] { ::kill(server, SIGCONT); });
+            stalled = runFromCron(limited);
+        }
+        QVERIFY2(stalled.exitCode == 124, qPrintable(stalled.output));   // timeout's own: it stopped the command
+        const Run next = runFromCron(command);
+        QVERIFY2(next.exitCode == 0, qPrintable(next.output));
+        QVERIFY(sameOnBothSides());
+    }
+
     // A list added in the store after the first sync, as the README shows, reaches the server with its name, its
     // colour and its reminder.
     void shouldSyncAListAddedLater()
     {
+        QVERIFY(after({"shouldSyncListsAndRemindersBothWays"}));
         QVERIFY(runBlock(u"echo Groceries"_qs));
         QVERIFY(!makeReminder(u"groceries"_qs, u"Milk"_qs).isEmpty());
         QVERIFY(says(u"add its collection name to `collections` and run the first-time commands above, the first "
@@ -230,6 +292,7 @@ private Q_SLOTS:
     // its new store, on both computers, and its own first reminder reaches the first one.
     void shouldJoinASecondComputer()
     {
+        QVERIFY(after({"shouldSyncAListAddedLater"}));
         QVERIFY2(dav("PROPPATCH", u"reminders/"_qs, proppatch("Home", "#FF2D55")).status == 207, "rename");
         const QString config = readConfig();
         {
@@ -240,7 +303,7 @@ private Q_SLOTS:
             QVERIFY(says(u"take the first computer's configuration with the same `collections`, and run the "
                          "first-time commands; its first `metasync` runs with the `#` taken away and `\"b wins\"` in "
                          "place of `\"a wins\"`"_qs));
-            QVERIFY(makePasswordFile());
+            QVERIFY(makePasswordFile(m_password));
             writeConfig(config);
             QVERIFY(runBlock(u"vdirsyncer sync"_qs));
             QVERIFY(ranWith(u"b wins"_qs, u"vdirsyncer metasync"_qs, 0));
@@ -270,7 +333,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, resolution);
         QFETCH(QString, kept);
-        QVERIFY(!m_storeUid.isEmpty());
+        QVERIFY(after({"shouldSyncListsAndRemindersBothWays"}));
         const QString round = QString::number(++m_round);
         {
             EKEventStore store(storeRoot());
@@ -309,6 +372,7 @@ private Q_SLOTS:
     // then on the other computer too, until its own run.
     void shouldPassOnADeletionThatEmptiedAList()
     {
+        QVERIFY(after({"shouldJoinASecondComputer"}));
         {
             EKEventStore store(storeRoot());
             const EKReminderPtr last = reminder(store, u"SERVER-1"_qs);
@@ -341,6 +405,7 @@ private Q_SLOTS:
     // keep their names and colours.
     void shouldDeleteAListEverywhere()
     {
+        QVERIFY(after({"shouldJoinASecondComputer"}));
         {
             EKEventStore store(storeRoot());
             const EKReminderPtr milk = reminderTitled(store, u"Milk"_qs);
@@ -378,6 +443,7 @@ private Q_SLOTS:
     // the computer takes it back later, as a list added, with its reminder.
     void shouldDeleteAListFromOneComputer()
     {
+        QVERIFY(after({"shouldJoinASecondComputer"}));
         QCOMPARE(dav("PUT", workList + u"/server-2.ics"_qs, vtodo("SERVER-2", "Back on the server")).status, 201);
         const QString question = u"Should vdirsyncer attempt to create it? [y/N]"_qs;
         {
@@ -422,6 +488,23 @@ private Q_SLOTS:
     }
 
 private:
+    // The steps a test function builds on, in order, each taken now unless it ran already (as it has not when the
+    // function runs alone).
+    bool after(std::initializer_list<const char *> steps)
+    {
+        for (const char *step : steps) {
+            if (!m_ran.contains(step)) {
+                QMetaObject::invokeMethod(this, step);   // its own checks fail this function when they fail
+                m_ran.insert(step, !QTest::currentTestFailed());
+            } else if (!m_ran.value(step)) {
+                qWarning() << step << "failed before; this test builds on it";
+            }
+            if (!m_ran.value(step))
+                return false;
+        }
+        return true;
+    }
+
     void readRecipe()
     {
         QFile file(QStringLiteral(NVL_README));
@@ -438,7 +521,10 @@ private:
                 m_config = block.captured(2);
             else if (block.captured(1) == u"sh"_qs)
                 m_blocks << block.captured(2);
+            else if (block.captured(1) == u"crontab"_qs)
+                m_cron = block.captured(2).trimmed();
         }
+        QVERIFY2(m_cron.startsWith(u"*/15 * * * * "_qs), qPrintable(m_cron));
         QVERIFY2(m_config.contains(u"[pair nuvolet]"_qs), qPrintable(m_readme));
         QVERIFY(m_config.contains(u"\n#conflict_resolution = \"a wins\"\n"_qs));
     }
@@ -450,7 +536,7 @@ private:
         const quint16 port = probe.serverPort();
         probe.close();
         m_url = u"http://127.0.0.1:%1"_qs.arg(port);
-        writeFile(m_dir.filePath(u"users"_qs), (user + u':' + password + u'\n').toUtf8());
+        setServerPassword(u"s3cret-pass"_qs);
         writeFile(m_dir.filePath(u"radicale.conf"_qs),
                   u"[server]\nhosts = 127.0.0.1:%1\n[auth]\ntype = htpasswd\nhtpasswd_filename = %2\n"
                   "htpasswd_encryption = plain\n[rights]\ntype = owner_only\n[storage]\nfilesystem_folder = %3\n"
@@ -487,8 +573,15 @@ private:
         return store.saveReminder(reminder, true, nullptr) ? reminder->calendarItemIdentifier() : QString();
     }
 
-    // The README's block for the password file, the password typed after it; the file is the user's alone.
-    bool makePasswordFile()
+    // The user's password on the server, from now on.
+    void setServerPassword(const QString &password)
+    {
+        m_password = password;
+        writeFile(m_dir.filePath(u"users"_qs), (user + u':' + password + u'\n').toUtf8());
+    }
+
+    // The README's block for the password file, `password` typed after it; the file is the user's alone.
+    bool makePasswordFile(const QString &password)
     {
         if (!runBlock(u"dav-password"_qs, (password + u'\n').toUtf8()))
             return false;
@@ -516,14 +609,15 @@ private:
         return env;
     }
 
-    // A command line as a user types it, with `input` as what they type.
-    Run run(const QString &commandLine, const QByteArray &input)
+    // A command line as a user types it in `shell`, with `input` as what they type.
+    Run run(const QString &commandLine, const QByteArray &input,
+            const QStringList &shell = {u"/bin/bash"_qs, u"-ec"_qs})
     {
         QProcess process;
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(home({}));
-        process.start(u"/bin/bash"_qs, {u"-ec"_qs, commandLine});   // a user's shell
+        process.start(shell.first(), shell.mid(1) << commandLine);
         if (!process.waitForStarted(10000))
             return {};
         process.write(input);
@@ -552,6 +646,21 @@ private:
     {
         return ran(commandLine, exitCode, result, {});
     }
+
+    // Whether the command line, run unattended, exits with 1 and says `text`; what it printed is shown when not.
+    bool stops(const QString &commandLine, const QString &text)
+    {
+        Run stopped;
+        if (!ranUnattended(commandLine, 1, &stopped))
+            return false;
+        if (stopped.output.contains(text))
+            return true;
+        qWarning().noquote() << commandLine << u"did not say"_qs << text << '\n' << stopped.output;
+        return false;
+    }
+
+    // A crontab line's command as cron runs it: in /bin/sh, with nothing to answer a question.
+    Run runFromCron(const QString &command) { return run(command, {}, {u"/bin/sh"_qs, u"-c"_qs}); }
 
     // Every line of the README's first shell block that holds `words`, in order, with `input` typed into each; the
     // README's example list "groceries" is replaced by `list` when one is given.
@@ -646,7 +755,7 @@ private:
     Http dav(const QByteArray &verb, const QString &path, const QByteArray &body = {}, const QByteArray &depth = {})
     {
         QNetworkRequest request(QUrl(m_url + u'/' + user + u'/' + path));
-        request.setRawHeader("Authorization", "Basic " + (user + u':' + password).toUtf8().toBase64());
+        request.setRawHeader("Authorization", "Basic " + (user + u':' + m_password).toUtf8().toBase64());
         if (!depth.isEmpty())
             request.setRawHeader("Depth", depth);
         request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -719,13 +828,16 @@ private:
     QNetworkAccessManager m_net;
     QString m_python;
     QString m_url;
+    QString m_password;
     QString m_readme;
     QString m_prose;
     QString m_config;
+    QString m_cron;   // the README's crontab line
     QStringList m_blocks;
     QString m_storeUid;
     int m_round = 0;
     int m_computer = 1;   // 1 or 2
+    QHash<QByteArray, bool> m_ran;   // each step that ran, and whether it passed
 };
 
 NVL_TEST_MAIN(E2eSyncTest)
