@@ -73,7 +73,10 @@ void updateDateFromText(NvlReminderFields &f, const QString &title)
         }
     } else if (r->hasTime) {
         f.hasTime = true;
-        f.date = fallback && fallback->hasDueDate ? withTimeOfDay(fallback->date, r->date) : r->date;
+        if (fallback && fallback->hasDueDate) // "until midnight" ends the day chosen by hand
+            f.date = withTimeOfDay(r->endsDay ? fallback->date.addDays(1) : fallback->date, r->date);
+        else
+            f.date = r->date;
     }
     f.textDateResult = r->textDateResult;
 }

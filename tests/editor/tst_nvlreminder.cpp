@@ -105,6 +105,22 @@ private Q_SLOTS:
         QCOMPARE(r.date(), june(20, 17));
     }
 
+    // Midnight ends a day: today's, or the one chosen by hand, never the start of it.
+    void shouldEndTheDayAtMidnight()
+    {
+        NvlReminder typed;
+        type(typed, u"Party until midnight"_qs);
+        QVERIFY(typed.hasDueDate() && typed.hasTime());
+        QCOMPARE(typed.date(), june(12, 0));
+
+        NvlReminder byHand;
+        byHand.setHasDueDateByHand(true);
+        byHand.setDateByHand(june(20, 12));
+        type(byHand, u"Schlafen vor Mitternacht"_qs);
+        QCOMPARE(byHand.date(), june(21, 0));
+        QCOMPARE(byHand.titleWithoutParsedTokens(), u"Schlafen"_qs);
+    }
+
     void shouldLandATimePhraseOnTodayWithoutAFallback()
     {
         NvlReminder r;

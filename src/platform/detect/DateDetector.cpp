@@ -221,8 +221,9 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
     }
     const QTime time = QTime(hour, minute).addSecs(-60 * r.minutesBefore); // "quarter to 7"
     QDate day = r.date.value_or(reference.date());
-    if (r.endsDay && r.date) // "friday at midnight": the night after Friday
+    if (r.endsDay) // "friday at midnight" is the night after Friday, "until midnight" tonight's
         day = day.addDays(1);
+    result.endsDay = r.endsDay;
     result.date = wallclock::at(day, time, reference);
     if (!result.date.isValid())
         return std::nullopt;

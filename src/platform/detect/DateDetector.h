@@ -39,10 +39,10 @@ class Locale;
 //   afternoon ("at 5" and "at 3:15" are 17:00 and 15:15) and 7 to 12 as written ("at 9" is 9:00); a leading zero
 //   ("at 05:00"), a 24-hour hour ("17:30") and the German "Uhr" ("um 5 Uhr") keep the hour as written;
 // - morning 9:00, afternoon 15:00, evening 18:00, tonight and night 20:00, noon and lunchtime 12:00; midnight
-//   after a date ends that day ("friday at midnight" is Saturday, 0:00), midnight alone is 0:00 of today, and a
-//   12 before either says it again ("12 noon", "12 Uhr Mitternacht"); a part of the day is a time only with a date
-//   or a time ("friday evening", "at 5 in the afternoon"), or after "in the", "am" or "in der" ("in the evening",
-//   "am Abend": a time of day, no day);
+//   ends the day named ("friday at midnight" is Saturday, 0:00), today when none is ("until midnight" is 0:00
+//   tomorrow), and a 12 before either says it again ("12 noon", "12 Uhr Mitternacht"); a part of the day is a
+//   time only with a date or a time ("friday evening", "at 5 in the afternoon"), or after "in the", "am" or "in
+//   der" ("in the evening", "am Abend": a time of day, no day);
 // - a time after a date may be a deadline or a start ("monday by 9am", "morgen bis 10 Uhr", "Freitag ab 18 Uhr");
 //   a bare hour that opens the title is a time before any word but a plural or unit ("at 7 feed the cat", "by 4
 //   call the bank", not "um 5 Minuten"); "um 5 am Freitag" is Friday at 17:00 and "um 7 am Abend" 19:00 (the

@@ -75,7 +75,8 @@ enum Flag : unsigned short {
     DotIsAnotherWord = 4, // with a dot it is another abbreviation too ("Fr." for a woman's name)
     EndsSentences = 8,    // a word that may end a sentence ("so.", "do."): its dot supports it only before more text
     NeedsOf = 16,         // a noun that takes "of" before its period ("start of next month"; "start next week")
-    EndsDay = 32,         // a time that ends the day it is on ("friday at midnight" is Saturday, 0:00)
+    EndsDay = 32,         // a time that ends the day it is on ("friday at midnight" is Saturday, 0:00; "until
+                          // midnight" is the end of today)
     // Alone an ordinary word ("start", "between"): a weak reading before it stands only when it begins a whole
     // phrase ("sat end of the month", not "sun start screen").
     OrdinaryAlone = 64,

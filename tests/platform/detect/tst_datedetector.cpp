@@ -162,7 +162,7 @@ private Q_SLOTS:
         row("at 9 with", u"meet at 9 with Bob"_qs, 5, 4, "2025-06-11 09:00 +02:00", true, false);
         row("at 9.", u"meet at 9."_qs, 5, 4, "2025-06-11 09:00 +02:00", true, false);
         row("noon", u"lunch at noon"_qs, 6, 7, "2025-06-11 12:00 +02:00", true, false);
-        row("midnight", u"midnight"_qs, 0, 8, "2025-06-11 00:00 +02:00", true, false);
+        row("midnight", u"midnight"_qs, 0, 8, "2025-06-12 00:00 +02:00", true, false);
         row("5 o'clock", u"5 o'clock"_qs, 0, 9, "2025-06-11 17:00 +02:00", true, false);
         row("at 5 is in the afternoon", u"call at 5"_qs, 5, 4, "2025-06-11 17:00 +02:00", true, false);
         row("at 3:15 is in the afternoon", u"pick up kids at 3:15"_qs, 13, 7, "2025-06-11 15:15 +02:00", true, false);
@@ -384,6 +384,34 @@ private Q_SLOTS:
         row("Sonntagmorgen", u"Sonntagmorgen"_qs, 0, 13, "2025-06-15 09:00 +02:00", true, true);
     }
     void shouldReadWordsForTimesOfDay() { check(u"en_US"_qs, reference()); }
+
+    // Midnight is the end of the day named, and of today when none is: typed in the afternoon, it is tonight.
+    void shouldEndTheDayAtMidnight_data()
+    {
+        addColumns();
+        phrase("until", u"Party until midnight"_qs, u"until midnight"_qs, "2025-06-12 00:00 +02:00", true, false);
+        phrase("before", u"Sleep before midnight"_qs, u"before midnight"_qs, "2025-06-12 00:00 +02:00", true,
+               false);
+        phrase("by", u"submit by midnight"_qs, u"by midnight"_qs, "2025-06-12 00:00 +02:00", true, false);
+        phrase("at", u"take the pill at midnight"_qs, u"at midnight"_qs, "2025-06-12 00:00 +02:00", true, false);
+        phrase("tomorrow midnight", u"tomorrow midnight"_qs, u"tomorrow midnight"_qs, "2025-06-13 00:00 +02:00",
+               true, true);
+        phrase("midnight tomorrow", u"deploy midnight tomorrow"_qs, u"midnight tomorrow"_qs,
+               "2025-06-13 00:00 +02:00", true, true);
+        phrase("bis", u"Feiern bis Mitternacht"_qs, u"bis Mitternacht"_qs, "2025-06-12 00:00 +02:00", true, false);
+        phrase("vor", u"Schlafen vor Mitternacht"_qs, u"vor Mitternacht"_qs, "2025-06-12 00:00 +02:00", true,
+               false);
+        phrase("Mitternacht", u"Mitternacht Sekt"_qs, u"Mitternacht"_qs, "2025-06-12 00:00 +02:00", true, false);
+        phrase("heute", u"heute um Mitternacht"_qs, u"heute um Mitternacht"_qs, "2025-06-12 00:00 +02:00", true,
+               true);
+        phrase("morgen", u"morgen Mitternacht"_qs, u"morgen Mitternacht"_qs, "2025-06-13 00:00 +02:00", true, true);
+        // a clock time at the start of a day stays on that day
+        phrase("12am", u"backup 12am"_qs, u"12am"_qs, "2025-06-11 00:00 +02:00", true, false);
+        phrase("0:00", u"backup 0:00"_qs, u"0:00"_qs, "2025-06-11 00:00 +02:00", true, false);
+        phrase("quarter to midnight", u"quarter to midnight"_qs, u"quarter to midnight"_qs,
+               "2025-06-11 23:45 +02:00", true, false);
+    }
+    void shouldEndTheDayAtMidnight() { check(u"en_US"_qs, reference()); }
 
     void shouldReadABareTimeThatOpensTheTitle_data()
     {
@@ -918,7 +946,7 @@ private Q_SLOTS:
     {
         addColumns();
         phrase("12 noon", u"lunch at 12 noon"_qs, u"at 12 noon"_qs, "2025-06-11 12:00 +02:00", true, false);
-        phrase("12 midnight", u"deploy 12 midnight"_qs, u"12 midnight"_qs, "2025-06-11 00:00 +02:00", true, false);
+        phrase("12 midnight", u"deploy 12 midnight"_qs, u"12 midnight"_qs, "2025-06-12 00:00 +02:00", true, false);
         phrase("12:00 noon", u"12:00 noon call"_qs, u"12:00 noon"_qs, "2025-06-11 12:00 +02:00", true, false);
         phrase("after a day", u"friday at 12 midnight"_qs, u"friday at 12 midnight"_qs, "2025-06-14 00:00 +02:00",
                true, true);
