@@ -78,6 +78,9 @@ constexpr RoleSet leadingRoles =
 constexpr int maxMergedPieces = 4;
 constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector
 constexpr int latestAfternoonHour = 6;     // a bare "at 1" to "at 6" is meant in the afternoon
+// At night ("nachts", 20:00) the hours before 6 are the small ones: "um 2 Uhr nachts" is 2:00.
+constexpr int nightHour = 20;
+constexpr int smallHoursEnd = 6;
 
 using Readings = QVarLengthArray<Reading, 16>;
 
@@ -169,6 +172,7 @@ std::optional<Reading> merged(const Reading &a, const Reading &b)
         r.minute = b.minute;
         r.minutesBefore = b.minutesBefore;
         r.hourFixed = b.hourFixed;
+        r.partOfDayMoves = b.partOfDayMoves;
         r.endsDay = b.endsDay;
     }
     if (b.partOfDayHour >= 0) {
@@ -212,7 +216,9 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
     if (r.hasTime()) {
         hour = r.hour;
         minute = r.minute;
-        if (!r.hourFixed && r.partOfDayHour >= 12 && hour >= 1 && hour <= 11) // "tonight at 9"
+        const bool smallHours = r.partOfDayHour >= nightHour && hour < smallHoursEnd;
+        if ((!r.hourFixed || (r.partOfDayMoves && !smallHours)) && r.partOfDayHour >= 12 && hour >= 1
+            && hour <= 11) // "tonight at 9", "um 8 Uhr abends"
             hour += 12;
         else if (!r.hourFixed && r.partOfDayHour < 0 && hour >= 1 && hour <= latestAfternoonHour) // "at 5"
             hour += 12;

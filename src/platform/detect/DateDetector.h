@@ -37,7 +37,8 @@ class Locale;
 // - a bare time is today at that time even when it has passed; an hour without am/pm is read as a person means
 //   it: a part of day decides ("tonight at 9" is 21:00, "tomorrow morning at 6" is 6:00), else 1 to 6 are in the
 //   afternoon ("at 5" and "at 3:15" are 17:00 and 15:15) and 7 to 12 as written ("at 9" is 9:00); a leading zero
-//   ("at 05:00"), a 24-hour hour ("17:30") and the German "Uhr" ("um 5 Uhr") keep the hour as written;
+//   ("at 05:00"), a 24-hour hour ("17:30") and the German "Uhr" ("um 5 Uhr") keep the hour as written, though
+//   after "Uhr" a part of the day still decides ("um 8 Uhr abends" is 20:00, "um 2 Uhr nachts" 2:00);
 // - morning 9:00, afternoon 15:00, evening 18:00, tonight and night 20:00, noon and lunchtime 12:00; midnight
 //   ends the day named ("friday at midnight" is Saturday, 0:00), today when none is ("until midnight" is 0:00
 //   tomorrow), and a 12 before either says it again ("12 noon", "12 Uhr Mitternacht"); a part of the day is a

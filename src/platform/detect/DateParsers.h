@@ -26,6 +26,7 @@ struct Reading
     int minute = 0;
     int minutesBefore = 0;    // taken off once the hour is resolved ("quarter to 7": hour 7, 15 before)
     bool hourFixed = false;   // the hour is as written (am/pm, noon, 13:00, 07:30, 5 Uhr); else it may be p.m.
+    bool partOfDayMoves = false; // fixed by "Uhr" alone: a part of the day still moves it ("8 Uhr abends" is 20:00)
     int partOfDayHour = -1;
     bool endsDay = false;          // the time ends its day, the date's or today ("friday at midnight" is Saturday,
                                    // 0:00; "until midnight" tomorrow, 0:00)

@@ -413,6 +413,41 @@ private Q_SLOTS:
     }
     void shouldEndTheDayAtMidnight() { check(u"en_US"_qs, reference()); }
 
+    // "Uhr" keeps an hour as written, but a part of the day after it still says which half of the day it is in.
+    void shouldLetAPartOfTheDayPlaceAnHour_data()
+    {
+        addColumns();
+        phrase("um 8 Uhr abends", u"Essen um 8 Uhr abends"_qs, u"um 8 Uhr abends"_qs, "2025-06-11 20:00 +02:00",
+               true, false);
+        phrase("8 Uhr abends", u"Kino 8 Uhr abends mit Anna"_qs, u"8 Uhr abends"_qs, "2025-06-11 20:00 +02:00",
+               true, false);
+        phrase("after a day", u"morgen um 8 Uhr abends"_qs, u"morgen um 8 Uhr abends"_qs,
+               "2025-06-12 20:00 +02:00", true, true);
+        phrase("am Abend", u"um 8 Uhr am Abend"_qs, u"um 8 Uhr am Abend"_qs, "2025-06-11 20:00 +02:00", true, false);
+        phrase("nachmittags", u"um 5 Uhr nachmittags"_qs, u"um 5 Uhr nachmittags"_qs, "2025-06-11 17:00 +02:00",
+               true, false);
+        phrase("late at night", u"um 11 Uhr nachts"_qs, u"um 11 Uhr nachts"_qs, "2025-06-11 23:00 +02:00", true,
+               false);
+        phrase("a range", u"von 8 bis 10 Uhr abends"_qs, u"von 8 bis 10 Uhr abends"_qs, "2025-06-11 20:00 +02:00",
+               true, false);
+        phrase("with minutes", u"um 8:30 Uhr abends"_qs, u"um 8:30 Uhr abends"_qs, "2025-06-11 20:30 +02:00", true,
+               false);
+        phrase("o'clock in the evening", u"at 8 o'clock in the evening"_qs, u"at 8 o'clock in the evening"_qs,
+               "2025-06-11 20:00 +02:00", true, false);
+        // the morning, the small hours of the night and a 24-hour hour stay as written
+        phrase("um 8 Uhr morgens", u"um 8 Uhr morgens"_qs, u"um 8 Uhr morgens"_qs, "2025-06-11 08:00 +02:00", true,
+               false);
+        phrase("8 Uhr morgens", u"8 Uhr morgens"_qs, u"8 Uhr morgens"_qs, "2025-06-11 08:00 +02:00", true, false);
+        phrase("the small hours", u"um 2 Uhr nachts"_qs, u"um 2 Uhr nachts"_qs, "2025-06-11 02:00 +02:00", true,
+               false);
+        phrase("um 20 Uhr abends", u"um 20 Uhr abends"_qs, u"um 20 Uhr abends"_qs, "2025-06-11 20:00 +02:00", true,
+               false);
+        phrase("without a part of the day", u"um 5 Uhr"_qs, u"um 5 Uhr"_qs, "2025-06-11 05:00 +02:00", true, false);
+        phrase("o'clock in the morning", u"at 8 o'clock in the morning"_qs, u"at 8 o'clock in the morning"_qs,
+               "2025-06-11 08:00 +02:00", true, false);
+    }
+    void shouldLetAPartOfTheDayPlaceAnHour() { check(u"de_DE"_qs, reference()); }
+
     void shouldReadABareTimeThatOpensTheTitle_data()
     {
         addColumns();
