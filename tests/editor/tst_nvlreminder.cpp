@@ -329,6 +329,7 @@ private Q_SLOTS:
         QTest::newRow("before") << u"Cancel gym trial before Jan 5"_qs << u"Cancel gym trial"_qs;
         QTest::newRow("bis zum") << u"Steuer bis zum 31. Juli abgeben"_qs << u"Steuer abgeben"_qs;
         QTest::newRow("every") << u"Water the plants every Sunday"_qs << u"Water the plants every Sunday"_qs;
+        QTest::newRow("a half hour opens the title") << u"halb acht Zahnarzt"_qs << u"Zahnarzt"_qs;
     }
     void shouldCutTheRecognisedWordsForSaving()
     {

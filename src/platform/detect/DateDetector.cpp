@@ -106,12 +106,14 @@ RoleSet offeredAt(const Scanner &s, int i)
 }
 
 // A bare hour that opens the title after "at", "um", "@", "by" or "bis" ("at 7 feed the cat", "um 6 Laufen", "by 4
-// call the bank") is a time before any word but one that reads as what the number counts ("um 5 Äpfel").
+// call the bank"), and a half hour ("halb acht Zahnarzt", "half 9 standup"), is a time before any word but one that
+// reads as what the number counts ("um 5 Äpfel", "halb 8 Kilo").
 bool opensTitleWithTime(const Scanner &s, const Reading &r)
 {
-    if (r.first != 0 || r.date || !r.hasTime() || s.countedThings(r.last))
+    if (r.first != 0 || r.date || !r.hasTime() || s.countedThings(r.last) || s.phrase(r.last, R::Measure))
         return false;
-    return s.phrase(0, R::At) || s.phrase(0, R::By) || s.atSign(0); // not "between 2 and 4 people"
+    return s.phrase(0, R::At) || s.phrase(0, R::By) || s.atSign(0) || s.phrase(0, R::BeforeHour)
+           || s.phrase(0, R::PastHour); // not "between 2 and 4 people"
 }
 
 Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)

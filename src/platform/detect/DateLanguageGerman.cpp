@@ -129,7 +129,7 @@ constexpr Phrase phrases[] = {
     {u"bewertet", R::NumberLabel}, {u"bewertung", R::NumberLabel},
     {u"tasse", R::Measure},  {u"tassen", R::Measure}, {u"tl", R::Measure},    {u"el", R::Measure},
     {u"liter", R::Measure},  {u"becher", R::Measure}, {u"prise", R::Measure}, {u"zoll", R::Measure},
-    {u"pfund", R::Measure},  {u"gramm", R::Measure},
+    {u"pfund", R::Measure},  {u"gramm", R::Measure},  {u"kilo", R::Measure},
 
     {u"letzten", R::Last},  {u"letzter", R::Last},  {u"letzte", R::Last},   {u"letztes", R::Last},
     {u"vorigen", R::Last},  {u"vergangenen", R::Last},

@@ -976,6 +976,27 @@ private Q_SLOTS:
     }
     void shouldReadGermanHalfHours() { check(u"de_DE"_qs, reference()); }
 
+    // A half hour that opens the title is its time, as it is at the end of one, unless the number counts something.
+    void shouldReadAHalfHourThatOpensTheTitle_data()
+    {
+        addColumns();
+        phrase("halb acht", u"halb acht Zahnarzt"_qs, u"halb acht"_qs, "2025-06-11 07:30 +02:00", true, false);
+        phrase("capitalised", u"Halb 8 Zahnarzt"_qs, u"Halb 8"_qs, "2025-06-11 07:30 +02:00", true, false);
+        phrase("in the afternoon", u"halb 3 Kaffee mit Ute"_qs, u"halb 3"_qs, "2025-06-11 14:30 +02:00", true,
+               false);
+        phrase("dreiviertel", u"dreiviertel acht Bus"_qs, u"dreiviertel acht"_qs, "2025-06-11 07:45 +02:00", true,
+               false);
+        phrase("half 9", u"half 9 standup"_qs, u"half 9"_qs, "2025-06-11 09:30 +02:00", true, false);
+        phrase("at the end as before", u"Zahnarzt halb acht"_qs, u"halb acht"_qs, "2025-06-11 07:30 +02:00", true,
+               false);
+        none("a measure", u"halb 8 Kilo Mehl"_qs);
+        none("a unit", u"half 5 kg flour"_qs);
+        none("a plural", u"half 3 apples"_qs);
+        none("a noun counted", u"halb zwei Äpfel"_qs);
+        none("no hour", u"halb voll"_qs);
+    }
+    void shouldReadAHalfHourThatOpensTheTitle() { check(u"de_DE"_qs, reference()); }
+
     // "12 noon" and "12 midnight" are one phrase: the number is the named hour.
     void shouldReadANumberBeforeNoonOrMidnight_data()
     {
