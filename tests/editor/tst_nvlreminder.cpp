@@ -329,6 +329,9 @@ private Q_SLOTS:
         QTest::newRow("before") << u"Cancel gym trial before Jan 5"_qs << u"Cancel gym trial"_qs;
         QTest::newRow("bis zum") << u"Steuer bis zum 31. Juli abgeben"_qs << u"Steuer abgeben"_qs;
         QTest::newRow("every") << u"Water the plants every Sunday"_qs << u"Water the plants every Sunday"_qs;
+        QTest::newRow("every with a time") << u"Take vitamins every day at 9am"_qs
+                                           << u"Take vitamins every day at 9am"_qs;
+        QTest::newRow("jeden with a time") << u"Tabletten jeden Tag um 9"_qs << u"Tabletten jeden Tag um 9"_qs;
         QTest::newRow("a half hour opens the title") << u"halb acht Zahnarzt"_qs << u"Zahnarzt"_qs;
     }
     void shouldCutTheRecognisedWordsForSaving()

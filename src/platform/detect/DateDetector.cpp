@@ -1,6 +1,7 @@
 #include "DateDetector.h"
 
 #include "DateParsers.h"
+#include "DayPieces.h"
 #include "DateTokens.h"
 #include "LocalTime.h"
 
@@ -22,8 +23,8 @@ namespace {
 //    it names ("Friday, June 13");
 // 4. readings that cannot stand alone ("Do" without support) and readings glued to what follows are dropped;
 // 5. the longest reading that resolves to a valid moment wins; among equally long ones, the first parser's;
-// 6. a word that says by when, right before it, joins it ("by Friday", "spätestens morgen"); right after "every" or
-//    "jeden" it is a repeat, and neither it nor a phrase inside it is a date ("every Sunday", "every Monday at 9").
+// 6. a word that says by when, right before it, joins it ("by Friday", "spätestens morgen"); a repeat, after "every",
+//    "each", "jeden" or "alle", is no date, nor is a phrase inside it ("every Sunday", "every day at 9am").
 // Parsers are tried in this order, so a tie goes to the earlier one.
 //
 // Each parser comes with what its phrase may begin with: a word that starts a phrase of one of its roles, a number,
@@ -199,6 +200,44 @@ void extend(const Scanner &s, const Reading &r, int pieces, Readings &out)
     }
 }
 
+// After "every", "each", "jeden" or "alle" stands a repeat, which is no one-off date, and neither is a phrase inside
+// it: a day or a period ("every Sunday", "jede Woche", "alle zwei Wochen"), then when on it ("every day at 9am",
+// "jeden Tag um 9", "every week on friday"). The token after the repeat that starts at token i; i when none does.
+int afterRepeat(const Scanner &s, int i)
+{
+    const auto every = s.phrase(i, R::Every);
+    if (!every)
+        return i;
+    const int start = every->end;
+    int end = start;
+    if (const auto amount = amountAt(s, start)) {
+        end = amount->end;
+    } else if (every->phrase->flags & datelang::CountsUnits) {
+        return i;
+    } else {
+        for (R period : {R::Unit, R::Weekend, R::PartOfDay}) {
+            if (const auto word = s.phrase(start, period))
+                end = std::max(end, word->end);
+        }
+        Readings readings;
+        for (const Reading &piece : piecesAt(s, start, false, false))
+            extend(s, piece, 1, readings);
+        for (const Reading &r : readings)
+            end = std::max(end, r.last);
+    }
+    if (end == start)
+        return i;
+    for (int pieces = 1; pieces < maxMergedPieces; ++pieces) {
+        int next = end;
+        for (const Reading &piece : piecesAt(s, end, true, true))
+            next = std::max(next, piece.last);
+        if (next == end)
+            break;
+        end = next;
+    }
+    return end;
+}
+
 std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, const QDateTime &reference)
 {
     DetectedDate result;
@@ -270,16 +309,17 @@ std::optional<DetectedDate> DateDetector::firstDate(const QString &text, const Q
     tokenize(text, d->vocabulary, tokens);
     const Scanner s(text, tokens, d->vocabulary, reference.date(), locale);
     for (int i = 0; i < s.size(); ++i) {
+        if (s.usable(i) && (s.token(i).roles & Vocabulary::bit(R::Every))) {
+            if (const int end = afterRepeat(s, i); end > i) {
+                i = end - 1;
+                continue;
+            }
+        }
         if (!offeredAt(s, i))
             continue; // no phrase starts here
         Readings readings;
         for (const Reading &piece : piecesAt(s, i, false, false))
             extend(s, piece, 1, readings);
-        if (!readings.isEmpty() && s.phraseEndsBefore(i, R::Every)) {
-            for (const Reading &r : readings) // not a phrase inside it either ("at 9" of "every Monday at 9")
-                i = std::max(i, r.last - 1);
-            continue;
-        }
         // The longest reading first; equally long ones in the order they were read (an insertion sort of their
         // indices: a handful of readings, and no buffer to allocate as a library sort would).
         QVarLengthArray<int, 16> longestFirst;

@@ -59,8 +59,10 @@ class Locale;
 //   score, rating or flat ("gave it 8/10", "unit 2/7") and before a measure ("1/16 tsp") it is none.
 //
 // The leftmost phrase wins, then the longest reading of it that gives a valid date. A word that says by when, right
-// before it, is part of it ("by Friday", "no later than June 30", "spätestens morgen"); a phrase right after "every"
-// or "jeden" is a repeat and no date, nor is a phrase inside it ("every Sunday", "every Monday at 9"). No phrase
+// before it, is part of it ("by Friday", "no later than June 30", "spätestens morgen"); a day or period right after
+// "every", "each", "jeden" or "jede" is a repeat and no date, nor is a phrase inside it or the time on it ("every
+// Sunday", "every Monday at 9", "every day at 9am", "jeden Tag um 9"), and so is a count of units after "alle" ("alle
+// zwei Wochen am Montag"). No phrase
 // starts in, or reaches into, a word that begins with "#", "@" or "/". Thread-safe: the detector is immutable after
 // construction.
 class DateDetector

@@ -59,7 +59,7 @@ enum class Role : unsigned char {
     NumberLabel,  // a word after which a number with a slash is a score, rating or flat, no date ("rated 4/5")
     Measure,      // a measure after which a fraction is no date ("1/16 tsp")
     Deadline,     // "by", "before", "no later than", "spätestens": right before a phrase, part of it ("by Friday")
-    Every,        // "every", "jeden": right before a phrase, a repeat, so no one-off date ("every Sunday")
+    Every,        // "every", "jeden": before a day or period, a repeat, so no one-off date ("every Sunday")
 
     RoleCount     // not a role: how many there are
 };
@@ -91,6 +91,7 @@ enum Flag : unsigned short {
                           // till 1 open house"; but "from 2 to 4 people")
     StandsAlone = 8192,   // a part of the day that is a time of day alone ("in the evening", "am Abend"), not only
                           // after a date or a time
+    CountsUnits = 16384,  // a repeat only before a count of units ("alle zwei Wochen"), else a word ("alle morgen")
 };
 
 struct Phrase

@@ -152,10 +152,12 @@ constexpr Phrase phrases[] = {
     {u"nach", R::Past, 0, -1, AlsoDays}, {u"vor", R::To, 0, -1, AlsoDays},
     {u"halb", R::BeforeHour, 30}, {u"dreiviertel", R::BeforeHour, 15},
 
-    // As in English: "bis Freitag" is the deadline, "jeden Sonntag" a repeat.
+    // As in English: "bis Freitag" is the deadline, "jeden Sonntag" and "alle zwei Wochen" a repeat.
     {u"bis", R::Deadline},      {u"bis zum", R::Deadline}, {u"vor", R::Deadline}, {u"vor dem", R::Deadline},
     {u"spätestens", R::Deadline}, {u"spaetestens", R::Deadline},
-    {u"jeden", R::Every},       {u"jeden zweiten", R::Every},
+    {u"jeden", R::Every},       {u"jeden zweiten", R::Every}, {u"jede", R::Every},  {u"jede zweite", R::Every},
+    {u"jedes", R::Every},       {u"jedes zweite", R::Every},  {u"jedem", R::Every},
+    {u"alle", R::Every, 0, -1, CountsUnits},
 };
 
 constexpr Language language{"de", phrases};

@@ -929,10 +929,32 @@ private Q_SLOTS:
         none("jeden zweiten", u"Sport jeden zweiten Montag"_qs);
         none("jeden", u"Blumen gießen jeden Sonntag"_qs);
         none("jeden Morgen is no tomorrow", u"jeden Morgen joggen"_qs);
+        none("each", u"Call grandma each Sunday"_qs);
+        // a period, then when on it
+        none("every day at 9am", u"Take vitamins every day at 9am"_qs);
+        none("each day at 9", u"stretch each day at 9"_qs);
+        none("every morning", u"run every morning at 7"_qs);
+        none("every week on friday", u"timesheet every week on friday"_qs);
+        none("every 2 weeks", u"payroll every 2 weeks on friday"_qs);
+        none("every year", u"every year on June 8 flowers"_qs);
+        none("jeden Tag um 9", u"Tabletten jeden Tag um 9"_qs);
+        none("jede Woche", u"Bericht jede Woche am Montag"_qs);
+        none("jedes Jahr", u"jedes Jahr am 8. Juni Blumen"_qs);
+        none("jeden Abend", u"jeden Abend um 8 Uhr lesen"_qs);
+        none("alle zwei Wochen", u"Bettwäsche alle zwei Wochen am Montag"_qs);
+        none("alle 3 Tage", u"alle 3 Tage um 8 Uhr gießen"_qs);
         phrase("a date after it", u"gym every Monday, dentist tomorrow"_qs, u"tomorrow"_qs,
+               "2025-06-12 12:00 +02:00", false, true);
+        phrase("a comma ends the period", u"stretch every day, dentist tomorrow"_qs, u"tomorrow"_qs,
                "2025-06-12 12:00 +02:00", false, true);
         phrase("every not right before", u"every time on friday"_qs, u"on friday"_qs, "2025-06-13 12:00 +02:00",
                false, true);
+        phrase("each before another word", u"each of us by friday"_qs, u"by friday"_qs, "2025-06-13 12:00 +02:00",
+               false, true);
+        phrase("jede before another word", u"jede Menge Arbeit morgen"_qs, u"morgen"_qs, "2025-06-12 12:00 +02:00",
+               false, true);
+        phrase("alle without a count", u"Rechnungen alle morgen bezahlen"_qs, u"morgen"_qs,
+               "2025-06-12 12:00 +02:00", false, true);
     }
     void shouldLeaveARepeatInTheTitle() { check(u"en_US"_qs, reference()); }
 
