@@ -310,7 +310,18 @@ private Q_SLOTS:
         QTest::newRow("so do the blanks around it") << u"buy  !! \tmilk"_qs << u"buy milk"_qs;
         QTest::newRow("two tokens side by side") << u"buy !! tomorrow milk"_qs << u"buy milk"_qs;
         QTest::newRow("spaces typed elsewhere stay") << u"buy  milk !!"_qs << u"buy  milk"_qs;
-        QTest::newRow("a token glued to a bracket") << u"buy milk (tomorrow)"_qs << u"buy milk ()"_qs;
+        // brackets that held only what is cut go with it
+        QTest::newRow("brackets around a token") << u"buy milk (tomorrow)"_qs << u"buy milk"_qs;
+        QTest::newRow("then more words") << u"Call mom (tomorrow) please"_qs << u"Call mom please"_qs;
+        QTest::newRow("square, with blanks") << u"buy milk [ tomorrow at 5pm ]"_qs << u"buy milk"_qs;
+        QTest::newRow("two tokens in a pair") << u"pay rent ( !! tomorrow) now"_qs << u"pay rent now"_qs;
+        QTest::newRow("nested") << u"buy milk ([tomorrow])"_qs << u"buy milk"_qs;
+        QTest::newRow("German") << u"Zahnarzt (morgen um 17 Uhr) anrufen"_qs << u"Zahnarzt anrufen"_qs;
+        QTest::newRow("glued to the word before") << u"Call mom(tomorrow)"_qs << u"Call mom"_qs;
+        QTest::newRow("other words keep them") << u"Call mom (due tomorrow)"_qs << u"Call mom (due)"_qs;
+        QTest::newRow("a word after the token") << u"Call mom (tomorrow latest)"_qs << u"Call mom (latest)"_qs;
+        QTest::newRow("brackets typed empty stay") << u"buy () milk !!"_qs << u"buy () milk"_qs;
+        QTest::newRow("no pair") << u"buy milk (tomorrow]"_qs << u"buy milk (]"_qs;
         QTest::newRow("ends trimmed, tabs too") << u"\t buy milk !! \t"_qs << u"buy milk"_qs;
         QTest::newRow("a tab joins words") << u"\t!! buy"_qs << u"!! buy"_qs;
         QTest::newRow("line break stays") << u"buy\nmilk !!"_qs << u"buy\nmilk"_qs;
