@@ -62,9 +62,8 @@ class Locale;
 // before it, is part of it ("by Friday", "no later than June 30", "spätestens morgen"); a day or period right after
 // "every", "each", "jeden" or "jede" is a repeat and no date, nor is a phrase inside it or the time on it ("every
 // Sunday", "every Monday at 9", "every day at 9am", "jeden Tag um 9"), and so is a count of units after "alle" ("alle
-// zwei Wochen am Montag"). No phrase
-// starts in, or reaches into, a word that begins with "#", "@" or "/". Thread-safe: the detector is immutable after
-// construction.
+// zwei Wochen am Montag"). No phrase starts in, or reaches into, a word that begins with "#", "@" or "/".
+// Thread-safe: the detector is immutable after construction.
 class DateDetector
 {
 public:
