@@ -20,7 +20,7 @@ std::optional<DateParser::DateParserResult> DateParser::getDate(const QString &t
     const TextRange range{found->location, found->length};
     const bool fits = range.location >= 0 && range.length >= 0 && range.end() <= text.size();
     DateParserResult result{found->date, found->hasTime, found->hasDate,
-                            {range, fits ? text.sliced(range.location, range.length) : QString()}};
+                            {range, fits ? text.sliced(range.location, range.length) : QString()}, found->endsDay};
     // A year the user wrote stays as written.
     return found->hasYear ? result : adjustedToFuture(result);
 }

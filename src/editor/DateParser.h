@@ -28,6 +28,7 @@ public:
         bool hasTime = false;   // a time of day was written
         bool hasDate = false;   // a calendar day was written (false for "at 5pm")
         TextDateResult textDateResult;
+        bool endsDay = false;   // the time ends its day: 0:00 of the next ("until midnight")
     };
 
     virtual ~DateParser() = default;

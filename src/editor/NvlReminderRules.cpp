@@ -7,7 +7,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace reminderrules {
 
@@ -28,6 +30,40 @@ void turnTimeOnAtDefaultTime(NvlReminderFields &f)
 bool hasTagId(const QList<Tag> &tags, const QString &id)
 {
     return std::any_of(tags.cbegin(), tags.cend(), [&](const Tag &tag) { return tag.id == id; });
+}
+
+// The brackets that a cut may leave empty: "call mom (tomorrow)" is saved as "call mom", not "call mom ()".
+constexpr std::pair<char16_t, char16_t> brackets[] = {{u'(', u')'}, {u'[', u']'}};
+
+// The closing bracket of an opening one; a null character for anything else.
+QChar closingBracketOf(QChar c)
+{
+    for (const auto &[open, close] : brackets) {
+        if (c == open)
+            return close;
+    }
+    return {};
+}
+
+bool isClosingBracket(QChar c)
+{
+    return std::any_of(std::begin(brackets), std::end(brackets), [c](const auto &pair) { return c == pair.second; });
+}
+
+// A pair of brackets that holds nothing but cut characters and blanks is cut too, inner pairs first.
+void cutEmptiedBrackets(const QString &title, QList<bool> &cut)
+{
+    for (qsizetype open = title.size() - 1; open >= 0; --open) {
+        const QChar closing = closingBracketOf(title[open]);
+        if (closing.isNull() || cut[open])
+            continue;
+        bool anyCut = false;
+        qsizetype close = open + 1;
+        for (; close < title.size() && (cut[close] || smarttyping::isSpaceOrTab(title[close])); ++close)
+            anyCut = anyCut || cut[close];
+        if (anyCut && close < title.size() && title[close] == closing)
+            cut[open] = cut[close] = true;
+    }
 }
 
 } // namespace
@@ -73,7 +109,10 @@ void updateDateFromText(NvlReminderFields &f, const QString &title)
         }
     } else if (r->hasTime) {
         f.hasTime = true;
-        f.date = fallback && fallback->hasDueDate ? withTimeOfDay(fallback->date, r->date) : r->date;
+        if (fallback && fallback->hasDueDate) // "until midnight" ends the day chosen by hand
+            f.date = withTimeOfDay(r->endsDay ? fallback->date.addDays(1) : fallback->date, r->date);
+        else
+            f.date = r->date;
     }
     f.textDateResult = r->textDateResult;
 }
@@ -280,8 +319,10 @@ QString titleWithoutParsedTokens(const NvlReminderFields &f)
             continue;
         std::fill(cut.begin() + range.location, cut.begin() + range.end(), true);
     }
+    cutEmptiedBrackets(title, cut);
     // A run of cut characters and blanks becomes its first blank, so a word taken from between two others leaves
-    // one space; blanks that no cut touches stay as typed.
+    // one space, though none inside a bracket ("(due tomorrow)" keeps "(due)"); blanks that no cut touches stay as
+    // typed.
     QString kept;
     kept.reserve(title.size());
     for (qsizetype i = 0; i < title.size();) {
@@ -298,9 +339,11 @@ QString titleWithoutParsedTokens(const NvlReminderFields &f)
             else if (!blank)
                 blank = title[i];
         }
+        const bool insideBracket = (!kept.isEmpty() && !closingBracketOf(kept.back()).isNull())
+                                   || (i < title.size() && isClosingBracket(title[i]));
         if (!anyCut)
             kept.append(QStringView(title).sliced(start, i - start));
-        else if (blank)
+        else if (blank && !insideBracket)
             kept.append(*blank);
     }
     return smarttyping::trimmedSpacesAndTabs(kept);

@@ -105,6 +105,22 @@ private Q_SLOTS:
         QCOMPARE(r.date(), june(20, 17));
     }
 
+    // Midnight ends a day: today's, or the one chosen by hand, never the start of it.
+    void shouldEndTheDayAtMidnight()
+    {
+        NvlReminder typed;
+        type(typed, u"Party until midnight"_qs);
+        QVERIFY(typed.hasDueDate() && typed.hasTime());
+        QCOMPARE(typed.date(), june(12, 0));
+
+        NvlReminder byHand;
+        byHand.setHasDueDateByHand(true);
+        byHand.setDateByHand(june(20, 12));
+        type(byHand, u"Schlafen vor Mitternacht"_qs);
+        QCOMPARE(byHand.date(), june(21, 0));
+        QCOMPARE(byHand.titleWithoutParsedTokens(), u"Schlafen"_qs);
+    }
+
     void shouldLandATimePhraseOnTodayWithoutAFallback()
     {
         NvlReminder r;
@@ -294,7 +310,18 @@ private Q_SLOTS:
         QTest::newRow("so do the blanks around it") << u"buy  !! \tmilk"_qs << u"buy milk"_qs;
         QTest::newRow("two tokens side by side") << u"buy !! tomorrow milk"_qs << u"buy milk"_qs;
         QTest::newRow("spaces typed elsewhere stay") << u"buy  milk !!"_qs << u"buy  milk"_qs;
-        QTest::newRow("a token glued to a bracket") << u"buy milk (tomorrow)"_qs << u"buy milk ()"_qs;
+        // brackets that held only what is cut go with it
+        QTest::newRow("brackets around a token") << u"buy milk (tomorrow)"_qs << u"buy milk"_qs;
+        QTest::newRow("then more words") << u"Call mom (tomorrow) please"_qs << u"Call mom please"_qs;
+        QTest::newRow("square, with blanks") << u"buy milk [ tomorrow at 5pm ]"_qs << u"buy milk"_qs;
+        QTest::newRow("two tokens in a pair") << u"pay rent ( !! tomorrow) now"_qs << u"pay rent now"_qs;
+        QTest::newRow("nested") << u"buy milk ([tomorrow])"_qs << u"buy milk"_qs;
+        QTest::newRow("German") << u"Zahnarzt (morgen um 17 Uhr) anrufen"_qs << u"Zahnarzt anrufen"_qs;
+        QTest::newRow("glued to the word before") << u"Call mom(tomorrow)"_qs << u"Call mom"_qs;
+        QTest::newRow("other words keep them") << u"Call mom (due tomorrow)"_qs << u"Call mom (due)"_qs;
+        QTest::newRow("a word after the token") << u"Call mom (tomorrow latest)"_qs << u"Call mom (latest)"_qs;
+        QTest::newRow("brackets typed empty stay") << u"buy () milk !!"_qs << u"buy () milk"_qs;
+        QTest::newRow("no pair") << u"buy milk (tomorrow]"_qs << u"buy milk (]"_qs;
         QTest::newRow("ends trimmed, tabs too") << u"\t buy milk !! \t"_qs << u"buy milk"_qs;
         QTest::newRow("a tab joins words") << u"\t!! buy"_qs << u"!! buy"_qs;
         QTest::newRow("line break stays") << u"buy\nmilk !!"_qs << u"buy\nmilk"_qs;
@@ -313,6 +340,10 @@ private Q_SLOTS:
         QTest::newRow("before") << u"Cancel gym trial before Jan 5"_qs << u"Cancel gym trial"_qs;
         QTest::newRow("bis zum") << u"Steuer bis zum 31. Juli abgeben"_qs << u"Steuer abgeben"_qs;
         QTest::newRow("every") << u"Water the plants every Sunday"_qs << u"Water the plants every Sunday"_qs;
+        QTest::newRow("every with a time") << u"Take vitamins every day at 9am"_qs
+                                           << u"Take vitamins every day at 9am"_qs;
+        QTest::newRow("jeden with a time") << u"Tabletten jeden Tag um 9"_qs << u"Tabletten jeden Tag um 9"_qs;
+        QTest::newRow("a half hour opens the title") << u"halb acht Zahnarzt"_qs << u"Zahnarzt"_qs;
     }
     void shouldCutTheRecognisedWordsForSaving()
     {

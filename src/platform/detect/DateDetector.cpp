@@ -1,6 +1,7 @@
 #include "DateDetector.h"
 
 #include "DateParsers.h"
+#include "DayPieces.h"
 #include "DateTokens.h"
 #include "LocalTime.h"
 
@@ -22,8 +23,8 @@ namespace {
 //    it names ("Friday, June 13");
 // 4. readings that cannot stand alone ("Do" without support) and readings glued to what follows are dropped;
 // 5. the longest reading that resolves to a valid moment wins; among equally long ones, the first parser's;
-// 6. a word that says by when, right before it, joins it ("by Friday", "spätestens morgen"); right after "every" or
-//    "jeden" it is a repeat, and neither it nor a phrase inside it is a date ("every Sunday", "every Monday at 9").
+// 6. a word that says by when, right before it, joins it ("by Friday", "spätestens morgen"); a repeat, after "every",
+//    "each", "jeden" or "alle", is no date, nor is a phrase inside it ("every Sunday", "every day at 9am").
 // Parsers are tried in this order, so a tie goes to the earlier one.
 //
 // Each parser comes with what its phrase may begin with: a word that starts a phrase of one of its roles, a number,
@@ -78,6 +79,9 @@ constexpr RoleSet leadingRoles =
 constexpr int maxMergedPieces = 4;
 constexpr int defaultHourWithoutTime = 12; // a phrase without a time of day is at noon, as the platform's detector
 constexpr int latestAfternoonHour = 6;     // a bare "at 1" to "at 6" is meant in the afternoon
+// At night ("nachts", 20:00) the hours before 6 are the small ones: "um 2 Uhr nachts" is 2:00.
+constexpr int nightHour = 20;
+constexpr int smallHoursEnd = 6;
 
 using Readings = QVarLengthArray<Reading, 16>;
 
@@ -103,12 +107,14 @@ RoleSet offeredAt(const Scanner &s, int i)
 }
 
 // A bare hour that opens the title after "at", "um", "@", "by" or "bis" ("at 7 feed the cat", "um 6 Laufen", "by 4
-// call the bank") is a time before any word but one that reads as what the number counts ("um 5 Äpfel").
+// call the bank"), and a half hour ("halb acht Zahnarzt", "half 9 standup"), is a time before any word but one that
+// reads as what the number counts ("um 5 Äpfel", "halb 8 Kilo").
 bool opensTitleWithTime(const Scanner &s, const Reading &r)
 {
-    if (r.first != 0 || r.date || !r.hasTime() || s.countedThings(r.last))
+    if (r.first != 0 || r.date || !r.hasTime() || s.countedThings(r.last) || s.phrase(r.last, R::Measure))
         return false;
-    return s.phrase(0, R::At) || s.phrase(0, R::By) || s.atSign(0); // not "between 2 and 4 people"
+    return s.phrase(0, R::At) || s.phrase(0, R::By) || s.atSign(0) || s.phrase(0, R::BeforeHour)
+           || s.phrase(0, R::PastHour); // not "between 2 and 4 people"
 }
 
 Readings piecesAt(const Scanner &s, int i, bool withPartOfDay, bool afterDate)
@@ -169,6 +175,7 @@ std::optional<Reading> merged(const Reading &a, const Reading &b)
         r.minute = b.minute;
         r.minutesBefore = b.minutesBefore;
         r.hourFixed = b.hourFixed;
+        r.partOfDayMoves = b.partOfDayMoves;
         r.endsDay = b.endsDay;
     }
     if (b.partOfDayHour >= 0) {
@@ -193,6 +200,44 @@ void extend(const Scanner &s, const Reading &r, int pieces, Readings &out)
     }
 }
 
+// After "every", "each", "jeden" or "alle" stands a repeat, which is no one-off date, and neither is a phrase inside
+// it: a day or a period ("every Sunday", "jede Woche", "alle zwei Wochen"), then when on it ("every day at 9am",
+// "jeden Tag um 9", "every week on friday"). The token after the repeat that starts at token i; i when none does.
+int afterRepeat(const Scanner &s, int i)
+{
+    const auto every = s.phrase(i, R::Every);
+    if (!every)
+        return i;
+    const int start = every->end;
+    int end = start;
+    if (const auto amount = amountAt(s, start)) {
+        end = amount->end;
+    } else if (every->phrase->flags & datelang::CountsUnits) {
+        return i;
+    } else {
+        for (R period : {R::Unit, R::Weekend, R::PartOfDay}) {
+            if (const auto word = s.phrase(start, period))
+                end = std::max(end, word->end);
+        }
+        Readings readings;
+        for (const Reading &piece : piecesAt(s, start, false, false))
+            extend(s, piece, 1, readings);
+        for (const Reading &r : readings)
+            end = std::max(end, r.last);
+    }
+    if (end == start)
+        return i;
+    for (int pieces = 1; pieces < maxMergedPieces; ++pieces) {
+        int next = end;
+        for (const Reading &piece : piecesAt(s, end, true, true))
+            next = std::max(next, piece.last);
+        if (next == end)
+            break;
+        end = next;
+    }
+    return end;
+}
+
 std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, const QDateTime &reference)
 {
     DetectedDate result;
@@ -212,7 +257,9 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
     if (r.hasTime()) {
         hour = r.hour;
         minute = r.minute;
-        if (!r.hourFixed && r.partOfDayHour >= 12 && hour >= 1 && hour <= 11) // "tonight at 9"
+        const bool smallHours = r.partOfDayHour >= nightHour && hour < smallHoursEnd;
+        if ((!r.hourFixed || (r.partOfDayMoves && !smallHours)) && r.partOfDayHour >= 12 && hour >= 1
+            && hour <= 11) // "tonight at 9", "um 8 Uhr abends"
             hour += 12;
         else if (!r.hourFixed && r.partOfDayHour < 0 && hour >= 1 && hour <= latestAfternoonHour) // "at 5"
             hour += 12;
@@ -221,8 +268,9 @@ std::optional<DetectedDate> resolve(const Reading &r, const Tokens &tokens, cons
     }
     const QTime time = QTime(hour, minute).addSecs(-60 * r.minutesBefore); // "quarter to 7"
     QDate day = r.date.value_or(reference.date());
-    if (r.endsDay && r.date) // "friday at midnight": the night after Friday
+    if (r.endsDay) // "friday at midnight" is the night after Friday, "until midnight" tonight's
         day = day.addDays(1);
+    result.endsDay = r.endsDay;
     result.date = wallclock::at(day, time, reference);
     if (!result.date.isValid())
         return std::nullopt;
@@ -261,16 +309,17 @@ std::optional<DetectedDate> DateDetector::firstDate(const QString &text, const Q
     tokenize(text, d->vocabulary, tokens);
     const Scanner s(text, tokens, d->vocabulary, reference.date(), locale);
     for (int i = 0; i < s.size(); ++i) {
+        if (s.usable(i) && (s.token(i).roles & Vocabulary::bit(R::Every))) {
+            if (const int end = afterRepeat(s, i); end > i) {
+                i = end - 1;
+                continue;
+            }
+        }
         if (!offeredAt(s, i))
             continue; // no phrase starts here
         Readings readings;
         for (const Reading &piece : piecesAt(s, i, false, false))
             extend(s, piece, 1, readings);
-        if (!readings.isEmpty() && s.phraseEndsBefore(i, R::Every)) {
-            for (const Reading &r : readings) // not a phrase inside it either ("at 9" of "every Monday at 9")
-                i = std::max(i, r.last - 1);
-            continue;
-        }
         // The longest reading first; equally long ones in the order they were read (an insertion sort of their
         // indices: a handful of readings, and no buffer to allocate as a library sort would).
         QVarLengthArray<int, 16> longestFirst;

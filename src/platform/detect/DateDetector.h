@@ -37,12 +37,13 @@ class Locale;
 // - a bare time is today at that time even when it has passed; an hour without am/pm is read as a person means
 //   it: a part of day decides ("tonight at 9" is 21:00, "tomorrow morning at 6" is 6:00), else 1 to 6 are in the
 //   afternoon ("at 5" and "at 3:15" are 17:00 and 15:15) and 7 to 12 as written ("at 9" is 9:00); a leading zero
-//   ("at 05:00"), a 24-hour hour ("17:30") and the German "Uhr" ("um 5 Uhr") keep the hour as written;
+//   ("at 05:00"), a 24-hour hour ("17:30") and the German "Uhr" ("um 5 Uhr") keep the hour as written, though
+//   after "Uhr" a part of the day still decides ("um 8 Uhr abends" is 20:00, "um 2 Uhr nachts" 2:00);
 // - morning 9:00, afternoon 15:00, evening 18:00, tonight and night 20:00, noon and lunchtime 12:00; midnight
-//   after a date ends that day ("friday at midnight" is Saturday, 0:00), midnight alone is 0:00 of today, and a
-//   12 before either says it again ("12 noon", "12 Uhr Mitternacht"); a part of the day is a time only with a date
-//   or a time ("friday evening", "at 5 in the afternoon"), or after "in the", "am" or "in der" ("in the evening",
-//   "am Abend": a time of day, no day);
+//   ends the day named ("friday at midnight" is Saturday, 0:00), today when none is ("until midnight" is 0:00
+//   tomorrow), and a 12 before either says it again ("12 noon", "12 Uhr Mitternacht"); a part of the day is a
+//   time only with a date or a time ("friday evening", "at 5 in the afternoon"), or after "in the", "am" or "in
+//   der" ("in the evening", "am Abend": a time of day, no day);
 // - a time after a date may be a deadline or a start ("monday by 9am", "morgen bis 10 Uhr", "Freitag ab 18 Uhr");
 //   a bare hour that opens the title is a time before any word but a plural or unit ("at 7 feed the cat", "by 4
 //   call the bank", not "um 5 Minuten"); "um 5 am Freitag" is Friday at 17:00 and "um 7 am Abend" 19:00 (the
@@ -58,10 +59,11 @@ class Locale;
 //   score, rating or flat ("gave it 8/10", "unit 2/7") and before a measure ("1/16 tsp") it is none.
 //
 // The leftmost phrase wins, then the longest reading of it that gives a valid date. A word that says by when, right
-// before it, is part of it ("by Friday", "no later than June 30", "spätestens morgen"); a phrase right after "every"
-// or "jeden" is a repeat and no date, nor is a phrase inside it ("every Sunday", "every Monday at 9"). No phrase
-// starts in, or reaches into, a word that begins with "#", "@" or "/". Thread-safe: the detector is immutable after
-// construction.
+// before it, is part of it ("by Friday", "no later than June 30", "spätestens morgen"); a day or period right after
+// "every", "each", "jeden" or "jede" is a repeat and no date, nor is a phrase inside it or the time on it ("every
+// Sunday", "every Monday at 9", "every day at 9am", "jeden Tag um 9"), and so is a count of units after "alle" ("alle
+// zwei Wochen am Montag"). No phrase starts in, or reaches into, a word that begins with "#", "@" or "/".
+// Thread-safe: the detector is immutable after construction.
 class DateDetector
 {
 public:

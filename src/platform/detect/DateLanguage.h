@@ -59,7 +59,7 @@ enum class Role : unsigned char {
     NumberLabel,  // a word after which a number with a slash is a score, rating or flat, no date ("rated 4/5")
     Measure,      // a measure after which a fraction is no date ("1/16 tsp")
     Deadline,     // "by", "before", "no later than", "spätestens": right before a phrase, part of it ("by Friday")
-    Every,        // "every", "jeden": right before a phrase, a repeat, so no one-off date ("every Sunday")
+    Every,        // "every", "jeden": before a day or period, a repeat, so no one-off date ("every Sunday")
 
     RoleCount     // not a role: how many there are
 };
@@ -75,7 +75,8 @@ enum Flag : unsigned short {
     DotIsAnotherWord = 4, // with a dot it is another abbreviation too ("Fr." for a woman's name)
     EndsSentences = 8,    // a word that may end a sentence ("so.", "do."): its dot supports it only before more text
     NeedsOf = 16,         // a noun that takes "of" before its period ("start of next month"; "start next week")
-    EndsDay = 32,         // a time that ends the day it is on ("friday at midnight" is Saturday, 0:00)
+    EndsDay = 32,         // a time that ends the day it is on ("friday at midnight" is Saturday, 0:00; "until
+                          // midnight" is the end of today)
     // Alone an ordinary word ("start", "between"): a weak reading before it stands only when it begins a whole
     // phrase ("sat end of the month", not "sun start screen").
     OrdinaryAlone = 64,
@@ -90,6 +91,7 @@ enum Flag : unsigned short {
                           // till 1 open house"; but "from 2 to 4 people")
     StandsAlone = 8192,   // a part of the day that is a time of day alone ("in the evening", "am Abend"), not only
                           // after a date or a time
+    CountsUnits = 16384,  // a repeat only before a count of units ("alle zwei Wochen"), else a word ("alle morgen")
 };
 
 struct Phrase

@@ -158,7 +158,7 @@ constexpr Phrase phrases[] = {
     // Said right before a phrase, these go with it: "by Friday" is the deadline, "every Sunday" a repeat.
     {u"by", R::Deadline}, {u"until", R::Deadline}, {u"till", R::Deadline}, {u"before", R::Deadline},
     {u"no later than", R::Deadline},
-    {u"every", R::Every}, {u"every other", R::Every}, {u"every second", R::Every},
+    {u"every", R::Every}, {u"every other", R::Every}, {u"every second", R::Every}, {u"each", R::Every},
 };
 
 constexpr Language language{"en", phrases};

@@ -129,7 +129,7 @@ constexpr Phrase phrases[] = {
     {u"bewertet", R::NumberLabel}, {u"bewertung", R::NumberLabel},
     {u"tasse", R::Measure},  {u"tassen", R::Measure}, {u"tl", R::Measure},    {u"el", R::Measure},
     {u"liter", R::Measure},  {u"becher", R::Measure}, {u"prise", R::Measure}, {u"zoll", R::Measure},
-    {u"pfund", R::Measure},  {u"gramm", R::Measure},
+    {u"pfund", R::Measure},  {u"gramm", R::Measure},  {u"kilo", R::Measure},
 
     {u"letzten", R::Last},  {u"letzter", R::Last},  {u"letzte", R::Last},   {u"letztes", R::Last},
     {u"vorigen", R::Last},  {u"vergangenen", R::Last},
@@ -152,10 +152,12 @@ constexpr Phrase phrases[] = {
     {u"nach", R::Past, 0, -1, AlsoDays}, {u"vor", R::To, 0, -1, AlsoDays},
     {u"halb", R::BeforeHour, 30}, {u"dreiviertel", R::BeforeHour, 15},
 
-    // As in English: "bis Freitag" is the deadline, "jeden Sonntag" a repeat.
+    // As in English: "bis Freitag" is the deadline, "jeden Sonntag" and "alle zwei Wochen" a repeat.
     {u"bis", R::Deadline},      {u"bis zum", R::Deadline}, {u"vor", R::Deadline}, {u"vor dem", R::Deadline},
     {u"spätestens", R::Deadline}, {u"spaetestens", R::Deadline},
-    {u"jeden", R::Every},       {u"jeden zweiten", R::Every},
+    {u"jeden", R::Every},       {u"jeden zweiten", R::Every}, {u"jede", R::Every},  {u"jede zweite", R::Every},
+    {u"jedes", R::Every},       {u"jedes zweite", R::Every},  {u"jedem", R::Every},
+    {u"alle", R::Every, 0, -1, CountsUnits},
 };
 
 constexpr Language language{"de", phrases};

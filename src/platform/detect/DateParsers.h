@@ -26,8 +26,10 @@ struct Reading
     int minute = 0;
     int minutesBefore = 0;    // taken off once the hour is resolved ("quarter to 7": hour 7, 15 before)
     bool hourFixed = false;   // the hour is as written (am/pm, noon, 13:00, 07:30, 5 Uhr); else it may be p.m.
+    bool partOfDayMoves = false; // fixed by "Uhr" alone: a part of the day still moves it ("8 Uhr abends" is 20:00)
     int partOfDayHour = -1;
-    bool endsDay = false;          // the time ends the day of the date ("friday at midnight" is Saturday, 0:00)
+    bool endsDay = false;          // the time ends its day, the date's or today ("friday at midnight" is Saturday,
+                                   // 0:00; "until midnight" tomorrow, 0:00)
     std::optional<qint64> seconds; // a duration from the reference time ("in 2 hours")
     bool weak = false;             // needs a following token that is not an ordinary word
     bool needsSupport = false;     // never a date alone

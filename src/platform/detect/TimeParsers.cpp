@@ -39,6 +39,14 @@ bool onBeforeADay(const Scanner &s, int k)
     return number && number->dot;
 }
 
+// "Uhr" after an hour the number does not fix: as written ("um 5 Uhr" is 5:00), unless a part of the day says
+// otherwise ("um 8 Uhr abends" is 20:00).
+void keepHourOfUhr(Reading &r)
+{
+    if (!r.hourFixed)
+        r.hourFixed = r.partOfDayMoves = true;
+}
+
 // An hour after "quarter past", "half past", "quarter to", "halb" or "dreiviertel", then an optional a.m./p.m.,
 // "Uhr" or "o'clock". The hour is the one named; the minutes before it are taken off when it is resolved, so that
 // "quarter to 7" keeps 7 as written (6:45) and "quarter to 1" moves to the afternoon like "at 1" (12:45).
@@ -66,7 +74,8 @@ std::optional<Reading> fractionTime(const Scanner &s, int first, int k, int minu
         r.hourFixed = true;
         end = m->end;
     } else if (auto suffix = s.phrase(end, Role::HourSuffix)) {
-        r.hourFixed = r.hourFixed || (suffix->phrase->flags & datelang::TwentyFourHour);
+        if (suffix->phrase->flags & datelang::TwentyFourHour)
+            keepHourOfUhr(r);
         end = suffix->end;
     }
     r.last = end;
@@ -99,7 +108,9 @@ std::optional<Reading> rangeOfHours(const Scanner &s, int h, int minute, int k, 
         r.last = m->end;
     } else if (auto suffix = s.phrase(end, Role::HourSuffix)) {
         r.hour = h;
-        r.hourFixed = h == 0 || h >= 13 || (suffix->phrase->flags & datelang::TwentyFourHour);
+        r.hourFixed = h == 0 || h >= 13;
+        if (suffix->phrase->flags & datelang::TwentyFourHour)
+            keepHourOfUhr(r);
         r.last = suffix->end;
     } else if (at) { // weak as a bare hour is: "sell at 10-12 percent"
         r.hour = h;
@@ -172,6 +183,7 @@ std::optional<Reading> rangeOfTimes(const Scanner &s, int first, int j, bool aft
         if (end->hour >= 12 && r.hour >= 1 && r.hour <= 11 && r.hour + 12 <= end->hour)
             r.hour += 12;
         r.hourFixed = true;
+        r.partOfDayMoves = end->partOfDayMoves;
     }
     return r;
 }
@@ -286,8 +298,11 @@ std::optional<Reading> clockTimeAt(const Scanner &s, int first, int j, bool at, 
     }
     if (r.hour > 23)
         return std::nullopt;
-    if (meridiem < 0)
-        r.hourFixed = h == 0 || h >= 13 || leadingZero || twentyFourHour;
+    if (meridiem < 0) {
+        r.hourFixed = h == 0 || h >= 13 || leadingZero;
+        if (twentyFourHour)
+            keepHourOfUhr(r);
+    }
     r.minute = minute;
     r.last = r.weak || !rangeMayFollow ? end : afterEndOfRange(s, i, end);
     return r;

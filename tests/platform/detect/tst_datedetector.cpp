@@ -162,7 +162,7 @@ private Q_SLOTS:
         row("at 9 with", u"meet at 9 with Bob"_qs, 5, 4, "2025-06-11 09:00 +02:00", true, false);
         row("at 9.", u"meet at 9."_qs, 5, 4, "2025-06-11 09:00 +02:00", true, false);
         row("noon", u"lunch at noon"_qs, 6, 7, "2025-06-11 12:00 +02:00", true, false);
-        row("midnight", u"midnight"_qs, 0, 8, "2025-06-11 00:00 +02:00", true, false);
+        row("midnight", u"midnight"_qs, 0, 8, "2025-06-12 00:00 +02:00", true, false);
         row("5 o'clock", u"5 o'clock"_qs, 0, 9, "2025-06-11 17:00 +02:00", true, false);
         row("at 5 is in the afternoon", u"call at 5"_qs, 5, 4, "2025-06-11 17:00 +02:00", true, false);
         row("at 3:15 is in the afternoon", u"pick up kids at 3:15"_qs, 13, 7, "2025-06-11 15:15 +02:00", true, false);
@@ -384,6 +384,69 @@ private Q_SLOTS:
         row("Sonntagmorgen", u"Sonntagmorgen"_qs, 0, 13, "2025-06-15 09:00 +02:00", true, true);
     }
     void shouldReadWordsForTimesOfDay() { check(u"en_US"_qs, reference()); }
+
+    // Midnight is the end of the day named, and of today when none is: typed in the afternoon, it is tonight.
+    void shouldEndTheDayAtMidnight_data()
+    {
+        addColumns();
+        phrase("until", u"Party until midnight"_qs, u"until midnight"_qs, "2025-06-12 00:00 +02:00", true, false);
+        phrase("before", u"Sleep before midnight"_qs, u"before midnight"_qs, "2025-06-12 00:00 +02:00", true,
+               false);
+        phrase("by", u"submit by midnight"_qs, u"by midnight"_qs, "2025-06-12 00:00 +02:00", true, false);
+        phrase("at", u"take the pill at midnight"_qs, u"at midnight"_qs, "2025-06-12 00:00 +02:00", true, false);
+        phrase("tomorrow midnight", u"tomorrow midnight"_qs, u"tomorrow midnight"_qs, "2025-06-13 00:00 +02:00",
+               true, true);
+        phrase("midnight tomorrow", u"deploy midnight tomorrow"_qs, u"midnight tomorrow"_qs,
+               "2025-06-13 00:00 +02:00", true, true);
+        phrase("bis", u"Feiern bis Mitternacht"_qs, u"bis Mitternacht"_qs, "2025-06-12 00:00 +02:00", true, false);
+        phrase("vor", u"Schlafen vor Mitternacht"_qs, u"vor Mitternacht"_qs, "2025-06-12 00:00 +02:00", true,
+               false);
+        phrase("Mitternacht", u"Mitternacht Sekt"_qs, u"Mitternacht"_qs, "2025-06-12 00:00 +02:00", true, false);
+        phrase("heute", u"heute um Mitternacht"_qs, u"heute um Mitternacht"_qs, "2025-06-12 00:00 +02:00", true,
+               true);
+        phrase("morgen", u"morgen Mitternacht"_qs, u"morgen Mitternacht"_qs, "2025-06-13 00:00 +02:00", true, true);
+        // a clock time at the start of a day stays on that day
+        phrase("12am", u"backup 12am"_qs, u"12am"_qs, "2025-06-11 00:00 +02:00", true, false);
+        phrase("0:00", u"backup 0:00"_qs, u"0:00"_qs, "2025-06-11 00:00 +02:00", true, false);
+        phrase("quarter to midnight", u"quarter to midnight"_qs, u"quarter to midnight"_qs,
+               "2025-06-11 23:45 +02:00", true, false);
+    }
+    void shouldEndTheDayAtMidnight() { check(u"en_US"_qs, reference()); }
+
+    // "Uhr" keeps an hour as written, but a part of the day after it still says which half of the day it is in.
+    void shouldLetAPartOfTheDayPlaceAnHour_data()
+    {
+        addColumns();
+        phrase("um 8 Uhr abends", u"Essen um 8 Uhr abends"_qs, u"um 8 Uhr abends"_qs, "2025-06-11 20:00 +02:00",
+               true, false);
+        phrase("8 Uhr abends", u"Kino 8 Uhr abends mit Anna"_qs, u"8 Uhr abends"_qs, "2025-06-11 20:00 +02:00",
+               true, false);
+        phrase("after a day", u"morgen um 8 Uhr abends"_qs, u"morgen um 8 Uhr abends"_qs,
+               "2025-06-12 20:00 +02:00", true, true);
+        phrase("am Abend", u"um 8 Uhr am Abend"_qs, u"um 8 Uhr am Abend"_qs, "2025-06-11 20:00 +02:00", true, false);
+        phrase("nachmittags", u"um 5 Uhr nachmittags"_qs, u"um 5 Uhr nachmittags"_qs, "2025-06-11 17:00 +02:00",
+               true, false);
+        phrase("late at night", u"um 11 Uhr nachts"_qs, u"um 11 Uhr nachts"_qs, "2025-06-11 23:00 +02:00", true,
+               false);
+        phrase("a range", u"von 8 bis 10 Uhr abends"_qs, u"von 8 bis 10 Uhr abends"_qs, "2025-06-11 20:00 +02:00",
+               true, false);
+        phrase("with minutes", u"um 8:30 Uhr abends"_qs, u"um 8:30 Uhr abends"_qs, "2025-06-11 20:30 +02:00", true,
+               false);
+        phrase("o'clock in the evening", u"at 8 o'clock in the evening"_qs, u"at 8 o'clock in the evening"_qs,
+               "2025-06-11 20:00 +02:00", true, false);
+        // the morning, the small hours of the night and a 24-hour hour stay as written
+        phrase("um 8 Uhr morgens", u"um 8 Uhr morgens"_qs, u"um 8 Uhr morgens"_qs, "2025-06-11 08:00 +02:00", true,
+               false);
+        phrase("8 Uhr morgens", u"8 Uhr morgens"_qs, u"8 Uhr morgens"_qs, "2025-06-11 08:00 +02:00", true, false);
+        phrase("the small hours", u"um 2 Uhr nachts"_qs, u"um 2 Uhr nachts"_qs, "2025-06-11 02:00 +02:00", true,
+               false);
+        phrase("um 20 Uhr abends", u"um 20 Uhr abends"_qs, u"um 20 Uhr abends"_qs, "2025-06-11 20:00 +02:00", true,
+               false);
+        phrase("without a part of the day", u"um 5 Uhr"_qs, u"um 5 Uhr"_qs, "2025-06-11 05:00 +02:00", true, false);
+        phrase("o'clock in the morning", u"at 8 o'clock in the morning"_qs, u"at 8 o'clock in the morning"_qs,
+               "2025-06-11 08:00 +02:00", true, false);
+    }
+    void shouldLetAPartOfTheDayPlaceAnHour() { check(u"de_DE"_qs, reference()); }
 
     void shouldReadABareTimeThatOpensTheTitle_data()
     {
@@ -866,10 +929,32 @@ private Q_SLOTS:
         none("jeden zweiten", u"Sport jeden zweiten Montag"_qs);
         none("jeden", u"Blumen gießen jeden Sonntag"_qs);
         none("jeden Morgen is no tomorrow", u"jeden Morgen joggen"_qs);
+        none("each", u"Call grandma each Sunday"_qs);
+        // a period, then when on it
+        none("every day at 9am", u"Take vitamins every day at 9am"_qs);
+        none("each day at 9", u"stretch each day at 9"_qs);
+        none("every morning", u"run every morning at 7"_qs);
+        none("every week on friday", u"timesheet every week on friday"_qs);
+        none("every 2 weeks", u"payroll every 2 weeks on friday"_qs);
+        none("every year", u"every year on June 8 flowers"_qs);
+        none("jeden Tag um 9", u"Tabletten jeden Tag um 9"_qs);
+        none("jede Woche", u"Bericht jede Woche am Montag"_qs);
+        none("jedes Jahr", u"jedes Jahr am 8. Juni Blumen"_qs);
+        none("jeden Abend", u"jeden Abend um 8 Uhr lesen"_qs);
+        none("alle zwei Wochen", u"Bettwäsche alle zwei Wochen am Montag"_qs);
+        none("alle 3 Tage", u"alle 3 Tage um 8 Uhr gießen"_qs);
         phrase("a date after it", u"gym every Monday, dentist tomorrow"_qs, u"tomorrow"_qs,
+               "2025-06-12 12:00 +02:00", false, true);
+        phrase("a comma ends the period", u"stretch every day, dentist tomorrow"_qs, u"tomorrow"_qs,
                "2025-06-12 12:00 +02:00", false, true);
         phrase("every not right before", u"every time on friday"_qs, u"on friday"_qs, "2025-06-13 12:00 +02:00",
                false, true);
+        phrase("each before another word", u"each of us by friday"_qs, u"by friday"_qs, "2025-06-13 12:00 +02:00",
+               false, true);
+        phrase("jede before another word", u"jede Menge Arbeit morgen"_qs, u"morgen"_qs, "2025-06-12 12:00 +02:00",
+               false, true);
+        phrase("alle without a count", u"Rechnungen alle morgen bezahlen"_qs, u"morgen"_qs,
+               "2025-06-12 12:00 +02:00", false, true);
     }
     void shouldLeaveARepeatInTheTitle() { check(u"en_US"_qs, reference()); }
 
@@ -913,12 +998,33 @@ private Q_SLOTS:
     }
     void shouldReadGermanHalfHours() { check(u"de_DE"_qs, reference()); }
 
+    // A half hour that opens the title is its time, as it is at the end of one, unless the number counts something.
+    void shouldReadAHalfHourThatOpensTheTitle_data()
+    {
+        addColumns();
+        phrase("halb acht", u"halb acht Zahnarzt"_qs, u"halb acht"_qs, "2025-06-11 07:30 +02:00", true, false);
+        phrase("capitalised", u"Halb 8 Zahnarzt"_qs, u"Halb 8"_qs, "2025-06-11 07:30 +02:00", true, false);
+        phrase("in the afternoon", u"halb 3 Kaffee mit Ute"_qs, u"halb 3"_qs, "2025-06-11 14:30 +02:00", true,
+               false);
+        phrase("dreiviertel", u"dreiviertel acht Bus"_qs, u"dreiviertel acht"_qs, "2025-06-11 07:45 +02:00", true,
+               false);
+        phrase("half 9", u"half 9 standup"_qs, u"half 9"_qs, "2025-06-11 09:30 +02:00", true, false);
+        phrase("at the end as before", u"Zahnarzt halb acht"_qs, u"halb acht"_qs, "2025-06-11 07:30 +02:00", true,
+               false);
+        none("a measure", u"halb 8 Kilo Mehl"_qs);
+        none("a unit", u"half 5 kg flour"_qs);
+        none("a plural", u"half 3 apples"_qs);
+        none("a noun counted", u"halb zwei Äpfel"_qs);
+        none("no hour", u"halb voll"_qs);
+    }
+    void shouldReadAHalfHourThatOpensTheTitle() { check(u"de_DE"_qs, reference()); }
+
     // "12 noon" and "12 midnight" are one phrase: the number is the named hour.
     void shouldReadANumberBeforeNoonOrMidnight_data()
     {
         addColumns();
         phrase("12 noon", u"lunch at 12 noon"_qs, u"at 12 noon"_qs, "2025-06-11 12:00 +02:00", true, false);
-        phrase("12 midnight", u"deploy 12 midnight"_qs, u"12 midnight"_qs, "2025-06-11 00:00 +02:00", true, false);
+        phrase("12 midnight", u"deploy 12 midnight"_qs, u"12 midnight"_qs, "2025-06-12 00:00 +02:00", true, false);
         phrase("12:00 noon", u"12:00 noon call"_qs, u"12:00 noon"_qs, "2025-06-11 12:00 +02:00", true, false);
         phrase("after a day", u"friday at 12 midnight"_qs, u"friday at 12 midnight"_qs, "2025-06-14 00:00 +02:00",
                true, true);
