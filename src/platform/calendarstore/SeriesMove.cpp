@@ -135,8 +135,8 @@ SeriesMove moveSeriesOn(const ParsedContent &c)
         if ((passed == own.dates.size() && !own.ended) || count - passed < 1)
             return {refused, {}};
         moved[i] = withCount(rules[i], int(count - passed));
-        // Readers count the start as a rule's first occurrence whether the rule gives it or not: a count is only
-        // read alike when it does.
+        // Some readers count the start as the rule's first occurrence where the rule does not give it, others do
+        // not: a count is read alike only where the rule gives its start.
         const RecurrenceSet first = nvl::ical::expandRecurrence({moved[i]}, *next, {}, {}, 1);
         if (first.dates.isEmpty() || nvl::ical::compareTimes(first.dates.first(), *next) != 0)
             return {refused, {}};
