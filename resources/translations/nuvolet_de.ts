@@ -1129,5 +1129,9 @@
         <extracomment>%@: the link</extracomment>
         <translation>%@ konnte nicht geöffnet werden: Es wurde kein Programm für solche Links gefunden.</translation>
     </message>
+    <message>
+        <source>repeatCannotMoveOnMessage</source>
+        <translation>Die Wiederholung lässt sich nicht zum nächsten Termin weiterführen, ohne ihre übrigen Termine zu ändern.</translation>
+    </message>
 </context>
 </TS>

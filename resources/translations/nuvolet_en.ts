@@ -1129,5 +1129,9 @@
         <extracomment>%@: the link</extracomment>
         <translation>%@ could not be opened: no program for such links was found.</translation>
     </message>
+    <message>
+        <source>repeatCannotMoveOnMessage</source>
+        <translation>The repeat cannot move on to its next date without changing its other dates.</translation>
+    </message>
 </context>
 </TS>

@@ -270,7 +270,8 @@
     X(newReminderNeedsListMessage) \
     X(unreadableRemindersShowFewerButton) \
     X(linkNotOpenedMessage) \
-    X(linkOpenFailedMessage)
+    X(linkOpenFailedMessage) \
+    X(repeatCannotMoveOnMessage)
 
 enum class LocalizedKey : quint16 {
 #define NVL_LOCALIZED_KEY_CASE(name) name,

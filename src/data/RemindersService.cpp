@@ -1,5 +1,6 @@
 #include "data/RemindersService.h"
 
+#include "data/Localization.h"
 #include "data/ReminderProperties.h"
 #include "data/StoreProblemText.h"
 #include "platform/foundation/Clock.h"
@@ -267,6 +268,8 @@ QString RemindersService::failureText(const EKReminderPtr &reminder, const QStri
 {
     if (const std::optional<FolderProblem> problem = reminder ? m_store->writeProblem(*reminder) : std::nullopt)
         return folderProblemMessage(*problem);
+    if (storeText == EKEventStore::seriesCannotMoveOnText())
+        return nvlLocalized(LocalizedKey::repeatCannotMoveOnMessage);
     return storeText;
 }
 

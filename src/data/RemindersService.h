@@ -115,8 +115,9 @@ protected:
     void parentsInStore(const QSet<QString> &absent, Completion<QSet<QString>> completion);
 
 private:
-    // The failure text for this reminder: a folder that cannot be written (a read-only share, a backup) is told in
-    // the interface language, anything else in the store's own words.
+    // The failure text for this reminder: a folder that cannot be written (a read-only share, a backup), or a repeat
+    // that cannot move on to its next date, is told in the interface language, anything else in the store's own
+    // words.
     QString failureText(const EKReminderPtr &reminder, const QString &storeText) const;
     // Prints the store's failure with `failurePrefix` and gives it back in `error` (see failureText); false.
     bool failed(const char *failurePrefix, const EKReminderPtr &reminder, const QString &storeText,

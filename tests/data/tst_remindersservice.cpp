@@ -400,6 +400,37 @@ private Q_SLOTS:
         QCOMPARE(WEXITSTATUS(status), 0);
     }
 
+    void shouldSayInTheInterfaceLanguageThatARepeatCannotMoveOn_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English") << u"en"_qs
+                                 << u"The repeat cannot move on to its next date without changing its other dates."_qs;
+        QTest::newRow("German") << u"de"_qs
+                                << u"Die Wiederholung lässt sich nicht zum nächsten Termin weiterführen, ohne ihre "
+                                   "übrigen Termine zu ändern."_qs;
+    }
+
+    // Completing an occurrence of a series that cannot move on without changing its other dates (the second rule
+    // counts from the start too) fails, says why in the interface language, and prints the store's own words.
+    void shouldSayInTheInterfaceLanguageThatARepeatCannotMoveOn()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        UserPreferences::shared().setPreferredLanguage(language);
+        m_store->add(u"spare"_qs, "series", "DTSTART;VALUE=DATE:20260310|DUE;VALUE=DATE:20260310|"
+                                            "RRULE:FREQ=WEEKLY;COUNT=3|RRULE:FREQ=MONTHLY;COUNT=2");
+        const auto lists = awaitAnswer<QList<CalendarReminderList>>(
+            [&](auto done) { m_service->getCalendarReminderLists({u"spare"_qs}, done); });
+        QCOMPARE(lists.value(0).reminders.size(), 1);
+        const EKReminderPtr reminder = lists.first().reminders.first().reminder;
+        reminder->setCompleted(true);
+        QString error;
+        const QByteArray output = printed([&] { QVERIFY(!m_service->saveReminder(reminder, &error)); });
+        QCOMPARE(error, expected);
+        QCOMPARE(output, "Error saving reminder: " + EKEventStore::seriesCannotMoveOnText().toUtf8() + '\n');
+    }
+
     // An item that is no file (a pipe, a link to a folder) is named in the interface language, whether met at the
     // first reading or in place of a file read before.
     void shouldNameAnItemThatIsNoFileInTheInterfaceLanguage()

@@ -20,7 +20,7 @@
 class QSocketNotifier;
 class QThreadPool;
 class QTimer;
-namespace nvl::calendarstore { class VdirIndex; struct ParsedContent; }
+namespace nvl::calendarstore { class VdirIndex; struct ParsedContent; enum class SeriesOutcome; }
 
 // The access states with their stored raw values; only fullAccess (3, also called authorized) counts as access.
 enum class EKAuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, FullAccess = 3, Authorized = 3 };
@@ -128,6 +128,9 @@ public:
                          EKReminderPtr *failed = nullptr);
     // Whether saving the reminder now would make its file larger than the store reads, and so fail.
     bool isTooLargeToSave(const EKReminder &reminder) const;
+    // What a save says when it completes an occurrence of a series that cannot move on to its next date without
+    // changing its other dates (it then writes nothing); callers may tell it in the user's language.
+    static QString seriesCannotMoveOnText();
     bool commit(QString *error = nullptr);
     void reset();
 
@@ -147,10 +150,12 @@ private:
     bool apply(const Pending &change, QString *error);
     bool writeReminder(const EKReminderPtr &reminder, QString *error);
     // The bytes the reminder's file is to hold: the fields changed since `before` written onto the file as it is
-    // now (*read: the identity it was read with), or onto a new file.
+    // now (*read: the identity it was read with), or onto a new file. With `moveOn` the save completes the occurrence
+    // the series stands at: the file is moved on past it instead, and *moveOn says whether it could be.
     std::optional<QByteArray> composedFile(const EKReminder &reminder, const nvl::calendarstore::ReminderRecord &before,
                                            const nvl::calendarstore::ReminderRecord &wanted, const QDateTime &now,
-                                           nvl::calendarstore::FileIdentity *read, QString *error) const;
+                                           nvl::calendarstore::FileIdentity *read, QString *error,
+                                           nvl::calendarstore::SeriesOutcome *moveOn = nullptr) const;
     // A file found removable: where it is and what it was then.
     struct RemovableFile
     {
@@ -164,8 +169,9 @@ private:
                                                QString *error) const;
     static bool holdsSameReminder(const nvl::calendarstore::ParsedContent &content, const QString &uid,
                                   QString *error);
-    bool completeOccurrence(const EKReminderPtr &reminder, nvl::calendarstore::ReminderRecord &wanted,
-                            QString *copyPath, nvl::calendarstore::FileIdentity *copyIdentity, QString *error);
+    bool completeOccurrence(const EKReminderPtr &reminder, const nvl::calendarstore::ReminderRecord &before,
+                            const nvl::calendarstore::ReminderRecord &wanted, bool *movesOn, QString *copyPath,
+                            nvl::calendarstore::FileIdentity *copyIdentity, QString *error);
     EKCalendarPtr calendarFor(const QString &identifier);
     // Runs `read` on the fetch thread and hands its result to `completion` on the main thread, in call order with the
     // fetches; nothing without access.

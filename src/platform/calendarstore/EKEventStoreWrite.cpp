@@ -5,6 +5,7 @@
 
 #include "ContentLines.h"
 #include "FileOps.h"
+#include "SeriesMove.h"
 #include "VdirIndex.h"
 #include "VtodoCodec.h"
 #include "ical/IcalValues.h"
@@ -32,51 +33,6 @@ QDateTime nowToTheSecond()
 QString newUid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-QDateTime naive(const nvl::ical::TimeValue &v)
-{
-    return QDateTime(QDate(v.year, v.month, v.day), QTime(v.hour, v.minute, qMin(v.second, 59)), Qt::UTC);
-}
-
-// The occurrences the file's main VTODO excludes (EXDATE), as wall times comparable with the rule's, in order.
-QList<nvl::ical::TimeValue> excludedOccurrences(const QString &path)
-{
-    QByteArray bytes;
-    FileIdentity identity;
-    QString why;
-    if (!fileops::readFile(path, &bytes, &identity, &why))
-        return {};
-    const auto content = parseContent(bytes, &why);
-    if (!content || content->todo < 0)
-        return {};
-    QList<nvl::ical::TimeValue> excluded;
-    for (const int index : content->components[content->todo].properties) {
-        const ContentLine &line = content->line(index);
-        if (line.name != "EXDATE")
-            continue;
-        for (const QByteArray &part : line.value.split(','))
-            if (const auto time = nvl::ical::parseTime(part.trimmed()))
-                excluded.append(*time);
-    }
-    std::sort(excluded.begin(), excluded.end(), [](const auto &a, const auto &b) {
-        return nvl::ical::compareTimes(a, b) < 0;
-    });
-    return excluded;
-}
-
-DateComponents shifted(DateComponents d, qint64 seconds)
-{
-    const QDateTime moved = naive(wallClockOf(d)).addSecs(seconds);
-    d.year = moved.date().year();
-    d.month = moved.date().month();
-    d.day = moved.date().day();
-    if (d.hasTime()) {
-        d.hour = moved.time().hour();
-        d.minute = moved.time().minute();
-        d.second = moved.time().second();
-    }
-    return d;
 }
 
 // Creates `bytes` as a new item of `dir`, under `preferred` when that name is free, else under a fresh name.
@@ -133,6 +89,36 @@ ReminderRecord recordToWrite(const ReminderRecord &before, ReminderRecord wanted
     return wanted;
 }
 
+// The file with the reminder's changes but its completion, moved on past the occurrence completed (*outcome says
+// whether it could be; nothing comes back when it was not). Absolute alarms move with the due date.
+std::optional<QByteArray> movedOn(const ParsedContent &content, const ReminderRecord &before, ReminderRecord wanted,
+                                  const QDateTime &now, SeriesOutcome *outcome, QString *error)
+{
+    wanted.completed = false;
+    wanted.completionDate.reset();
+    QString why;
+    const auto open = parseContent(writeChanges(content, before, wanted, now), &why);
+    const auto openRecord = open ? readRecord(*open, &why) : std::nullopt;
+    const SeriesMove move = openRecord ? moveSeriesOn(*open) : SeriesMove{SeriesOutcome::refused, {}};
+    *outcome = move.outcome;
+    if (move.outcome == SeriesOutcome::refused)
+        *error = openRecord ? EKEventStore::seriesCannotMoveOnText() : why;
+    if (move.outcome != SeriesOutcome::movedOn)
+        return std::nullopt;
+    const auto moved = parseContent(move.bytes, &why);
+    const auto movedRecord = moved ? readRecord(*moved, &why) : std::nullopt;
+    if (!movedRecord || !movedRecord->due || !openRecord->due) {
+        *error = why;
+        return std::nullopt;
+    }
+    ReminderRecord alarmsMoved = *movedRecord;
+    const qint64 step = openRecord->due->toDateTime().secsTo(movedRecord->due->toDateTime());
+    for (AlarmRecord &alarm : alarmsMoved.alarms)
+        if (alarm.value.absoluteDate)
+            alarm.value.absoluteDate = alarm.value.absoluteDate->addSecs(step);
+    return writeChanges(*moved, *movedRecord, alarmsMoved, now);
+}
+
 // A file the store would not read back (it skips files over the size limit) is never written.
 bool fitsTheStore(const QByteArray &bytes, QString *error)
 {
@@ -177,7 +163,8 @@ bool EKEventStore::holdsSameReminder(const ParsedContent &content, const QString
 
 std::optional<QByteArray> EKEventStore::composedFile(const EKReminder &reminder, const ReminderRecord &before,
                                                     const ReminderRecord &wanted, const QDateTime &now,
-                                                    FileIdentity *read, QString *error) const
+                                                    FileIdentity *read, QString *error,
+                                                    SeriesOutcome *moveOn) const
 {
     if (reminder.isNew()) {
         ReminderRecord skeletonRecord;
@@ -201,7 +188,15 @@ std::optional<QByteArray> EKEventStore::composedFile(const EKReminder &reminder,
         return std::nullopt;
     }
     // The fields changed here are applied to the file as it is now: another program's changes stay.
+    if (moveOn)
+        return movedOn(*content, before, wanted, now, moveOn, error);
     return writeChanges(*content, before, wanted, now);
+}
+
+QString EKEventStore::seriesCannotMoveOnText()
+{
+    return tr("The reminder's repeat cannot move on to its next date without changing its other dates; nothing was "
+              "changed.");
 }
 
 bool EKEventStore::isTooLargeToSave(const EKReminder &reminder) const
@@ -248,8 +243,9 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
         if (!copyPath.isEmpty())
             takeBack(copyPath, copyIdentity, tr("The completed copy %1 could not be removed again: %2"), error);
     });
+    bool movesOn = false;
     if (!before.completed && wanted.completed && !wanted.rules.isEmpty() && wanted.due && !reminder->isNew())
-        if (!completeOccurrence(reminder, wanted, &copyPath, &copyIdentity, error))
+        if (!completeOccurrence(reminder, before, wanted, &movesOn, &copyPath, &copyIdentity, error))
             return false;
 
     QString name;
@@ -270,8 +266,11 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
         bool done = false;
         for (int attempt = 0; attempt < 5 && !done; ++attempt) {
             FileIdentity currentIdentity;
-            const std::optional<QByteArray> composed =
-                composedFile(*reminder, before, wanted, now, &currentIdentity, error);
+            auto outcome = SeriesOutcome::movedOn;
+            const std::optional<QByteArray> composed = composedFile(*reminder, before, wanted, now, &currentIdentity,
+                                                                    error, movesOn ? &outcome : nullptr);
+            if (outcome == SeriesOutcome::ended)
+                *error = tr("Another program ended the reminder's repeat meanwhile; nothing was changed.");
             if (!composed || !fitsTheStore(*composed, error))
                 return false;
             written = *composed;
@@ -327,66 +326,38 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
     return true;
 }
 
-// Completing an occurrence of a recurring reminder: a completed copy (new UID, no recurrence) is written into the
-// list (*copyPath names it, *copyIdentity is what was written), and `wanted` becomes the reminder moved to its next
-// occurrence. With no next occurrence `wanted` stays a plain completion.
-bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, ReminderRecord &wanted, QString *copyPath,
+// Completing an occurrence of a recurring reminder: when its series has a next date, a completed copy (new UID, no
+// recurrence) is written into the list (*copyPath names it, *copyIdentity is what was written) and *movesOn is set:
+// the save then moves the reminder on. Without a next date the save is a plain completion. A series that cannot move
+// on is refused before anything is written.
+bool EKEventStore::completeOccurrence(const EKReminderPtr &reminder, const ReminderRecord &before,
+                                      const ReminderRecord &wanted, bool *movesOn, QString *copyPath,
                                       FileIdentity *copyIdentity, QString *error)
 {
-    const DateComponents due = *wanted.due;
-    const DateComponents start = wanted.start && wanted.start->hasDate() ? *wanted.start : due;
-    std::optional<nvl::ical::Occurrence> next;
-    qsizetype ruleIndex = -1;
-    const QList<nvl::ical::TimeValue> excluded =
-        excludedOccurrences(m_root + u'/' + reminder->readCalendarIdentifier() + u'/' + reminder->fileName());
-    for (qsizetype i = 0; i < wanted.rules.size(); ++i) {
-        const QByteArray rule = wanted.rules[i].toRRule(!start.hasTime());
-        // An excluded occurrence is passed over; it still counts towards COUNT, as its index says.
-        const auto candidate = nvl::ical::nextOccurrence(rule, wallClockOf(start), wallClockOf(start), excluded);
-        if (candidate && (!next || naive(candidate->time) < naive(next->time))) {
-            next = candidate;
-            ruleIndex = i;
-        }
-    }
-    if (!next)
+    FileIdentity read;
+    auto outcome = SeriesOutcome::refused;
+    const bool composed = composedFile(*reminder, before, wanted, nowToTheSecond(), &read, error, &outcome).has_value();
+    if (outcome == SeriesOutcome::ended)
         return true;
+    if (!composed)
+        return false;
 
     ReminderRecord copy = wanted;
     copy.uid = newUid();
     copy.rules.clear();
     copy.sortOrder.reset();
     const QString dir = m_root + u'/' + reminder->calendar()->calendarIdentifier();
-    FileIdentity read;
-    const std::optional<QByteArray> composed =
-        composedFile(*reminder, reminder->readRecord(), copy, nowToTheSecond(), &read, error);
-    if (!composed)
+    const std::optional<QByteArray> copyFile =
+        composedFile(*reminder, before, copy, nowToTheSecond(), &read, error);
+    if (!copyFile)
         return false;
-    const QByteArray copyBytes = singleOccurrence(*composed);
+    const QByteArray copyBytes = singleOccurrence(*copyFile);
     if (!fitsTheStore(copyBytes, error))
         return false;
     QString copyName;
     if (!createItem(dir, fileops::safeFileNameFor(copy.uid), copyBytes, &copyName, copyIdentity, error))
         return false;
     *copyPath = dir + u'/' + copyName;
-
-    const qint64 step = naive(wallClockOf(start)).secsTo(naive(next->time));
-    const QDateTime oldMoment = due.toDateTime();
-    wanted.completed = false;
-    wanted.completionDate.reset();
-    wanted.due = shifted(due, step);
-    wanted.start = shifted(start, step);
-    const qint64 moved = oldMoment.secsTo(wanted.due->toDateTime());
-    for (AlarmRecord &alarm : wanted.alarms)
-        if (alarm.value.absoluteDate)
-            alarm.value.absoluteDate = alarm.value.absoluteDate->addSecs(moved);
-    const EKRecurrenceRule &rule = wanted.rules[ruleIndex];
-    if (rule.recurrenceEnd() && rule.recurrenceEnd()->occurrenceCount > 0) {
-        // COUNT counts from DTSTART: the occurrences passed are taken off it.
-        const int left = rule.recurrenceEnd()->occurrenceCount - next->index;
-        wanted.rules[ruleIndex] = EKRecurrenceRule(rule.frequency(), rule.interval(), rule.daysOfTheWeek(),
-                                                   rule.daysOfTheMonth(), rule.monthsOfTheYear(),
-                                                   rule.weeksOfTheYear(), rule.daysOfTheYear(), rule.setPositions(),
-                                                   EKRecurrenceEnd::withOccurrenceCount(qMax(1, left)));
-    }
+    *movesOn = true;
     return true;
 }

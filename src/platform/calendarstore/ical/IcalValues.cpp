@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -236,48 +237,92 @@ int compareTimes(const TimeValue &a, const TimeValue &b)
     return ka < kb ? -1 : (ka == kb ? 0 : 1);
 }
 
-std::optional<Occurrence> nextOccurrence(const QByteArray &ruleText, const TimeValue &start, const TimeValue &after,
-                                         const QList<TimeValue> &excluded)
+namespace {
+
+// A walk over `ruleText` from `start`; none for a rule that does not parse or that is not walked (see
+// expandRecurrence).
+IteratorPtr walkOf(const QByteArray &ruleText, const TimeValue &start)
 {
-    configureOnce();
     icalrecurrencetype r = icalrecurrencetype_from_string(ruleText.trimmed().constData());
     IcalString rscale(r.rscale);
     r.rscale = nullptr;
     if (r.freq == ICAL_NO_RECURRENCE)
-        return std::nullopt;
+        return nullptr;
     if (r.freq == ICAL_SECONDLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE || r.freq == ICAL_HOURLY_RECURRENCE) {
         // libical finds the next match of such a rule one second, minute or hour at a time, inside one call that
         // cannot be interrupted: a filter that never matches (BYMONTH=2;BYMONTHDAY=30) runs until the year 2582.
         for (const short *by : {r.by_second, r.by_minute, r.by_hour, r.by_day, r.by_month_day, r.by_year_day,
                                 r.by_week_no, r.by_month, r.by_set_pos})
             if (by[0] != ICAL_RECURRENCE_ARRAY_MAX)
-                return std::nullopt;
+                return nullptr;
     }
-    const icaltimetype startTime = toIcal(start);
-    const icaltimetype afterTime = toIcal(after);
-    IteratorPtr it(icalrecur_iterator_new(r, startTime));
-    if (!it)
-        return std::nullopt;
-    // Bounded in steps and in time; excluded occurrences are passed over in the same walk.
+    return IteratorPtr(icalrecur_iterator_new(r, toIcal(start)));
+}
+
+} // namespace
+
+RecurrenceSet expandRecurrence(const QList<QByteArray> &rules, const TimeValue &start, QList<TimeValue> dates,
+                               QList<TimeValue> excluded, int limit)
+{
+    configureOnce();
+    const auto earlier = [](const TimeValue &a, const TimeValue &b) { return compareTimes(a, b) < 0; };
+    std::sort(dates.begin(), dates.end(), earlier);
+    std::sort(excluded.begin(), excluded.end(), earlier);
+    struct Walk
+    {
+        IteratorPtr it;
+        std::optional<TimeValue> next;
+        void step()
+        {
+            const icaltimetype t = icalrecur_iterator_next(it.get());
+            next = icaltime_is_null_time(t) ? std::nullopt : std::optional(fromIcal(t));
+        }
+    };
+    RecurrenceSet set;
+    std::vector<Walk> walks;
+    for (const QByteArray &rule : rules) {
+        if (IteratorPtr it = walkOf(rule, start)) {
+            walks.push_back({std::move(it), std::nullopt});
+            walks.back().step();
+        } else {
+            ++set.unwalkable;
+        }
+    }
+    // The rules and the listed dates are merged in order; excluded dates are passed over in the same walk.
     QElapsedTimer budget;
     budget.start();
+    qsizetype nextDate = 0;
     qsizetype nextExcluded = 0;
-    for (int index = 0; index < 100000; ++index) {
-        if ((index & 255) == 255 && budget.elapsed() > 200)
-            return std::nullopt;
-        const icaltimetype t = icalrecur_iterator_next(it.get());
-        if (icaltime_is_null_time(t))
-            return std::nullopt;
-        if (icaltime_compare(t, afterTime) <= 0)
+    std::optional<TimeValue> last;
+    for (int round = 0; set.dates.size() < limit; ++round) {
+        if (round >= 200000 || ((round & 255) == 255 && budget.elapsed() > 200))
+            return set;
+        Walk *from = nullptr;
+        const TimeValue *earliest = nextDate < dates.size() ? &dates[nextDate] : nullptr;
+        for (Walk &walk : walks)
+            if (walk.next && (!earliest || earlier(*walk.next, *earliest))) {
+                earliest = &*walk.next;
+                from = &walk;
+            }
+        if (!earliest) {
+            set.ended = true;
+            return set;
+        }
+        const TimeValue value = *earliest;
+        if (from)
+            from->step();
+        else
+            ++nextDate;
+        if (last && compareTimes(*last, value) == 0)
             continue;
-        const TimeValue value = fromIcal(t);
-        while (nextExcluded < excluded.size() && compareTimes(excluded[nextExcluded], value) < 0)
+        last = value;
+        while (nextExcluded < excluded.size() && earlier(excluded[nextExcluded], value))
             ++nextExcluded;
         if (nextExcluded < excluded.size() && compareTimes(excluded[nextExcluded], value) == 0)
             continue;
-        return Occurrence{value, index};
+        set.dates.append(value);
     }
-    return std::nullopt;
+    return set;
 }
 
 QByteArray formText(const QString &text)

@@ -44,14 +44,19 @@ struct Recurrence
 std::optional<Recurrence> parseRecurrence(const QByteArray &value);
 QByteArray formRecurrence(const Recurrence &rule);
 
-// The first occurrence of `rule` (an RRULE value) started at `start` (wall clock, as written) after `after`
-// (exclusive, wall clock of the same kind) that is not in `excluded` (wall clocks, sorted by compareTimes), with its
-// index in the whole series (0 = the start). The walk is bounded: nothing when the rule gives none within the
-// budget, and a rule finer than daily that filters its occurrences (BYxxx) is not walked at all, since libical may
-// step through every second of centuries looking for a match.
-struct Occurrence { TimeValue time; int index; };
-std::optional<Occurrence> nextOccurrence(const QByteArray &rule, const TimeValue &start, const TimeValue &after,
-                                         const QList<TimeValue> &excluded = {});
+// The dates of a recurrence set started at `start` (wall clock, as written): the occurrences of `rules` (RRULE
+// values) and `dates` (RDATE), less `excluded` (EXDATE), in order, each once. The walk stops at `limit` dates and is
+// bounded in steps and in time; `ended` says that the set ended within it. A rule that does not parse, or one finer
+// than daily that filters its occurrences (BYxxx), is not walked at all (libical may step through every second of
+// centuries looking for a match): it gives nothing and is counted in `unwalkable`.
+struct RecurrenceSet
+{
+    QList<TimeValue> dates;
+    bool ended = false;
+    int unwalkable = 0;
+};
+RecurrenceSet expandRecurrence(const QList<QByteArray> &rules, const TimeValue &start, QList<TimeValue> dates,
+                               QList<TimeValue> excluded, int limit);
 // <0, 0, >0 as a is before, at or after b (fields only; no zones).
 int compareTimes(const TimeValue &a, const TimeValue &b);
 
