@@ -3,7 +3,7 @@
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/WallClockTimer.h"
+#include "platform/foundation/SteadyTimer.h"
 
 CompletionController::CompletionController(RemindersService &service, Hooks hooks, QObject *parent)
     : QObject(parent)
@@ -84,15 +84,10 @@ void CompletionController::start(const ReminderItem &item)
     state.pending = true;
     state.filled = true;
     stopTimer(state);
-    state.timer = new WallClockTimer(this);
+    state.timer = new SteadyTimer(this);
     const QString id = item.rowKey();
-    connect(state.timer, &WallClockTimer::timeout, this, [this, id] {
-        auto it = m_states.find(id);
-        if (it == m_states.end() || !it->pending)
-            return;
-        finishPending(id);
-    });
-    state.timer->start(Clock::shared().now().addMSecs(delayMilliseconds));
+    connect(state.timer, &SteadyTimer::timeout, this, [this, id] { finishPending(id); });
+    state.timer->start(m_delay);
     Q_EMIT stateChanged(id);
 }
 

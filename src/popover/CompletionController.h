@@ -7,11 +7,12 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 class RemindersService;
-class WallClockTimer;
+class SteadyTimer;
 
 // The completion circles of the popover's rows, by row key (the reminder's file), so that a rebuilt row finds its
 // state again.
@@ -47,6 +48,9 @@ public:
     // Writes nothing: pending completions are finished by finishAll() while the store is alive.
     ~CompletionController() override;
 
+    // How long a completion waits for a second click: delayMilliseconds unless set.
+    void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+
     bool isPending(const QString &id) const;
     // The circle is drawn filled ahead of the store (pending, or completed by this controller).
     bool isFilled(const QString &id) const;
@@ -77,7 +81,8 @@ private:
         std::optional<ReminderItem> item;
         bool pending = false;
         bool filled = false;
-        WallClockTimer *timer = nullptr;
+        // The delay, on a steady clock: a clock set back while it runs does not hold the write.
+        SteadyTimer *timer = nullptr;
         // The reminders below it that the last completion completed (they were open before).
         QList<EKReminderPtr> subtasksCompleted;
     };
@@ -103,6 +108,7 @@ private:
 
     RemindersService &m_service;
     Hooks m_hooks;
+    std::chrono::milliseconds m_delay{delayMilliseconds};
     QHash<QString, State> m_states;
     QString m_movedCircle;
     QDateTime m_movedAt;

@@ -98,6 +98,31 @@ private Q_SLOTS:
         QVERIFY(!fileOf(u"parent"_qs).contains("COMPLETED"));
     }
 
+    void shouldWaitTheDelayWhateverTheTimeOfDayIsSetTo_data()
+    {
+        QTest::addColumn<qint64>("setBy");
+        QTest::newRow("set back an hour") << qint64(-3600 * 1000);
+        QTest::newRow("set forward an hour") << qint64(3600 * 1000);
+    }
+
+    // The delay is a span of waiting, not a moment of the day: the clock set while it runs neither holds the write
+    // nor makes it before a second click could undo it.
+    void shouldWaitTheDelayWhateverTheTimeOfDayIsSetTo()
+    {
+        QFETCH(qint64, setBy);
+        const ReminderItem parent = item(u"parent"_qs);
+        m_controller->toggle(parent);
+        advance(CompletionController::delayMilliseconds / 2);
+        m_store->clock().set(m_store->clock().now().addMSecs(setBy));
+        QCoreApplication::processEvents();
+        QVERIFY(m_controller->isPending(key(u"parent"_qs)));
+        QVERIFY(m_service->saved.isEmpty());
+
+        advance(CompletionController::delayMilliseconds / 2 + 1);
+        QTRY_VERIFY(!m_controller->isPending(key(u"parent"_qs)));
+        QVERIFY(fileOf(u"parent"_qs).contains("STATUS:COMPLETED"));
+    }
+
     // The completed row left and the next circle slid under the pointer: a click on it within half a second was
     // meant for the row that left and changes nothing. Other circles take clicks all along, and so does this one
     // once the half second is over or the clock was set back.
