@@ -52,8 +52,10 @@ public:
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
 
     bool isPending(const QString &id) const;
-    // The circle is drawn filled ahead of the store (pending, or completed by this controller).
-    bool isFilled(const QString &id) const;
+    // The circle of the row showing `shown` is drawn filled ahead of the store: while its completion waits, and once
+    // written for as long as the row shows the file as it was before. A newer reading of the file (this write's, or
+    // another program's that reopened it) is drawn as it is.
+    bool isFilled(const ReminderItem &shown) const;
 
     // The circle's click: what the circle shows (open, or completed or filled) decides between completing and
     // reopening. It acts on the reminder and its subtasks as the store holds them when it writes. A click that a
@@ -87,6 +89,8 @@ private:
         QList<EKReminderPtr> subtasksCompleted;
     };
 
+    // The state of a new click on `item`, with nothing of an earlier one.
+    State &freshState(const ReminderItem &item);
     void start(const ReminderItem &item);
     void cancel(const QString &id);
     // Completes the reminder, as its file holds it now, and the open reminders below it; false (with nothing of them
