@@ -11,6 +11,7 @@
 #include "platform/foundation/FileClock.h"
 #include "platform/foundation/HomeFolder.h"
 #include "platform/foundation/SystemTimeZone.h"
+#include "platform/foundation/TerminationSignals.h"
 #include "platform/foundation/UserDefaults.h"
 #include "popover/AccessibleTreeDump.h"
 #include "editor/views/PopoverEditor.h"
@@ -94,6 +95,10 @@ int main(int argc, char **argv)
         installPopoverEditor(*content, &delegate.popover());
         return static_cast<QWidget *>(content);
     });
+    // The session's end (SIGTERM at logout), Ctrl+C and a closed terminal quit as the tray menu's Quit does, so that
+    // a completion still waiting for its second click is written.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app, [] { QApplication::quit(); });
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     QObject::connect(&instance, &SingleInstance::anotherInstanceStarted, &delegate, [&delegate] {

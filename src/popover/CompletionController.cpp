@@ -3,7 +3,7 @@
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/WallClockTimer.h"
+#include "platform/foundation/SteadyTimer.h"
 
 CompletionController::CompletionController(RemindersService &service, Hooks hooks, QObject *parent)
     : QObject(parent)
@@ -26,10 +26,12 @@ bool CompletionController::isPending(const QString &id) const
     return it != m_states.cend() && it->pending;
 }
 
-bool CompletionController::isFilled(const QString &id) const
+bool CompletionController::isFilled(const ReminderItem &shown) const
 {
-    const auto it = m_states.constFind(id);
-    return it != m_states.cend() && it->filled;
+    const auto it = m_states.constFind(shown.rowKey());
+    if (it == m_states.cend())
+        return false;
+    return it->pending || (it->filled && it->item && it->item->revision == shown.revision);
 }
 
 void CompletionController::toggle(const ReminderItem &shown)
@@ -40,7 +42,7 @@ void CompletionController::toggle(const ReminderItem &shown)
         cancel(shown.rowKey());
         return;
     }
-    if (shown.reminder->isCompleted() || isFilled(shown.rowKey())) {
+    if (shown.reminder->isCompleted() || isFilled(shown)) {
         reopen(shown);
         return;
     }
@@ -48,8 +50,7 @@ void CompletionController::toggle(const ReminderItem &shown)
         start(shown);
         return;
     }
-    State &state = m_states[shown.rowKey()];
-    state.item = shown;
+    State &state = freshState(shown);
     if (!complete(state))
         return;
     Q_EMIT stateChanged(shown.rowKey());
@@ -77,22 +78,25 @@ bool CompletionController::takesClick(const QString &id) const
     return since < 0 || since >= movedCircleGuardMilliseconds;
 }
 
+CompletionController::State &CompletionController::freshState(const ReminderItem &item)
+{
+    // What an earlier completion left (another program has reopened the reminder since) is not this one's.
+    State &state = m_states[item.rowKey()];
+    stopTimer(state);
+    state = State{};
+    state.item = item;
+    return state;
+}
+
 void CompletionController::start(const ReminderItem &item)
 {
-    State &state = m_states[item.rowKey()];
-    state.item = item;
+    State &state = freshState(item);
     state.pending = true;
     state.filled = true;
-    stopTimer(state);
-    state.timer = new WallClockTimer(this);
+    state.timer = new SteadyTimer(this);
     const QString id = item.rowKey();
-    connect(state.timer, &WallClockTimer::timeout, this, [this, id] {
-        auto it = m_states.find(id);
-        if (it == m_states.end() || !it->pending)
-            return;
-        finishPending(id);
-    });
-    state.timer->start(Clock::shared().now().addMSecs(delayMilliseconds));
+    connect(state.timer, &SteadyTimer::timeout, this, [this, id] { finishPending(id); });
+    state.timer->start(m_delay);
     Q_EMIT stateChanged(id);
 }
 

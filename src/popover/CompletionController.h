@@ -7,11 +7,12 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
 class RemindersService;
-class WallClockTimer;
+class SteadyTimer;
 
 // The completion circles of the popover's rows, by row key (the reminder's file), so that a rebuilt row finds its
 // state again.
@@ -47,9 +48,14 @@ public:
     // Writes nothing: pending completions are finished by finishAll() while the store is alive.
     ~CompletionController() override;
 
+    // How long a completion waits for a second click: delayMilliseconds unless set.
+    void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+
     bool isPending(const QString &id) const;
-    // The circle is drawn filled ahead of the store (pending, or completed by this controller).
-    bool isFilled(const QString &id) const;
+    // The circle of the row showing `shown` is drawn filled ahead of the store: while its completion waits, and once
+    // written for as long as the row shows the file as it was before. A newer reading of the file (this write's, or
+    // another program's that reopened it) is drawn as it is.
+    bool isFilled(const ReminderItem &shown) const;
 
     // The circle's click: what the circle shows (open, or completed or filled) decides between completing and
     // reopening. It acts on the reminder and its subtasks as the store holds them when it writes. A click that a
@@ -77,11 +83,14 @@ private:
         std::optional<ReminderItem> item;
         bool pending = false;
         bool filled = false;
-        WallClockTimer *timer = nullptr;
+        // The delay, on a steady clock: a clock set back while it runs does not hold the write.
+        SteadyTimer *timer = nullptr;
         // The reminders below it that the last completion completed (they were open before).
         QList<EKReminderPtr> subtasksCompleted;
     };
 
+    // The state of a new click on `item`, with nothing of an earlier one.
+    State &freshState(const ReminderItem &item);
     void start(const ReminderItem &item);
     void cancel(const QString &id);
     // Completes the reminder, as its file holds it now, and the open reminders below it; false (with nothing of them
@@ -103,6 +112,7 @@ private:
 
     RemindersService &m_service;
     Hooks m_hooks;
+    std::chrono::milliseconds m_delay{delayMilliseconds};
     QHash<QString, State> m_states;
     QString m_movedCircle;
     QDateTime m_movedAt;

@@ -47,6 +47,11 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     hooks.requestReload = [] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); };
     RemindersService &store = service ? *service : RemindersService::shared();
     m_completion = new CompletionController(store, hooks, this);
+    // The end-to-end tests hold a completion open for as long as they need, to end the program while it waits.
+    bool delaySet = false;
+    const int delay = qEnvironmentVariableIntValue("NUVOLET_COMPLETION_DELAY_MS", &delaySet);
+    if (delaySet && delay >= 0)
+        m_completion->setDelay(std::chrono::milliseconds(delay));
     m_rowContext = new ReminderRowContext(store, *m_completion, *m_popoverOpen, this);
 
     m_pages = new QStackedLayout(this);

@@ -88,7 +88,7 @@ void ReminderCompleteButton::setItem(const ReminderItem &item, const QColor &col
 
 bool ReminderCompleteButton::isDrawnFilled() const
 {
-    return m_item && (m_item->reminder->isCompleted() || m_context.completion().isFilled(m_item->rowKey()));
+    return m_item && (m_item->reminder->isCompleted() || m_context.completion().isFilled(*m_item));
 }
 
 void ReminderCompleteButton::updateAccessibleName()

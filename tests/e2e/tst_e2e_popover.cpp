@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+#include <csignal>
+
 using namespace e2e;
 
 class E2ePopoverTest : public E2eTest
@@ -147,6 +149,59 @@ private Q_SLOTS:
         QVERIFY(!file(u"work"_qs, "bravo").contains("STATUS:COMPLETED"));
         QVERIFY(file(u"work"_qs, "alpha").contains("STATUS:COMPLETED"));
         screenshot(u"popover-late-click-"_qs + dataTag().toLower(), x().geometry(popover()));
+    }
+
+    void shouldWriteAWaitingCompletionWhenTheProgramEnds_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("signalNumber"); // 0: Quit in the tray menu
+        QTest::newRow("SIGTERM at logout, light") << u"light"_qs << u"en"_qs << int(SIGTERM);
+        QTest::newRow("Ctrl+C, dark") << u"dark"_qs << u"en"_qs << int(SIGINT);
+        QTest::newRow("Quit in the tray menu, German") << u"light"_qs << u"de"_qs << 0;
+    }
+
+    // The program ends while a clicked circle still waits for a second click: the reminder is written completed
+    // first, whether the session ends it with a signal or the user quits from the tray menu.
+    void shouldWriteAWaitingCompletionWhenTheProgramEnds()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        QFETCH(int, signalNumber);
+        user().addList(u"work"_qs, "Work");
+        UserFolders::writeFile(user().store() + u"/work/color"_qs, "#007AFF");
+        user().addReminder(u"work"_qs, "report", {});
+        writeLook(scheme, language, {{"showUpcomingReminders", flag(false)}});
+        // The circle waits far longer than the test takes.
+        Start start;
+        start.variables.append({u"NUVOLET_COMPLETION_DELAY_MS"_qs, u"600000"_qs});
+        startProgram(start);
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        const std::optional<AccessibleNode> circle = circleOf(u"report"_qs);
+        QVERIFY2(circle, readDump().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(circleAt(circle->place), Circle::open, 5000);
+        QVERIFY(clickAt(circle->place.center()));
+        QTRY_COMPARE_WITH_TIMEOUT(circleAt(circle->place), Circle::filled, 5000);
+        screenshot(u"completion-waiting-"_qs + scheme + u'-' + language, x().geometry(popover()));
+        QVERIFY(!file(u"work"_qs, "report").contains("STATUS:COMPLETED"));
+
+        if (signalNumber != 0) {
+            QVERIFY(::kill(pid_t(pid()), signalNumber) == 0);
+        } else {
+            const xcb_window_t icon = waitForIcon();
+            QVERIFY(icon);
+            QVERIFY(clickAt(x().geometry(icon).center(), 3));
+            QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && x().geometry(menu()).height() > 60, 10000);
+            const QRect trayMenu = x().geometry(menu());
+            // Quit is the menu's last item.
+            QVERIFY(clickAt(QPoint(trayMenu.center().x(), trayMenu.bottom() - 10)));
+        }
+        QVERIFY(program().waitForFinished(10000));
+        QCOMPARE(program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program().exitCode(), 0);
+        const QByteArray written = file(u"work"_qs, "report");
+        QVERIFY2(written.contains("STATUS:COMPLETED\r\n"), written.constData());
     }
 
     void shouldResizeFromTheHandleAfterAFormWasOpen_data()

@@ -69,7 +69,7 @@ private Q_SLOTS:
         const ReminderItem parent = item(u"parent"_qs);
         m_controller->toggle(parent);
         QVERIFY(m_controller->isPending(key(u"parent"_qs)));
-        QVERIFY(m_controller->isFilled(key(u"parent"_qs)));
+        QVERIFY(m_controller->isFilled(parent));
         QVERIFY(m_service->saved.isEmpty());
 
         advance(CompletionController::delayMilliseconds - 1);
@@ -81,7 +81,8 @@ private Q_SLOTS:
         QVERIFY(fileOf(u"c3"_qs).contains("STATUS:COMPLETED"));
         // The deferred path leaves the row to the store's reload.
         QVERIFY(m_removed.isEmpty());
-        QVERIFY(m_controller->isFilled(key(u"parent"_qs)));
+        // Until the lists reload, the row still shows the file as it was.
+        QVERIFY(m_controller->isFilled(parent));
     }
 
     void shouldUndoWithASecondClickWithinTheDelay()
@@ -91,11 +92,81 @@ private Q_SLOTS:
         advance(200);
         m_controller->toggle(parent);
         QVERIFY(!m_controller->isPending(key(u"parent"_qs)));
-        QVERIFY(!m_controller->isFilled(key(u"parent"_qs)));
+        QVERIFY(!m_controller->isFilled(parent));
         advance(1000);
         QCoreApplication::processEvents();   // a moment past fires on the next turn of the event loop
         QVERIFY(m_service->saved.isEmpty());
         QVERIFY(!fileOf(u"parent"_qs).contains("COMPLETED"));
+    }
+
+    void shouldWaitTheDelayWhateverTheTimeOfDayIsSetTo_data()
+    {
+        QTest::addColumn<qint64>("setBy");
+        QTest::newRow("set back an hour") << qint64(-3600 * 1000);
+        QTest::newRow("set forward an hour") << qint64(3600 * 1000);
+    }
+
+    // The delay is a span of waiting, not a moment of the day: the clock set while it runs neither holds the write
+    // nor makes it before a second click could undo it.
+    void shouldWaitTheDelayWhateverTheTimeOfDayIsSetTo()
+    {
+        QFETCH(qint64, setBy);
+        const ReminderItem parent = item(u"parent"_qs);
+        m_controller->toggle(parent);
+        advance(CompletionController::delayMilliseconds / 2);
+        m_store->clock().set(m_store->clock().now().addMSecs(setBy));
+        QCoreApplication::processEvents();
+        QVERIFY(m_controller->isPending(key(u"parent"_qs)));
+        QVERIFY(m_service->saved.isEmpty());
+
+        advance(CompletionController::delayMilliseconds / 2 + 1);
+        QTRY_VERIFY(!m_controller->isPending(key(u"parent"_qs)));
+        QVERIFY(fileOf(u"parent"_qs).contains("STATUS:COMPLETED"));
+    }
+
+    void shouldFollowTheStoreWhenAnotherProgramReopensIt_data()
+    {
+        QTest::addColumn<bool>("animation");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("after the delay, a sync replaces the file") << true << false;
+        QTest::newRow("at once, the old file copied over it") << false << true;
+    }
+
+    // A completed reminder that another program writes back open (a sync, a copy of the old file) shows an empty
+    // circle again, and one click completes it; undoing that click leaves the subtasks the first completion did.
+    void shouldFollowTheStoreWhenAnotherProgramReopensIt()
+    {
+        QFETCH(bool, animation);
+        QFETCH(bool, inPlace);
+        m_animation = animation;
+        const QByteArray open = fileOf(u"parent"_qs);
+        const ReminderItem parent = item(u"parent"_qs);
+        m_controller->toggle(parent);
+        advance(CompletionController::delayMilliseconds);
+        QTRY_VERIFY(fileOf(u"parent"_qs).contains("STATUS:COMPLETED"));
+        QVERIFY(m_controller->isFilled(parent));
+
+        if (inPlace)
+            writeReminderFile(m_store->root(), u"work"_qs, u"parent.ics"_qs, open);
+        else
+            replaceReminderFile(m_store->root(), u"work"_qs, u"parent.ics"_qs, open);
+        const ReminderItem reopened = item(u"parent"_qs);
+        QVERIFY(!reopened.reminder->isCompleted());
+        QVERIFY(!m_controller->isFilled(reopened));
+
+        m_service->saved.clear();
+        if (animation) {
+            m_controller->toggle(reopened);
+            QVERIFY(m_controller->isFilled(reopened));
+            m_controller->toggle(reopened);
+            QVERIFY(!m_controller->isFilled(reopened));
+            QVERIFY(m_service->saved.isEmpty());
+        }
+        m_controller->toggle(reopened);
+        advance(CompletionController::delayMilliseconds);
+        QTRY_VERIFY(fileOf(u"parent"_qs).contains("STATUS:COMPLETED"));
+        QCOMPARE(m_service->saved, QStringList{u"parent"_qs});
+        QVERIFY(fileOf(u"c1"_qs).contains("STATUS:COMPLETED"));
     }
 
     // The completed row left and the next circle slid under the pointer: a click on it within half a second was
@@ -245,7 +316,7 @@ private Q_SLOTS:
             QCOMPARE(child.reminder->isCompleted(), child.id == u"c2"_qs);
         QVERIFY(m_service->saved.isEmpty());
         QVERIFY(!m_controller->isPending(key(u"parent"_qs)));
-        QVERIFY(!m_controller->isFilled(key(u"parent"_qs)));
+        QVERIFY(!m_controller->isFilled(parent));
         QVERIFY(m_removed.isEmpty());
         QCOMPARE(m_reloads, 1);
     }

@@ -333,6 +333,43 @@ private Q_SLOTS:
         QVERIFY(readReminderFile(soon).contains("STATUS:COMPLETED"));
     }
 
+    void shouldShowAnEmptyCircleForAReminderAnotherProgramReopened_data()
+    {
+        QTest::addColumn<bool>("animation");
+        QTest::newRow("after the delay") << true;
+        QTest::newRow("at once") << false;
+    }
+
+    // Another program writes a reminder completed here back open (a sync, a copy of the old file): its row comes
+    // back with an empty circle, and one click completes it.
+    void shouldShowAnEmptyCircleForAReminderAnotherProgramReopened()
+    {
+        QFETCH(bool, animation);
+        UserPreferences::shared().setCompletionAnimationEnabled(animation);
+        const QString path = m_store->root() + u"/home/late.ics"_qs;
+        const QByteArray open = readReminderFile(path);
+        const auto reload = [this] {
+            QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
+            m_view->remindersData().update();
+            QVERIFY(loaded.wait(5000));
+            m_view->rebuildNow();
+        };
+        const auto complete = [&] {
+            QTest::mouseClick(row(u"late"_qs)->completeButton(), Qt::LeftButton);
+            m_store->clock().advance(CompletionController::delayMilliseconds);
+            QTRY_VERIFY(readReminderFile(path).contains("STATUS:COMPLETED"));
+        };
+        complete();
+        reload();
+        QVERIFY(!row(u"late"_qs));
+
+        replaceReminderFile(m_store->root(), u"home"_qs, u"late.ics"_qs, open);
+        reload();
+        QVERIFY(row(u"late"_qs));
+        QVERIFY(!row(u"late"_qs)->completeButton()->isDrawnFilled());
+        complete();
+    }
+
     void shouldKeepRowsAndPendingStateAcrossAReload()
     {
         ReminderItemView *report = row(u"report"_qs);

@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include <chrono>
+
 namespace {
 Clock *installedClock = nullptr;
 }
@@ -13,4 +15,10 @@ Clock &Clock::shared()
 void Clock::setShared(Clock *clock)
 {
     installedClock = clock;
+}
+
+qint64 Clock::steadyMilliseconds() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <algorithm>
+
 // The source of "now" for everything that depends on the time. Tests install a ManualClock.
 class Clock : public QObject
 {
@@ -11,6 +13,9 @@ public:
     using QObject::QObject;
 
     virtual QDateTime now() const = 0;
+    // Milliseconds on a steady clock, for spans of waiting: setting the time of day does not move it. Only the
+    // difference of two readings means anything.
+    virtual qint64 steadyMilliseconds() const;
 
     static Clock &shared();
     // Replaces the shared clock; nullptr restores the system clock. The caller keeps ownership.
@@ -37,13 +42,21 @@ public:
         : Clock(parent), m_now(std::move(now)) {}
 
     QDateTime now() const override { return m_now; }
+    qint64 steadyMilliseconds() const override { return m_steady; }
+    // The time of day is set: the steady clock stays where it is.
     void set(const QDateTime &now)
     {
         m_now = now;
         Q_EMIT jumped();
     }
-    void advance(qint64 milliseconds) { set(m_now.addMSecs(milliseconds)); }
+    // Time passes (forward) or the time of day is set back (backward).
+    void advance(qint64 milliseconds)
+    {
+        m_steady += std::max<qint64>(0, milliseconds);
+        set(m_now.addMSecs(milliseconds));
+    }
 
 private:
     QDateTime m_now;
+    qint64 m_steady = 0;
 };
