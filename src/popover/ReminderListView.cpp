@@ -340,6 +340,8 @@ QWidget *ReminderListView::makeWidget(const ListEntry &entry)
     case ListEntry::Kind::noListChosen:
         widget = new ListProblemView(entry.message, m_container, systemName(NvlSymbol::filterCircle));
         widget->setObjectName(u"noListChosenView"_qs);
+        // Set apart from the upcoming section above: it speaks of the lists.
+        widget->layout()->setContentsMargins(1, 8, 0, 4);
         break;
     case ListEntry::Kind::unreadable: {
         const QString key = entry.key();
