@@ -4,7 +4,8 @@
 // the reminders are parents with one or two subtasks each in their own list, 14.5% subtasks) with 20 tags; "flat",
 // without subtasks, with 50 tags; "parents", with 1,000 parents (a tenth of the store at most) whose subtasks stand in
 // their parents' lists; "elsewhere", with every tenth reminder a subtask of one in another list. Prints the first
-// reload (which parses every file), then per setting the median of further reloads, and the process's peak memory.
+// reload (which parses every file), then per setting the median of further reloads, the median of the reload the
+// user asks for (the store's folder opened anew), and the process's peak memory.
 // Without arguments it runs itself for N = 1,000, 10,000 and 50,000 (one process each, so each peak is its own);
 // `bench_remindersdata N STORE` measures one store of one size.
 
@@ -146,6 +147,18 @@ void measureStore(int n, const Store &store, const QString &root)
     }
     std::printf("  every setting  reload median %7.1f ms, processor %7.1f ms\n", median(allTimes),
                 median(allCpuTimes));
+
+    // The reload the user asks for opens the store's folder again first: every folder is read and every file looked
+    // at anew, none parsed again.
+    QList<double> reopened;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        service.eventStore().reopen();
+        timedReload(data, true);
+        reopened.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("  asked for, the folder opened anew  reload median %7.1f ms\n", median(reopened));
 }
 
 QByteArray chosenStore;

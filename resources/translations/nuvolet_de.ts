@@ -1108,6 +1108,20 @@
         <translation>%@ hat einen Namen, der kein UTF-8 ist; benennen Sie die Datei um, damit sie gelesen wird.</translation>
     </message>
     <message>
+        <source>listFolderNameNotUtf8Message</source>
+        <extracomment>%@: the folder path, with the characters that cannot be shown replaced</extracomment>
+        <translation>Der Ordner %@ wird nicht als Liste angezeigt, weil sein Name kein UTF-8 ist. Benennen Sie den Ordner um, damit seine Erinnerungen erscheinen.</translation>
+    </message>
+    <message>
+        <source>noListChosenMessage</source>
+        <translation>Keine Liste ausgewählt. Wählen Sie über die Filter-Schaltfläche die Listen aus, die angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>newReminderSavedOutOfSightMessage</source>
+        <extracomment>%@: the list&apos;s name</extracomment>
+        <translation>In „%@“ gespeichert, einer Liste, die nicht angezeigt wird.</translation>
+    </message>
+    <message>
         <source>editReminderTooLargeMessage</source>
         <translation>Zu groß zum Speichern: Die Datei der Erinnerung wäre größer als 1 MiB, mehr als Nuvolet liest. Kürzen Sie die Notizen; Ihre Eingaben sind noch da.</translation>
     </message>

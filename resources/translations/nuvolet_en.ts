@@ -1108,6 +1108,20 @@
         <translation>%@ has a name that is not UTF-8; rename the file to read it.</translation>
     </message>
     <message>
+        <source>listFolderNameNotUtf8Message</source>
+        <extracomment>%@: the folder path, with the characters that cannot be shown replaced</extracomment>
+        <translation>The folder %@ is not shown as a list: its name is not UTF-8. Rename the folder to show its reminders.</translation>
+    </message>
+    <message>
+        <source>noListChosenMessage</source>
+        <translation>No list is chosen. Use the filter button to choose the lists to show.</translation>
+    </message>
+    <message>
+        <source>newReminderSavedOutOfSightMessage</source>
+        <extracomment>%@: the list&apos;s name</extracomment>
+        <translation>Saved in “%@”, which the lists shown leave out.</translation>
+    </message>
+    <message>
         <source>editReminderTooLargeMessage</source>
         <translation>Too large to save: the reminder’s file would pass 1 MiB, more than Nuvolet reads. Shorten the notes; what you typed is still here.</translation>
     </message>

@@ -266,6 +266,9 @@
     X(completeReminderFailedMessage) \
     X(shortcutRecorderPrompt) \
     X(unreadableReminderNameNotUtf8Line) \
+    X(listFolderNameNotUtf8Message) \
+    X(noListChosenMessage) \
+    X(newReminderSavedOutOfSightMessage) \
     X(editReminderTooLargeMessage) \
     X(newReminderNeedsListMessage) \
     X(unreadableRemindersShowFewerButton) \

@@ -114,8 +114,9 @@ RemindersData::~RemindersData()
 
 void RemindersData::loadStoredChoices()
 {
-    const UserPreferences &preferences = UserPreferences::shared();
+    UserPreferences &preferences = UserPreferences::shared();
     EKEventStore &store = m_service.eventStore();
+    m_takesNewLists = preferences.storedListFilterTakesNewLists();
     if (const std::optional<QStringList> stored = preferences.storedCalendarIdentifiersFilter()) {
         // A filter written twice (by hand, or by another copy of the program) holds each choice once.
         m_calendarIdentifiersFilter = *stored;
@@ -126,6 +127,12 @@ void RemindersData::loadStoredChoices()
         // The store holds no list yet (a first start in an empty store): the first lists made are chosen when they
         // appear, as every list would have been had they been there now.
         m_choosesAppearingLists = m_calendarIdentifiersFilter.isEmpty();
+        // The program has just made the store with its one list: the lists of the first sync are the user's own,
+        // made on another computer, and show as they come, until the user chooses.
+        if (store.madeRoot() && !m_takesNewLists) {
+            m_takesNewLists = true;
+            preferences.storeListFilterTakesNewLists(true);
+        }
     }
     for (const QString &name : preferences.storedTagsFilter().value_or(QStringList()))
         m_tagsFilter.append(Tag::fromName(name));
@@ -162,7 +169,11 @@ QList<ReminderListSection> RemindersData::reminderListSections() const
 
 void RemindersData::setCalendarIdentifiersFilter(const QStringList &identifiers)
 {
-    m_choosesAppearingLists = false;   // the user's choice from now on
+    // The user's choice from now on.
+    m_choosesAppearingLists = false;
+    if (std::exchange(m_takesNewLists, false))
+        UserPreferences::shared().storeListFilterTakesNewLists(false);
+    setSavedOutOfSight(nullptr);
     assignCalendarIdentifiersFilter(identifiers);
 }
 
@@ -171,6 +182,8 @@ void RemindersData::assignCalendarIdentifiersFilter(const QStringList &identifie
     const bool changed = identifiers != m_calendarIdentifiersFilter;
     m_calendarIdentifiersFilter = identifiers;
     UserPreferences::shared().storeCalendarIdentifiersFilter(identifiers);
+    if (m_savedOutOfSight && identifiers.contains(m_savedOutOfSight->calendarIdentifier()))
+        setSavedOutOfSight(nullptr);
     if (!changed)
         return;
     Q_EMIT calendarIdentifiersFilterChanged();
@@ -198,6 +211,26 @@ void RemindersData::setCalendarForSaving(const EKCalendarPtr &calendar)
                                                                         : std::nullopt);
     if (changed)
         Q_EMIT calendarForSavingChanged();
+}
+
+void RemindersData::newReminderSaved(const EKCalendarPtr &list)
+{
+    setCalendarForSaving(list);
+    const bool shown = !list || m_calendarIdentifiersFilter.contains(list->calendarIdentifier());
+    setSavedOutOfSight(shown ? nullptr : list);
+}
+
+void RemindersData::clearSavedOutOfSight()
+{
+    setSavedOutOfSight(nullptr);
+}
+
+void RemindersData::setSavedOutOfSight(const EKCalendarPtr &list)
+{
+    if (list == m_savedOutOfSight)
+        return;
+    m_savedOutOfSight = list;
+    Q_EMIT savedOutOfSightChanged();
 }
 
 void RemindersData::setShowingRecentReminders(bool showing)

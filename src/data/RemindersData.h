@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,9 @@ public:
     // share, a backup, another user's folder): the root folder's problem. Nothing otherwise.
     const std::optional<FolderProblem> &storeWriteProblem() const { return m_storeWriteProblem; }
     const QList<EKCalendarPtr> &availableCalendars() const { return m_availableCalendars; }
+    // The paths of the store's sub-folders that cannot be lists because their names are not UTF-8, as the last reload
+    // found them (the bytes that are not UTF-8 shown as U+FFFD): their reminders show nowhere until they are renamed.
+    const QStringList &listFoldersNotUtf8() const { return m_listFoldersNotUtf8; }
     const QList<Tag> &availableTags() const { return m_availableTags; }
     const QList<ReminderItem> &upcomingReminders() const { return m_upcomingReminders; }
     const QList<CalendarReminderList> &filteredCalendarReminderLists() const { return m_filteredCalendarReminderLists; }
@@ -69,11 +73,17 @@ public:
     const QStringList &calendarIdentifiersFilter() const { return m_calendarIdentifiersFilter; }
     const QList<Tag> &tagsFilter() const { return m_tagsFilter; }
     const EKCalendarPtr &calendarForSaving() const { return m_calendarForSaving; }
+    // The list a new reminder was just saved in, when the chosen lists leave it out; null otherwise. It stays until
+    // the popover closes (clearSavedOutOfSight), the user chooses lists, or the next new reminder is saved.
+    const EKCalendarPtr &savedOutOfSight() const { return m_savedOutOfSight; }
 
     // The three choices are stored at once, on every assignment.
     void setCalendarIdentifiersFilter(const QStringList &identifiers);
     void setTagsFilter(const QList<Tag> &tags);
     void setCalendarForSaving(const EKCalendarPtr &calendar);
+    // A new reminder was saved in `list`: the list for the next one, and where this one went when nothing shows it.
+    void newReminderSaved(const EKCalendarPtr &list);
+    void clearSavedOutOfSight();
     // Turning one view on turns the other off; on fetches its reminders, off clears them.
     void setShowingRecentReminders(bool showing);
     void setShowingSearch(bool showing);
@@ -98,6 +108,7 @@ Q_SIGNALS:
     void storeProblemChanged();
     void storeWriteProblemChanged();
     void availableCalendarsChanged();
+    void listFoldersNotUtf8Changed();
     void availableTagsChanged();
     void upcomingRemindersChanged();
     void filteredCalendarReminderListsChanged();
@@ -111,6 +122,7 @@ Q_SIGNALS:
     void calendarIdentifiersFilterChanged();
     void tagsFilterChanged();
     void calendarForSavingChanged();
+    void savedOutOfSightChanged();
     // A reload ran to its end (one that a newer reload overtook does not).
     void updateFinished();
 
@@ -129,6 +141,10 @@ private:
     void loadStoredChoices();
     // The reload's own assignment of the list filter, which keeps its following of appearing lists.
     void assignCalendarIdentifiersFilter(const QStringList &identifiers);
+    // The chosen lists among `calendars`, the store's lists now, with those that came new when lists that come are
+    // chosen.
+    QStringList chosenListsAmong(const QList<EKCalendarPtr> &calendars, const QSet<QString> &identifiers);
+    void setSavedOutOfSight(const EKCalendarPtr &list);
     // The list new reminders were last saved in when it still exists, else the store's default.
     EKCalendarPtr rememberedOrDefaultCalendar() const;
     void followOwnChanges();
@@ -176,6 +192,7 @@ private:
     std::optional<FolderProblem> m_storeProblem;
     std::optional<FolderProblem> m_storeWriteProblem;
     QList<EKCalendarPtr> m_availableCalendars;
+    QStringList m_listFoldersNotUtf8;
     QStringList m_availableCalendarsFingerprint;
     QList<Tag> m_availableTags;
     QList<ReminderItem> m_upcomingReminders;
@@ -188,10 +205,19 @@ private:
     std::optional<QList<ReminderItem>> m_searchResults;
     std::optional<QList<EKReminderPtr>> m_searchableReminders;
     QStringList m_calendarIdentifiersFilter;
-    // The list filter was made while the store held no list, and nobody chose since: the lists that appear are chosen.
+    // The list filter was made while the store held no list, or emptied as its lists went away, and nobody chose
+    // since: the next lists that appear are chosen.
     bool m_choosesAppearingLists = false;
+    // The program made the store, and nobody chose lists since (kept in the settings): every list that appears is
+    // chosen, as those a first sync brings.
+    bool m_takesNewLists = false;
+    // The lists of the last reload that found some: a list not among them appears.
+    QSet<QString> m_listsSeen;
     QList<Tag> m_tagsFilter;
     EKCalendarPtr m_calendarForSaving;
+    EKCalendarPtr m_savedOutOfSight;
+    // The program's reload was asked for: the store's folder is opened again by its path before it.
+    bool m_reopensStore = false;
 
     // The search text that last passed the debounce; none until the first change has.
     std::optional<QString> m_debouncedSearchText;

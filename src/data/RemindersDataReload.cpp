@@ -33,9 +33,18 @@ void RemindersData::subscribeToStoreChanges()
     // A burst of changes (a sync writing many files) becomes one reload, 300 ms after the last.
     NotificationCenter &center = NotificationCenter::defaultCenter();
     for (const QString &name : {QString::fromLatin1(EKEventStore::changedNotificationName),
-                                QString::fromLatin1(DayChangeNotifier::notificationName), remindersDataShouldUpdate()})
-        m_observers.append(center.addObserver(name, this, [this](const Notification &) { m_storeChangeDebounce->start(); }));
+                                QString::fromLatin1(DayChangeNotifier::notificationName), remindersDataShouldUpdate()}) {
+        const bool asked = name == remindersDataShouldUpdate();
+        m_observers.append(center.addObserver(name, this, [this, asked](const Notification &) {
+            m_reopensStore = m_reopensStore || asked;
+            m_storeChangeDebounce->start();
+        }));
+    }
     connect(m_storeChangeDebounce, &QTimer::timeout, this, [this] {
+        // A reload the user asks for reads what the store's path holds now: the folder that was followed may be
+        // hidden under a drive mounted since, or have been put aside for another.
+        if (std::exchange(m_reopensStore, false))
+            m_service.eventStore().reopen();
         // The recent reminders and the search results follow the change at once: they are what the popover shows
         // while on, and they must not wait for the lists, the sections, the counter and the preview, nor be dropped
         // with a reload that a newer one overtakes.
@@ -112,6 +121,10 @@ void RemindersData::update()
         m_storeProblem = std::move(problem);
         Q_EMIT storeProblemChanged();
     }
+    if (QStringList folders = m_storeProblem ? QStringList() : store.foldersNotUtf8(); folders != m_listFoldersNotUtf8) {
+        m_listFoldersNotUtf8 = std::move(folders);
+        Q_EMIT listFoldersNotUtf8Changed();
+    }
     std::optional<FolderProblem> writeProblem;
     if (!calendars.isEmpty()
         && std::none_of(calendars.cbegin(), calendars.cend(), [](const EKCalendarPtr &calendar) {
@@ -128,17 +141,8 @@ void RemindersData::update()
         identifiers.insert(calendar->calendarIdentifier());
     setAvailableCalendars(calendars);
     if (listsKnown) {
-        QStringList kept;
-        if (std::exchange(m_choosesAppearingLists, false)) {
-            // The first lists of a store that had none; any made later is the user's to choose, as usual.
-            for (const EKCalendarPtr &calendar : calendars)
-                kept.append(calendar->calendarIdentifier());
-        } else {
-            for (const QString &identifier : std::as_const(m_calendarIdentifiersFilter))
-                if (identifiers.contains(identifier))
-                    kept.append(identifier);
-        }
-        assignCalendarIdentifiersFilter(kept);
+        assignCalendarIdentifiersFilter(chosenListsAmong(calendars, identifiers));
+        m_listsSeen = identifiers;
         if (m_calendarForSaving && !identifiers.contains(m_calendarForSaving->calendarIdentifier()))
             setCalendarForSaving(m_service.getDefaultCalendar());
         // Made while the store had no list (the first list added by hand): new reminders get one as soon as there is.
@@ -153,6 +157,28 @@ void RemindersData::update()
             return;
         reloadTags(reload, listsKnown ? tags : std::nullopt);
     });
+}
+
+QStringList RemindersData::chosenListsAmong(const QList<EKCalendarPtr> &calendars, const QSet<QString> &identifiers)
+{
+    QStringList kept;
+    for (const QString &identifier : std::as_const(m_calendarIdentifiersFilter))
+        if (identifiers.contains(identifier))
+            kept.append(identifier);
+    // Emptied as its lists went away, not by the user: that is a store that had no list, whose next lists are chosen.
+    if (kept.isEmpty() && !m_calendarIdentifiersFilter.isEmpty())
+        m_choosesAppearingLists = true;
+    if (!m_choosesAppearingLists && !m_takesNewLists)
+        return kept;
+    for (const EKCalendarPtr &calendar : calendars) {
+        const QString identifier = calendar->calendarIdentifier();
+        if (m_listsSeen.contains(identifier) || kept.contains(identifier))
+            continue;
+        kept.append(identifier);
+        // Any list made after these is the user's to choose, as usual.
+        m_choosesAppearingLists = false;
+    }
+    return kept;
 }
 
 void RemindersData::reloadTags(quint64 reload, const std::optional<QList<Tag>> &tags)

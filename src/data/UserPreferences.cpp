@@ -45,6 +45,7 @@ const QString mainPopoverSize = u"mainPopoverSize"_qs;
 const QString calendarIdentifiersFilter = u"calendarIdentifiersFilter"_qs;
 const QString tagsFilter = u"tagsFilter"_qs;
 const QString calendarIdentifierForSaving = u"calendarIdentifierForSaving"_qs;
+const QString calendarIdentifiersFilterTakesNewLists = u"calendarIdentifiersFilterTakesNewLists"_qs;
 } // namespace Key
 
 constexpr qint64 defaultPreviewLength = 10;
@@ -371,6 +372,19 @@ std::optional<QStringList> UserPreferences::storedTagsFilter() const
 void UserPreferences::storeTagsFilter(const QStringList &names)
 {
     m_defaults.set(Key::tagsFilter, names);
+}
+
+bool UserPreferences::storedListFilterTakesNewLists() const
+{
+    return m_defaults.boolValue(Key::calendarIdentifiersFilterTakesNewLists).value_or(false);
+}
+
+void UserPreferences::storeListFilterTakesNewLists(bool takes)
+{
+    if (takes)
+        m_defaults.set(Key::calendarIdentifiersFilterTakesNewLists, true);
+    else
+        m_defaults.remove(Key::calendarIdentifiersFilterTakesNewLists);
 }
 
 std::optional<QString> UserPreferences::storedCalendarIdentifierForSaving() const

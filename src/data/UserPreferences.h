@@ -74,6 +74,10 @@ public:
     void storeCalendarIdentifiersFilter(const QStringList &identifiers);
     std::optional<QStringList> storedTagsFilter() const;
     void storeTagsFilter(const QStringList &names);
+    // The choice of lists takes every list that comes into the store: the program made the store and nobody has
+    // chosen lists since. False removes the key.
+    bool storedListFilterTakesNewLists() const;
+    void storeListFilterTakesNewLists(bool takes);
     std::optional<QString> storedCalendarIdentifierForSaving() const;
     // Nothing removes the key.
     void storeCalendarIdentifierForSaving(const std::optional<QString> &identifier);

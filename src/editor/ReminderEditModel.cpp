@@ -247,7 +247,7 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
         m_current = target;
     } else if (!isEditMode()) {
         if (m_services.remindersData)
-            m_services.remindersData->setCalendarForSaving(list);
+            m_services.remindersData->newReminderSaved(list);
         if (UserPreferences::shared().closePopoverAfterCreatingReminder() && m_services.closePopover)
             m_services.closePopover();
     }

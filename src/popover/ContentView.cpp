@@ -22,6 +22,7 @@
 #include "popover/SearchBarView.h"
 #include "popover/ToolbarView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -87,6 +88,13 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     red.setColor(QPalette::WindowText, QColor(0xff, 0x3b, 0x30));
     m_failure->setPalette(red);
     m_failure->hide();
+    m_savedNote = new QLabel(m_main);
+    m_savedNote->setObjectName(u"savedOutOfSightMessage"_qs);
+    m_savedNote->setTextFormat(Qt::PlainText);
+    m_savedNote->setWordWrap(true);
+    m_savedNote->setContentsMargins(14, 6, 14, 10);
+    m_savedNote->hide();
+    column->addWidget(m_savedNote);
     column->addWidget(m_failure);
     m_failureTimer = new QTimer(this);
     m_failureTimer->setSingleShot(true);
@@ -137,8 +145,10 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
         m_paging.reset();
         scheduleRebuild();
     };
+    connect(m_data, &RemindersData::savedOutOfSightChanged, this, &ContentView::showSavedOutOfSight);
+    connect(m_data, &RemindersData::availableCalendarsChanged, this, &ContentView::showSavedOutOfSight);
     for (const auto signal : {&RemindersData::storeProblemChanged, &RemindersData::storeWriteProblemChanged,
-                              &RemindersData::availableCalendarsChanged,
+                              &RemindersData::availableCalendarsChanged, &RemindersData::listFoldersNotUtf8Changed,
                               &RemindersData::upcomingRemindersChanged, &RemindersData::recentRemindersChanged,
                               &RemindersData::filteredCalendarReminderListsChanged,
                               &RemindersData::filteredTagReminderListsChanged, &RemindersData::searchTextChanged,
@@ -165,6 +175,7 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
     const auto retranslate = [this] {
         scheduleRebuild();
         m_list->refreshRows();
+        showSavedOutOfSight();
     };
     connect(&preferences, &UserPreferences::preferredLanguageChanged, this, retranslate);
     connect(&preferences, &UserPreferences::timeFormatIs24HourChanged, this, retranslate);
@@ -272,6 +283,7 @@ void ContentView::resetOnPopoverClose()
 {
     m_completion->finishAll();
     m_noLists->hideListNeeded();
+    m_data->clearSavedOutOfSight();
     m_data->setShowingSearch(false);
     m_data->setShowingRecentReminders(false);
 }
@@ -382,6 +394,7 @@ void ContentView::rebuildNow()
         m_list->setEntries({});
         return;
     case MainContent::noLists:
+        m_noLists->setFolderNote(listFoldersNotUtf8Message(m_data->listFoldersNotUtf8()));
         m_body->setCurrentWidget(m_loaded ? m_noLists : static_cast<QWidget *>(m_list));
         m_list->setEntries({});
         return;
@@ -406,6 +419,8 @@ void ContentView::rebuildNow()
     inputs.searchResults = m_data->searchResults();
     inputs.displayCount = m_paging.displayCount();
     inputs.storeWriteProblem = m_data->storeWriteProblem();
+    inputs.listFoldersNotUtf8 = m_data->listFoldersNotUtf8();
+    inputs.noListChosen = m_data->calendarIdentifiersFilter().isEmpty();
     m_body->setCurrentWidget(m_list);
     m_list->setEntries(buildListEntries(inputs));
 }
@@ -416,6 +431,23 @@ void ContentView::applyColorScheme()
     // the whole program's, applied by the style kit.
     applyAppearance(UserPreferences::shared().nvlColorScheme());
     update();
+}
+
+void ContentView::showSavedOutOfSight()
+{
+    const EKCalendarPtr &list = m_data->savedOutOfSight();
+    const bool shown = !m_savedNote->isHidden();
+    if (!list) {
+        m_savedNote->hide();
+        return;
+    }
+    m_savedNote->setText(::savedOutOfSightMessage(list->title()));
+    m_savedNote->setAccessibleName(m_savedNote->text());
+    m_savedNote->show();
+    if (!shown) {
+        QAccessibleEvent alert(m_savedNote, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void ContentView::showFailure(const QString &title, const QString &reason)

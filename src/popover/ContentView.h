@@ -70,6 +70,8 @@ public:
     ReminderListView *listView() const { return m_list; }
     MainContent mainContent() const { return m_content; }
     QLabel *failureMessage() const { return m_failure; }
+    // Where a new reminder went that the chosen lists leave out; hidden otherwise.
+    QLabel *savedOutOfSightMessage() const { return m_savedNote; }
 
     void showOverlayPage(QWidget *page);
     void hideOverlayPage(QWidget *page);
@@ -98,6 +100,7 @@ private:
     void placeResizeHandle();
     void applyColorScheme();
     void showFailure(const QString &title, const QString &reason);
+    void showSavedOutOfSight();
     bool isPopoverShown() const;
 
     Popover *m_popover;
@@ -118,6 +121,7 @@ private:
     StoreProblemView *m_storeProblem;
     ReminderListView *m_list;
     QLabel *m_failure;
+    QLabel *m_savedNote;
     QTimer *m_failureTimer;
     PopoverResizeHandle *m_resizeHandle = nullptr;
     QMargins m_toolbarMargins;

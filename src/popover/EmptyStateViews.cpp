@@ -107,6 +107,12 @@ NoReminderListsView::NoReminderListsView(const QUrl &remindersFolder, QWidget *p
     m_listNeeded->hide();
     parts.layout->addSpacing(8);
     parts.layout->addWidget(m_listNeeded);
+    m_folderNote = textLabel(QString(), this, true);
+    m_folderNote->setObjectName(u"listFoldersNotUtf8Message"_qs);
+    m_folderNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_folderNote->hide();
+    parts.layout->addSpacing(8);
+    parts.layout->addWidget(m_folderNote);
     parts.layout->addStretch();
     followLanguage(this, [this, parts, button] {
         parts.headline->setText(nvlLocalized(LocalizedKey::emptyListNoCalendarsTitle));
@@ -132,6 +138,13 @@ void NoReminderListsView::showListNeeded()
 void NoReminderListsView::hideListNeeded()
 {
     m_listNeeded->hide();
+}
+
+void NoReminderListsView::setFolderNote(const QString &note)
+{
+    m_folderNote->setText(note);
+    m_folderNote->setAccessibleName(note);
+    m_folderNote->setVisible(!note.isEmpty());
 }
 
 StoreProblemView::StoreProblemView(QWidget *parent)
@@ -180,13 +193,13 @@ NoReminderItemsView::NoReminderItemsView(EmptyListType type, QWidget *parent)
     setAccessibleName(label->text());
 }
 
-ListProblemView::ListProblemView(const QString &message, QWidget *parent)
+ListProblemView::ListProblemView(const QString &message, QWidget *parent, const QString &symbol)
     : QWidget(parent)
 {
     setObjectName(u"listProblemView"_qs);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 0, 0, 4);
-    layout->addWidget(symbolLabel(systemName(NvlSymbol::calendarBadgeExclamationmark), 13,
+    layout->addWidget(symbolLabel(symbol.isEmpty() ? systemName(NvlSymbol::calendarBadgeExclamationmark) : symbol, 13,
                                   palette().color(QPalette::WindowText), this),
                       0, Qt::AlignTop);
     m_column = new QVBoxLayout;

@@ -20,10 +20,13 @@ public:
 
     void showListNeeded();
     void hideListNeeded();
+    // What keeps folders of the store from being lists (their names are not UTF-8); hidden when empty.
+    void setFolderNote(const QString &note);
 
 private:
     QLabel *m_openFailed = nullptr;
     QLabel *m_listNeeded = nullptr;
+    QLabel *m_folderNote = nullptr;
 };
 
 // Fills the popover when the store's folder cannot be used: which folder, and what is wrong with it.
@@ -62,7 +65,8 @@ class ListProblemView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ListProblemView(const QString &message, QWidget *parent = nullptr);
+    // `symbol` is the name of the symbol before the message; a folder's problem by default.
+    explicit ListProblemView(const QString &message, QWidget *parent = nullptr, const QString &symbol = {});
     ListProblemView(const QList<UnreadableItem> &items, bool expanded, QWidget *parent = nullptr);
     bool isExpanded() const { return m_expanded; }
 

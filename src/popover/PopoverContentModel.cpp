@@ -1,6 +1,7 @@
 #include "popover/PopoverContentModel.h"
 
 #include "data/Localization.h"
+#include "data/TextUtilities.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ QString ListEntry::key() const
     case Kind::loading: return u"l:"_qs + sectionId;
     case Kind::problem: return u"p:"_qs + sectionId;
     case Kind::unreadable: return u"u:"_qs + sectionId;
+    case Kind::noListChosen: return u"n:"_qs + sectionId;
     case Kind::showMore: return u"m:"_qs + sectionId;
     }
     return {};
@@ -124,6 +126,19 @@ QString upcomingSectionTitle(ReminderInterval interval)
     return {};
 }
 
+QString listFoldersNotUtf8Message(const QStringList &paths)
+{
+    QStringList lines;
+    for (const QString &path : paths)
+        lines << nvlLocalized(LocalizedKey::listFolderNameNotUtf8Message, {isolatedUserText(path)});
+    return lines.join(u'\n');
+}
+
+QString savedOutOfSightMessage(const QString &listTitle)
+{
+    return nvlLocalized(LocalizedKey::newReminderSavedOutOfSightMessage, {isolatedUserText(withoutNul(listTitle))});
+}
+
 QList<ListEntry> buildListEntries(const PopoverListInputs &in)
 {
     QList<ListEntry> entries;
@@ -131,6 +146,8 @@ QList<ListEntry> buildListEntries(const PopoverListInputs &in)
                         || in.content == MainContent::lists;
     if (listed && in.storeWriteProblem)
         entries << withMessage(ListEntry::Kind::problem, u"store"_qs, folderProblemMessage(*in.storeWriteProblem));
+    if (listed && !in.listFoldersNotUtf8.isEmpty())
+        entries << withMessage(ListEntry::Kind::problem, u"folders"_qs, listFoldersNotUtf8Message(in.listFoldersNotUtf8));
     switch (in.content) {
     case MainContent::storeProblem:
     case MainContent::noLists:
@@ -168,6 +185,9 @@ QList<ListEntry> buildListEntries(const PopoverListInputs &in)
             for (const ReminderItem &item : in.upcomingReminders)
                 appendRows(entries, id, item, in.showUpcomingReminderListName);
         }
+        if (in.noListChosen)
+            entries << withMessage(ListEntry::Kind::noListChosen, u"filter"_qs,
+                                   nvlLocalized(LocalizedKey::noListChosenMessage));
         for (const ReminderListSection &section : in.sections) {
             const QString id = section.id();
             SectionHeader title;

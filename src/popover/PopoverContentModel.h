@@ -36,11 +36,11 @@ struct SectionHeader
 };
 
 // One line of the popover's scrolling list: a section header, a reminder row (subtasks follow their parent as rows
-// of their own), a message, the loading line, the show-more button, why a folder cannot be read or written, or which
-// files of a list cannot be read.
+// of their own), a message, the loading line, the show-more button, why a folder cannot be read or written, which
+// files of a list cannot be read, or that no list is chosen.
 struct ListEntry
 {
-    enum class Kind { header, row, empty, loading, showMore, problem, unreadable };
+    enum class Kind { header, row, empty, loading, showMore, problem, unreadable, noListChosen };
 
     Kind kind = Kind::row;
     QString sectionId;
@@ -48,7 +48,7 @@ struct ListEntry
     std::optional<ReminderItem> item;      // row
     bool showCalendarTitle = false;        // row
     EmptyListType emptyList = EmptyListType::allItemsCompleted; // empty
-    QString message;                       // loading, problem, unreadable
+    QString message;                       // loading, problem, unreadable, noListChosen
     QList<UnreadableItem> unreadable;      // unreadable: every file, for the whole note
 
     // Stable across rebuilds: the same section and reminder file give the same key.
@@ -73,7 +73,16 @@ struct PopoverListInputs
     int displayCount = 50;
     // Said once above everything when nothing can be saved in the store (RemindersData::storeWriteProblem).
     std::optional<FolderProblem> storeWriteProblem;
+    // Said above everything: the store's folders that are no lists because their names are not UTF-8.
+    QStringList listFoldersNotUtf8;
+    // The lists exist but none is chosen: said where their sections would start.
+    bool noListChosen = false;
 };
+
+// What the popover says of the store's folders whose names are not UTF-8, one line each; empty without any.
+QString listFoldersNotUtf8Message(const QStringList &paths);
+// Where a new reminder went that the chosen lists leave out.
+QString savedOutOfSightMessage(const QString &listTitle);
 
 // The long lists show this many rows at first and this many more per click on the show-more button.
 inline constexpr int reminderPageSize = 50;

@@ -337,6 +337,12 @@ QWidget *ReminderListView::makeWidget(const ListEntry &entry)
     case ListEntry::Kind::problem:
         widget = new ListProblemView(entry.message, m_container);
         break;
+    case ListEntry::Kind::noListChosen:
+        widget = new ListProblemView(entry.message, m_container, systemName(NvlSymbol::filterCircle));
+        widget->setObjectName(u"noListChosenView"_qs);
+        // Set apart from the upcoming section above: it speaks of the lists.
+        widget->layout()->setContentsMargins(1, 8, 0, 4);
+        break;
     case ListEntry::Kind::unreadable: {
         const QString key = entry.key();
         auto *note = new ListProblemView(entry.unreadable, m_expandedNotes.contains(key), m_container);

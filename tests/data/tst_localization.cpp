@@ -100,6 +100,8 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::settingsFileKeptAsideNote, oneString},
         {LocalizedKey::settingsFileNotSavedNote, oneString},
         {LocalizedKey::unreadableReminderNameNotUtf8Line, oneString},
+        {LocalizedKey::listFolderNameNotUtf8Message, oneString},
+        {LocalizedKey::newReminderSavedOutOfSightMessage, oneString},
     };
 }
 

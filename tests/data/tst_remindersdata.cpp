@@ -212,6 +212,165 @@ private Q_SLOTS:
         QCOMPARE(m_data->calendarIdentifiersFilter(), first);
     }
 
+    // A choice of lists that emptied as its lists went away (removed by hand, not unticked) is that of a store
+    // without lists: the lists that come next are chosen, also after a start, and a list left out before stays out.
+    void shouldChooseTheListsThatComeAfterTheChosenOnesWentAway_data()
+    {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<bool>("restarted");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList both{u"home"_qs, u"work"_qs};
+        QTest::newRow("every list removed") << both << both << false << QStringList{u"groceries"_qs};
+        QTest::newRow("every list removed, then a start") << both << both << true << QStringList{u"groceries"_qs};
+        QTest::newRow("the one chosen list removed")
+            << QStringList{u"work"_qs} << QStringList{u"work"_qs} << false << QStringList{u"groceries"_qs};
+        QTest::newRow("one of two chosen lists removed") << both << QStringList{u"work"_qs} << false
+                                                         << QStringList{u"home"_qs};
+    }
+    void shouldChooseTheListsThatComeAfterTheChosenOnesWentAway()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, removed);
+        QFETCH(bool, restarted);
+        QFETCH(QStringList, expected);
+        UserPreferences::shared().storeCalendarIdentifiersFilter(chosen);
+        make();
+        for (const QString &list : std::as_const(removed))
+            QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
+        QVERIFY(waitForReload([] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        if (restarted) {
+            m_data.reset();
+            m_service = std::make_unique<CountingService>(std::make_unique<EKEventStore>(m_store->root()));
+        }
+        m_store->addList(u"groceries"_qs, "Groceries");
+        m_store->add(u"groceries"_qs, "bread");
+        if (restarted)
+            make();
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->availableCalendars().size() == 3 - removed.size(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->calendarIdentifiersFilter(), expected, 5000);
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifiersFilter(), expected);
+        if (expected.contains(u"groceries"_qs))
+            QTRY_VERIFY_WITH_TIMEOUT(topLevel(*m_data).contains(u"groceries: bread"_qs), 5000);
+
+        // The lists after those are the user's to choose, as usual.
+        m_store->addList(u"books"_qs, "Books");
+        QTRY_VERIFY_WITH_TIMEOUT(m_data->availableCalendars().size() == 4 - removed.size(), 5000);
+        QVERIFY(waitForReload([] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        QCOMPARE(m_data->calendarIdentifiersFilter(), expected);
+    }
+
+    // The program made the store with its one list: the lists a first sync brings show as they come, also those
+    // that come while it does not run, until the user chooses lists in the filter.
+    void shouldChooseTheListsAFirstSyncBringsIntoAStoreItMade()
+    {
+        const QString root = m_store->root() + u"/made"_qs;
+        auto store = std::make_unique<EKEventStore>(root);
+        bool granted = false;
+        store->requestFullAccessToReminders([&granted](bool ok, const QString &) { granted = ok; });
+        QTRY_VERIFY(granted);
+        m_service = std::make_unique<CountingService>(std::move(store));
+        make();
+        QCOMPARE(m_data->calendarIdentifiersFilter(), QStringList{u"reminders"_qs});
+
+        const auto sync = [&root](const QString &list, const QByteArray &title) {
+            QVERIFY(QDir().mkpath(root + u'/' + list));
+            writeReminderFile(root, list, list + u"-1.ics"_qs,
+                              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:" + list.toUtf8()
+                                  + "-1\r\nSUMMARY:from the server\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+            QFile name(root + u'/' + list + u"/displayname"_qs);
+            QVERIFY(name.open(QIODevice::WriteOnly) && name.write(title) == title.size());
+        };
+        // The lists come in the order the sync makes them, after the one the program made.
+        const auto chosen = [this] {
+            QStringList lists = m_data->calendarIdentifiersFilter();
+            std::sort(lists.begin() + 1, lists.end());
+            return lists;
+        };
+        sync(u"work"_qs, "Work");
+        sync(u"garage"_qs, "Garage");
+        QTRY_COMPARE_WITH_TIMEOUT(chosen(), (QStringList{u"reminders"_qs, u"garage"_qs, u"work"_qs}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(topLevel(*m_data).size(), 3, 5000);
+
+        // A sync while the program does not run.
+        m_data.reset();
+        sync(u"books"_qs, "Books");
+        m_service = std::make_unique<CountingService>(std::make_unique<EKEventStore>(root));
+        make();
+        QTRY_COMPARE_WITH_TIMEOUT(chosen(), (QStringList{u"reminders"_qs, u"books"_qs, u"garage"_qs, u"work"_qs}), 5000);
+
+        // Once the user has chosen, a list that comes is the user's to choose.
+        m_data->setCalendarIdentifiersFilter({u"work"_qs});
+        sync(u"films"_qs, "Films");
+        QTRY_COMPARE_WITH_TIMEOUT(m_data->availableCalendars().size(), 5, 5000);
+        QVERIFY(waitForReload([] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        QCOMPARE(m_data->calendarIdentifiersFilter(), QStringList{u"work"_qs});
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifiersFilter(), QStringList{u"work"_qs});
+        m_data.reset();
+        m_service = std::make_unique<CountingService>(std::make_unique<EKEventStore>(root));
+        make();
+        QCOMPARE(m_data->calendarIdentifiersFilter(), QStringList{u"work"_qs});
+    }
+
+    // A new reminder saved in a list the chosen lists leave out is said to be there until the popover closes, the
+    // user chooses lists, or the next new reminder is saved; one saved in a shown list says nothing.
+    void shouldSayWhereANewReminderWentThatNothingShows()
+    {
+        UserPreferences::shared().storeCalendarIdentifiersFilter({u"home"_qs});
+        make();
+        EKEventStore &store = m_service->eventStore();
+        const EKCalendarPtr home = store.calendarWithIdentifier(u"home"_qs);
+        const EKCalendarPtr work = store.calendarWithIdentifier(u"work"_qs);
+        QSignalSpy notes(m_data.get(), &RemindersData::savedOutOfSightChanged);
+
+        m_data->newReminderSaved(work);
+        QCOMPARE(m_data->calendarForSaving(), work);
+        QCOMPARE(UserPreferences::shared().storedCalendarIdentifierForSaving(), u"work"_qs);
+        QCOMPARE(m_data->savedOutOfSight(), work);
+        m_data->newReminderSaved(home);
+        QCOMPARE(m_data->savedOutOfSight(), nullptr);
+        m_data->newReminderSaved(work);
+        m_data->clearSavedOutOfSight();
+        QCOMPARE(m_data->savedOutOfSight(), nullptr);
+        m_data->newReminderSaved(work);
+        m_data->setCalendarIdentifiersFilter({});
+        QCOMPARE(m_data->savedOutOfSight(), nullptr);
+        QCOMPARE(notes.count(), 6);
+    }
+
+    // The reload asked for (the tray menu's Reload Reminders) reads what the store's path holds now: here another
+    // folder put in the place of the one that was read, as a drive mounted over it does, without a word to the
+    // folder that was watched. The new folder's changes are followed from then on.
+    void shouldReadTheStoreAtItsPathAgainWhenAReloadIsAsked()
+    {
+        QTemporaryDir outer;
+        const QString parent = outer.path() + u"/drive"_qs;
+        const QString root = parent + u"/store"_qs;
+        QVERIFY(QDir().mkpath(root + u"/home"_qs));
+        writeReminderFile(root, u"home"_qs, u"old.ics"_qs,
+                          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:old\r\nSUMMARY:old\r\nEND:VTODO\r\n"
+                          "END:VCALENDAR\r\n");
+        m_service = std::make_unique<CountingService>(std::make_unique<EKEventStore>(root));
+        make();
+        QCOMPARE(topLevel(*m_data), QStringList{u"home: old"_qs});
+
+        QVERIFY(QDir().rename(parent, parent + u".hidden"_qs));
+        QVERIFY(QDir().mkpath(root + u"/trips"_qs));
+        const auto write = [&root](const QByteArray &uid) {
+            writeReminderFile(root, u"trips"_qs, QString::fromLatin1(uid) + u".ics"_qs,
+                              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:" + uid + "\r\nSUMMARY:" + uid
+                                  + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        };
+        write("passport");
+        QVERIFY(waitForReload([] { NotificationCenter::defaultCenter().post(remindersDataShouldUpdate()); }));
+        QCOMPARE(m_data->availableCalendars().size(), 1);
+        QCOMPARE(m_data->availableCalendars().first()->calendarIdentifier(), u"trips"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(topLevel(*m_data), QStringList{u"trips: passport"_qs}, 5000);
+
+        write("tickets");
+        QTRY_COMPARE_WITH_TIMEOUT(topLevel(*m_data), QStringList{u"trips: passport,tickets"_qs}, 5000);
+    }
+
     void shouldReloadAfterAChangeOnDisk()
     {
         make();

@@ -7,7 +7,11 @@
 // reads the server's lists and reminders over HTTP like any other client. The steps build on each other; a test
 // function run alone first takes the steps it builds on.
 #include "NvlTest.h"
+#include "data/RemindersData.h"
+#include "data/RemindersService.h"
+#include "data/UserPreferences.h"
 #include "platform/calendarstore/EKEventStore.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <csignal>
 
@@ -298,7 +302,14 @@ private Q_SLOTS:
         {
             m_computer = 2;
             const auto back = qScopeGuard([this] { m_computer = 1; });
-            QVERIFY(startProgram());
+            // The program's first start, its popover's lists over the store it makes.
+            UserDefaults::setStandardFilePath(home(u".config/nuvolet/settings.json"_qs));
+            UserPreferences::resetSharedForTesting();
+            RemindersService service(std::make_unique<EKEventStore>(storeRoot()));
+            bool granted = false;
+            service.requestAccess([&granted](bool ok, const std::optional<QString> &) { granted = ok; });
+            QTRY_VERIFY(granted);
+            RemindersData popover(nullptr, &service);
             QVERIFY(!makeReminder(u"reminders"_qs, u"Made on the second computer"_qs).isEmpty());
             QVERIFY(says(u"take the first computer's configuration with the same `collections`, and run the "
                          "first-time commands; its first `metasync` runs with the `#` taken away and `\"b wins\"` in "
@@ -311,6 +322,14 @@ private Q_SLOTS:
             QVERIFY(sameOnBothSides());
             EKEventStore store(storeRoot());
             QCOMPARE(store.calendarWithIdentifier(u"reminders"_qs)->title(), u"Home"_qs);
+            // The other computer's lists show beside the store's own, each with its section.
+            const auto shown = [&popover] {
+                QStringList lists;
+                for (const CalendarReminderList &list : popover.filteredCalendarReminderLists())
+                    lists << list.calendar->title();
+                return lists;
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(shown(), (QStringList{u"Groceries"_qs, u"Home"_qs, u"Work"_qs}), 10000);
         }
         QVERIFY(ran(u"vdirsyncer sync"_qs, 0));
         QVERIFY(ran(u"vdirsyncer metasync"_qs, 0));

@@ -35,7 +35,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QScrollBar>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1110,6 +1114,103 @@ private Q_SLOTS:
                  "cannot be read (No such file or directory); another program may have removed it."_qs);
         QVERIFY(row(u"late"_qs));
         QVERIFY(!row(u"late"_qs)->completeButton()->isDrawnFilled());
+    }
+
+    // A new reminder saved in a list that the lists shown leave out says where it went, below the lists, until the
+    // popover closes or the user chooses lists; one saved in a shown list says nothing.
+    void shouldSayWhereANewReminderWentThatTheListsShownLeaveOut()
+    {
+        RemindersData &data = m_view->remindersData();
+        data.setCalendarIdentifiersFilter({u"work"_qs});
+        const EKCalendarPtr home = m_service->eventStore().calendarWithIdentifier(u"home"_qs);
+        const auto save = [&](const QString &title, const EKCalendarPtr &list) {
+            ReminderEditModel::Services services;
+            services.service = m_service.get();
+            services.remindersData = &data;
+            ReminderEditModel form(ReminderEditModel::Mode::create(), services);
+            form.prepareNewReminder();
+            form.reminder().setTitle(title);
+            if (list)
+                form.reminder().setCalendar(list);
+            return form.save();
+        };
+        QLabel *note = m_view->savedOutOfSightMessage();
+        QVERIFY(note->isHidden());
+
+        QCOMPARE(save(u"Fix the bike"_qs, home), ReminderEditModel::SaveOutcome::saved);
+        QVERIFY(note->isVisible());
+        const QString said = u"Saved in “\u2068Home\u2069”, which the lists shown leave out."_qs;
+        QCOMPARE(note->text(), said);
+        QCOMPARE(QAccessible::queryAccessibleInterface(note)->text(QAccessible::Name), said);
+        m_view->resetOnPopoverClose();
+        QVERIFY(note->isHidden());
+
+        // The list used last is offered again, and the note comes again.
+        QCOMPARE(save(u"Oil the chain"_qs, nullptr), ReminderEditModel::SaveOutcome::saved);
+        QVERIFY(note->isVisible());
+        data.setCalendarIdentifiersFilter({u"work"_qs, u"home"_qs});
+        QVERIFY(note->isHidden());
+        QCOMPARE(save(u"Pump the tyres"_qs, home), ReminderEditModel::SaveOutcome::saved);
+        QVERIFY(note->isHidden());
+    }
+
+    // No list chosen while lists exist: the popover says so under the upcoming section, which alone would show only
+    // what is due; with nothing at all chosen the empty-filter view says it.
+    void shouldSayThatNoListIsChosen()
+    {
+        UserPreferences::shared().setShowUpcomingReminders(true);
+        m_view->remindersData().setCalendarIdentifiersFilter({});
+        QTRY_COMPARE(m_view->mainContent(), MainContent::lists);
+        m_view->rebuildNow();
+        auto *note = m_view->findChild<QWidget *>(u"noListChosenView"_qs);
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->accessibleName(), nvlLocalized(LocalizedKey::noListChosenMessage));
+
+        m_view->remindersData().setCalendarIdentifiersFilter({u"home"_qs});
+        QTRY_VERIFY(row(u"late"_qs));
+        m_view->rebuildNow();
+        for (const QWidget *gone : m_view->findChildren<QWidget *>(u"noListChosenView"_qs))
+            QVERIFY(!gone->isVisible());
+    }
+
+    // A list folder whose name is not UTF-8 holds reminders that show nowhere: the popover names the folder, with
+    // what to do, above the lists, or beside how a list is made when it is the only folder.
+    void shouldNameAListFolderWhoseNameIsNotUtf8_data()
+    {
+        QTest::addColumn<bool>("alone");
+        QTest::newRow("beside other lists") << false;
+        QTest::newRow("the only folder") << true;
+    }
+    void shouldNameAListFolderWhoseNameIsNotUtf8()
+    {
+        QFETCH(bool, alone);
+        if (alone) {
+            removeEveryList();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"skipping the folder .*: its name is not UTF-8"_qs));
+        const QByteArray folder = QFile::encodeName(m_store->root()) + "/Gar\xe7on";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        const auto removeFolder = qScopeGuard([&folder] { ::rmdir(folder.constData()); });
+        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
+        QVERIFY(reloads.wait(5000));
+        m_view->rebuildNow();
+        const QString said = u"The folder \u2068%1/Gar\ufffdon\u2069 is not shown as a list: its name is not UTF-8. Rename "
+                             "the folder to show its reminders."_qs.arg(m_store->root());
+        if (alone) {
+            QCOMPARE(m_view->mainContent(), MainContent::noLists);
+            auto *note = m_view->findChild<QLabel *>(u"listFoldersNotUtf8Message"_qs);
+            QVERIFY(note && note->isVisible());
+            QCOMPARE(note->text(), said);
+        } else {
+            QStringList notes;
+            for (const QWidget *view : m_view->findChildren<QWidget *>(u"listProblemView"_qs))
+                if (view->isVisible())
+                    notes << view->accessibleName();
+            QCOMPARE(notes, QStringList{said});
+            QVERIFY(row(u"late"_qs));
+        }
     }
 
 private:

@@ -62,6 +62,7 @@ QStringList describe(const QList<ListEntry> &entries)
         case ListEntry::Kind::showMore: result << u"more"_qs; break;
         case ListEntry::Kind::problem: result << u"problem:"_qs + entry.message; break;
         case ListEntry::Kind::unreadable: result << u"unreadable:"_qs + entry.message; break;
+        case ListEntry::Kind::noListChosen: result << u"no list"_qs; break;
         }
     }
     return result;
@@ -218,6 +219,26 @@ private Q_SLOTS:
         readOnlySearch.content = MainContent::search;
         QTest::newRow("a read-only store, searching")
             << readOnlySearch << QStringList{storeReadOnly, u"e:%1"_qs.arg(int(EmptyListType::noSearchQuery))};
+
+        // Folders whose names are not UTF-8 hold no list: they are named above everything, with what to do.
+        PopoverListInputs badNames = lists;
+        badNames.sections = {lists.sections.first()};
+        badNames.listFoldersNotUtf8 = {u"/store/caf\ufffd"_qs, u"/store/\ufffd\ufffd"_qs};
+        const QString namedFolders = u"problem:"_qs + listFoldersNotUtf8Message(badNames.listFoldersNotUtf8);
+        QTest::newRow("list folders whose names are not UTF-8")
+            << badNames << QStringList{namedFolders, u"h:Work"_qs, u"a"_qs, u"  a1"_qs};
+        PopoverListInputs badNamesRecent = badNames;
+        badNamesRecent.content = MainContent::recent;
+        badNamesRecent.recentReminders = QList<ReminderItem>{item(u"r"_qs, work)};
+        QTest::newRow("list folders whose names are not UTF-8, recent")
+            << badNamesRecent << QStringList{namedFolders, u"h:"_qs + recent, u"r@"_qs};
+
+        // No list chosen: said where the lists' sections would start, after the upcoming section and before a tag.
+        PopoverListInputs noList = noneDue;
+        noList.noListChosen = true;
+        noList.sections = {TagReminderList{Tag::fromName(u"Phone"_qs), {item(u"b"_qs, home)}}};
+        QTest::newRow("no list chosen")
+            << noList << QStringList{u"h:"_qs + today, noUpcoming, u"no list"_qs, u"h:# Phone"_qs, u"b"_qs};
 
         PopoverListInputs loadingRecent;
         loadingRecent.content = MainContent::recent;

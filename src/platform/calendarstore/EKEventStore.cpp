@@ -232,6 +232,7 @@ void EKEventStore::requestFullAccessToReminders(std::function<void(bool, QString
         granted = true;
         error.clear();
         m_rootSeen = true;
+        m_madeRoot = true;
         scheduleChanged();
         break;
     }
@@ -260,6 +261,20 @@ QList<EKCalendarPtr> EKEventStore::calendars()
     }
     m_calendars = kept;
     return out;
+}
+
+QStringList EKEventStore::foldersNotUtf8() const
+{
+    QStringList paths;
+    for (const QString &name : m_index->foldersNotUtf8())
+        paths.append(m_root + u'/' + name);
+    return paths;
+}
+
+void EKEventStore::reopen()
+{
+    m_index->reopen();
+    followRoot();
 }
 
 EKCalendarPtr EKEventStore::calendarWithIdentifier(const QString &identifier)

@@ -69,9 +69,17 @@ public:
     // Answers on the main thread, later. A missing root is created with one list "Reminders" unless it was there
     // before.
     void requestFullAccessToReminders(std::function<void(bool granted, QString error)> completion);
+    // This store made its root, with the one list "Reminders", at an access request.
+    bool madeRoot() const { return m_madeRoot; }
+    // Opens the root again by its path, with everything in it: what is there now is read and followed from then on,
+    // not the folders found before (another drive mounted over it, a folder put in its place).
+    void reopen();
 
     // The reminder lists in store order. The same object stands for a list across calls.
     QList<EKCalendarPtr> calendars();
+    // The sub-folders of the root that cannot be lists because their names are not UTF-8, as calendars() last found
+    // them: their paths, with the bytes that are not UTF-8 shown as U+FFFD.
+    QStringList foldersNotUtf8() const;
     EKCalendarPtr calendarWithIdentifier(const QString &identifier);
     // The first list in store order; null when there is none.
     EKCalendarPtr defaultCalendarForNewReminders();
@@ -185,6 +193,7 @@ private:
 
     QString m_root;
     mutable bool m_rootSeen = false;   // the root was there at some time since the store was made
+    bool m_madeRoot = false;
     std::shared_ptr<nvl::calendarstore::VdirIndex> m_index;
     QHash<QString, EKCalendarPtr> m_calendars;
     QList<Pending> m_pending;

@@ -173,10 +173,16 @@ void VdirIndex::refreshRootLocked()
     m_rootDirty = false;
     QList<QByteArray> undecodable;
     const QStringList folders = foldersIn(m_root, &undecodable);
-    for (const QByteArray &raw : undecodable)
+    m_foldersNotUtf8.clear();
+    for (const QByteArray &raw : undecodable) {
+        // Shown with its bytes that are not UTF-8 as U+FFFD, as file managers show such names.
+        const QString shown = QString::fromUtf8(raw);
+        m_foldersNotUtf8.append(shown);
         if (!m_warnedFolders.contains(raw) && (m_warnedFolders.insert(raw), true))
             qWarning().noquote() << QStringLiteral("calendarstore: skipping the folder %1/%2: its name is not UTF-8")
-                                        .arg(m_root, QString::fromUtf8(raw));
+                                        .arg(m_root, shown);
+    }
+    m_foldersNotUtf8.sort();
     for (auto it = m_lists.begin(); it != m_lists.end();) {
         if (!folders.contains(it->first)) {
             if (it->second.wd >= 0) {
@@ -347,6 +353,35 @@ QList<ListInfo> VdirIndex::lists()
 {
     std::lock_guard lock(m_mutex);
     return listsLocked();
+}
+
+QStringList VdirIndex::foldersNotUtf8()
+{
+    std::lock_guard lock(m_mutex);
+    return m_foldersNotUtf8;
+}
+
+void VdirIndex::reopen()
+{
+    std::lock_guard lock(m_mutex);
+    // A watch follows the folder it was set on, wherever it goes, and hears nothing of what now stands at its path.
+    // The records stay: each file is compared by its identity (its device too) and read again only when it differs.
+    if (m_fd >= 0) {
+        if (m_rootWd >= 0)
+            ::inotify_rm_watch(m_fd, m_rootWd);
+        for (const auto &[id, list] : m_lists)
+            if (list.wd >= 0)
+                ::inotify_rm_watch(m_fd, list.wd);
+    }
+    m_rootWd = -1;
+    m_rootDirty = true;
+    m_wdToList.clear();
+    for (auto &[id, list] : m_lists) {
+        list.wd = -1;
+        list.metaDirty = true;
+        list.allFilesDirty = true;
+        list.holdsTodos.reset();
+    }
 }
 
 QList<EntrySnapshot> VdirIndex::entries(const std::optional<QSet<QString>> &listIds,

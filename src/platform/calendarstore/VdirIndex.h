@@ -53,6 +53,12 @@ public:
 
     // The reminder lists in store order (`order` number, then title, then identifier).
     QList<ListInfo> lists();
+    // The sub-folders of the root whose names are not UTF-8, as the last reading of the root found them: shown with
+    // the bytes that are not as U+FFFD, sorted. They cannot be opened by such a name, so they are no lists.
+    QStringList foldersNotUtf8();
+    // Forgets the folders the watches and the cache were set up on: the next reading opens the root and each list
+    // again by its path (another drive mounted over it, a folder put in its place) and compares every file.
+    void reopen();
     // The records of the given lists (all when absent), lists in store order, files by name. Files that changed are
     // read first, those of all lists in one pool of threads. *unreadable receives, for each of those lists, its files
     // that hold or may hold a reminder but cannot be read.
@@ -125,6 +131,7 @@ private:
     bool m_rootDirty = true;
     QHash<int, QString> m_wdToList;
     QSet<QByteArray> m_warnedFolders;
+    QStringList m_foldersNotUtf8;
     std::map<QString, ListEntry> m_lists;
     // Each list's manual order with the snapshot it was read from: read again only when the list changed.
     struct Ordering

@@ -4,6 +4,7 @@
 #include "StoreTestSupport.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,6 +29,14 @@ class CalendarStoreHostileTest : public QObject
         times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - seconds;
         times[0].tv_usec = times[1].tv_usec = 0;
         QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
+    }
+
+    // A new file by its name as the file system holds it, which need not be UTF-8.
+    static bool writeByRawName(const QByteArray &path, const QByteArray &bytes)
+    {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        return ::close(fd) == 0 && written;
     }
 
 private Q_SLOTS:
@@ -147,12 +156,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         writeFile(dir.path() + "/list/good.ics", todo("good"));
         const QByteArray badName = QFile::encodeName(dir.path()) + "/list/caf\xe9.ics";
-        const auto writeBadFile = [&] {
-            const int fd = ::open(badName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-            const QByteArray bytes = todo("latin1");
-            const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-            return ::close(fd) == 0 && written;
-        };
+        const auto writeBadFile = [&] { return writeByRawName(badName, todo("latin1")); };
         if (thereAtTheStart)
             QVERIFY(writeBadFile());
         EKEventStore store(dir.path());
@@ -172,6 +176,66 @@ private Q_SLOTS:
         ::unlink(badName.constData());   // QTemporaryDir cannot remove it by name
         QCOMPARE(fetchAll(store).size(), 1);
         QVERIFY(list->unreadableItems().isEmpty());
+    }
+
+    // A list folder whose name is not UTF-8 cannot be opened again by a name made from it: it is no list, and the
+    // store names it (its bad bytes shown as replacement characters) for the user to rename, whether it was there at
+    // the start or came later, and warns about it once. Renamed, it is a list.
+    void shouldNameAListFolderWhoseNameIsNotUtf8_data() { shouldNameAFileWhoseNameIsNotUtf8OnItsList_data(); }
+    void shouldNameAListFolderWhoseNameIsNotUtf8()
+    {
+        QFETCH(bool, thereAtTheStart);
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/list/good.ics", todo("good"));
+        const QByteArray badFolder = QFile::encodeName(dir.path()) + "/caf\xe9";
+        const auto makeBadFolder = [&] {
+            return ::mkdir(badFolder.constData(), 0700) == 0 && writeByRawName(badFolder + "/latin1.ics", todo("latin1"));
+        };
+        if (thereAtTheStart)
+            QVERIFY(makeBadFolder());
+        EKEventStore store(dir.path());
+        if (!thereAtTheStart) {
+            QCOMPARE(store.calendars().size(), 1);
+            QVERIFY(store.foldersNotUtf8().isEmpty());
+            QVERIFY(makeBadFolder());
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("skipping the folder .*/caf.*: its name is not UTF-8"));
+        QCOMPARE(store.calendars().size(), 1);
+        QCOMPARE(store.foldersNotUtf8(), QStringList{dir.path() + u"/caf\ufffd"_qs});
+        QTest::failOnWarning(QRegularExpression("^calendarstore: "));
+        QCOMPARE(fetchAll(store).size(), 1);
+
+        QVERIFY(::rename(badFolder.constData(), QFile::encodeName(dir.path() + u"/cafe"_qs).constData()) == 0);
+        QCOMPARE(store.calendars().size(), 2);
+        QVERIFY(store.foldersNotUtf8().isEmpty());
+        QCOMPARE(fetchAll(store).size(), 2);
+    }
+
+    // Opened again, the store reads and follows what its path holds now, not the folder it read before, which a
+    // drive mounted over it hides without a word to the watches: here its parent put aside and another folder put in
+    // its place.
+    void shouldReadWhatItsPathHoldsOnceOpenedAgain()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/drive/store";
+        writeFile(root + "/home/old.ics", todo("old"));
+        EKEventStore store(root);
+        QCOMPARE(fetchAll(store).size(), 1);
+
+        QVERIFY(QDir().rename(dir.path() + "/drive", dir.path() + "/drive.hidden"));
+        writeFile(root + "/trips/passport.ics", todo("passport"));
+        store.reopen();
+        const QList<EKCalendarPtr> lists = store.calendars();
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.first()->calendarIdentifier(), u"trips"_qs);
+        QCOMPARE(lists.first()->folderProblem(), std::nullopt);
+        QCOMPARE(fetchAll(store).size(), 1);
+        QCOMPARE(fetchAll(store).first()->title(), u"Task passport"_qs);
+
+        QSignalSpy changed(&store, &EKEventStore::storeChanged);
+        writeFile(root + "/trips/tickets.ics", todo("tickets"));
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(fetchAll(store).size(), 2);
     }
 
     // A list folder that is a link to a folder elsewhere is read and written through on purpose.
