@@ -295,10 +295,10 @@ private Q_SLOTS:
         QStringList told;
         ReminderRemoval removal(&service, [&told](const QString &m, const QString &d) { told << m + u' ' + d; });
 
-        const Alert alert = ReminderRemoval::confirmation(*byId(fetchAll(service.eventStore()), u"parent"_qs), true);
+        const Alert alert = ReminderRemoval::confirmation(*byId(fetchAll(service.eventStore()), u"parent"_qs), 4);
         // The title is set apart from the sentence, so its direction marks cannot turn the sentence around.
         QCOMPARE(alert.informativeText,
-                 u"“\u2068parent\u2069” and its subtasks will be deleted. This cannot be undone."_qs);
+                 u"“\u2068parent\u2069” and its 4 subtasks will be deleted. This cannot be undone."_qs);
         QCOMPARE(alert.buttons.value(alert.cancelButton), u"Cancel"_qs);
         QCOMPARE(alert.buttons, (QStringList{u"Delete"_qs, u"Cancel"_qs}));
 
@@ -344,8 +344,9 @@ private Q_SLOTS:
         QCOMPARE(QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}).size(), 2);
     }
 
-    // The question names the subtasks whenever the store holds any below the reminder, whatever the row showed (the
-    // upcoming, search and recent rows show none); subtasks that turn up while it is open make it ask again.
+    // The question counts the subtasks whenever the store holds any below the reminder, at any depth, whatever the row
+    // showed (the upcoming, search and recent rows show none); subtasks that turn up while it is open make it ask
+    // again.
     void shouldAskWithTheSubtasksTheStoreHolds()
     {
         StoreFixture fixture;
@@ -354,7 +355,7 @@ private Q_SLOTS:
         RemindersService &service = RemindersService::shared();
         AnsweringAlertPresenter alerts;
         AlertPresenter::setShared(&alerts);
-        const QString withSubtasks = u"“\u2068parent\u2069” and its subtasks will be deleted. This cannot be undone."_qs;
+        const QString withSubtasks = u"“\u2068parent\u2069” and its 4 subtasks will be deleted. This cannot be undone."_qs;
 
         // A flat row of the parent; Cancel keeps everything.
         const ReminderItem flat(byId(fetchAll(service.eventStore()), u"parent"_qs));
@@ -363,6 +364,18 @@ private Q_SLOTS:
         removeReminderAlert(flat.reminder);
         QTRY_COMPARE(alerts.shown, QStringList{withSubtasks});
         QCOMPARE(QDir(fixture.root() + u"/work"_qs).entryList({u"*.ics"_qs}).size(), 5);
+
+        // One more turns up while it asks: more would go than it said, so it asks again with them counted.
+        alerts.shown.clear();
+        alerts.answers = {AlertPresenter::firstButton, AlertPresenter::firstButton};
+        alerts.whileAsked = [&fixture] { fixture.add(u"home"_qs, "later", "RELATED-TO:deep"); };
+        bool gone = false;
+        removeReminderAlert(flat.reminder, [&gone] { gone = true; });
+        QTRY_VERIFY(gone);
+        QCOMPARE(alerts.shown,
+                 (QStringList{withSubtasks,
+                              u"“\u2068parent\u2069” and its 5 subtasks will be deleted. This cannot be undone."_qs}));
+        QCOMPARE(QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}), QStringList{u"errand.ics"_qs});
 
         // No subtask: the plain question. Another program gives it one while the question is open: asked again.
         alerts.shown.clear();
@@ -373,7 +386,7 @@ private Q_SLOTS:
         QTRY_VERIFY(closed);
         QCOMPARE(alerts.shown,
                  (QStringList{u"“\u2068other\u2069” will be deleted. This cannot be undone."_qs,
-                              u"“\u2068other\u2069” and its subtasks will be deleted. This cannot be undone."_qs}));
+                              u"“\u2068other\u2069” and its 1 subtask will be deleted. This cannot be undone."_qs}));
         QVERIFY(!QFile::exists(fixture.root() + u"/work/other.ics"_qs));
         QVERIFY(!QFile::exists(fixture.root() + u"/home/late.ics"_qs));
         AlertPresenter::setShared(nullptr);
