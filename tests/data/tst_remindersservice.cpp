@@ -570,6 +570,57 @@ private Q_SLOTS:
         QVERIFY(!m_service->hasOpenSubtasks(*reminder));
     }
 
+    // One identifier in two files: what a sync leaves of a reminder moved while another client changed it. What names
+    // it as parent belongs to whichever copy stays: it is below a copy only when no other file holds the identifier,
+    // at every depth.
+    void shouldLeaveTheSubtasksOfACopyThatStays_data()
+    {
+        QTest::addColumn<QString>("file");          // the copy acted on, "list/uid"
+        QTest::addColumn<bool>("otherCopyGone");    // the other copy of "dup" was deleted first
+        QTest::addColumn<QStringList>("below");     // "list/uid", level by level, each level in store order
+        QTest::newRow("one copy, the other standing") << u"home/dup"_qs << false << QStringList();
+        QTest::newRow("the copy whose list holds them, the other standing") << u"work/dup"_qs << false << QStringList();
+        QTest::newRow("the last copy") << u"home/dup"_qs << true << QStringList{u"work/step1"_qs, u"work/step2"_qs};
+        QTest::newRow("a subtask with a copy elsewhere keeps its own")
+            << u"work/x"_qs << false << QStringList{u"work/xc"_qs};
+        QTest::newRow("every copy of a subtask below it")
+            << u"work/y"_qs << false << QStringList{u"home/yc"_qs, u"work/yc"_qs, u"home/yg"_qs};
+    }
+    void shouldLeaveTheSubtasksOfACopyThatStays()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, otherCopyGone);
+        QFETCH(QStringList, below);
+        m_store->add(u"home"_qs, "dup");
+        m_store->add(u"work"_qs, "dup");
+        m_store->add(u"work"_qs, "step1", "RELATED-TO:dup");
+        m_store->add(u"work"_qs, "step2", "RELATED-TO:dup");
+        m_store->add(u"work"_qs, "x");
+        m_store->add(u"work"_qs, "xc", "RELATED-TO:x");
+        m_store->add(u"home"_qs, "xc");
+        m_store->add(u"work"_qs, "xg", "RELATED-TO:xc");
+        m_store->add(u"work"_qs, "y");
+        m_store->add(u"home"_qs, "yc", "RELATED-TO:y");
+        m_store->add(u"work"_qs, "yc", "RELATED-TO:y");
+        m_store->add(u"home"_qs, "yg", "RELATED-TO:yc");
+        if (otherCopyGone)
+            m_store->remove(u"work"_qs, "dup");
+        const auto where = [](const EKReminderPtr &r) -> QString {
+            return r->readCalendarIdentifier() + u'/' + r->calendarItemIdentifier();
+        };
+        const QList<EKReminderPtr> all = fetchAll(m_service->eventStore());
+        const EKReminderPtr reminder = *std::find_if(all.cbegin(), all.cend(), [&](auto &r) { return where(r) == file; });
+
+        const std::optional<QList<EKReminderPtr>> found = m_service->remindersBelow(*reminder);
+
+        QVERIFY(found);
+        QStringList files;
+        for (const EKReminderPtr &r : *found)
+            files << where(r);
+        QCOMPARE(files, below);
+        QCOMPARE(m_service->hasOpenSubtasks(*reminder), !below.isEmpty());
+    }
+
 private:
     SharedSettingsFixture m_settings;
     std::unique_ptr<StoreFixture> m_store;

@@ -392,6 +392,58 @@ private Q_SLOTS:
         AlertPresenter::setShared(nullptr);
     }
 
+    // A sync left the reminder in both lists, its subtasks in Work. Deleting the copy in Home takes that file alone,
+    // and the question says so; the copy that stays takes them when it goes.
+    void shouldLeaveTheSubtasksWithTheCopyThatStays()
+    {
+        StoreFixture fixture;
+        addCopies(fixture);
+        RemindersService::resetSharedForTesting(fixture.root());
+        RemindersService &service = RemindersService::shared();
+        AnsweringAlertPresenter alerts;
+        AlertPresenter::setShared(&alerts);
+        // Deletes the copy in `list` with the user's confirmation; the question asked.
+        const auto deleteCopy = [&](const QString &list) {
+            alerts.shown.clear();
+            alerts.answers = {AlertPresenter::firstButton};
+            bool removed = false;
+            removeReminderAlert(copyIn(service, list), [&removed] { removed = true; });
+            if (!QTest::qWaitFor([&removed] { return removed; }))
+                return QStringList();
+            return alerts.shown;
+        };
+        const auto files = [&fixture](const QString &list) {
+            return QDir(fixture.root() + u'/' + list).entryList({u"*.ics"_qs});
+        };
+
+        QCOMPARE(deleteCopy(u"home"_qs), QStringList{u"“\u2068bath\u2069” will be deleted. This cannot be undone."_qs});
+        QCOMPARE(files(u"home"_qs), QStringList());
+        QCOMPARE(files(u"work"_qs), (QStringList{u"bath.ics"_qs, u"grout.ics"_qs, u"tiles.ics"_qs}));
+
+        QCOMPARE(deleteCopy(u"work"_qs),
+                 QStringList{u"“\u2068bath\u2069” and its 2 subtasks will be deleted. This cannot be undone."_qs});
+        QCOMPARE(files(u"work"_qs), QStringList());
+        AlertPresenter::setShared(nullptr);
+    }
+
+    // Moving one copy to another list leaves the subtasks where they are, under the copy that stays.
+    void shouldMoveACopyWithoutItsSubtasks()
+    {
+        StoreFixture fixture;
+        addCopies(fixture);
+        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
+        ReminderMenuActions actions(&service, [](const QString &, const QString &) { QFAIL("reported"); });
+        const EKReminderPtr home = copyIn(service, u"home"_qs);
+        QVERIFY(!service.hasOpenSubtasks(*home));
+
+        QVERIFY(actions.moveReminder(home, service.eventStore().calendarWithIdentifier(u"spare"_qs)));
+
+        QVERIFY(QFile::exists(fixture.root() + u"/spare/bath.ics"_qs));
+        QVERIFY(!QFile::exists(fixture.root() + u"/home/bath.ics"_qs));
+        QVERIFY(QFile::exists(fixture.root() + u"/work/bath.ics"_qs));
+        QVERIFY(readReminderFile(fixture.root() + u"/work/tiles.ics"_qs).contains("RELATED-TO:bath"));
+    }
+
 private:
     // A parent with subtasks: open (with one of its own, deep), completed, and one in another list; two others.
     static void addFamily(StoreFixture &fixture)
@@ -405,6 +457,27 @@ private:
         fixture.add(u"home"_qs, "away", "RELATED-TO:parent");
         fixture.add(u"work"_qs, "other");
         fixture.add(u"home"_qs, "errand");
+    }
+
+    // One reminder in Home and in Work, as a sync leaves it; its subtask, with one of its own, in Work.
+    static void addCopies(StoreFixture &fixture)
+    {
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home");
+        fixture.addList(u"spare"_qs, "Spare");
+        fixture.add(u"home"_qs, "bath");
+        fixture.add(u"work"_qs, "bath");
+        fixture.add(u"work"_qs, "tiles", "RELATED-TO:bath");
+        fixture.add(u"work"_qs, "grout", "RELATED-TO:tiles");
+    }
+
+    static EKReminderPtr copyIn(RemindersService &service, const QString &list)
+    {
+        for (const EKReminderPtr &reminder : fetchAll(service.eventStore()))
+            if (reminder->calendarItemIdentifier() == u"bath" && reminder->readCalendarIdentifier() == list)
+                return reminder;
+        qFatal("no copy in %s", qPrintable(list));
+        return {};
     }
 
     static QStringList ids(const QList<EKReminderPtr> &reminders)
