@@ -52,6 +52,20 @@ qsizetype fetchHeld(EKEventStore &store, const QSet<QString> &identifiers)
     return count;
 }
 
+EKReminderPtr reminderWithIdentifier(EKEventStore &store, const QString &uid)
+{
+    EKReminderPtr found;
+    QEventLoop loop;
+    store.fetchReminders(store.predicateForReminders(std::nullopt), [&](auto reminders) {
+        for (const EKReminderPtr &reminder : reminders.value_or(QList<EKReminderPtr>()))
+            if (reminder->calendarItemIdentifier() == uid)
+                found = reminder;
+        loop.quit();
+    });
+    loop.exec();
+    return found;
+}
+
 double millis(QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -185,17 +199,20 @@ int runOne(int n)
     // What stands below a reminder, as a right click, a completion or a removal asks it, of a reminder without
     // subtasks (most) and of a parent (best of five each; nothing changed since the last fetch).
     const auto timeBelow = [&](const QString &uid) {
+        const EKReminderPtr reminder = reminderWithIdentifier(store, uid);
         double best = 1e9;
         for (int i = 0; i < 5; ++i) {
             timer.restart();
-            store.remindersBelow(uid);
+            store.remindersBelow(*reminder);
             best = std::min(best, millis(timer));
         }
         return best;
     };
     const double plainMs = timeBelow(QStringLiteral("BENCH-3"));
     const double parentMs = timeBelow(QStringLiteral("BENCH-8"));
-    const qsizetype below = store.remindersBelow(QStringLiteral("BENCH-8")).value_or(QList<EKReminderPtr>()).size();
+    const qsizetype below = store.remindersBelow(*reminderWithIdentifier(store, QStringLiteral("BENCH-8")))
+                                .value_or(QList<EKReminderPtr>())
+                                .size();
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("N=%6d  fetched %6lld  cold %8.1f ms  warm %6.1f ms  after one change %6.1f ms"

@@ -136,10 +136,13 @@
         <source>removeReminderAlertCancelButton</source>
         <translation>Abbrechen</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>removeReminderWithSubtasksAlertMessage</source>
-        <extracomment>%@: the reminder's title</extracomment>
-        <translation>„%@“ und die Unteraufgaben werden gelöscht. Das kann nicht rückgängig gemacht werden.</translation>
+        <extracomment>%1$d: how many subtasks go with the reminder, at any depth; it also chooses the plural form. %2$@: the reminder's title</extracomment>
+        <translation>
+            <numerusform>„%2$@“ wird mit %1$d Unteraufgabe gelöscht. Das kann nicht rückgängig gemacht werden.</numerusform>
+            <numerusform>„%2$@“ wird mit %1$d Unteraufgaben gelöscht. Das kann nicht rückgängig gemacht werden.</numerusform>
+        </translation>
     </message>
     <message>
         <source>reminderSaveFailedAlertTitle</source>

@@ -136,10 +136,13 @@
         <source>removeReminderAlertCancelButton</source>
         <translation>Cancel</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>removeReminderWithSubtasksAlertMessage</source>
-        <extracomment>%@: the reminder's title</extracomment>
-        <translation>“%@” and its subtasks will be deleted. This cannot be undone.</translation>
+        <extracomment>%1$d: how many subtasks go with the reminder, at any depth; it also chooses the plural form. %2$@: the reminder's title</extracomment>
+        <translation>
+            <numerusform>“%2$@” and its %1$d subtask will be deleted. This cannot be undone.</numerusform>
+            <numerusform>“%2$@” and its %1$d subtasks will be deleted. This cannot be undone.</numerusform>
+        </translation>
     </message>
     <message>
         <source>reminderSaveFailedAlertTitle</source>

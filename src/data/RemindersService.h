@@ -79,13 +79,15 @@ public:
 
     // What acting on a reminder starts from: its file read again (EKEventStore::Reading says what was found).
     EKEventStore::Reading readAgain(const EKReminderPtr &reminder) { return m_store->readAgain(reminder); }
-    // What the store holds below the reminder now (EKEventStore::remindersBelow); nothing when it cannot be read.
+    // What the store holds below the reminder now (EKEventStore::remindersBelow: none while another file holds a copy
+    // of it); nothing when it cannot be read.
     std::optional<QList<EKReminderPtr>> remindersBelow(const EKReminder &reminder)
     {
-        return m_store->remindersBelow(reminder.calendarItemIdentifier());
+        return m_store->remindersBelow(reminder);
     }
     // Whether an open reminder stands below it, at any depth, wherever the reminder is shown: such a reminder keeps
-    // its list, since moving it would leave its subtasks where no section shows them.
+    // its list, since moving it would leave its subtasks where no section shows them. A copy whose subtasks stay with
+    // another copy has none.
     bool hasOpenSubtasks(const EKReminder &reminder);
 
     // The top-level items in input order, each with its subtasks one level deep. A reminder whose parent is among

@@ -93,13 +93,15 @@ ReminderRemoval::ReminderRemoval(RemindersService *service, ReminderMenuActions:
 {
 }
 
-Alert ReminderRemoval::confirmation(const EKReminder &reminder, bool withSubtasks)
+Alert ReminderRemoval::confirmation(const EKReminder &reminder, qsizetype subtasks)
 {
     Alert alert;
     alert.messageText = nvlLocalized(LocalizedKey::removeReminderAlertTitle);
-    alert.informativeText = nvlLocalized(withSubtasks ? LocalizedKey::removeReminderWithSubtasksAlertMessage
-                                                      : LocalizedKey::removeReminderAlertMessage,
-                                         {isolatedUserText(withoutNul(reminder.title()))});
+    const QString title = isolatedUserText(withoutNul(reminder.title()));
+    alert.informativeText =
+        subtasks > 0
+            ? nvlLocalized(LocalizedKey::removeReminderWithSubtasksAlertMessage, {qint64(subtasks), title})
+            : nvlLocalized(LocalizedKey::removeReminderAlertMessage, {title});
     alert.buttons = {nvlLocalized(LocalizedKey::removeReminderAlertConfirmButton),
                      nvlLocalized(LocalizedKey::removeReminderAlertCancelButton)};
     alert.destructiveButton = 0;
@@ -133,21 +135,21 @@ bool ReminderRemoval::remove(const Subtree &tree)
 
 namespace {
 
-// `askedWithSubtasks` tells what the user confirmed, if anything yet.
-void askAndRemove(const EKReminderPtr &reminder, std::optional<bool> askedWithSubtasks,
+// `confirmedSubtasks` tells how many subtasks the user confirmed removing, if the user confirmed yet.
+void askAndRemove(const EKReminderPtr &reminder, std::optional<qsizetype> confirmedSubtasks,
                   const std::function<void()> &afterRemoval)
 {
     ReminderRemoval removal;
     const std::optional<ReminderRemoval::Subtree> tree = removal.subtree(reminder);
     if (!tree)
         return;
-    const bool withSubtasks = !tree->subtasks.isEmpty();
-    if (!askedWithSubtasks || (withSubtasks && !*askedWithSubtasks)) {
-        if (AlertPresenter::shared().runModal(ReminderRemoval::confirmation(*reminder, withSubtasks))
+    const qsizetype subtasks = tree->subtasks.size();
+    if (!confirmedSubtasks || subtasks > *confirmedSubtasks) {
+        if (AlertPresenter::shared().runModal(ReminderRemoval::confirmation(*reminder, subtasks))
             != AlertPresenter::firstButton)
             return;
         // What goes is what the store holds once the user answered.
-        askAndRemove(reminder, withSubtasks, afterRemoval);
+        askAndRemove(reminder, subtasks, afterRemoval);
         return;
     }
     if (removal.remove(*tree) && afterRemoval)

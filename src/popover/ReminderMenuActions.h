@@ -65,8 +65,9 @@ public:
 
     explicit ReminderRemoval(RemindersService *service = nullptr, ReminderMenuActions::FailureReporter reporter = {});
 
-    // The confirmation: title, message (which names the subtasks when there are any), Delete and Cancel.
-    static Alert confirmation(const EKReminder &reminder, bool withSubtasks);
+    // The confirmation: title, message (which says how many subtasks go with it when there are any), Delete and
+    // Cancel.
+    static Alert confirmation(const EKReminder &reminder, qsizetype subtasks);
     // What the store holds below the reminder now, from its records (only files that changed are read); nothing
     // (reported) when the store could not be read.
     std::optional<Subtree> subtree(const EKReminderPtr &reminder);
@@ -78,9 +79,10 @@ private:
     ReminderMenuActions::FailureReporter m_reporter;
 };
 
-// Asks with the program's alert, naming the subtasks whenever the store holds any below the reminder, and removes on
-// confirmation. `reminder` is as its file holds it now (the caller read it): the question names it so, and the
-// removal starts from it. `afterRemoval` runs only when the removal succeeded (the editor closes then, and stays open
-// on a failure). When subtasks turned up while the question was open, it is asked again with them named. The
-// question comes from the event loop, once the menu or button that asked for it is done.
+// Asks with the program's alert, saying how many subtasks go with the reminder whenever the store holds any below it,
+// and removes on confirmation. `reminder` is as its file holds it now (the caller read it): the question names it
+// so, and the removal starts from it. `afterRemoval` runs only when the removal succeeded (the editor closes then, and
+// stays open on a failure). When more subtasks would go than the question said (some turned up while it was open),
+// it is asked again with them counted. The question comes from the event loop, once the menu or button that asked
+// for it is done.
 void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval = {});

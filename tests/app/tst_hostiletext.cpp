@@ -208,7 +208,7 @@ private Q_SLOTS:
 
         // The delete confirmation: the title as written, set apart from the sentence around it, and no link.
         {
-            const Alert alert = ReminderRemoval::confirmation(*reminder, false);
+            const Alert alert = ReminderRemoval::confirmation(*reminder, 0);
             QVERIFY(alert.informativeText.contains(isolatedUserText(text)));
             QStringList texts;
             bool linksFollowed = false;
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(form.titleField()->text(), u"CallAnn"_qs);
         QCOMPARE(form.notesField()->text(), u"Gate4"_qs);
 
-        const Alert question = ReminderRemoval::confirmation(*reminder, false);
+        const Alert question = ReminderRemoval::confirmation(*reminder, 0);
         QVERIFY2(question.informativeText.contains(isolatedUserText(u"CallAnn"_qs)), qPrintable(question.informativeText));
 
         const std::optional<QString> preview = MenuBarPreviewService::previewText(*reminder, store.clock().now());

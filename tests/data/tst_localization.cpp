@@ -49,7 +49,7 @@ QHash<LocalizedKey, Types> argumentTypes()
     const Types oneInteger{PlaceholderType::integer};
     return {
         {LocalizedKey::removeReminderAlertMessage, oneString},
-        {LocalizedKey::removeReminderWithSubtasksAlertMessage, oneString},
+        {LocalizedKey::removeReminderWithSubtasksAlertMessage, {PlaceholderType::integer, PlaceholderType::string}},
         {LocalizedKey::appVersionDescription, oneString},
         {LocalizedKey::nuvoletAppAboutDescription, {PlaceholderType::string, PlaceholderType::string}},
         {LocalizedKey::keyboardShortcutEnableOpenShortcutOption, oneString},
@@ -135,11 +135,12 @@ private Q_SLOTS:
                     QCOMPARE(placeholderTypes(*text), std::optional<Types>(expected.value(key)));
                     continue;
                 }
-                // A plural form may leave out its count, when the count is the only argument.
-                QCOMPARE(expected.value(key), Types{PlaceholderType::integer});
+                // The count comes first; a plural form may leave it out when it is the only argument.
+                const Types types = expected.value(key);
+                QCOMPARE(types.value(0), PlaceholderType::integer);
                 for (const int count : {0, 1, 2, 5, 21}) {
-                    const std::optional<Types> types = placeholderTypes(bundle.text(key, count).value());
-                    QVERIFY2(types == expected.value(key) || types == Types{}, qPrintable(where));
+                    const std::optional<Types> found = placeholderTypes(bundle.text(key, count).value());
+                    QVERIFY2(found == types || (types.size() == 1 && found == Types{}), qPrintable(where));
                 }
             }
         }
@@ -327,6 +328,19 @@ private Q_SLOTS:
         QTest::newRow("plural: a count of 0") << u"en"_qs << LocalizedKey::reminderRecurrenceWeeklyLabel
                                               << Arguments{qint64(0)} << u"Every 0 weeks"_qs;
         QTest::newRow("plural: negative count") << u"en"_qs << daily << Arguments{qint64(-2)} << u"Every -2 days"_qs;
+        const auto subtasks = LocalizedKey::removeReminderWithSubtasksAlertMessage;
+        QTest::newRow("plural before a title: one") << u"en"_qs << subtasks << Arguments{qint64(1), u"Paint"_qs}
+                                                    << u"“Paint” and its 1 subtask will be deleted. This cannot be "
+                                                       "undone."_qs;
+        QTest::newRow("plural before a title: other") << u"en"_qs << subtasks << Arguments{qint64(3), u"Paint"_qs}
+                                                      << u"“Paint” and its 3 subtasks will be deleted. This cannot be "
+                                                         "undone."_qs;
+        QTest::newRow("plural before a title: one in German")
+            << u"de"_qs << subtasks << Arguments{qint64(1), u"Streichen"_qs}
+            << u"„Streichen“ wird mit 1 Unteraufgabe gelöscht. Das kann nicht rückgängig gemacht werden."_qs;
+        QTest::newRow("plural before a title: other in German")
+            << u"de"_qs << subtasks << Arguments{qint64(2), u"Streichen"_qs}
+            << u"„Streichen“ wird mit 2 Unteraufgaben gelöscht. Das kann nicht rückgängig gemacht werden."_qs;
     }
     void shouldFormatOnlyWhenGivenArguments()
     {

@@ -1,12 +1,15 @@
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
+#include "data/ReminderProperties.h"
 #include "data/RemindersService.h"
 #include "data/StoreProblemText.h"
 #include "data/UserPreferences.h"
 
 #include <QDirIterator>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -599,6 +602,123 @@ private Q_SLOTS:
         QVERIFY(QDir(m_store->root()).removeRecursively());
         QVERIFY(!m_service->remindersBelow(*reminder));
         QVERIFY(!m_service->hasOpenSubtasks(*reminder));
+    }
+
+    // One identifier in two files: what a sync leaves of a reminder moved while another client changed it. What names
+    // it as parent belongs to whichever copy stays: it is below a copy only when no other file holds the identifier,
+    // at every depth.
+    void shouldLeaveTheSubtasksOfACopyThatStays_data()
+    {
+        QTest::addColumn<QString>("file");          // the copy acted on, "list/uid"
+        QTest::addColumn<bool>("otherCopyGone");    // the other copy of "dup" was deleted first
+        QTest::addColumn<QStringList>("below");     // "list/uid", level by level, each level in store order
+        QTest::newRow("one copy, the other standing") << u"home/dup"_qs << false << QStringList();
+        QTest::newRow("the copy whose list holds them, the other standing") << u"work/dup"_qs << false << QStringList();
+        QTest::newRow("the last copy") << u"home/dup"_qs << true << QStringList{u"work/step1"_qs, u"work/step2"_qs};
+        QTest::newRow("a subtask with a copy elsewhere keeps its own")
+            << u"work/x"_qs << false << QStringList{u"work/xc"_qs};
+        QTest::newRow("every copy of a subtask below it")
+            << u"work/y"_qs << false << QStringList{u"home/yc"_qs, u"work/yc"_qs, u"home/yg"_qs};
+    }
+    void shouldLeaveTheSubtasksOfACopyThatStays()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, otherCopyGone);
+        QFETCH(QStringList, below);
+        m_store->add(u"home"_qs, "dup");
+        m_store->add(u"work"_qs, "dup");
+        m_store->add(u"work"_qs, "step1", "RELATED-TO:dup");
+        m_store->add(u"work"_qs, "step2", "RELATED-TO:dup");
+        m_store->add(u"work"_qs, "x");
+        m_store->add(u"work"_qs, "xc", "RELATED-TO:x");
+        m_store->add(u"home"_qs, "xc");
+        m_store->add(u"work"_qs, "xg", "RELATED-TO:xc");
+        m_store->add(u"work"_qs, "y");
+        m_store->add(u"home"_qs, "yc", "RELATED-TO:y");
+        m_store->add(u"work"_qs, "yc", "RELATED-TO:y");
+        m_store->add(u"home"_qs, "yg", "RELATED-TO:yc");
+        if (otherCopyGone)
+            m_store->remove(u"work"_qs, "dup");
+        const auto where = [](const EKReminderPtr &r) -> QString {
+            return r->readCalendarIdentifier() + u'/' + r->calendarItemIdentifier();
+        };
+        const QList<EKReminderPtr> all = fetchAll(m_service->eventStore());
+        const EKReminderPtr reminder = *std::find_if(all.cbegin(), all.cend(), [&](auto &r) { return where(r) == file; });
+
+        const std::optional<QList<EKReminderPtr>> found = m_service->remindersBelow(*reminder);
+
+        QVERIFY(found);
+        QStringList files;
+        for (const EKReminderPtr &r : *found)
+            files << where(r);
+        QCOMPARE(files, below);
+        QCOMPARE(m_service->hasOpenSubtasks(*reminder), !below.isEmpty());
+    }
+
+    // Seeded stores of few identifiers in many files (copies, loops, parents no file holds), each file's answer
+    // compared with the rule written plainly: a file is below when every file that holds its parent's identifier is,
+    // the one acted on counting as below; never one with the identifier acted on. Each comes after its parents.
+    void shouldAgreeWithTheRuleOnRandomStores()
+    {
+        for (quint32 seed = 1; seed <= 20; ++seed) {
+            QRandomGenerator random(seed);
+            QTemporaryDir dir;
+            struct File
+            {
+                QString where;
+                QString uid;
+                std::optional<QString> parent;
+            };
+            QList<File> files;
+            for (int i = 0; i < 30; ++i) {
+                const QString list = QStringList{u"a"_qs, u"b"_qs, u"c"_qs}.at(int(random.bounded(3)));
+                const QString uid = u"u"_qs + QString::number(random.bounded(12));
+                std::optional<QString> parent;
+                if (random.bounded(10) < 6)
+                    parent = u"u"_qs + QString::number(random.bounded(13));
+                writeReminderFile(dir.path(), list, u"f"_qs + QString::number(i) + u".ics"_qs,
+                                  vtodo(uid.toLatin1(), parent ? "RELATED-TO:" + parent->toLatin1() + "\r\n" : QByteArray()));
+                files.append({list + u"/f"_qs + QString::number(i) + u".ics"_qs, uid, parent});
+            }
+            EKEventStore store(dir.path());
+            for (const EKReminderPtr &reminder : fetchAll(store)) {
+                const QString where = reminder->readCalendarIdentifier() + u'/' + reminder->fileName();
+                const File &acted = *std::find_if(files.cbegin(), files.cend(), [&](auto &f) { return f.where == where; });
+                QSet<QString> taken{where};
+                for (bool grew = true; grew;) {
+                    grew = false;
+                    for (const File &f : std::as_const(files)) {
+                        if (taken.contains(f.where) || f.uid == acted.uid || !f.parent)
+                            continue;
+                        const bool parentGone = std::all_of(files.cbegin(), files.cend(), [&](const File &holder) {
+                            return holder.uid != *f.parent || taken.contains(holder.where);
+                        });
+                        const bool parentHeld = std::any_of(files.cbegin(), files.cend(), [&](const File &holder) {
+                            return holder.uid == *f.parent;
+                        });
+                        if (parentGone && parentHeld) {
+                            taken.insert(f.where);
+                            grew = true;
+                        }
+                    }
+                }
+                taken.remove(where);
+
+                const std::optional<QList<EKReminderPtr>> answer = store.remindersBelow(*reminder);
+                QVERIFY(answer);
+                QSet<QString> found{where};
+                for (const EKReminderPtr &below : *answer) {
+                    const QString at = below->readCalendarIdentifier() + u'/' + below->fileName();
+                    const QString parent = *parentReminderIdentifier(*below);
+                    QVERIFY2(std::all_of(files.cbegin(), files.cend(),
+                                         [&](const File &f) { return f.uid != parent || found.contains(f.where); }),
+                             qPrintable(u"seed %1: %2 before its parent"_qs.arg(seed).arg(at)));
+                    found.insert(at);
+                }
+                found.remove(where);
+                QVERIFY2(found == taken, qPrintable(u"seed %1, %2"_qs.arg(seed).arg(where)));
+            }
+        }
     }
 
 private:

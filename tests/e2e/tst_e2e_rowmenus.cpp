@@ -75,16 +75,17 @@ private Q_SLOTS:
     void shouldNameTheSubtasksWhenDeletingFromTheUpcomingSection_data() { addLooks(); }
 
     // Deleting from the upcoming section, whose rows show no subtasks, or from the edit form opened there: the question
-    // names them as the store will delete them, and the whole family goes, a subtask's own subtask (written by
+    // counts them as the store will delete them, and the whole family goes, a subtask's own subtask (written by
     // another program) included.
     void shouldNameTheSubtasksWhenDeletingFromTheUpcomingSection()
     {
         QFETCH(QString, scheme);
         QFETCH(QString, language);
         const QString question = language == u"de"
-                                     ? u"„\u2068report\u2069“ und die Unteraufgaben werden gelöscht. Das kann nicht "
+                                     ? u"„\u2068report\u2069“ wird mit 3 Unteraufgaben gelöscht. Das kann nicht "
                                        u"rückgängig gemacht werden."_qs
-                                     : u"“\u2068report\u2069” and its subtasks will be deleted. This cannot be undone."_qs;
+                                     : u"“\u2068report\u2069” and its 3 subtasks will be deleted. This cannot be "
+                                       u"undone."_qs;
         writeLook(scheme, language);
         user().addList(u"work"_qs, "Work");
         user().addReminder(u"work"_qs, "report", {dueLine(QDate::currentDate().addDays(-1))});

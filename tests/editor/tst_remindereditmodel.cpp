@@ -198,14 +198,17 @@ private Q_SLOTS:
     void shouldKeepTheListOfAReminderWithSubtasks_data()
     {
         QTest::addColumn<bool>("rowShowsThem");
-        QTest::addColumn<QString>("inStore");   // a subtask in another list: "open", "done" or none
+        // A subtask in another list: "open", "done", or "copy" (open, with a copy of the reminder in a third list); or
+        // none.
+        QTest::addColumn<QString>("inStore");
         QTest::addColumn<bool>("keepsList");
         QTest::newRow("its row shows them") << true << QString() << true;
         QTest::newRow("a row that shows none, an open one in the store") << false << u"open"_qs << true;
         QTest::newRow("a row that shows none, only a done one") << false << u"done"_qs << false;
+        QTest::newRow("a row that shows none, an open one staying with a copy") << false << u"copy"_qs << false;
     }
     // Its subtasks would stay behind in the old list: the form of a reminder with an open one has no list row and
-    // saves it in its list, whichever row it was opened from.
+    // saves it in its list, whichever row it was opened from. Subtasks that stay with another copy of it do not count.
     void shouldKeepTheListOfAReminderWithSubtasks()
     {
         QFETCH(bool, rowShowsThem);
@@ -215,6 +218,8 @@ private Q_SLOTS:
             writeReminderFile(m_root, u"home"_qs, u"sub.ics"_qs,
                               vtodo("sub", inStore == u"done" ? "RELATED-TO:stored\r\nSTATUS:COMPLETED\r\n"
                                                               : "RELATED-TO:stored\r\n"));
+        if (inStore == u"copy")
+            writeReminderFile(m_root, u"spare"_qs, u"stored.ics"_qs, vtodo("stored", "PRIORITY:9\r\n"));
         const EKReminderPtr stored = storedReminder();
         ReminderEditModel model(ReminderEditModel::Mode::edit(stored, rowShowsThem), services());
         QCOMPARE(model.showsListRow(), !keepsList);

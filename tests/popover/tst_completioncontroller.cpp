@@ -261,6 +261,38 @@ private Q_SLOTS:
                  QSet<QString>(open.cbegin(), open.cend()));
     }
 
+    void shouldCompleteTheSubtasksOnlyWithTheLastCopy_data()
+    {
+        QTest::addColumn<bool>("otherCopyGone");
+        QTest::newRow("the copy that holds them standing") << false;
+        QTest::newRow("the last copy") << true;
+    }
+
+    // A sync left the parent in two lists, its subtasks under the copy in Work. Completing the copy in Home leaves
+    // them open under the one that stands; the last copy takes them as any parent does.
+    void shouldCompleteTheSubtasksOnlyWithTheLastCopy()
+    {
+        QFETCH(bool, otherCopyGone);
+        m_animation = false;
+        m_store->addList(u"home"_qs, "Home");
+        m_store->add(u"home"_qs, "parent");
+        if (otherCopyGone)
+            m_store->remove(u"work"_qs, "parent");
+        const QList<EKReminderPtr> all = fetchAll(m_service->eventStore());
+        const auto home = std::find_if(all.cbegin(), all.cend(), [](const EKReminderPtr &r) {
+            return r->calendarItemIdentifier() == u"parent" && r->readCalendarIdentifier() == u"home";
+        });
+
+        m_controller->toggle(ReminderItem(*home));
+
+        const QStringList subtasks = otherCopyGone ? QStringList{u"c1"_qs, u"c3"_qs} : QStringList();
+        QCOMPARE(m_service->saved, QStringList{u"parent"_qs} + subtasks);
+        QCOMPARE(m_removedSubtasks, subtasks);
+        QCOMPARE(fileOf(u"c1"_qs).contains("STATUS:COMPLETED"), otherCopyGone);
+        if (!otherCopyGone)
+            QVERIFY(!fileOf(u"parent"_qs).contains("STATUS:COMPLETED"));
+    }
+
     void shouldReopenOnlyTheReminder()
     {
         m_controller->toggle(item(u"done"_qs));

@@ -699,20 +699,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("search");
         QTest::addColumn<bool>("subtaskDone");
-        QTest::newRow("its list, the subtask under it") << false << false;
-        QTest::newRow("a search result, no subtask shown") << true << false;
-        QTest::newRow("a search result, its subtask completed") << true << true;
+        QTest::addColumn<QString>("copyRow");   // with a copy of it in Home: the list of the row asked
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("its list, the subtask under it") << false << false << QString() << false;
+        QTest::newRow("a search result, no subtask shown") << true << false << QString() << false;
+        QTest::newRow("a search result, its subtask completed") << true << true << QString() << true;
+        QTest::newRow("a copy in another list, the subtask staying with the other") << false << false << u"home"_qs
+                                                                                    << true;
+        QTest::newRow("the copy whose row shows the subtask") << false << false << u"work"_qs << false;
     }
 
     // Its subtasks would stay behind in the old list: a reminder with an open one has no List entry, wherever its row
-    // stands; one whose subtasks are all done keeps it.
+    // stands; one whose subtasks are all done, or stay with another copy of it, keeps it.
     void shouldOfferNoListForAReminderWithOpenSubtasks()
     {
         QFETCH(bool, search);
         QFETCH(bool, subtaskDone);
+        QFETCH(QString, copyRow);
+        QFETCH(bool, offered);
         RemindersData &data = m_view->remindersData();
-        if (subtaskDone) {
-            add(u"work"_qs, "step", "First step", "RELATED-TO:report|STATUS:COMPLETED");
+        if (subtaskDone || !copyRow.isEmpty()) {
+            if (subtaskDone)
+                add(u"work"_qs, "step", "First step", "RELATED-TO:report|STATUS:COMPLETED");
+            else
+                add(u"home"_qs, "report", "Write report (copy)");
             QSignalSpy loaded(&data, &RemindersData::updateFinished);
             QVERIFY(loaded.wait(5000));
         }
@@ -723,8 +733,11 @@ private Q_SLOTS:
         }
         m_view->rebuildNow();
         ReminderItemView *report = row(u"report"_qs);
+        for (ReminderItemView *view : m_view->listView()->builtRows())
+            if (view->item().id == u"report" && view->item().reminder->readCalendarIdentifier() == copyRow)
+                report = view;
         QVERIFY(report);
-        QCOMPARE(report->item().hasChildren, !search);
+        QCOMPARE(report->item().hasChildren, !search && copyRow != u"home");
         struct EntriesPresenter final : MenuPresenter
         {
             void popup(QMenu *menu, const QPoint &) override
@@ -739,7 +752,7 @@ private Q_SLOTS:
         QApplication::sendEvent(report, &click);
         MenuPresenter::setShared(nullptr);
         QVERIFY(menu.shown.contains(nvlLocalized(LocalizedKey::changeReminderDueDateMenuOption)));
-        QCOMPARE(menu.shown.contains(nvlLocalized(LocalizedKey::changeReminderListMenuOption)), subtaskDone);
+        QCOMPARE(menu.shown.contains(nvlLocalized(LocalizedKey::changeReminderListMenuOption)), offered);
     }
 
     void shouldOpenTheEditorFromAClickOnTheTitleOrNotes()

@@ -295,10 +295,10 @@ private Q_SLOTS:
         QStringList told;
         ReminderRemoval removal(&service, [&told](const QString &m, const QString &d) { told << m + u' ' + d; });
 
-        const Alert alert = ReminderRemoval::confirmation(*byId(fetchAll(service.eventStore()), u"parent"_qs), true);
+        const Alert alert = ReminderRemoval::confirmation(*byId(fetchAll(service.eventStore()), u"parent"_qs), 4);
         // The title is set apart from the sentence, so its direction marks cannot turn the sentence around.
         QCOMPARE(alert.informativeText,
-                 u"“\u2068parent\u2069” and its subtasks will be deleted. This cannot be undone."_qs);
+                 u"“\u2068parent\u2069” and its 4 subtasks will be deleted. This cannot be undone."_qs);
         QCOMPARE(alert.buttons.value(alert.cancelButton), u"Cancel"_qs);
         QCOMPARE(alert.buttons, (QStringList{u"Delete"_qs, u"Cancel"_qs}));
 
@@ -344,8 +344,9 @@ private Q_SLOTS:
         QCOMPARE(QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}).size(), 2);
     }
 
-    // The question names the subtasks whenever the store holds any below the reminder, whatever the row showed (the
-    // upcoming, search and recent rows show none); subtasks that turn up while it is open make it ask again.
+    // The question counts the subtasks whenever the store holds any below the reminder, at any depth, whatever the row
+    // showed (the upcoming, search and recent rows show none); subtasks that turn up while it is open make it ask
+    // again.
     void shouldAskWithTheSubtasksTheStoreHolds()
     {
         StoreFixture fixture;
@@ -354,7 +355,7 @@ private Q_SLOTS:
         RemindersService &service = RemindersService::shared();
         AnsweringAlertPresenter alerts;
         AlertPresenter::setShared(&alerts);
-        const QString withSubtasks = u"“\u2068parent\u2069” and its subtasks will be deleted. This cannot be undone."_qs;
+        const QString withSubtasks = u"“\u2068parent\u2069” and its 4 subtasks will be deleted. This cannot be undone."_qs;
 
         // A flat row of the parent; Cancel keeps everything.
         const ReminderItem flat(byId(fetchAll(service.eventStore()), u"parent"_qs));
@@ -363,6 +364,18 @@ private Q_SLOTS:
         removeReminderAlert(flat.reminder);
         QTRY_COMPARE(alerts.shown, QStringList{withSubtasks});
         QCOMPARE(QDir(fixture.root() + u"/work"_qs).entryList({u"*.ics"_qs}).size(), 5);
+
+        // One more turns up while it asks: more would go than it said, so it asks again with them counted.
+        alerts.shown.clear();
+        alerts.answers = {AlertPresenter::firstButton, AlertPresenter::firstButton};
+        alerts.whileAsked = [&fixture] { fixture.add(u"home"_qs, "later", "RELATED-TO:deep"); };
+        bool gone = false;
+        removeReminderAlert(flat.reminder, [&gone] { gone = true; });
+        QTRY_VERIFY(gone);
+        QCOMPARE(alerts.shown,
+                 (QStringList{withSubtasks,
+                              u"“\u2068parent\u2069” and its 5 subtasks will be deleted. This cannot be undone."_qs}));
+        QCOMPARE(QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}), QStringList{u"errand.ics"_qs});
 
         // No subtask: the plain question. Another program gives it one while the question is open: asked again.
         alerts.shown.clear();
@@ -373,10 +386,62 @@ private Q_SLOTS:
         QTRY_VERIFY(closed);
         QCOMPARE(alerts.shown,
                  (QStringList{u"“\u2068other\u2069” will be deleted. This cannot be undone."_qs,
-                              u"“\u2068other\u2069” and its subtasks will be deleted. This cannot be undone."_qs}));
+                              u"“\u2068other\u2069” and its 1 subtask will be deleted. This cannot be undone."_qs}));
         QVERIFY(!QFile::exists(fixture.root() + u"/work/other.ics"_qs));
         QVERIFY(!QFile::exists(fixture.root() + u"/home/late.ics"_qs));
         AlertPresenter::setShared(nullptr);
+    }
+
+    // A sync left the reminder in both lists, its subtasks in Work. Deleting the copy in Home takes that file alone,
+    // and the question says so; the copy that stays takes them when it goes.
+    void shouldLeaveTheSubtasksWithTheCopyThatStays()
+    {
+        StoreFixture fixture;
+        addCopies(fixture);
+        RemindersService::resetSharedForTesting(fixture.root());
+        RemindersService &service = RemindersService::shared();
+        AnsweringAlertPresenter alerts;
+        AlertPresenter::setShared(&alerts);
+        // Deletes the copy in `list` with the user's confirmation; the question asked.
+        const auto deleteCopy = [&](const QString &list) {
+            alerts.shown.clear();
+            alerts.answers = {AlertPresenter::firstButton};
+            bool removed = false;
+            removeReminderAlert(copyIn(service, list), [&removed] { removed = true; });
+            if (!QTest::qWaitFor([&removed] { return removed; }))
+                return QStringList();
+            return alerts.shown;
+        };
+        const auto files = [&fixture](const QString &list) {
+            return QDir(fixture.root() + u'/' + list).entryList({u"*.ics"_qs});
+        };
+
+        QCOMPARE(deleteCopy(u"home"_qs), QStringList{u"“\u2068bath\u2069” will be deleted. This cannot be undone."_qs});
+        QCOMPARE(files(u"home"_qs), QStringList());
+        QCOMPARE(files(u"work"_qs), (QStringList{u"bath.ics"_qs, u"grout.ics"_qs, u"tiles.ics"_qs}));
+
+        QCOMPARE(deleteCopy(u"work"_qs),
+                 QStringList{u"“\u2068bath\u2069” and its 2 subtasks will be deleted. This cannot be undone."_qs});
+        QCOMPARE(files(u"work"_qs), QStringList());
+        AlertPresenter::setShared(nullptr);
+    }
+
+    // Moving one copy to another list leaves the subtasks where they are, under the copy that stays.
+    void shouldMoveACopyWithoutItsSubtasks()
+    {
+        StoreFixture fixture;
+        addCopies(fixture);
+        RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
+        ReminderMenuActions actions(&service, [](const QString &, const QString &) { QFAIL("reported"); });
+        const EKReminderPtr home = copyIn(service, u"home"_qs);
+        QVERIFY(!service.hasOpenSubtasks(*home));
+
+        QVERIFY(actions.moveReminder(home, service.eventStore().calendarWithIdentifier(u"spare"_qs)));
+
+        QVERIFY(QFile::exists(fixture.root() + u"/spare/bath.ics"_qs));
+        QVERIFY(!QFile::exists(fixture.root() + u"/home/bath.ics"_qs));
+        QVERIFY(QFile::exists(fixture.root() + u"/work/bath.ics"_qs));
+        QVERIFY(readReminderFile(fixture.root() + u"/work/tiles.ics"_qs).contains("RELATED-TO:bath"));
     }
 
 private:
@@ -392,6 +457,27 @@ private:
         fixture.add(u"home"_qs, "away", "RELATED-TO:parent");
         fixture.add(u"work"_qs, "other");
         fixture.add(u"home"_qs, "errand");
+    }
+
+    // One reminder in Home and in Work, as a sync leaves it; its subtask, with one of its own, in Work.
+    static void addCopies(StoreFixture &fixture)
+    {
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home");
+        fixture.addList(u"spare"_qs, "Spare");
+        fixture.add(u"home"_qs, "bath");
+        fixture.add(u"work"_qs, "bath");
+        fixture.add(u"work"_qs, "tiles", "RELATED-TO:bath");
+        fixture.add(u"work"_qs, "grout", "RELATED-TO:tiles");
+    }
+
+    static EKReminderPtr copyIn(RemindersService &service, const QString &list)
+    {
+        for (const EKReminderPtr &reminder : fetchAll(service.eventStore()))
+            if (reminder->calendarItemIdentifier() == u"bath" && reminder->readCalendarIdentifier() == list)
+                return reminder;
+        qFatal("no copy in %s", qPrintable(list));
+        return {};
     }
 
     static QStringList ids(const QList<EKReminderPtr> &reminders)

@@ -51,7 +51,7 @@ QLabel *secondaryLabel(const QString &text, int pixelSize, QWidget *parent)
 // Asks before removing, as the rows' own removal does.
 bool confirmRemovalByAlert(const EKReminderPtr &reminder)
 {
-    return AlertPresenter::shared().runModal(ReminderRemoval::confirmation(*reminder, false))
+    return AlertPresenter::shared().runModal(ReminderRemoval::confirmation(*reminder, 0))
            == AlertPresenter::firstButton;
 }
 

@@ -453,12 +453,14 @@ void EKEventStore::fetchTagNames(std::function<void(std::optional<QStringList>)>
         std::move(completion));
 }
 
-std::optional<QList<EKReminderPtr>> EKEventStore::remindersBelow(const QString &identifier)
+std::optional<QList<EKReminderPtr>> EKEventStore::remindersBelow(const EKReminder &reminder)
 {
     if (statusOf(m_root, nullptr) != EKAuthorizationStatus::FullAccess)
         return std::nullopt;
     QList<EKReminderPtr> below;
-    for (const auto &[list, entry] : m_index->entriesBelow(identifier))
+    // A reminder never saved has no file name: every file with its identifier is another copy.
+    for (const auto &[list, entry] : m_index->entriesBelow(reminder.calendarItemIdentifier(),
+                                                           reminder.readCalendarIdentifier(), reminder.fileName()))
         below.append(std::make_shared<EKReminder>(list, *entry, calendarFor(entry->listId), this));
     if (m_index->takeChanged())
         scheduleChanged();

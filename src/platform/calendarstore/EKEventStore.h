@@ -96,10 +96,11 @@ public:
     // like a fetch: on the main thread, in call order; nothing without access.
     void fetchExistingIdentifiers(const QSet<QString> &identifiers,
                                   std::function<void(std::optional<QSet<QString>>)> completion);
-    // The reminders that stand below the reminder `identifier` now: its subtasks and theirs, in any list, completed or
-    // not, level by level from the top. Taken from the records the store holds, with the files that changed read
-    // first; at once, on the calling (main) thread. Nothing without access.
-    std::optional<QList<EKReminderPtr>> remindersBelow(const QString &identifier);
+    // The reminders that stand below `reminder` now: its subtasks and theirs, in any list, completed or not, level by
+    // level from the top. While another file holds the same identifier (a copy a sync left in two lists), that copy
+    // keeps them: none stands below this one. Taken from the records the store holds, with the files that changed
+    // read first; at once, on the calling (main) thread. Nothing without access.
+    std::optional<QList<EKReminderPtr>> remindersBelow(const EKReminder &reminder);
 
     // Every tag name on a reminder of the store, completed ones too: each spelling once, in the order a fetch of all
     // reminders meets them. Answers like a fetch, without making a reminder object for each file; nothing without

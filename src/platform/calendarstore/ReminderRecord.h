@@ -70,6 +70,9 @@ struct Entry
         bool completed = false;
         bool dueHasDay = false;
         bool hasParent = false;
+        // qHash of the UID, cut to 32 bits (it fits beside the flags): which files may hold a given UID, found without
+        // visiting every record.
+        quint32 uidHash = 0;
         // The due moment (DateComponents::toMSecsSinceEpoch): nothing without a due date or with an invalid one.
         std::optional<qint64> dueMSecs;
         // The zone a floating due date was read in (null for one with a zone of its own): in another zone it is
@@ -77,6 +80,7 @@ struct Entry
         const LocalZone *dueZone = nullptr;
 
         static Summary of(const ReminderRecord *record);
+        static quint32 uidHashOf(QStringView uid);
     };
 
     Entry(QString listId, QString fileName, FileIdentity identity, std::shared_ptr<const ReminderRecord> record);

@@ -24,6 +24,11 @@ bool isMetaFile(const QString &name)
 
 } // namespace
 
+quint32 Entry::Summary::uidHashOf(QStringView uid)
+{
+    return quint32(qHash(uid));
+}
+
 Entry::Summary Entry::Summary::of(const ReminderRecord *record)
 {
     Summary summary;
@@ -31,6 +36,7 @@ Entry::Summary Entry::Summary::of(const ReminderRecord *record)
         return summary;
     summary.completed = record->completed;
     summary.hasParent = record->parentId.has_value();
+    summary.uidHash = uidHashOf(record->uid);
     if (const std::optional<DateComponents> &due = record->due) {
         summary.dueHasDay = due->hasDate();
         summary.dueMSecs = due->toMSecsSinceEpoch();
@@ -465,7 +471,8 @@ QSet<QString> VdirIndex::heldIdentifiers(const QSet<QString> &identifiers)
     return held;
 }
 
-std::vector<std::pair<EntrySnapshot, const Entry *>> VdirIndex::entriesBelow(const QString &uid)
+std::vector<std::pair<EntrySnapshot, const Entry *>> VdirIndex::entriesBelow(const QString &uid, const QString &listId,
+                                                                             const QString &fileName)
 {
     std::lock_guard lock(m_mutex);
     const auto lists = entriesLocked(std::nullopt);
@@ -474,33 +481,82 @@ std::vector<std::pair<EntrySnapshot, const Entry *>> VdirIndex::entriesBelow(con
     // there are some.
     std::vector<std::pair<qsizetype, const Entry *>> withParent;
     bool anyBelow = false;
+    const quint32 uidHash = Entry::Summary::uidHashOf(uid);
+    std::vector<const Entry *> mayHoldUid;
     for (qsizetype l = 0; l < qsizetype(lists.size()); ++l) {
         for (const Entry &e : *lists[size_t(l)].second) {
             if (e.summary.hasParent) {
                 withParent.emplace_back(l, &e);
                 anyBelow = anyBelow || *e.record->parentId == uid;
             }
+            if (e.summary.uidHash == uidHash)
+                mayHoldUid.push_back(&e);
         }
     }
     std::vector<std::pair<EntrySnapshot, const Entry *>> below;
     if (!anyBelow)
         return below;
-    QHash<QStringView, std::vector<std::pair<qsizetype, const Entry *>>> childrenOf;
+    // A parent's identifier may stand in several files (a copy a sync left in two lists): its subtasks belong to
+    // whichever copy stays, so they go only with the last file that holds it.
+    struct Parent
+    {
+        std::vector<std::pair<qsizetype, const Entry *>> children;
+        qsizetype holders = 0;
+        bool reachable = false;
+    };
+    QHash<QStringView, Parent> parents;
     for (const auto &[list, entry] : withParent)
-        childrenOf[*entry->record->parentId].emplace_back(list, entry);
-    QSet<const Entry *> taken;
-    QList<QStringView> parents{uid};
-    for (qsizetype next = 0; next < parents.size(); ++next) {
-        const auto children = childrenOf.constFind(parents[next]);
-        if (children == childrenOf.cend())
+        parents[*entry->record->parentId].children.emplace_back(list, entry);
+    // Only the files of the parents a walk from the reminder can reach are counted, found by their identifier's hash.
+    Parent &top = parents[uid];
+    top.reachable = true;
+    std::vector<const Parent *> reachable{&top};
+    std::vector<quint32> hashes{uidHash};
+    for (size_t next = 0; next < reachable.size(); ++next) {
+        for (const auto &[list, entry] : reachable[next]->children) {
+            const auto own = parents.find(QStringView(entry->record->uid));
+            if (own != parents.end() && !own->reachable) {
+                own->reachable = true;
+                reachable.push_back(&own.value());
+                hashes.push_back(Entry::Summary::uidHashOf(own.key()));
+            }
+        }
+    }
+    std::sort(hashes.begin(), hashes.end());
+    // The file acted on is not counted: while another file holds its identifier, nothing is below it.
+    const auto count = [&](const Entry &e) {
+        if (!std::binary_search(hashes.cbegin(), hashes.cend(), e.summary.uidHash))
+            return;
+        const auto parent = parents.find(QStringView(e.record->uid));
+        if (parent != parents.end() && parent->reachable
+            && !(e.record->uid == uid && e.listId == listId && e.fileName == fileName))
+            ++parent->holders;
+    };
+    // Most parents have no subtask with subtasks of its own: the first pass found every file that may hold them.
+    if (reachable.size() == 1) {
+        for (const Entry *e : mayHoldUid)
+            count(*e);
+    } else {
+        for (const auto &[id, snapshot] : lists)
+            for (const Entry &e : *snapshot)
+                count(e);
+    }
+    if (top.holders > 0)
+        return below;
+    // Each identifier is let go once, when its last file goes, so each reminder is taken once and a loop ends.
+    QList<QStringView> gone{uid};
+    for (qsizetype next = 0; next < gone.size(); ++next) {
+        const auto parent = parents.constFind(gone[next]);
+        if (parent == parents.cend())
             continue;
-        for (const auto &[list, entry] : *children) {
+        for (const auto &[list, entry] : parent->children) {
             // The reminder itself, where parents run in a loop back to it, is not below it.
-            if (taken.contains(entry) || entry->record->uid == uid)
+            if (entry->record->uid == uid)
                 continue;
-            taken.insert(entry);
             below.emplace_back(lists[size_t(list)].second, entry);
-            parents.append(entry->record->uid);
+            const auto own = parents.find(QStringView(entry->record->uid));
+            if (own != parents.end() && --own->holders == 0)
+                gone.append(own.key());
         }
     }
     return below;

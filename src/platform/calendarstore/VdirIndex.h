@@ -67,10 +67,13 @@ public:
     std::optional<QStringList> ordering(const QString &listId);
     // Which of the identifiers a readable file of some list holds now (files that changed are read first).
     QSet<QString> heldIdentifiers(const QSet<QString> &identifiers);
-    // The reminders below the reminder `uid` in every list, at any depth, completed or not, level by level from the
-    // top (files that changed are read first). Each reminder is taken once, so a loop of parents ends; one with the
-    // identifier `uid` is never below it.
-    std::vector<std::pair<EntrySnapshot, const Entry *>> entriesBelow(const QString &uid);
+    // The reminders below the reminder `uid` that the file `fileName` of list `listId` holds, in every list, at any
+    // depth, completed or not, level by level from the top (files that changed are read first). A reminder is below
+    // it only when every file that holds its parent's identifier is: while another copy of a parent stands (a sync
+    // can leave one reminder in two lists), what names it as parent stays with that copy. Each reminder is taken
+    // once, so a loop of parents ends; one with the identifier `uid` is never below it.
+    std::vector<std::pair<EntrySnapshot, const Entry *>> entriesBelow(const QString &uid, const QString &listId,
+                                                                      const QString &fileName);
 
     void noteWritten(const QString &listId, const QString &fileName, std::shared_ptr<const ReminderRecord> record,
                      const FileIdentity &identity);
