@@ -2,6 +2,7 @@
 #include "SharedSettingsFixture.h"
 #include "app/GlobalShortcutService.h"
 #include "app/LaunchAtLoginService.h"
+#include "app/StyleKit.h"
 #include "data/Localization.h"
 #include "platform/desktop/KeyGrabber.h"
 #include "popover/ReminderCopyFormatter.h"
@@ -338,6 +339,41 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{u"Notiz 1"_qs, u"Notiz 2"_qs, u"Notiz 3"_qs, u"Notiz 4"_qs, u"Notiz 5"_qs,
                                      u"Glocke 1"_qs, u"Glocke 2"_qs, u"Erinnerung 1"_qs, u"Erinnerung 2"_qs,
                                      u"Erinnerung 3"_qs, u"Checkliste"_qs, u"Kreis"_qs, u"Punkt"_qs}));
+    }
+
+    // Each icon choice is drawn in the text colour of the appearance it is shown in, light or dark, and takes the
+    // new one when the appearance changes while the tab is open: light grey on white cannot be told apart.
+    void shouldDrawTheTrayIconsReadablyInEachAppearance()
+    {
+        const auto restore = qScopeGuard([] { applyAppearance(NvlColorScheme::system); });
+        applyAppearance(NvlColorScheme::light);
+        QWidget *page = makePage(u"menuBar"_qs);
+        page->show();
+        auto *picker = page->findChild<QComboBox *>(u"menuBarIcon"_qs);
+        QCOMPARE(picker->count(), 13);
+        const auto shouldBeReadable = [picker](const QString &appearance) {
+            // The choices show on the picker's button and on the list it opens.
+            for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Base}) {
+                const QColor background = picker->palette().color(role);
+                for (int i = 0; i < picker->count(); ++i) {
+                    const QImage icon = picker->itemIcon(i).pixmap(QSize(16, 16)).toImage();
+                    int strongest = 0;
+                    for (int y = 0; y < icon.height(); ++y)
+                        for (int x = 0; x < icon.width(); ++x)
+                            if (const QColor pixel = icon.pixelColor(x, y); pixel.alpha() > 200)
+                                strongest = std::max(strongest, std::abs(pixel.lightness() - background.lightness()));
+                    QVERIFY2(strongest > 120, qPrintable(appearance + u": "_qs + picker->itemText(i) + u" on "_qs
+                                                         + background.name() + u": "_qs + QString::number(strongest)));
+                }
+            }
+        };
+        shouldBeReadable(u"light"_qs);
+        for (const NvlColorScheme scheme : {NvlColorScheme::dark, NvlColorScheme::light}) {
+            applyAppearance(scheme);
+            // The tab refreshes once the change has gone round.
+            QApplication::processEvents();
+            shouldBeReadable(scheme == NvlColorScheme::dark ? u"dark"_qs : u"light again"_qs);
+        }
     }
 
     void shouldSayWhenTheLauncherIsMissing()
