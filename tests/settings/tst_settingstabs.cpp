@@ -3,6 +3,7 @@
 #include "app/GlobalShortcutService.h"
 #include "app/LaunchAtLoginService.h"
 #include "app/StyleKit.h"
+#include "data/KeyNameTranslator.h"
 #include "data/Localization.h"
 #include "platform/desktop/KeyGrabber.h"
 #include "popover/ReminderCopyFormatter.h"
@@ -577,6 +578,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!failure->isHidden());
         QCOMPARE(failure->text(), m_shortcutService->grabFailure());
         QVERIFY2(failure->text().contains(u"Ctrl+Alt+R"_qs), qPrintable(failure->text()));
+    }
+
+    // The shortcut is named in the interface language, in the recorder and in the note that another program holds
+    // it, and follows a change of language while the tab is open.
+    void shouldNameTheShortcutsKeysInTheInterfaceLanguage()
+    {
+        KeyNameTranslator::install();
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        QWidget *page = makePage(u"keyboard"_qs);
+        auto *field = page->findChild<ShortcutRecorder *>(u"shortcutRecorder"_qs)->findChild<QLineEdit *>();
+        auto *failure = page->findChild<QLabel *>(u"shortcutGrabFailure"_qs);
+        m_grabber->takenElsewhere << GlobalShortcutService::openNuvoletShortcut().defaultShortcut;
+        m_shortcutService->setOpenNuvoletEnabled(true);
+        QCOMPARE(field->text(), u"Strg+Alt+R"_qs);
+        QTRY_VERIFY2(failure->text().contains(u"Strg+Alt+R"_qs), qPrintable(failure->text()));
+
+        UserPreferences::shared().setPreferredLanguage(u"en"_qs);
+        QTRY_COMPARE(field->text(), u"Ctrl+Alt+R"_qs);
+        QTRY_VERIFY2(failure->text().contains(u"Ctrl+Alt+R"_qs), qPrintable(failure->text()));
     }
 
     // The legend's descriptions start at one place on every line, the widest pills ("@work /personal") included.
