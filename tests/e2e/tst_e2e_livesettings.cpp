@@ -134,7 +134,10 @@ private Q_SLOTS:
             if (!form) {
                 const auto linkShows = [&] {
                     const QRect popoverPlace = x().geometry(popover());
-                    const QRect row = rowPlace(u"Read https://example.org/plan"_qs).translated(-popoverPlace.topLeft());
+                    // Right of the completion circle, which is blue too.
+                    const QRect row = rowPlace(u"Read https://example.org/plan"_qs)
+                                          .translated(-popoverPlace.topLeft())
+                                          .adjusted(32, 0, 0, 0);
                     const QImage pop = x().grab(popoverPlace);
                     return !row.isEmpty() && linkContrast(pop, row, pop.pixel(pop.width() / 2, pop.height() / 2)) > 60;
                 };
@@ -180,9 +183,9 @@ private Q_SLOTS:
         QVERIFY(keys({u"ctrl+Tab"_qs, u"Tab"_qs, u"alt+Down"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(menu() != 0, 5000);
         const QImage list = screenshot(u"live-settings-tray-icons-"_qs + to, x().geometry(menu()));
-        // The icons stand in a column at the list's left; the rows below the first, which the list highlights,
-        // show them on the list's own background.
-        const QRect icons(0, list.height() / 4, 28, list.height() * 3 / 4 - 4);
+        // The icons stand in a column at the list's left, inside its frame; the rows below the first, which the
+        // list highlights, show them on the list's own background.
+        const QRect icons(3, list.height() / 4, 25, list.height() * 3 / 4 - 4);
         QVERIFY2(inkContrast(list, icons) > 100, qPrintable(QString::number(inkContrast(list, icons))));
         QVERIFY(keys({u"Escape"_qs}));
     }
