@@ -1085,6 +1085,16 @@
         <extracomment>%@: the folder path, then the system&apos;s error text</extracomment>
         <translation>Der Ordner %@ kann nicht verwendet werden: %@</translation>
     </message>
+    <message>
+        <source>removeReminderReadOnlyFolderMessage</source>
+        <extracomment>%@: the folder of the reminder that was to be deleted</extracomment>
+        <translation>Der Ordner %@ ist schreibgeschützt, daher kann daraus keine Erinnerung gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>removeReminderSubtaskReadOnlyMessage</source>
+        <extracomment>%@: the title of a subtask of the reminder that was to be deleted, then its folder</extracomment>
+        <translation>Die Unteraufgabe „%@“ liegt im schreibgeschützten Ordner %@ und kann nicht mit ihr gelöscht werden.</translation>
+    </message>
     <message numerus="yes">
         <source>unreadableRemindersMessage</source>
         <extracomment>%d: the number of files of the list that cannot be read; it also chooses the plural form</extracomment>

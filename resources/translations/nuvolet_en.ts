@@ -1085,6 +1085,16 @@
         <extracomment>%@: the folder path, then the system&apos;s error text</extracomment>
         <translation>The folder %@ cannot be used: %@</translation>
     </message>
+    <message>
+        <source>removeReminderReadOnlyFolderMessage</source>
+        <extracomment>%@: the folder of the reminder that was to be deleted</extracomment>
+        <translation>The folder %@ is read-only, so no reminder can be deleted from it.</translation>
+    </message>
+    <message>
+        <source>removeReminderSubtaskReadOnlyMessage</source>
+        <extracomment>%@: the title of a subtask of the reminder that was to be deleted, then its folder</extracomment>
+        <translation>The subtask “%@” is in the read-only folder %@ and cannot be deleted with it.</translation>
+    </message>
     <message numerus="yes">
         <source>unreadableRemindersMessage</source>
         <extracomment>%d: the number of files of the list that cannot be read; it also chooses the plural form</extracomment>

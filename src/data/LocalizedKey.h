@@ -265,6 +265,8 @@
     X(storeFolderNotReadableMessage) \
     X(storeFolderReadOnlyMessage) \
     X(storeFolderErrorMessage) \
+    X(removeReminderReadOnlyFolderMessage) \
+    X(removeReminderSubtaskReadOnlyMessage) \
     X(unreadableRemindersMessage) \
     X(unreadableReminderTooLargeLine) \
     X(unreadableReminderSeveralLine) \

@@ -273,16 +273,22 @@ bool ReminderEditModel::remove()
     }
     if (m_services.removeWithAlert) {
         QPointer<ReminderEditModel> self(this);
-        m_services.removeWithAlert(m_current, [self] {
-            if (self)
-                Q_EMIT self->closeRequested();
-        });
+        m_services.removeWithAlert(
+            m_current,
+            [self] {
+                if (self)
+                    Q_EMIT self->closeRequested();
+            },
+            [self](const QString &reason) {
+                if (self)
+                    self->setFailure(Failure{LocalizedKey::reminderRemoveFailedAlertTitle, {}, reason});
+            });
         return true;
     }
     if (m_services.confirmRemoval && !m_services.confirmRemoval(m_current))
         return false;
     if (!service().removeReminder(m_current)) {
-        setFailure(Failure{LocalizedKey::editReminderRemoveFailedNotice, {}});
+        setFailure(Failure{LocalizedKey::editReminderRemoveFailedNotice, {}, {}});
         return false;
     }
     setFailure(std::nullopt);
@@ -305,7 +311,10 @@ void ReminderEditModel::copy()
 
 QString ReminderEditModel::errorMessage() const
 {
-    return m_failure ? nvlLocalized(m_failure->key, m_failure->arguments) : QString();
+    if (!m_failure)
+        return {};
+    const QString message = nvlLocalized(m_failure->key, m_failure->arguments);
+    return m_failure->reason.isEmpty() ? message : message + u'\n' + m_failure->reason;
 }
 
 void ReminderEditModel::setFailure(const std::optional<Failure> &failure)
@@ -326,14 +335,14 @@ std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const E
             return std::nullopt;
     }
     if (list && !service().eventStore().calendarWithIdentifier(list->calendarIdentifier()))
-        return Failure{LocalizedKey::editReminderListGoneMessage, {list->title()}};
+        return Failure{LocalizedKey::editReminderListGoneMessage, {list->title()}, {}};
     if (const std::optional<FolderProblem> problem = service().eventStore().writeProblem(target)) {
         const auto [key, arguments] = folderProblemText(*problem);
-        return Failure{key, arguments};
+        return Failure{key, arguments, {}};
     }
     if (service().eventStore().isTooLargeToSave(target))
-        return Failure{LocalizedKey::editReminderTooLargeMessage, {}};
-    return Failure{LocalizedKey::editReminderSaveFailedNotice, {}};
+        return Failure{LocalizedKey::editReminderTooLargeMessage, {}, {}};
+    return Failure{LocalizedKey::editReminderSaveFailedNotice, {}, {}};
 }
 
 void ReminderEditModel::setDeletedElsewhere(bool deleted)

@@ -74,6 +74,9 @@ public:
     bool remove(const Subtree &tree);
 
 private:
+    // Why the removal was refused: which of them lies in a read-only folder, else the store's explanation.
+    QString refusal(const Subtree &tree, const QList<EKReminderPtr> &all, const QString &error) const;
+
     RemindersService &m_service;
     ReminderMenuActions::FailureReporter m_reporter;
 };
@@ -82,5 +85,7 @@ private:
 // confirmation. `reminder` is as its file holds it now (the caller read it): the question names it so, and the
 // removal starts from it. `afterRemoval` runs only when the removal succeeded (the editor closes then, and stays open
 // on a failure). When subtasks turned up while the question was open, it is asked again with them named. The
-// question comes from the event loop, once the menu or button that asked for it is done.
-void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval = {});
+// question comes from the event loop, once the menu or button that asked for it is done. A failure goes to
+// `reporter` (the popover's own message), else to an alert.
+void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval = {},
+                         ReminderMenuActions::FailureReporter reporter = {});

@@ -75,6 +75,8 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::storeFolderNotReadableMessage, oneString},
         {LocalizedKey::storeFolderReadOnlyMessage, oneString},
         {LocalizedKey::storeFolderErrorMessage, {PlaceholderType::string, PlaceholderType::string}},
+        {LocalizedKey::removeReminderReadOnlyFolderMessage, oneString},
+        {LocalizedKey::removeReminderSubtaskReadOnlyMessage, {PlaceholderType::string, PlaceholderType::string}},
         {LocalizedKey::unreadableRemindersMessage, oneInteger},
         {LocalizedKey::unreadableReminderTooLargeLine, oneString},
         {LocalizedKey::unreadableReminderSeveralLine, oneString},

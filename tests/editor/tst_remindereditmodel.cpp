@@ -342,6 +342,22 @@ private Q_SLOTS:
         QVERIFY(!reread(u"stored"_qs));
     }
 
+    // A removal asked and refused by the popover's alert is said in the form, which stays open.
+    void shouldSayInTheFormWhyTheRemovalWasRefused()
+    {
+        ReminderEditModel::Services s = services();
+        s.removeWithAlert = [](const EKReminderPtr &, std::function<void()>,
+                               std::function<void(const QString &)> removalFailed) {
+            removalFailed(u"The subtask “step” is in the read-only folder /shared and cannot be deleted with it."_qs);
+        };
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), true), s);
+        QSignalSpy closed(&model, &ReminderEditModel::closeRequested);
+        QVERIFY(model.remove());
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(model.message(), u"The reminder could not be deleted.\nThe subtask “step” is in the read-only folder "
+                                  "/shared and cannot be deleted with it."_qs);
+    }
+
     void shouldShowCopiedOrNothingToCopy()
     {
         bool copies = false;

@@ -22,6 +22,7 @@
 #include "popover/ReminderRowContext.h"
 #include "popover/SearchBarView.h"
 #include "popover/ToolbarView.h"
+#include "platform/desktop/AlertPresenter.h"
 #include "platform/desktop/MenuPresenter.h"
 #include "platform/desktop/Popover.h"
 
@@ -1030,6 +1031,9 @@ private Q_SLOTS:
         QStringList englishOnly; // texts without arguments that German says otherwise
         for (int i = 0; i < localizedKeyCount; ++i) {
             const auto key = static_cast<LocalizedKey>(i);
+            // The names of keys ("Home", "End") are words a list may be called too: the list "Home" stays.
+            if (keyName(key).startsWith(u"shortcutKey"_qs))
+                continue;
             const QString text = english.text(key).value_or(QString());
             if (text.size() > 3 && !text.contains(u'%') && text != german.text(key))
                 englishOnly << text;
@@ -1073,6 +1077,46 @@ private Q_SLOTS:
                  "cannot be read (No such file or directory); another program may have removed it."_qs);
         QVERIFY(row(u"late"_qs));
         QVERIFY(!row(u"late"_qs)->completeButton()->isDrawnFilled());
+    }
+
+    // A removal the store refuses is said under the lists, as a failed completion is, not in a window of its own
+    // beside the popover; the question before it stays the popover's alert.
+    void shouldSayUnderTheListsWhenARemovalFails()
+    {
+        RemindersService::resetSharedForTesting(m_store->root());
+        struct Answering final : AlertPresenter
+        {
+            int runModal(const Alert &alert) override
+            {
+                shown << alert.messageText;
+                if (whileAsked)
+                    std::exchange(whileAsked, {})();
+                return firstButton;
+            }
+            QStringList shown;
+            std::function<void()> whileAsked;
+        } alerts;
+        // Another program puts an item of its own under the reminder's file name while the question is open.
+        alerts.whileAsked = [this] {
+            replaceReminderFile(m_store->root(), u"home"_qs, u"late.ics"_qs,
+                                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:theirs\r\n"
+                                "SUMMARY:theirs\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        };
+        AlertPresenter::setShared(&alerts);
+        const auto restore = qScopeGuard([] { AlertPresenter::setShared(nullptr); });
+        LeavingMenuPresenter menu;
+        menu.row = row(u"late"_qs);
+        menu.choose = nvlLocalized(LocalizedKey::removeReminderButton);
+        MenuPresenter::setShared(&menu);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), menu.row->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(menu.row, &click);
+        MenuPresenter::setShared(nullptr);
+
+        QTRY_VERIFY(m_view->failureMessage()->isVisible());
+        QVERIFY2(m_view->failureMessage()->text().startsWith(u"The reminder could not be deleted.\nAnother program"_qs),
+                 qPrintable(m_view->failureMessage()->text()));
+        QCOMPARE(alerts.shown, QStringList{nvlLocalized(LocalizedKey::removeReminderAlertTitle)});
+        QVERIFY(QFile::exists(m_store->root() + u"/home/late.ics"_qs));
     }
 
 private:
