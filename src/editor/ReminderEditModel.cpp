@@ -235,9 +235,10 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
         Q_EMIT closeRequested();
         return SaveOutcome::closedWithoutWrite;
     }
-    // The service logs the store's own words; the form says what happened in the interface language.
-    if (!service().saveReminder(target)) {
-        setFailure(saveFailure(*target, list));
+    // The service logs the store's own words; the form says what happened in the interface language, and why.
+    QString storeText;
+    if (!service().saveReminder(target, &storeText)) {
+        setFailure(saveFailure(*target, list, storeText));
         return SaveOutcome::failed;
     }
     setFailure(std::nullopt);
@@ -326,7 +327,8 @@ void ReminderEditModel::setFailure(const std::optional<Failure> &failure)
 }
 
 std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const EKReminder &target,
-                                                                         const EKCalendarPtr &list)
+                                                                         const EKCalendarPtr &list,
+                                                                         const QString &storeText)
 {
     // The file may have gone during the save: the form then says so, and the next save makes the reminder again.
     if (isEditMode() && !m_deletedElsewhere) {
@@ -342,7 +344,8 @@ std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const E
     }
     if (service().eventStore().isTooLargeToSave(target))
         return Failure{LocalizedKey::editReminderTooLargeMessage, {}, {}};
-    return Failure{LocalizedKey::editReminderSaveFailedNotice, {}, {}};
+    // The cause as the store gives it (a full disk), as the row menus tell it.
+    return Failure{LocalizedKey::editReminderSaveFailedNotice, {}, storeText};
 }
 
 void ReminderEditModel::setDeletedElsewhere(bool deleted)

@@ -161,7 +161,7 @@ private:
         QString reason;
         friend bool operator==(const Failure &, const Failure &) = default;
     };
-    std::optional<Failure> saveFailure(const EKReminder &target, const EKCalendarPtr &list);
+    std::optional<Failure> saveFailure(const EKReminder &target, const EKCalendarPtr &list, const QString &storeText);
     void setFailure(const std::optional<Failure> &failure);
     void setUnreadableTime(const QString &typed);
     void refreshCanSave();
