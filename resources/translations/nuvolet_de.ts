@@ -1121,7 +1121,7 @@
     <message>
         <source>unreadableReminderNotReadableLine</source>
         <extracomment>%@: the file name, then the system&apos;s error text</extracomment>
-        <translation>%@ kann nicht geöffnet werden: %@</translation>
+        <translation>%@ kann nicht geöffnet werden: %@.</translation>
     </message>
     <message>
         <source>unreadableReminderNotAFileLine</source>

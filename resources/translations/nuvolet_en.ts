@@ -1121,7 +1121,7 @@
     <message>
         <source>unreadableReminderNotReadableLine</source>
         <extracomment>%@: the file name, then the system&apos;s error text</extracomment>
-        <translation>%@ cannot be opened: %@</translation>
+        <translation>%@ cannot be opened: %@.</translation>
     </message>
     <message>
         <source>unreadableReminderNotAFileLine</source>
