@@ -49,24 +49,9 @@ private Q_SLOTS:
     // window of its own beside the popover.
     void shouldSayInTheFormWhenTheRemovalIsRefused()
     {
-        struct Answering final : AlertPresenter
-        {
-            int runModal(const Alert &alert) override
-            {
-                shown << alert.messageText;
-                if (whileAsked)
-                    std::exchange(whileAsked, {})();
-                return firstButton;
-            }
-            QStringList shown;
-            std::function<void()> whileAsked;
-        } alerts;
+        ScriptedAlertPresenter alerts;   // Delete
         // Another program puts an item of its own under the reminder's file name while the question is open.
-        alerts.whileAsked = [this] {
-            writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
-                              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:theirs\r\n"
-                              "SUMMARY:theirs\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
-        };
+        alerts.whileAsked = [this] { writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, vtodo("theirs")); };
         AlertPresenter::setShared(&alerts);
         const auto restore = qScopeGuard([] { AlertPresenter::setShared(nullptr); });
         ContentView content(nullptr, nullptr, m_service.get());
@@ -81,7 +66,8 @@ private Q_SLOTS:
         QTRY_VERIFY(message->isVisible());
         QVERIFY2(message->text().startsWith(u"The reminder could not be deleted.\nAnother program"_qs),
                  qPrintable(message->text()));
-        QCOMPARE(alerts.shown, QStringList{nvlLocalized(LocalizedKey::removeReminderAlertTitle)});
+        QCOMPARE(alerts.shown.size(), 1);
+        QCOMPARE(alerts.shown.first().messageText, nvlLocalized(LocalizedKey::removeReminderAlertTitle));
         QCOMPARE(content.findChild<ReminderEditView *>(), form);
     }
 

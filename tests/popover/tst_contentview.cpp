@@ -1084,23 +1084,10 @@ private Q_SLOTS:
     void shouldSayUnderTheListsWhenARemovalFails()
     {
         RemindersService::resetSharedForTesting(m_store->root());
-        struct Answering final : AlertPresenter
-        {
-            int runModal(const Alert &alert) override
-            {
-                shown << alert.messageText;
-                if (whileAsked)
-                    std::exchange(whileAsked, {})();
-                return firstButton;
-            }
-            QStringList shown;
-            std::function<void()> whileAsked;
-        } alerts;
+        ScriptedAlertPresenter alerts;   // Delete
         // Another program puts an item of its own under the reminder's file name while the question is open.
         alerts.whileAsked = [this] {
-            replaceReminderFile(m_store->root(), u"home"_qs, u"late.ics"_qs,
-                                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VTODO\r\nUID:theirs\r\n"
-                                "SUMMARY:theirs\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+            replaceReminderFile(m_store->root(), u"home"_qs, u"late.ics"_qs, vtodo("theirs"));
         };
         AlertPresenter::setShared(&alerts);
         const auto restore = qScopeGuard([] { AlertPresenter::setShared(nullptr); });
@@ -1115,7 +1102,8 @@ private Q_SLOTS:
         QTRY_VERIFY(m_view->failureMessage()->isVisible());
         QVERIFY2(m_view->failureMessage()->text().startsWith(u"The reminder could not be deleted.\nAnother program"_qs),
                  qPrintable(m_view->failureMessage()->text()));
-        QCOMPARE(alerts.shown, QStringList{nvlLocalized(LocalizedKey::removeReminderAlertTitle)});
+        QCOMPARE(alerts.shown.size(), 1);
+        QCOMPARE(alerts.shown.first().messageText, nvlLocalized(LocalizedKey::removeReminderAlertTitle));
         QVERIFY(QFile::exists(m_store->root() + u"/home/late.ics"_qs));
     }
 

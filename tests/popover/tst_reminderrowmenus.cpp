@@ -10,11 +10,7 @@
 #include "popover/ReminderMenuActions.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QTimeZone>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using DueDateMenu::ScheduleOption;
 using OptionalOption = std::optional<ScheduleOption>;
@@ -379,19 +375,9 @@ private Q_SLOTS:
         addFamily(fixture);
         UserPreferences::shared().setPreferredLanguage(language);
         const QString folder = fixture.root() + u'/' + readOnly;
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (::geteuid() == 0) {
-                QDirIterator all(fixture.root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-                for (QString path = fixture.root(); !path.isEmpty(); path = all.hasNext() ? all.next() : QString())
-                    if (::chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
-                        ::_exit(100);
-                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                    ::_exit(100);
-            }
+        const int result = inChildAsOrdinaryUser(fixture.root(), [&] {
             if (!QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
-                ::_exit(101);
+                return 101;
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
             RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
             QStringList shown;
@@ -399,16 +385,13 @@ private Q_SLOTS:
             const std::optional<ReminderRemoval::Subtree> tree =
                 removal.subtree(byId(fetchAll(service.eventStore()), QString::fromLatin1(removed)));
             if (!tree || removal.remove(*tree))
-                ::_exit(102);
+                return 102;
             const bool allThere = QDir(fixture.root() + u"/work"_qs).entryList({u"*.ics"_qs}).size() == 5
                                   && QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}).size() == 2;
-            ::_exit(shown == QStringList{told.arg(folder)} ? (allThere ? 0 : 104) : 103);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+            return shown == QStringList{told.arg(folder)} ? (allThere ? 0 : 104) : 103;
+        });
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(result, 0);
     }
 
     // The question names the subtasks whenever the store holds any below the reminder, whatever the row showed (the
