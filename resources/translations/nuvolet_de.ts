@@ -412,6 +412,83 @@
         <translation>Standard wiederherstellen</translation>
     </message>
     <message>
+        <source>shortcutKeyCtrl</source>
+        <extracomment>A key or modifier as named in a shortcut such as Ctrl+Alt+R</extracomment>
+        <translation>Strg</translation>
+    </message>
+    <message>
+        <source>shortcutKeyShift</source>
+        <translation>Umschalt</translation>
+    </message>
+    <message>
+        <source>shortcutKeyAlt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>shortcutKeyMeta</source>
+        <translation>Meta</translation>
+    </message>
+    <message>
+        <source>shortcutKeyReturn</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>shortcutKeyTab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>shortcutKeySpace</source>
+        <translation>Leertaste</translation>
+    </message>
+    <message>
+        <source>shortcutKeyBackspace</source>
+        <translation>Rücktaste</translation>
+    </message>
+    <message>
+        <source>shortcutKeyEsc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>shortcutKeyIns</source>
+        <translation>Einfg</translation>
+    </message>
+    <message>
+        <source>shortcutKeyDel</source>
+        <translation>Entf</translation>
+    </message>
+    <message>
+        <source>shortcutKeyHome</source>
+        <translation>Pos1</translation>
+    </message>
+    <message>
+        <source>shortcutKeyEnd</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>shortcutKeyPgUp</source>
+        <translation>Bild auf</translation>
+    </message>
+    <message>
+        <source>shortcutKeyPgDown</source>
+        <translation>Bild ab</translation>
+    </message>
+    <message>
+        <source>shortcutKeyLeft</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>shortcutKeyRight</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>shortcutKeyUp</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>shortcutKeyDown</source>
+        <translation>Runter</translation>
+    </message>
+    <message>
         <source>keyboardSmartTypingSettingsLabel</source>
         <translation>Intelligente Eingabe</translation>
     </message>
@@ -1011,6 +1088,16 @@
         <extracomment>%@: the folder path, then the system&apos;s error text</extracomment>
         <translation>Der Ordner %@ kann nicht verwendet werden: %@</translation>
     </message>
+    <message>
+        <source>removeReminderReadOnlyFolderMessage</source>
+        <extracomment>%@: the folder of the reminder that was to be deleted</extracomment>
+        <translation>Der Ordner %@ ist schreibgeschützt, daher kann daraus keine Erinnerung gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>removeReminderSubtaskReadOnlyMessage</source>
+        <extracomment>%@: the title of a subtask of the reminder that was to be deleted, then its folder</extracomment>
+        <translation>Die Unteraufgabe „%@“ liegt im schreibgeschützten Ordner %@ und kann nicht mit ihr gelöscht werden.</translation>
+    </message>
     <message numerus="yes">
         <source>unreadableRemindersMessage</source>
         <extracomment>%d: the number of files of the list that cannot be read; it also chooses the plural form</extracomment>
@@ -1037,7 +1124,7 @@
     <message>
         <source>unreadableReminderNotReadableLine</source>
         <extracomment>%@: the file name, then the system&apos;s error text</extracomment>
-        <translation>%@ kann nicht geöffnet werden: %@</translation>
+        <translation>%@ kann nicht geöffnet werden: %@.</translation>
     </message>
     <message>
         <source>unreadableReminderNotAFileLine</source>

@@ -412,6 +412,83 @@
         <translation>Restore Default</translation>
     </message>
     <message>
+        <source>shortcutKeyCtrl</source>
+        <extracomment>A key or modifier as named in a shortcut such as Ctrl+Alt+R</extracomment>
+        <translation>Ctrl</translation>
+    </message>
+    <message>
+        <source>shortcutKeyShift</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>shortcutKeyAlt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>shortcutKeyMeta</source>
+        <translation>Meta</translation>
+    </message>
+    <message>
+        <source>shortcutKeyReturn</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>shortcutKeyTab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>shortcutKeySpace</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>shortcutKeyBackspace</source>
+        <translation>Backspace</translation>
+    </message>
+    <message>
+        <source>shortcutKeyEsc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>shortcutKeyIns</source>
+        <translation>Ins</translation>
+    </message>
+    <message>
+        <source>shortcutKeyDel</source>
+        <translation>Del</translation>
+    </message>
+    <message>
+        <source>shortcutKeyHome</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>shortcutKeyEnd</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>shortcutKeyPgUp</source>
+        <translation>PgUp</translation>
+    </message>
+    <message>
+        <source>shortcutKeyPgDown</source>
+        <translation>PgDown</translation>
+    </message>
+    <message>
+        <source>shortcutKeyLeft</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>shortcutKeyRight</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>shortcutKeyUp</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>shortcutKeyDown</source>
+        <translation>Down</translation>
+    </message>
+    <message>
         <source>keyboardSmartTypingSettingsLabel</source>
         <translation>Smart Typing</translation>
     </message>
@@ -1011,6 +1088,16 @@
         <extracomment>%@: the folder path, then the system&apos;s error text</extracomment>
         <translation>The folder %@ cannot be used: %@</translation>
     </message>
+    <message>
+        <source>removeReminderReadOnlyFolderMessage</source>
+        <extracomment>%@: the folder of the reminder that was to be deleted</extracomment>
+        <translation>The folder %@ is read-only, so no reminder can be deleted from it.</translation>
+    </message>
+    <message>
+        <source>removeReminderSubtaskReadOnlyMessage</source>
+        <extracomment>%@: the title of a subtask of the reminder that was to be deleted, then its folder</extracomment>
+        <translation>The subtask “%@” is in the read-only folder %@ and cannot be deleted with it.</translation>
+    </message>
     <message numerus="yes">
         <source>unreadableRemindersMessage</source>
         <extracomment>%d: the number of files of the list that cannot be read; it also chooses the plural form</extracomment>
@@ -1037,7 +1124,7 @@
     <message>
         <source>unreadableReminderNotReadableLine</source>
         <extracomment>%@: the file name, then the system&apos;s error text</extracomment>
-        <translation>%@ cannot be opened: %@</translation>
+        <translation>%@ cannot be opened: %@.</translation>
     </message>
     <message>
         <source>unreadableReminderNotAFileLine</source>

@@ -78,7 +78,7 @@ StatusItem &AppDelegate::statusBarItem()
             qWarning("nuvolet: no system tray was found; the icon appears as soon as there is one. Until then the "
                      "reminders open with the shortcut %s (once switched on in the keyboard settings) or by starting "
                      "nuvolet again.",
-                     qPrintable(shortcut ? QKeySequence(*shortcut).toString(QKeySequence::NativeText) : u"Ctrl+Alt+R"_qs));
+                     qPrintable(shortcut ? QKeySequence(*shortcut).toString(QKeySequence::PortableText) : u"Ctrl+Alt+R"_qs));
         }
     }
     return *m_statusBarItem;

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/SettingsWindow.h"
 #include "app/StyleKit.h"
+#include "data/KeyNameTranslator.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "editor/CalendarParser.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     }
 
     applyApplicationStyle();
+    KeyNameTranslator::install();
     RemindersData::setSmartTypingFeed({
         [](const QList<EKCalendarPtr> &calendars) { CalendarParser::updateShared(calendars); },
         [](const QList<Tag> &tags) { TagParser::shared().knownTags = tags; },

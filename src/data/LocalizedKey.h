@@ -105,6 +105,25 @@
     X(updateLaterButton) \
     X(keyboardShortcutEnableOpenShortcutOption) \
     X(keyboardShortcutRestoreDefaultButton) \
+    X(shortcutKeyCtrl) \
+    X(shortcutKeyShift) \
+    X(shortcutKeyAlt) \
+    X(shortcutKeyMeta) \
+    X(shortcutKeyReturn) \
+    X(shortcutKeyTab) \
+    X(shortcutKeySpace) \
+    X(shortcutKeyBackspace) \
+    X(shortcutKeyEsc) \
+    X(shortcutKeyIns) \
+    X(shortcutKeyDel) \
+    X(shortcutKeyHome) \
+    X(shortcutKeyEnd) \
+    X(shortcutKeyPgUp) \
+    X(shortcutKeyPgDown) \
+    X(shortcutKeyLeft) \
+    X(shortcutKeyRight) \
+    X(shortcutKeyUp) \
+    X(shortcutKeyDown) \
     X(keyboardSmartTypingSettingsLabel) \
     X(keyboardSmartTypingNote) \
     X(keyboardSmartTypingDateDescription) \
@@ -246,6 +265,8 @@
     X(storeFolderNotReadableMessage) \
     X(storeFolderReadOnlyMessage) \
     X(storeFolderErrorMessage) \
+    X(removeReminderReadOnlyFolderMessage) \
+    X(removeReminderSubtaskReadOnlyMessage) \
     X(unreadableRemindersMessage) \
     X(unreadableReminderTooLargeLine) \
     X(unreadableReminderSeveralLine) \

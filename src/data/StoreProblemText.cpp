@@ -12,8 +12,13 @@ QString itemLine(const UnreadableItem &item)
     case UnreadableItem::Reason::tooLarge: return nvlLocalized(LocalizedKey::unreadableReminderTooLargeLine, {name});
     case UnreadableItem::Reason::severalReminders:
         return nvlLocalized(LocalizedKey::unreadableReminderSeveralLine, {name});
-    case UnreadableItem::Reason::notReadable:
-        return nvlLocalized(LocalizedKey::unreadableReminderNotReadableLine, {name, item.detail});
+    case UnreadableItem::Reason::notReadable: {
+        // The sentence ends with its own full stop, before the next file's name.
+        QString detail = item.detail;
+        if (detail.endsWith(u'.'))
+            detail.chop(1);
+        return nvlLocalized(LocalizedKey::unreadableReminderNotReadableLine, {name, detail});
+    }
     case UnreadableItem::Reason::notAFile: return nvlLocalized(LocalizedKey::unreadableReminderNotAFileLine, {name});
     case UnreadableItem::Reason::nameNotUtf8:
         return nvlLocalized(LocalizedKey::unreadableReminderNameNotUtf8Line, {name});

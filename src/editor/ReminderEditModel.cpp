@@ -235,9 +235,10 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
         Q_EMIT closeRequested();
         return SaveOutcome::closedWithoutWrite;
     }
-    // The service logs the store's own words; the form says what happened in the interface language.
-    if (!service().saveReminder(target)) {
-        setFailure(saveFailure(*target, list));
+    // The service logs the store's own words; the form says what happened in the interface language, and why.
+    QString storeText;
+    if (!service().saveReminder(target, &storeText)) {
+        setFailure(saveFailure(*target, list, storeText));
         return SaveOutcome::failed;
     }
     setFailure(std::nullopt);
@@ -273,16 +274,22 @@ bool ReminderEditModel::remove()
     }
     if (m_services.removeWithAlert) {
         QPointer<ReminderEditModel> self(this);
-        m_services.removeWithAlert(m_current, [self] {
-            if (self)
-                Q_EMIT self->closeRequested();
-        });
+        m_services.removeWithAlert(
+            m_current,
+            [self] {
+                if (self)
+                    Q_EMIT self->closeRequested();
+            },
+            [self](const QString &reason) {
+                if (self)
+                    self->setFailure(Failure{LocalizedKey::reminderRemoveFailedAlertTitle, {}, reason});
+            });
         return true;
     }
     if (m_services.confirmRemoval && !m_services.confirmRemoval(m_current))
         return false;
     if (!service().removeReminder(m_current)) {
-        setFailure(Failure{LocalizedKey::editReminderRemoveFailedNotice, {}});
+        setFailure(Failure{LocalizedKey::editReminderRemoveFailedNotice, {}, {}});
         return false;
     }
     setFailure(std::nullopt);
@@ -305,7 +312,10 @@ void ReminderEditModel::copy()
 
 QString ReminderEditModel::errorMessage() const
 {
-    return m_failure ? nvlLocalized(m_failure->key, m_failure->arguments) : QString();
+    if (!m_failure)
+        return {};
+    const QString message = nvlLocalized(m_failure->key, m_failure->arguments);
+    return m_failure->reason.isEmpty() ? message : message + u'\n' + m_failure->reason;
 }
 
 void ReminderEditModel::setFailure(const std::optional<Failure> &failure)
@@ -317,7 +327,8 @@ void ReminderEditModel::setFailure(const std::optional<Failure> &failure)
 }
 
 std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const EKReminder &target,
-                                                                         const EKCalendarPtr &list)
+                                                                         const EKCalendarPtr &list,
+                                                                         const QString &storeText)
 {
     // The file may have gone during the save: the form then says so, and the next save makes the reminder again.
     if (isEditMode() && !m_deletedElsewhere) {
@@ -326,14 +337,15 @@ std::optional<ReminderEditModel::Failure> ReminderEditModel::saveFailure(const E
             return std::nullopt;
     }
     if (list && !service().eventStore().calendarWithIdentifier(list->calendarIdentifier()))
-        return Failure{LocalizedKey::editReminderListGoneMessage, {list->title()}};
+        return Failure{LocalizedKey::editReminderListGoneMessage, {list->title()}, {}};
     if (const std::optional<FolderProblem> problem = service().eventStore().writeProblem(target)) {
         const auto [key, arguments] = folderProblemText(*problem);
-        return Failure{key, arguments};
+        return Failure{key, arguments, {}};
     }
     if (service().eventStore().isTooLargeToSave(target))
-        return Failure{LocalizedKey::editReminderTooLargeMessage, {}};
-    return Failure{LocalizedKey::editReminderSaveFailedNotice, {}};
+        return Failure{LocalizedKey::editReminderTooLargeMessage, {}, {}};
+    // The cause as the store gives it (a full disk), as the row menus tell it.
+    return Failure{LocalizedKey::editReminderSaveFailedNotice, {}, storeText};
 }
 
 void ReminderEditModel::setDeletedElsewhere(bool deleted)

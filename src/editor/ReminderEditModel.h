@@ -53,9 +53,11 @@ public:
         std::function<bool(const EKReminderPtr &)> copyToPasteboard;
         // Asks the user to confirm the removal; true to go on.
         std::function<bool(const EKReminderPtr &)> confirmRemoval;
-        // Asks, removes and reports a failure itself, calling `afterRemoval` only once the reminder is gone. When
-        // set it stands in for `confirmRemoval` and the form's own removal.
-        std::function<void(const EKReminderPtr &, std::function<void()> afterRemoval)> removeWithAlert;
+        // Asks and removes, calling `afterRemoval` only once the reminder is gone and `removalFailed` with the
+        // reason when it is not. When set it stands in for `confirmRemoval` and the form's own removal.
+        std::function<void(const EKReminderPtr &, std::function<void()> afterRemoval,
+                           std::function<void(const QString &reason)> removalFailed)>
+            removeWithAlert;
         // Tells the user which parts (by name) another program changed that the user changed too and asks whose
         // to keep. Empty: the other program's values are kept.
         std::function<ConflictChoice(const QStringList &partNames)> resolveConflict;
@@ -155,9 +157,11 @@ private:
     {
         LocalizedKey key;
         QList<LocalizedArgument> arguments;
+        // Why, in the store's or the system's words, on a line of its own; empty when the sentence says it all.
+        QString reason;
         friend bool operator==(const Failure &, const Failure &) = default;
     };
-    std::optional<Failure> saveFailure(const EKReminder &target, const EKCalendarPtr &list);
+    std::optional<Failure> saveFailure(const EKReminder &target, const EKCalendarPtr &list, const QString &storeText);
     void setFailure(const std::optional<Failure> &failure);
     void setUnreadableTime(const QString &typed);
     void refreshCanSave();

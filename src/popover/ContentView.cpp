@@ -453,10 +453,13 @@ void ContentView::showSavedOutOfSight()
 void ContentView::showFailure(const QString &title, const QString &reason)
 {
     // The reason names the folder that cannot be written, as the edit form and the row menus do.
-    QString text = nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(withoutNul(title))});
-    if (!reason.isEmpty())
-        text += u'\n' + reason;
-    m_failure->setText(text);
+    showFailureMessage(nvlLocalized(LocalizedKey::completeReminderFailedMessage, {isolatedUserText(withoutNul(title))}),
+                       reason);
+}
+
+void ContentView::showFailureMessage(const QString &message, const QString &detail)
+{
+    m_failure->setText(detail.isEmpty() ? message : message + u'\n' + detail);
     m_failure->show();
     m_failureTimer->start();
 }

@@ -83,6 +83,9 @@ public:
     void setCopyShortcutHandler(std::function<bool()> handler) { m_copyShortcut = std::move(handler); }
     void setFilterPanelVisibleQuery(std::function<bool()> query) { m_filterPanelVisible = std::move(query); }
 
+    // Says under the lists, in red for a while, that a change failed (`message`) and why (`detail`, when known).
+    void showFailureMessage(const QString &message, const QString &detail);
+
     // Turns the search and the recent reminders off and writes waiting completions; the popover closed.
     void resetOnPopoverClose();
     // Builds the main content from the store now instead of on the next turn of the event loop.

@@ -47,8 +47,9 @@ QColor secondaryTextColor(const QPalette &palette)
     return color;
 }
 
-bool linkedHtml(const TextWithLinks &text, QString *html)
+bool linkedHtml(const TextWithLinks &text, QString *html, const QColor &linkColor)
 {
+    const QString style = linkColor.isValid() ? u" style=\"color:"_qs + linkColor.name() + u'"' : QString();
     QString result;
     qsizetype at = 0;
     bool live = false;
@@ -58,7 +59,7 @@ bool linkedHtml(const TextWithLinks &text, QString *html)
         if (!ExternalLinkOpening::isOpenable(link.url))
             continue;
         result += text.text.mid(at, link.location - at).toHtmlEscaped();
-        result += u"<a href=\""_qs + QString::fromUtf8(link.url.toEncoded()).toHtmlEscaped() + u"\">"_qs
+        result += u"<a href=\""_qs + QString::fromUtf8(link.url.toEncoded()).toHtmlEscaped() + u'"' + style + u'>'
                   + text.text.mid(link.location, link.length).toHtmlEscaped() + u"</a>"_qs;
         at = link.location + link.length;
         live = true;
@@ -89,15 +90,24 @@ void LinkedTextLabel::setUserText(const QString &text)
 void LinkedTextLabel::setUserText(const TextWithLinks &text)
 {
     QString html;
-    if (linkedHtml(text, &html)) {
+    if (linkedHtml(text, &html, palette().color(QPalette::Link))) {
+        m_linkedText = text;
         setTextFormat(Qt::RichText);
         setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         setText(html);
         return;
     }
+    m_linkedText = {};
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::NoTextInteraction);
     setText(breakableLongWords(text.text));
+}
+
+void LinkedTextLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_linkedText.links.isEmpty())
+        setUserText(TextWithLinks(m_linkedText));
 }
 
 void LinkedTextLabel::mouseReleaseEvent(QMouseEvent *event)

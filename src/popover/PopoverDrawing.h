@@ -21,9 +21,10 @@ QLabel *symbolLabel(const QString &systemName, int size, const QColor &color, QW
 QColor secondaryTextColor(const QPalette &palette);
 inline const QColor expiredRed(0xff, 0x3b, 0x30);
 
-// User text for a label: escaped, with links clickable only where the link opener opens them. Returns whether any
-// link is live; without one the text is meant for a plain-text label as it stands.
-bool linkedHtml(const TextWithLinks &text, QString *html);
+// User text for a label: escaped, with links clickable only where the link opener opens them, drawn in `linkColor`
+// when one is given. Returns whether any link is live; without one the text is meant for a plain-text label as it
+// stands.
+bool linkedHtml(const TextWithLinks &text, QString *html, const QColor &linkColor = {});
 
 // The text with a break opportunity (a zero-width space) between the characters of each word too long for a line,
 // so that a wrapping label breaks such a word instead of growing wider than its row.
@@ -44,9 +45,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     // The row's menu, not the label's own one for links.
     void contextMenuEvent(QContextMenuEvent *event) override { event->ignore(); }
+    // Links take the link colour of a new appearance at once: rich text keeps the colours it was made with.
+    void changeEvent(QEvent *event) override;
 
 private:
     bool m_openedLink = false;
+    // What is shown with live links; empty when the text is plain.
+    TextWithLinks m_linkedText;
 };
 
 // A label that shows at most `maxLines` lines as they wrap and ends the last shown one with an ellipsis when the text

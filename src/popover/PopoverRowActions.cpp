@@ -14,6 +14,8 @@
 #include "popover/ReminderRowMenu.h"
 #include "popover/ToolbarView.h"
 
+#include <QPointer>
+
 PopoverRowActions::PopoverRowActions(ContentView &content, RemindersService *service)
     : QObject(&content)
     , m_content(content)
@@ -76,6 +78,13 @@ void PopoverRowActions::showMenu(const ReminderItem &item, const QPoint &globalP
     context.actions = m_actions;
     context.edit = [&rows, item] { rows.requestEdit(item); };
     context.copy = [this, item] { copyReminder(item); };
-    context.remove = [&rows, item] { removeReminderAlert(rows.readAgain(item.reminder)); };
+    // A refusal is said in the popover, under the lists as a failed completion is, not in a window of its own.
+    context.remove = [this, &rows, item] {
+        QPointer<ContentView> content(&m_content);
+        removeReminderAlert(rows.readAgain(item.reminder), {}, [content](const QString &message, const QString &detail) {
+            if (content)
+                content->showFailureMessage(message, detail);
+        });
+    };
     ReminderRowMenu::popup(context, globalPos);
 }

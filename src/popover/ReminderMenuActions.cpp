@@ -126,20 +126,37 @@ bool ReminderRemoval::remove(const Subtree &tree)
 {
     // The parent last: should one fail after all (another program acting in between), no subtask is left without its
     // parent.
+    const QList<EKReminderPtr> all = tree.subtasks + QList<EKReminderPtr>{tree.reminder};
     QString error;
-    if (m_service.removeReminders(tree.subtasks + QList<EKReminderPtr>{tree.reminder}, &error))
+    if (m_service.removeReminders(all, &error))
         return true;
-    m_reporter(nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle), error);
+    m_reporter(nvlLocalized(LocalizedKey::reminderRemoveFailedAlertTitle), refusal(tree, all, error));
     return false;
+}
+
+QString ReminderRemoval::refusal(const Subtree &tree, const QList<EKReminderPtr> &all, const QString &error) const
+{
+    // The first one in a read-only folder, in the order the store tried them, kept the others: it is named, in the
+    // words of a removal.
+    for (const EKReminderPtr &reminder : all) {
+        const std::optional<FolderProblem> problem = m_service.eventStore().writeProblem(*reminder);
+        if (!problem || problem->kind != FolderProblem::Kind::notWritable)
+            continue;
+        if (reminder == tree.reminder)
+            return nvlLocalized(LocalizedKey::removeReminderReadOnlyFolderMessage, {problem->path});
+        return nvlLocalized(LocalizedKey::removeReminderSubtaskReadOnlyMessage,
+                            {isolatedUserText(withoutNul(reminder->title())), problem->path});
+    }
+    return error;
 }
 
 namespace {
 
 // `confirmedSubtasks` tells how many subtasks the user confirmed removing, if the user confirmed yet.
 void askAndRemove(const EKReminderPtr &reminder, std::optional<qsizetype> confirmedSubtasks,
-                  const std::function<void()> &afterRemoval)
+                  const std::function<void()> &afterRemoval, const ReminderMenuActions::FailureReporter &reporter)
 {
-    ReminderRemoval removal;
+    ReminderRemoval removal(nullptr, reporter);
     const std::optional<ReminderRemoval::Subtree> tree = removal.subtree(reminder);
     if (!tree)
         return;
@@ -149,7 +166,7 @@ void askAndRemove(const EKReminderPtr &reminder, std::optional<qsizetype> confir
             != AlertPresenter::firstButton)
             return;
         // What goes is what the store holds once the user answered.
-        askAndRemove(reminder, subtasks, afterRemoval);
+        askAndRemove(reminder, subtasks, afterRemoval, reporter);
         return;
     }
     if (removal.remove(*tree) && afterRemoval)
@@ -158,10 +175,13 @@ void askAndRemove(const EKReminderPtr &reminder, std::optional<qsizetype> confir
 
 } // namespace
 
-void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval)
+void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval,
+                         ReminderMenuActions::FailureReporter reporter)
 {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [reminder, afterRemoval = std::move(afterRemoval)] { askAndRemove(reminder, std::nullopt, afterRemoval); },
+        [reminder, afterRemoval = std::move(afterRemoval), reporter = std::move(reporter)] {
+            askAndRemove(reminder, std::nullopt, afterRemoval, reporter);
+        },
         Qt::QueuedConnection);
 }

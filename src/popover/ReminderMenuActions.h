@@ -75,6 +75,9 @@ public:
     bool remove(const Subtree &tree);
 
 private:
+    // Why the removal was refused: which of them lies in a read-only folder, else the store's explanation.
+    QString refusal(const Subtree &tree, const QList<EKReminderPtr> &all, const QString &error) const;
+
     RemindersService &m_service;
     ReminderMenuActions::FailureReporter m_reporter;
 };
@@ -84,5 +87,6 @@ private:
 // so, and the removal starts from it. `afterRemoval` runs only when the removal succeeded (the editor closes then, and
 // stays open on a failure). When more subtasks would go than the question said (some turned up while it was open),
 // it is asked again with them counted. The question comes from the event loop, once the menu or button that asked
-// for it is done.
-void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval = {});
+// for it is done. A failure goes to `reporter` (the popover's own message), else to an alert.
+void removeReminderAlert(const EKReminderPtr &reminder, std::function<void()> afterRemoval = {},
+                         ReminderMenuActions::FailureReporter reporter = {});

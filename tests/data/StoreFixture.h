@@ -4,13 +4,18 @@
 #include "platform/foundation/Clock.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // A store on a temporary folder with lists made on demand, and the shared clock pinned to a fixed moment (10 March
 // 2026, 12:00 in Berlin) for as long as the fixture lives.
@@ -86,4 +91,28 @@ inline QStringList tree(const QList<ReminderItem> &items)
     for (const ReminderItem &item : items)
         result << (item.childReminders.isEmpty() ? item.id : item.id + u'(' + ids(item.childReminders).join(u',') + u')');
     return result;
+}
+
+// Runs `body` in a child process and gives what it returns (its exit status; -1 when it did not end normally). Run as
+// root, the child runs as an ordinary user who owns everything under `root`: root may write anything, so a read-only
+// folder is one only without it.
+inline int inChildAsOrdinaryUser(const QString &root, const std::function<int()> &body)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            QDirIterator all(root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            for (QString path = root; !path.isEmpty(); path = all.hasNext() ? all.next() : QString())
+                if (::chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
+                    ::_exit(100);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(100);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

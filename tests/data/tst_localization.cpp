@@ -1,11 +1,14 @@
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
+#include "data/KeyNameTranslator.h"
 #include "data/Localization.h"
 #include "data/UserPreferences.h"
 #include "platform/locale/Locale.h"
 
 #include <QDir>
 #include <QHash>
+#include <QKeySequence>
+#include <QScopeGuard>
 #include <QTranslator>
 
 #include <memory>
@@ -72,6 +75,8 @@ QHash<LocalizedKey, Types> argumentTypes()
         {LocalizedKey::storeFolderNotReadableMessage, oneString},
         {LocalizedKey::storeFolderReadOnlyMessage, oneString},
         {LocalizedKey::storeFolderErrorMessage, {PlaceholderType::string, PlaceholderType::string}},
+        {LocalizedKey::removeReminderReadOnlyFolderMessage, oneString},
+        {LocalizedKey::removeReminderSubtaskReadOnlyMessage, {PlaceholderType::string, PlaceholderType::string}},
         {LocalizedKey::unreadableRemindersMessage, oneInteger},
         {LocalizedKey::unreadableReminderTooLargeLine, oneString},
         {LocalizedKey::unreadableReminderSeveralLine, oneString},
@@ -427,6 +432,45 @@ private Q_SLOTS:
         Locale::setCurrentForTesting(systemLocale);
         UserPreferences::shared().setPreferredLanguage(preferred);
         QCOMPARE(availableLanguages(), expected);
+    }
+
+    // A shortcut is shown with the key names of the interface language: the desktop's, or the one chosen.
+    void shouldNameTheKeysOfAShortcutInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("messages");
+        QTest::addColumn<std::optional<QString>>("preferred");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList english{u"Ctrl+Alt+R"_qs, u"Ctrl+Shift+Del"_qs, u"Meta+PgDown"_qs, u"Alt+F4"_qs};
+        const QStringList german{u"Strg+Alt+R"_qs, u"Strg+Umschalt+Entf"_qs, u"Meta+Bild ab"_qs, u"Alt+F4"_qs};
+        QTest::newRow("German desktop") << QByteArray("de_DE.UTF-8") << std::optional<QString>() << german;
+        QTest::newRow("German desktop, English chosen") << QByteArray("de_DE.UTF-8") << std::optional(u"en"_qs)
+                                                        << english;
+        QTest::newRow("English desktop, German chosen") << QByteArray("en_US.UTF-8") << std::optional(u"de"_qs)
+                                                        << german;
+        QTest::newRow("English desktop") << QByteArray("en_US.UTF-8") << std::optional<QString>() << english;
+    }
+    void shouldNameTheKeysOfAShortcutInTheInterfaceLanguage()
+    {
+        QFETCH(QByteArray, messages);
+        QFETCH(std::optional<QString>, preferred);
+        QFETCH(QStringList, shown);
+        KeyNameTranslator::install();
+        const QByteArray all = qgetenv("LC_ALL");
+        qunsetenv("LC_ALL");
+        qputenv("LC_MESSAGES", messages);
+        const auto restore = qScopeGuard([&all] {
+            qputenv("LC_ALL", all);
+            qunsetenv("LC_MESSAGES");
+        });
+        UserPreferences::shared().setPreferredLanguage(preferred);
+        QStringList texts;
+        for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
+                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+                                         QKeySequence(Qt::META | Qt::Key_PageDown), QKeySequence(Qt::ALT | Qt::Key_F4)})
+            texts << keys.toString(QKeySequence::NativeText);
+        QCOMPARE(texts, shown);
+        // What is stored and read back is never translated.
+        QCOMPARE(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R).toString(QKeySequence::PortableText), u"Ctrl+Alt+R"_qs);
     }
 
 private:

@@ -22,6 +22,21 @@ int inkContrast(const QImage &image, const QRect &area)
     return lightest - darkest;
 }
 
+// How far the clearly blue pixels of `area` (a link) lie from the background in brightness: 0 without any.
+int linkContrast(const QImage &image, const QRect &area, QRgb background)
+{
+    int strongest = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qBlue(pixel) - std::max(qRed(pixel), qGreen(pixel)) > 60)
+                strongest = std::max(strongest, std::abs(qGray(pixel) - qGray(background)));
+        }
+    }
+    return strongest;
+}
+
 } // namespace
 
 class E2eLiveSettingsTest : public E2eTest
@@ -46,6 +61,9 @@ private Q_SLOTS:
         user().addReminder(u"work"_qs, "dinner",
                            {"DUE:" + today.addDays(1).toString(u"yyyyMMdd"_qs).toLatin1() + "T200000"});
         user().addReminder(u"work"_qs, "trip", {dueLine(today.addDays(2))});
+        UserFolders::writeFile(user().reminderPath(u"work"_qs, "plan"),
+                               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Nuvolet tests//EN\r\nBEGIN:VTODO\r\n"
+                               "UID:plan\r\nSUMMARY:Read https://example.org/plan\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
         startProgram(Start().withLauncherOnPath());
         const xcb_window_t window = openSettingsFromTrayMenu();
         QVERIFY(window);
@@ -112,6 +130,19 @@ private Q_SLOTS:
                        && inkContrast(settings, QRect(0, 0, settings.width(), 40)) > 100;
             };
             QTRY_VERIFY2_WITH_TIMEOUT(popoverFollows(), qPrintable(step.name), 5000);
+            // A link in a row's title takes the link colour of the new appearance, readable on its background.
+            if (!form) {
+                const auto linkShows = [&] {
+                    const QRect popoverPlace = x().geometry(popover());
+                    // Right of the completion circle, which is blue too.
+                    const QRect row = rowPlace(u"Read https://example.org/plan"_qs)
+                                          .translated(-popoverPlace.topLeft())
+                                          .adjusted(32, 0, 0, 0);
+                    const QImage pop = x().grab(popoverPlace);
+                    return !row.isEmpty() && linkContrast(pop, row, pop.pixel(pop.width() / 2, pop.height() / 2)) > 60;
+                };
+                QTRY_VERIFY2_WITH_TIMEOUT(linkShows(), qPrintable(step.name), 5000);
+            }
             // The form's link chip keeps a copy button that stands out from the new background.
             if (form) {
                 const auto copyButtonShows = [&] {
@@ -125,6 +156,38 @@ private Q_SLOTS:
             screenshot(u"live-popover-"_qs + view + step.name, x().geometry(popover()));
             screenshot(u"live-settings-"_qs + view + step.name, x().geometry(window));
         }
+    }
+
+    // The tray tab's icon choices, filled in one appearance and shown in the other, are drawn in the new one.
+    void shouldDrawTheTrayIconChoicesInTheAppearanceShown_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("dark to light") << u"dark"_qs << u"Up"_qs;
+        QTest::newRow("light to dark") << u"light"_qs << u"Down"_qs;
+    }
+    void shouldDrawTheTrayIconChoicesInTheAppearanceShown()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, key);
+        writeLook(from);
+        user().addList(u"work"_qs, "Work");
+        startProgram(Start().withLauncherOnPath());
+        const xcb_window_t window = openSettingsFromTrayMenu();
+        QVERIFY(window);
+        const QString to = from == u"dark" ? u"light"_qs : u"dark"_qs;
+        const auto isDark = [&] { return QColor(x().grab(x().geometry(window)).pixel(20, 300)).lightness() < 100; };
+        // The appearance menu is the second control of the general tab; then the tray tab and its icon menu.
+        QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, key}));
+        QTRY_VERIFY_WITH_TIMEOUT(isDark() == (to == u"dark"), 5000);
+        QVERIFY(keys({u"ctrl+Tab"_qs, u"Tab"_qs, u"alt+Down"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0, 5000);
+        const QImage list = screenshot(u"live-settings-tray-icons-"_qs + to, x().geometry(menu()));
+        // The icons stand in a column at the list's left, inside its frame; the rows below the first, which the
+        // list highlights, show them on the list's own background.
+        const QRect icons(3, list.height() / 4, 25, list.height() * 3 / 4 - 4);
+        QVERIFY2(inkContrast(list, icons) > 100, qPrintable(QString::number(inkContrast(list, icons))));
+        QVERIFY(keys({u"Escape"_qs}));
     }
 
 private:

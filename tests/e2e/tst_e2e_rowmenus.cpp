@@ -3,6 +3,7 @@
 #include "E2eTest.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -70,6 +71,45 @@ private Q_SLOTS:
                                       qPrintable(uid), 5000);
         QVERIFY(QFile::exists(user().reminderPath(u"work"_qs, "other")));
         QTRY_VERIFY_WITH_TIMEOUT(!hasRow(u"report"_qs) && hasRow(u"other"_qs), 10000);
+    }
+
+    void shouldSayInThePopoverWhyADeleteIsRefused_data() { addLooks(); }
+
+    // A subtask in a read-only list keeps its parent: the popover says so under its lists, naming the subtask, and
+    // no window of its own opens beside it. Run as an ordinary user, for whom a read-only folder is one.
+    void shouldSayInThePopoverWhyADeleteIsRefused()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, language);
+        const QString said = language == u"de"
+                                 ? u"Die Unteraufgabe „\u2068figures\u2069“ liegt im schreibgeschützten Ordner "_qs
+                                 : u"The subtask “\u2068figures\u2069” is in the read-only folder "_qs;
+        writeLook(scheme, language, {{"showUpcomingReminders", flag(false)}});
+        user().addList(u"work"_qs, "Work");
+        user().addList(u"shared"_qs, "Shared");
+        user().addReminder(u"work"_qs, "report", {});
+        user().addReminder(u"shared"_qs, "figures", {"RELATED-TO:report"});
+        const QString shared = user().store() + u"/shared"_qs;
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                              | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(shared, readOnly));
+        const auto writable = qScopeGuard([&] { QFile::setPermissions(shared, readOnly | QFileDevice::WriteOwner); });
+        Start start;
+        start.asUser = true;
+        startProgram(start);
+        openPopover();
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs) && hasRow(u"figures"_qs), readDump().constData(), 10000);
+
+        openRowMenu(u"report"_qs);
+        QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
+        QVERIFY(waitForAlert());
+        QVERIFY(keys({u"Tab"_qs, u"Return"_qs}));
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, said + shared, true), readDump().constData(), 5000);
+        QCOMPARE(x().shownTopLevels(pid()).size(), 1); // the popover, and no alert
+        screenshot(u"delete-refused-"_qs + dataTag().toLower().replace(u' ', u'-').remove(u','),
+                   x().geometry(popover()));
+        QVERIFY(QFile::exists(user().reminderPath(u"work"_qs, "report")));
+        QVERIFY(QFile::exists(user().reminderPath(u"shared"_qs, "figures")));
     }
 
     void shouldNameTheSubtasksWhenDeletingFromTheUpcomingSection_data() { addLooks(); }

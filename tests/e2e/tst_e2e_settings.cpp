@@ -81,21 +81,31 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
     }
 
-    void shouldShowEveryTabReadably_data() { addSchemes(); }
+    void shouldShowEveryTabReadably_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light") << u"light"_qs << u"en"_qs;
+        QTest::newRow("dark") << u"dark"_qs << u"en"_qs;
+        // A German session: the keyboard tab names the shortcut's keys in German too.
+        QTest::newRow("light, German") << u"light"_qs << u"de"_qs;
+    }
 
     void shouldShowEveryTabReadably()
     {
         QFETCH(QString, scheme);
+        QFETCH(QString, language);
         writeSettings({{"nvlColorScheme", text(scheme)}});
         user().addList(u"work"_qs, "Work");
-        startProgram(Start().withLauncherOnPath());
+        startProgram(Start::inLanguage(language).withLauncherOnPath());
         const xcb_window_t window = openSettingsFromTrayMenu();
         QVERIFY(window);
+        const QString look = language == u"en" ? scheme : scheme + u'-' + language;
         QImage before;
         for (const QString &tab : tabNames) {
             // Each tab looks different from the one before.
             QTRY_VERIFY_WITH_TIMEOUT(x().grab(x().geometry(window)) != before, 5000);
-            before = screenshot(u"settings-%1-%2"_qs.arg(tab, scheme), x().geometry(window));
+            before = screenshot(u"settings-%1-%2"_qs.arg(tab, look), x().geometry(window));
             // The window's background is the palette's: dark or light as chosen.
             QVERIFY2(inScheme(before, scheme == u"dark"), qPrintable(tab));
             QVERIFY(keys({u"ctrl+Tab"_qs}));

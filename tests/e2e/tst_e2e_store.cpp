@@ -180,6 +180,8 @@ private Q_SLOTS:
         const auto removeLatin1Name = qScopeGuard([&latin1Name] { ::unlink(latin1Name.constData()); });
         const int fd = ::open(latin1Name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         QVERIFY(fd >= 0 && ::close(fd) == 0);
+        // A link that leads to itself cannot be opened: the system says why, in a sentence of its own.
+        QVERIFY(QFile::link(u"loop.ics"_qs, user().store() + u"/home/loop.ics"_qs));
         user().addReminder(u"work"_qs, "report", {"DESCRIPTION:Caf\xE9 au lait"});
         writeLook(scheme, language, {{"showUpcomingReminders", flag(false)}, {"showNotesInReminderItem", flag(true)}});
         startProgram();
@@ -187,6 +189,11 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
         QVERIFY2(has(u"StaticText"_qs, u"pets.ics"_qs, true), readDump().constData());
         QVERIFY2(has(u"StaticText"_qs, u"Einkauf f\ufffdr Oma.ics"_qs, true), readDump().constData());
+        // Read out as one text, the reason ends with a full stop before the next file's name.
+        const QString home = node(u"StaticText"_qs, u"loop.ics"_qs, true).value_or(AccessibleNode()).name;
+        const qsizetype loop = home.indexOf(u"loop.ics"_qs);
+        const qsizetype next = home.indexOf(QChar(0x2068), loop);
+        QVERIFY2(loop >= 0 && next > loop && home.mid(loop, next - loop).endsWith(u". "_qs), qPrintable(home));
         const QString allCompleted = language == u"de" ? u"Alle Erinnerungen erledigt"_qs : u"All reminders completed"_qs;
         QVERIFY2(!has(u"StaticText"_qs, allCompleted, true), readDump().constData());
         screenshot(u"popover-unreadable-"_qs + dataTag().toLower(), x().geometry(popover()));

@@ -5,6 +5,7 @@
 #include "app/NamedColors.h"
 #include "app/PopoverResizeHandle.h"
 #include "app/StatusTitle.h"
+#include "data/KeyNameTranslator.h"
 #include "editor/views/CreateReminderButton.h"
 #include "editor/views/DateTimeEditRow.h"
 #include "editor/views/EditorStyle.h"
@@ -186,6 +187,20 @@ private Q_SLOTS:
         QApplication::sendEvent(button, &enter);
         const QColor hovered = edge();
         QVERIFY(distance(hovered, accent) < distance(resting, accent));
+    }
+
+    // The button names its shortcut with the key names of the interface language, and follows a change of it.
+    void shouldNameTheNewReminderShortcutInTheInterfaceLanguage()
+    {
+        KeyNameTranslator::install();
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        ContentView content(nullptr, nullptr, m_service.get());
+        installPopoverEditor(content, nullptr);
+        auto *button = qobject_cast<QAbstractButton *>(content.toolbar()->newReminderButton());
+        QVERIFY(button);
+        QCOMPARE(button->text(), u"Strg+N"_qs);
+        UserPreferences::shared().setPreferredLanguage(u"en"_qs);
+        QCOMPARE(button->text(), u"Ctrl+N"_qs);
     }
 
     // The popover follows the appearance the program applies and sets no palette of its own over it: with its own,

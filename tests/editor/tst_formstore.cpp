@@ -9,6 +9,7 @@
 
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QToolButton>
 #include <QTimer>
 
 class FormStoreTest : public QObject, private EditorFormFixture
@@ -42,6 +43,32 @@ private Q_SLOTS:
         QVERIFY(after.contains("X-NUVOLET-FLAGGED:TRUE\r\n"));
         const QList<QByteArray> written{"DTSTAMP", "LAST-MODIFIED", "X-NUVOLET-FLAGGED"};
         QCOMPARE(linesWithout(after, written), linesWithout(stored, written));
+    }
+
+    // A removal the store refuses, asked from the popover's edit form, is said in the form, which stays open: no
+    // window of its own beside the popover.
+    void shouldSayInTheFormWhenTheRemovalIsRefused()
+    {
+        ScriptedAlertPresenter alerts;   // Delete
+        // Another program puts an item of its own under the reminder's file name while the question is open.
+        alerts.whileAsked = [this] { writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs, vtodo("theirs")); };
+        AlertPresenter::setShared(&alerts);
+        const auto restore = qScopeGuard([] { AlertPresenter::setShared(nullptr); });
+        ContentView content(nullptr, nullptr, m_service.get());
+        content.resize(320, 560);
+        installPopoverEditor(content, nullptr);
+        showActive(content);
+        ReminderEditView *form = openForm(content, true);
+        QVERIFY(form);
+        QTest::mouseClick(form->findChild<QToolButton *>(u"removeButton"_qs), Qt::LeftButton);
+
+        auto *message = form->findChild<QLabel *>(u"formMessage"_qs);
+        QTRY_VERIFY(message->isVisible());
+        QVERIFY2(message->text().startsWith(u"The reminder could not be deleted.\nAnother program"_qs),
+                 qPrintable(message->text()));
+        QCOMPARE(alerts.shown.size(), 1);
+        QCOMPARE(alerts.shown.first().messageText, nvlLocalized(LocalizedKey::removeReminderAlertTitle));
+        QCOMPARE(content.findChild<ReminderEditView *>(), form);
     }
 
     void shouldShowAnotherProgramsChangeAndAskBeforeWritingOverIt()

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 namespace {
 
 // The real service over a temporary store that counts its writes and can be told to fail them.
@@ -113,8 +117,9 @@ private Q_SLOTS:
         QCOMPARE(model.save(), Outcome::failed);
 
         QCOMPARE(closed.count(), 0);
-        // Said in the interface language only; the store's own words go to the log.
-        QCOMPARE(model.errorMessage(), nvlLocalized(LocalizedKey::editReminderSaveFailedNotice));
+        // Said in the interface language, with the store's reason on a line of its own, as the row menus give it.
+        QCOMPARE(model.errorMessage(),
+                 nvlLocalized(LocalizedKey::editReminderSaveFailedNotice) + u"\nThe disk is full."_qs);
         QCOMPARE(model.message(), model.errorMessage());
         QVERIFY(model.errorMessage().startsWith(language == u"de" ? u"Die Erinnerung" : u"The reminder"));
         QCOMPARE(model.reminder().title(), typed);
@@ -137,6 +142,37 @@ private Q_SLOTS:
             QVERIFY(isFlagged(*stored));
             QCOMPARE(stored->calendar()->calendarIdentifier(), u"home"_qs);
         }
+    }
+
+    // The disk cannot take the file: the form says why, in the system's words, under its own sentence in the
+    // interface language, and nothing is written. A file size limit stands in for the full disk.
+    void shouldSayWhyTheDiskRefusedTheSave_data() { shouldKeepEverythingTypedWhenTheSaveFails_data(); }
+    void shouldSayWhyTheDiskRefusedTheSave()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, language);
+        UserPreferences::shared().setPreferredLanguage(language);
+        const QByteArray before = readReminderFile(m_root + u"/work/stored.ics"_qs);
+        ReminderEditModel model(editing ? ReminderEditModel::Mode::edit(storedReminder(), false)
+                                        : ReminderEditModel::Mode::create(),
+                                services());
+        model.reminder().setCalendar(m_service->eventStore().calendarWithIdentifier(u"work"_qs));
+        model.reminder().setTitle(u"Renew passport"_qs);
+
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit full{64, limit.rlim_max};
+        const auto signal = ::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        const Outcome outcome = model.save();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, signal);
+
+        QCOMPARE(outcome, Outcome::failed);
+        QCOMPARE(model.errorMessage(), nvlLocalized(LocalizedKey::editReminderSaveFailedNotice) + u'\n'
+                                           + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(readReminderFile(m_root + u"/work/stored.ics"_qs), before);
+        QCOMPARE(QDir(m_root + u"/work"_qs).entryList(QDir::Files | QDir::Hidden), QStringList{u"stored.ics"_qs});
     }
 
     // A file over 1 MiB is one the store no longer reads: such a save is refused before anything is written, in
@@ -345,6 +381,22 @@ private Q_SLOTS:
         QVERIFY(model.remove());
         QCOMPARE(closed.count(), 1);
         QVERIFY(!reread(u"stored"_qs));
+    }
+
+    // A removal asked and refused by the popover's alert is said in the form, which stays open.
+    void shouldSayInTheFormWhyTheRemovalWasRefused()
+    {
+        ReminderEditModel::Services s = services();
+        s.removeWithAlert = [](const EKReminderPtr &, std::function<void()>,
+                               std::function<void(const QString &)> removalFailed) {
+            removalFailed(u"The subtask “step” is in the read-only folder /shared and cannot be deleted with it."_qs);
+        };
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), true), s);
+        QSignalSpy closed(&model, &ReminderEditModel::closeRequested);
+        QVERIFY(model.remove());
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(model.message(), u"The reminder could not be deleted.\nThe subtask “step” is in the read-only folder "
+                                  "/shared and cannot be deleted with it."_qs);
     }
 
     void shouldShowCopiedOrNothingToCopy()

@@ -22,6 +22,7 @@
 #include "popover/ReminderRowContext.h"
 #include "popover/SearchBarView.h"
 #include "popover/ToolbarView.h"
+#include "platform/desktop/AlertPresenter.h"
 #include "platform/desktop/MenuPresenter.h"
 #include "platform/desktop/Popover.h"
 
@@ -1084,6 +1085,9 @@ private Q_SLOTS:
         QStringList englishOnly; // texts without arguments that German says otherwise
         for (int i = 0; i < localizedKeyCount; ++i) {
             const auto key = static_cast<LocalizedKey>(i);
+            // The names of keys ("Home", "End") are words a list may be called too: the list "Home" stays.
+            if (keyName(key).startsWith(u"shortcutKey"_qs))
+                continue;
             const QString text = english.text(key).value_or(QString());
             if (text.size() > 3 && !text.contains(u'%') && text != german.text(key))
                 englishOnly << text;
@@ -1224,6 +1228,34 @@ private Q_SLOTS:
             QCOMPARE(notes, QStringList{said});
             QVERIFY(row(u"late"_qs));
         }
+    }
+
+    // A removal the store refuses is said under the lists, as a failed completion is, not in a window of its own
+    // beside the popover; the question before it stays the popover's alert.
+    void shouldSayUnderTheListsWhenARemovalFails()
+    {
+        RemindersService::resetSharedForTesting(m_store->root());
+        ScriptedAlertPresenter alerts;   // Delete
+        // Another program puts an item of its own under the reminder's file name while the question is open.
+        alerts.whileAsked = [this] {
+            replaceReminderFile(m_store->root(), u"home"_qs, u"late.ics"_qs, vtodo("theirs"));
+        };
+        AlertPresenter::setShared(&alerts);
+        const auto restore = qScopeGuard([] { AlertPresenter::setShared(nullptr); });
+        LeavingMenuPresenter menu;
+        menu.row = row(u"late"_qs);
+        menu.choose = nvlLocalized(LocalizedKey::removeReminderButton);
+        MenuPresenter::setShared(&menu);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), menu.row->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(menu.row, &click);
+        MenuPresenter::setShared(nullptr);
+
+        QTRY_VERIFY(m_view->failureMessage()->isVisible());
+        QVERIFY2(m_view->failureMessage()->text().startsWith(u"The reminder could not be deleted.\nAnother program"_qs),
+                 qPrintable(m_view->failureMessage()->text()));
+        QCOMPARE(alerts.shown.size(), 1);
+        QCOMPARE(alerts.shown.first().messageText, nvlLocalized(LocalizedKey::removeReminderAlertTitle));
+        QVERIFY(QFile::exists(m_store->root() + u"/home/late.ics"_qs));
     }
 
 private:

@@ -3,12 +3,15 @@
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
 
+#include "app/StyleKit.h"
 #include "popover/PopoverDrawing.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +37,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent *) override { ++releases; }
     void contextMenuEvent(QContextMenuEvent *) override { ++menus; }
 };
+
+// The colours the label's links are drawn in, one per link.
+QList<QColor> linkColors(QLabel &label)
+{
+    // The label makes its document from the text when it is drawn or measured.
+    label.grab();
+    QList<QColor> colors;
+    const auto *document = label.findChild<QTextDocument *>();
+    if (!document)
+        return colors;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().isAnchor())
+                colors << fragment.fragment().charFormat().foreground().color();
+    return colors;
+}
 
 } // namespace
 
@@ -221,6 +240,41 @@ private Q_SLOTS:
         QCOMPARE(label->textFormat(), Qt::RichText);
         QVERIFY(label->text().contains(u"href=\"https://example.org/a\""_qs));
         QVERIFY(!label->text().contains(u"example.org/b"_qs));
+    }
+
+    // A live change of appearance reaches the links already shown, in titles and notes alike, without the rows
+    // being made again: light to dark and back.
+    void shouldDrawLinksInTheLinkColourOfTheAppearanceNowShown()
+    {
+        applyAppearance(NvlColorScheme::light);
+        QWidget holder;
+        auto *layout = new QVBoxLayout(&holder);
+        auto *title = new LinkedTextLabel(&holder);
+        title->setUserText(u"Read https://example.org/a and https://example.org/b"_qs);
+        layout->addWidget(title);
+        auto *notes = new ElidedLabel(u"See https://example.org/c"_qs, 2, &holder);
+        layout->addWidget(notes);
+        holder.resize(400, 100);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        const auto shouldShowTheLinkColour = [&](const QString &when) {
+            for (QLabel *label : {static_cast<QLabel *>(title), static_cast<QLabel *>(notes)}) {
+                const QColor wanted = label->palette().color(QPalette::Link);
+                const QList<QColor> colors = linkColors(*label);
+                QVERIFY2(!colors.isEmpty(), qPrintable(when));
+                for (const QColor &color : colors)
+                    QVERIFY2(color == wanted, qPrintable(when + u": "_qs + color.name() + u" for "_qs + wanted.name()));
+            }
+        };
+        shouldShowTheLinkColour(u"light"_qs);
+        const QColor light = title->palette().color(QPalette::Link);
+
+        applyAppearance(NvlColorScheme::dark);
+        QVERIFY(title->palette().color(QPalette::Link) != light);
+        shouldShowTheLinkColour(u"dark"_qs);
+        applyAppearance(NvlColorScheme::light);
+        shouldShowTheLinkColour(u"light again"_qs);
+        applyAppearance(NvlColorScheme::system);
     }
 
 private:

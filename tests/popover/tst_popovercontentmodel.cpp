@@ -290,8 +290,23 @@ private Q_SLOTS:
                                          {u"c.ics"_qs, Reason::invalid, {}},
                                          {u"d.ics"_qs, Reason::invalid, {}},
                                          {u"e.ics"_qs, Reason::invalid, {}}};
+        // Each reason ends its sentence before the next file's name, also one in the system's words.
+        const QList<UnreadableItem> loopThenInvalid{
+            {u"loop.ics"_qs, Reason::notReadable, u"Too many levels of symbolic links"_qs},
+            {u"malformed.ics"_qs, Reason::invalid, {}}};
         QTest::newRow("one") << u"en"_qs << one
-                             << u"1 reminder could not be read:\na.ics cannot be opened: Permission denied"_qs;
+                             << u"1 reminder could not be read:\na.ics cannot be opened: Permission denied."_qs;
+        QTest::newRow("a reason in the system's words, then another")
+            << u"en"_qs << loopThenInvalid
+            << u"2 reminders could not be read:\nloop.ics cannot be opened: Too many levels of symbolic links.\n"
+               "malformed.ics is not a valid iCalendar file."_qs;
+        QTest::newRow("a reason in the system's words, then another, German")
+            << u"de"_qs << loopThenInvalid
+            << u"2 Erinnerungen konnten nicht gelesen werden:\nloop.ics kann nicht geöffnet werden: Too many levels of "
+               "symbolic links.\nmalformed.ics ist keine gültige iCalendar-Datei."_qs;
+        QTest::newRow("the system's words with their own full stop")
+            << u"en"_qs << QList<UnreadableItem>{{u"a.ics"_qs, Reason::notReadable, u"Permission denied."_qs}}
+            << u"1 reminder could not be read:\na.ics cannot be opened: Permission denied."_qs;
         QTest::newRow("five") << u"en"_qs << five
                               << u"5 reminders could not be read:\na.ics is larger than 1 MiB.\n"
                                  "b.ics holds more than one reminder.\nc.ics is not a valid iCalendar file.\n"

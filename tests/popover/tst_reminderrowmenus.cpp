@@ -4,6 +4,7 @@
 
 #include "data/ReminderProperties.h"
 #include "data/RemindersService.h"
+#include "data/UserPreferences.h"
 #include "platform/desktop/AlertPresenter.h"
 #include "popover/DueDateMenu.h"
 #include "popover/ReminderMenuActions.h"
@@ -342,6 +343,55 @@ private Q_SLOTS:
         QCOMPARE(told, QStringList{u"The reminder could not be deleted."_qs});
         QCOMPARE(QDir(fixture.root() + u"/work"_qs).entryList({u"*.ics"_qs}).size(), 5);
         QCOMPARE(QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}).size(), 2);
+    }
+
+    // A removal refused by a folder that cannot be written says so in the words of a removal, and names the subtask
+    // that kept the reminder when it is one of them; nothing goes. Root may write anything: the removal runs in a
+    // child as an ordinary user.
+    void shouldSayWhatARemovalWasRefusedFor_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<QByteArray>("removed");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("told");   // %1: the read-only folder
+        QTest::newRow("a subtask's list") << u"home"_qs << QByteArray("parent") << u"en"_qs
+                                          << u"The reminder could not be deleted. / The subtask “\u2068away\u2069” is in "
+                                             "the read-only folder %1 and cannot be deleted with it."_qs;
+        QTest::newRow("a subtask's list, German")
+            << u"home"_qs << QByteArray("parent") << u"de"_qs
+            << u"Die Erinnerung konnte nicht gelöscht werden. / Die Unteraufgabe „\u2068away\u2069“ liegt im "
+               "schreibgeschützten Ordner %1 und kann nicht mit ihr gelöscht werden."_qs;
+        QTest::newRow("its own list") << u"work"_qs << QByteArray("other") << u"en"_qs
+                                      << u"The reminder could not be deleted. / The folder %1 is read-only, so no "
+                                         "reminder can be deleted from it."_qs;
+    }
+    void shouldSayWhatARemovalWasRefusedFor()
+    {
+        QFETCH(QString, readOnly);
+        QFETCH(QByteArray, removed);
+        QFETCH(QString, language);
+        QFETCH(QString, told);
+        StoreFixture fixture;
+        addFamily(fixture);
+        UserPreferences::shared().setPreferredLanguage(language);
+        const QString folder = fixture.root() + u'/' + readOnly;
+        const int result = inChildAsOrdinaryUser(fixture.root(), [&] {
+            if (!QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+                return 101;
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+            RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
+            QStringList shown;
+            ReminderRemoval removal(&service, [&shown](const QString &m, const QString &d) { shown << m + u" / "_qs + d; });
+            const std::optional<ReminderRemoval::Subtree> tree =
+                removal.subtree(byId(fetchAll(service.eventStore()), QString::fromLatin1(removed)));
+            if (!tree || removal.remove(*tree))
+                return 102;
+            const bool allThere = QDir(fixture.root() + u"/work"_qs).entryList({u"*.ics"_qs}).size() == 5
+                                  && QDir(fixture.root() + u"/home"_qs).entryList({u"*.ics"_qs}).size() == 2;
+            return shown == QStringList{told.arg(folder)} ? (allThere ? 0 : 104) : 103;
+        });
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(result, 0);
     }
 
     // The question counts the subtasks whenever the store holds any below the reminder, at any depth, whatever the row

@@ -2,6 +2,8 @@
 #include "SharedSettingsFixture.h"
 #include "app/GlobalShortcutService.h"
 #include "app/LaunchAtLoginService.h"
+#include "app/StyleKit.h"
+#include "data/KeyNameTranslator.h"
 #include "data/Localization.h"
 #include "platform/desktop/KeyGrabber.h"
 #include "popover/ReminderCopyFormatter.h"
@@ -340,6 +342,41 @@ private Q_SLOTS:
                                      u"Erinnerung 3"_qs, u"Checkliste"_qs, u"Kreis"_qs, u"Punkt"_qs}));
     }
 
+    // Each icon choice is drawn in the text colour of the appearance it is shown in, light or dark, and takes the
+    // new one when the appearance changes while the tab is open: light grey on white cannot be told apart.
+    void shouldDrawTheTrayIconsReadablyInEachAppearance()
+    {
+        const auto restore = qScopeGuard([] { applyAppearance(NvlColorScheme::system); });
+        applyAppearance(NvlColorScheme::light);
+        QWidget *page = makePage(u"menuBar"_qs);
+        page->show();
+        auto *picker = page->findChild<QComboBox *>(u"menuBarIcon"_qs);
+        QCOMPARE(picker->count(), 13);
+        const auto shouldBeReadable = [picker](const QString &appearance) {
+            // The choices show on the picker's button and on the list it opens.
+            for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Base}) {
+                const QColor background = picker->palette().color(role);
+                for (int i = 0; i < picker->count(); ++i) {
+                    const QImage icon = picker->itemIcon(i).pixmap(QSize(16, 16)).toImage();
+                    int strongest = 0;
+                    for (int y = 0; y < icon.height(); ++y)
+                        for (int x = 0; x < icon.width(); ++x)
+                            if (const QColor pixel = icon.pixelColor(x, y); pixel.alpha() > 200)
+                                strongest = std::max(strongest, std::abs(pixel.lightness() - background.lightness()));
+                    QVERIFY2(strongest > 120, qPrintable(appearance + u": "_qs + picker->itemText(i) + u" on "_qs
+                                                         + background.name() + u": "_qs + QString::number(strongest)));
+                }
+            }
+        };
+        shouldBeReadable(u"light"_qs);
+        for (const NvlColorScheme scheme : {NvlColorScheme::dark, NvlColorScheme::light}) {
+            applyAppearance(scheme);
+            // The tab refreshes once the change has gone round.
+            QApplication::processEvents();
+            shouldBeReadable(scheme == NvlColorScheme::dark ? u"dark"_qs : u"light again"_qs);
+        }
+    }
+
     void shouldSayWhenTheLauncherIsMissing()
     {
         QVERIFY(QFile::remove(m_autostart.filePath(u"bin/nuvolet-launcher"_qs)));
@@ -541,6 +578,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!failure->isHidden());
         QCOMPARE(failure->text(), m_shortcutService->grabFailure());
         QVERIFY2(failure->text().contains(u"Ctrl+Alt+R"_qs), qPrintable(failure->text()));
+    }
+
+    // The shortcut is named in the interface language, in the recorder and in the note that another program holds
+    // it, and follows a change of language while the tab is open.
+    void shouldNameTheShortcutsKeysInTheInterfaceLanguage()
+    {
+        KeyNameTranslator::install();
+        UserPreferences::shared().setPreferredLanguage(u"de"_qs);
+        QWidget *page = makePage(u"keyboard"_qs);
+        auto *field = page->findChild<ShortcutRecorder *>(u"shortcutRecorder"_qs)->findChild<QLineEdit *>();
+        auto *failure = page->findChild<QLabel *>(u"shortcutGrabFailure"_qs);
+        m_grabber->takenElsewhere << GlobalShortcutService::openNuvoletShortcut().defaultShortcut;
+        m_shortcutService->setOpenNuvoletEnabled(true);
+        QCOMPARE(field->text(), u"Strg+Alt+R"_qs);
+        QTRY_VERIFY2(failure->text().contains(u"Strg+Alt+R"_qs), qPrintable(failure->text()));
+
+        UserPreferences::shared().setPreferredLanguage(u"en"_qs);
+        QTRY_COMPARE(field->text(), u"Ctrl+Alt+R"_qs);
+        QTRY_VERIFY2(failure->text().contains(u"Ctrl+Alt+R"_qs), qPrintable(failure->text()));
     }
 
     // The legend's descriptions start at one place on every line, the widest pills ("@work /personal") included.

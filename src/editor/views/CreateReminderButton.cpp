@@ -9,9 +9,21 @@
 #include <QShortcut>
 #include <QStyleOptionButton>
 
+namespace {
+
+const QKeySequence newReminderKeys(Qt::CTRL | Qt::Key_N);
+
+// The button names its shortcut, with the key names of the interface language.
+QString shortcutText()
+{
+    return newReminderKeys.toString(QKeySequence::NativeText);
+}
+
+} // namespace
+
 CreateReminderButton::CreateReminderButton(NewReminderTypingCoordinator *typing, ReminderEditModel::Services services,
                                            Host host, QWidget *parent)
-    : ConfirmButton(u"Ctrl+N"_qs, parent)
+    : ConfirmButton(shortcutText(), parent)
     , m_typing(typing)
     , m_services(std::move(services))
     , m_host(std::move(host))
@@ -23,13 +35,14 @@ CreateReminderButton::CreateReminderButton(NewReminderTypingCoordinator *typing,
     setAccessibleName(toolTip());
     setAutoDefault(false);
     connect(&UserPreferences::shared(), &UserPreferences::preferredLanguageChanged, this, [this] {
+        setText(shortcutText());
         setToolTip(nvlLocalized(LocalizedKey::newReminderButtonHelp));
         setAccessibleName(toolTip());
     });
     // May be narrower than its size hint (see minimumSizeHint) when the popover is narrow.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    auto *shortcut = new QShortcut(newReminderKeys, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, &m_presenter, &CreateFormPresenter::open);
     connect(this, &QPushButton::clicked, &m_presenter, &CreateFormPresenter::open);

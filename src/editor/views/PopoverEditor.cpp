@@ -28,8 +28,13 @@ ReminderEditModel::Services editorServices(ContentView &content, Popover *popove
         return reminder && ReminderCopyFormatter::copyToPasteboard(*reminder);
     };
     // The question and what goes with the reminder follow what the store holds below it, not what the row showed.
-    services.removeWithAlert = [](const EKReminderPtr &reminder, std::function<void()> afterRemoval) {
-        removeReminderAlert(reminder, std::move(afterRemoval));
+    // A refusal is said in the form, which stays open, not in a window of its own.
+    services.removeWithAlert = [](const EKReminderPtr &reminder, std::function<void()> afterRemoval,
+                                  std::function<void(const QString &)> removalFailed) {
+        removeReminderAlert(reminder, std::move(afterRemoval),
+                            [removalFailed = std::move(removalFailed)](const QString &, const QString &reason) {
+                                removalFailed(reason);
+                            });
     };
     return services;
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 // A modal alert: a message, an explanation, optional details and its buttons. Every text is shown as plain text.
 struct Alert
 {
@@ -57,15 +60,19 @@ public:
 };
 
 // Answers from a queue given in advance (the first button when it runs dry) and keeps every alert it was shown.
+// `whileAsked`, when set, runs once while the next alert is open (another program acting meanwhile).
 class ScriptedAlertPresenter final : public AlertPresenter
 {
 public:
     int runModal(const Alert &alert) override
     {
         shown.append(alert);
+        if (whileAsked)
+            std::exchange(whileAsked, {})();
         return answers.isEmpty() ? firstButton : answers.takeFirst();
     }
 
     QList<int> answers;
     QList<Alert> shown;
+    std::function<void()> whileAsked;
 };

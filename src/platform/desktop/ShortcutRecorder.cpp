@@ -39,10 +39,16 @@ bool ShortcutRecorder::isAcceptable(QKeyCombination combination)
 
 void ShortcutRecorder::setPrompt(const QString &prompt)
 {
-    setAccessibleName(prompt);
+    m_prompt = prompt;
+    showPrompt();
+}
+
+void ShortcutRecorder::showPrompt()
+{
+    setAccessibleName(m_prompt);
     if (auto *field = findChild<QLineEdit *>()) {
-        field->setPlaceholderText(prompt);
-        field->setAccessibleName(prompt);
+        field->setPlaceholderText(m_prompt);
+        field->setAccessibleName(m_prompt);
     }
 }
 
@@ -78,5 +84,10 @@ void ShortcutRecorder::showStored()
 {
     const QSignalBlocker blocker(this);
     const auto stored = m_shortcuts.shortcut(m_name);
+    // The field keeps its text when given the sequence it has, though the names of its keys may have changed.
+    setKeySequence(QKeySequence());
     setKeySequence(stored ? QKeySequence(*stored) : QKeySequence());
+    // Setting a sequence puts the toolkit's own English prompt back.
+    if (!m_prompt.isEmpty())
+        showPrompt();
 }

@@ -19,6 +19,8 @@ public:
     // What the empty recorder asks for, which is also what a screen reader calls it: the toolkit's own prompt is
     // always English.
     void setPrompt(const QString &prompt);
+    // Shows the stored shortcut, with the key names of the interface language now chosen.
+    void showStored();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -26,8 +28,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void showStored();
+    void showPrompt();
 
     QString m_name;
     GlobalShortcuts &m_shortcuts;
+    QString m_prompt;
 };

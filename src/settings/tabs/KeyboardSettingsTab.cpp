@@ -72,6 +72,7 @@ KeyboardSettingsTab::KeyboardSettingsTab(GlobalShortcutService &shortcutService,
     shortcut->addContent(recorderLine);
     onRefresh([service, recorderLine, recorder, restore] {
         recorder->setPrompt(nvlLocalized(LocalizedKey::shortcutRecorderPrompt));
+        recorder->showStored();
         restore->setText(nvlLocalized(LocalizedKey::keyboardShortcutRestoreDefaultButton));
         recorderLine->setEnabled(service->isOpenNuvoletEnabled());
     });

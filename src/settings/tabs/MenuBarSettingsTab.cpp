@@ -40,10 +40,9 @@ MenuBarSettingsTab::MenuBarSettingsTab(UserPreferences &preferences, QWidget *pa
     SettingsSection *icon = addSection(text(LocalizedKey::menuBarIconSettingsLabel));
     addPicker(
         icon, u"menuBarIcon"_qs,
-        [this] {
-            const QColor ink = palette().color(QPalette::WindowText);
-            return enumEntries<NvlIcon>([](NvlIcon i) { return displayName(i); },
-                                        [ink](NvlIcon i) { return tintedIcon(image(i), ink); });
+        [] {
+            // Tinted as they are drawn: a choice made in one appearance reads in the next one too.
+            return enumEntries<NvlIcon>([](NvlIcon i) { return displayName(i); }, [](NvlIcon i) { return image(i); });
         },
         [p] { return int(p->reminderMenuBarIcon()); },
         [p](const QVariant &v) { p->setReminderMenuBarIcon(NvlIcon(v.toInt())); });
