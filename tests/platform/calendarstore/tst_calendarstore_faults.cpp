@@ -112,19 +112,28 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path));
     }
 
-    void shouldRemoveOnlyTheItemThatWasRead_data()
+    // Another program wrote under the reminder's file name since it was read. A save writes only into the item it
+    // read (the file must still hold that UID, and only that one); a removal takes away only that item.
+    void shouldActOnlyOnTheItemThatWasRead_data()
     {
+        QTest::addColumn<bool>("remove");   // else save
         QTest::addColumn<QByteArray>("meanwhile");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("same item, edited") << todo("r", "DESCRIPTION:edited elsewhere") << true;
-        QTest::newRow("another item under the name") << todo("other", "DESCRIPTION:theirs") << false;
-        QTest::newRow("no longer readable") << QByteArray("BEGIN:VCALENDAR\r\nnot a content line\r\n") << false;
+        QTest::addColumn<bool>("done");
+        QTest::newRow("remove: same item, edited") << true << todo("r", "DESCRIPTION:edited elsewhere") << true;
+        QTest::newRow("remove: another item under the name") << true << todo("other", "DESCRIPTION:theirs") << false;
+        QTest::newRow("remove: no longer readable")
+            << true << QByteArray("BEGIN:VCALENDAR\r\nnot a content line\r\n") << false;
+        QTest::newRow("save: another UID") << false << todo("other", "DESCRIPTION:theirs") << false;
+        QTest::newRow("save: a second reminder added")
+            << false << todo("r").replace("END:VCALENDAR\r\n", "BEGIN:VTODO\r\nUID:s\r\nEND:VTODO\r\nEND:VCALENDAR\r\n")
+            << false;
     }
 
-    void shouldRemoveOnlyTheItemThatWasRead()
+    void shouldActOnlyOnTheItemThatWasRead()
     {
+        QFETCH(bool, remove);
         QFETCH(QByteArray, meanwhile);
-        QFETCH(bool, removed);
+        QFETCH(bool, done);
         QTemporaryDir dir;
         const QString path = dir.path() + "/list/r.ics";
         writeFile(path, todo("r"));
@@ -132,11 +141,17 @@ private Q_SLOTS:
         auto r = fetchAll(store).first();
         writeFile(path, meanwhile);
         QString error;
-        QCOMPARE(store.removeReminder(r, true, &error), removed);
-        QCOMPARE(QFile::exists(path), !removed);
-        if (!removed) {
+        if (remove) {
+            QCOMPARE(store.removeReminder(r, true, &error), done);
+        } else {
+            r->setTitle("ours");
+            QCOMPARE(store.saveReminder(r, true, &error), done);
+        }
+        QCOMPARE(QFile::exists(path), !done);
+        if (!done) {
             QVERIFY(!error.isEmpty());
             QCOMPARE(readFile(path), meanwhile);
+            QCOMPARE(QDir(dir.path() + "/list").entryList(QDir::Files | QDir::Hidden).size(), 1);
         }
     }
 
