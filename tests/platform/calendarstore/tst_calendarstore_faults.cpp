@@ -208,13 +208,17 @@ private Q_SLOTS:
         QTest::newRow("a new reminder") << u"new"_qs;
         QTest::newRow("a longer title") << u"title"_qs;
         QTest::newRow("an occurrence completed") << u"complete"_qs;
+        // The series moved on keeps its size, its LAST-MODIFIED being there already: only the completed copy of the
+        // occurrence, with its new UID and completion, would pass the limit.
+        QTest::newRow("an occurrence's completed copy") << u"copy"_qs;
     }
     void shouldNeverWriteAFileLargerThanItReads()
     {
         QFETCH(QString, change);
         QTemporaryDir dir;
         const QString list = dir.path() + "/list";
-        QByteArray bytes = todo("r", "DUE;VALUE=DATE:20240302|RRULE:FREQ=DAILY|DESCRIPTION:");
+        const QByteArray stamped = change == u"copy" ? "|LAST-MODIFIED:20240101T000000Z" : "";
+        QByteArray bytes = todo("r", "DUE;VALUE=DATE:20240302|RRULE:FREQ=DAILY" + stamped + "|DESCRIPTION:");
         bytes.insert(bytes.indexOf("DESCRIPTION:") + 12, QByteArray(1024 * 1024 - 30 - bytes.size(), 'x'));
         writeFile(list + "/r.ics", bytes);
         EKEventStore store(dir.path());
