@@ -1,14 +1,13 @@
 // Concurrency and faults: another writer between read and save, a writer killed mid-save, bad files, an
 // unreadable root.
 
+#include "FolderFlags.h"
 #include "NvlTest.h"
 #include "StoreTestSupport.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,17 +59,7 @@ class CalendarStoreFaultsTest : public QObject
         }
         static bool setAppendOnly(const QString &folder, bool on)
         {
-            const int fd = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd < 0)
-                return false;
-            int flags = 0;
-            bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-            if (done) {
-                flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-                done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-            }
-            ::close(fd);
-            return done;
+            return nvltest::setFolderFlag(folder, FS_APPEND_FL, on);
         }
         QStringList folders;
         bool marked = true;
