@@ -1,6 +1,7 @@
 // Titles, notes, tags and list names come from files other people's programs wrote. Each view that shows them must
 // show them as written: no markup read, no picture loaded, no link made, no '&' taken for a shortcut, and inside the
 // program's own sentences set apart for bidirectional text.
+#include "FilterPanelFixture.h"
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
@@ -12,7 +13,6 @@
 #include "editor/views/HighlightingTextField.h"
 #include "editor/views/ReminderEditView.h"
 #include "platform/desktop/AlertPresenter.h"
-#include "platform/desktop/Popover.h"
 #include "platform/desktop/StatusItem.h"
 #include "popover/ContentView.h"
 #include "popover/FilterPanel.h"
@@ -184,16 +184,10 @@ private Q_SLOTS:
         {
             RemindersData data(nullptr, &service);
             QTRY_COMPARE(data.availableTags().size(), 1);
-            Popover popover;
-            FilterPanelController &controller = FilterPanelController::shared();
-            controller.setPopover(&popover);
-            QWidget anchor;
-            anchor.show();
-            controller.show(&anchor, data);
-            QVERIFY(controller.panel());
-            const QStringList texts = shownTexts(controller.panel());
-            controller.close();
-            controller.setPopover(nullptr);
+            FilterPanelOverPopover filter;
+            filter.show(data);
+            QVERIFY(filter.controller.panel());
+            const QStringList texts = shownTexts(filter.controller.panel());
             QVERIFY2(countShowing(texts, expected) >= 2, "filter panel: the list and the tag");
         }
 

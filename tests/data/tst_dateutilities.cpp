@@ -113,10 +113,7 @@ private Q_SLOTS:
 
     void shouldGiveTheNextFullHourOnTheChosenDay_data()
     {
-        QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<QString>("now");
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("expected");
+        addZoneNowDateColumns();
         QTest::newRow("another day") << berlin << u"2025-03-10T14:35:00+01:00"_qs << u"2025-03-18T09:00:00+01:00"_qs
                                      << u"2025-03-18T14:00:00Z"_qs;
         QTest::newRow("last hour of today stays at 23") << berlin << u"2025-03-10T23:10:00+01:00"_qs
@@ -140,12 +137,9 @@ private Q_SLOTS:
     }
     void shouldGiveTheNextFullHourOnTheChosenDay()
     {
-        QFETCH(QByteArray, zone);
-        QFETCH(QString, now);
         QFETCH(QString, date);
         QFETCH(QString, expected);
-        const SystemZone system(zone);
-        m_clock->set(at(now));
+        const auto system = enterTheRowsZoneAndNow();
 
         QCOMPARE(utc(defaultReminderTime(at(date))), expected);
     }
@@ -327,10 +321,7 @@ private Q_SLOTS:
 
     void shouldDescribeWallTimesAcrossAClockChange_data()
     {
-        QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<QString>("now");
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("expected");
+        addZoneNowDateColumns();
         QTest::newRow("Berlin, the morning after the jump") << berlin << u"2025-03-29T22:00:00+01:00"_qs
                                                             << u"2025-03-30T01:30:00Z"_qs << u"Tomorrow, 03:30"_qs;
         QTest::newRow("Berlin, the second 02:30") << berlin << u"2025-10-26T08:00:00+01:00"_qs
@@ -342,18 +333,33 @@ private Q_SLOTS:
     }
     void shouldDescribeWallTimesAcrossAClockChange()
     {
-        QFETCH(QByteArray, zone);
-        QFETCH(QString, now);
         QFETCH(QString, date);
         QFETCH(QString, expected);
-        const SystemZone system(zone);
-        m_clock->set(at(now));
+        const auto system = enterTheRowsZoneAndNow();
         UserPreferences::shared().setTimeFormatIs24Hour(true);
 
         QCOMPARE(relativeDescription(at(date), true, true), expected);
     }
 
 private:
+    // A table of what comes out on a date, now being `now` in the system time zone `zone`.
+    static void addZoneNowDateColumns()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("expected");
+    }
+    // The row's zone is the system's while the result lives; the clock is set to the row's now.
+    std::unique_ptr<SystemZone> enterTheRowsZoneAndNow()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, now);
+        auto system = std::make_unique<SystemZone>(zone);
+        m_clock->set(at(now));
+        return system;
+    }
+
     SharedSettingsFixture m_settings;
     std::unique_ptr<ManualClock> m_clock;
 };

@@ -1,3 +1,4 @@
+#include "FilterPanelFixture.h"
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
@@ -48,14 +49,13 @@ private Q_SLOTS:
         RemindersData &data = *store.data;
         QVERIFY(QTest::qWaitFor([&] { return data.availableTags().size() == 1; }, 5000));
 
-        Popover popover;
-        FilterPanelController &controller = FilterPanelController::shared();
-        controller.setPopover(&popover);
+        FilterPanelOverPopover filter;
+        FilterPanelController &controller = filter.controller;
         QWidget window;
         FilterReminderListButton button(data, controller, &window);
         QVERIFY(openWithItsButton(window, button, QPoint(100, 100)));
         QVERIFY(button.isActive());
-        QCOMPARE(popover.behavior(), Popover::Behavior::ApplicationDefined);
+        QCOMPARE(filter.popover.behavior(), Popover::Behavior::ApplicationDefined);
         auto *content = qobject_cast<FilterPanelContentView *>(controller.panel());
         QVERIFY(content);
         const QRect anchor(button.mapToGlobal(QPoint(0, 0)), button.size());
@@ -84,7 +84,7 @@ private Q_SLOTS:
         QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
         QVERIFY(!controller.isVisible());
         QVERIFY(!button.isActive());
-        QCOMPARE(popover.behavior(), Popover::Behavior::Transient);
+        QCOMPARE(filter.popover.behavior(), Popover::Behavior::Transient);
 
         // A click elsewhere in the program closes it; the button's own click toggles it once.
         button.click();
@@ -95,7 +95,6 @@ private Q_SLOTS:
         QVERIFY(controller.isVisible());
         controller.close();
         QVERIFY(!controller.isVisible());
-        controller.setPopover(nullptr);
     }
 
     // A screen reader finds the entries with a checkmark as check boxes, hears whether each is checked, and can
@@ -170,17 +169,12 @@ private Q_SLOTS:
         fixture.addList(u"work"_qs, "Work");
         RemindersService service(std::make_unique<EKEventStore>(fixture.root()));
         RemindersData data(nullptr, &service);
-        Popover popover;
-        FilterPanelController &controller = FilterPanelController::shared();
-        controller.setPopover(&popover);
-        QWidget anchor;
-        anchor.show();
-        controller.show(&anchor, data);
-        QVERIFY(controller.isVisible());
-        Q_EMIT popover.didClose();
-        QVERIFY(!controller.isVisible());
-        QCOMPARE(popover.behavior(), Popover::Behavior::Transient);
-        controller.setPopover(nullptr);
+        FilterPanelOverPopover filter;
+        filter.show(data);
+        QVERIFY(filter.controller.isVisible());
+        Q_EMIT filter.popover.didClose();
+        QVERIFY(!filter.controller.isVisible());
+        QCOMPARE(filter.popover.behavior(), Popover::Behavior::Transient);
     }
 
     void shouldStayOnTheScreenAndScroll_data()

@@ -3,6 +3,7 @@
 #include "data/TextUtilities.h"
 #include "editor/views/CompletionPopup.h"
 #include "editor/views/EditorStyle.h"
+#include "editor/views/TabKey.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -385,15 +386,7 @@ void HighlightingTextField::insertCompletion(const QString &completion)
 
 bool HighlightingTextField::event(QEvent *event)
 {
-    // Tab and Shift-Tab are the field's to decide, not the focus chain's.
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QPlainTextEdit::event(event);
+    return takeTabKey(event, [this](QKeyEvent *key) { keyPressEvent(key); }) || QPlainTextEdit::event(event);
 }
 
 void HighlightingTextField::keyPressEvent(QKeyEvent *event)

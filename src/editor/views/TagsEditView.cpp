@@ -7,6 +7,7 @@
 #include "editor/TagParser.h"
 #include "editor/views/CompletionPopup.h"
 #include "editor/views/EditorStyle.h"
+#include "editor/views/TabKey.h"
 #include "platform/desktop/PlainToolTip.h"
 
 #include <QHBoxLayout>
@@ -100,15 +101,7 @@ void TagInput::choose(const QString &completion)
 
 bool TagInput::event(QEvent *event)
 {
-    // Tab and Shift-Tab are the field's to decide, not the focus chain's.
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QLineEdit::event(event);
+    return takeTabKey(event, [this](QKeyEvent *key) { keyPressEvent(key); }) || QLineEdit::event(event);
 }
 
 void TagInput::keyPressEvent(QKeyEvent *event)

@@ -4,6 +4,7 @@
 #include "EKEventStore.h"
 
 #include "ContentLines.h"
+#include "EKEventStoreAccess.h"
 #include "FileOps.h"
 #include "SeriesMove.h"
 #include "VdirIndex.h"
@@ -19,8 +20,6 @@
 #include <cerrno>
 
 using namespace nvl::calendarstore;
-
-EKAuthorizationStatus statusOf(const QString &root, QString *error);
 
 namespace {
 

@@ -1,14 +1,13 @@
 // Concurrency and faults: another writer between read and save, a writer killed mid-save, bad files, an
 // unreadable root.
 
+#include "FolderFlags.h"
 #include "NvlTest.h"
 #include "StoreTestSupport.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -60,17 +59,7 @@ class CalendarStoreFaultsTest : public QObject
         }
         static bool setAppendOnly(const QString &folder, bool on)
         {
-            const int fd = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd < 0)
-                return false;
-            int flags = 0;
-            bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-            if (done) {
-                flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-                done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-            }
-            ::close(fd);
-            return done;
+            return nvltest::setFolderFlag(folder, FS_APPEND_FL, on);
         }
         QStringList folders;
         bool marked = true;
@@ -112,19 +101,28 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path));
     }
 
-    void shouldRemoveOnlyTheItemThatWasRead_data()
+    // Another program wrote under the reminder's file name since it was read. A save writes only into the item it
+    // read (the file must still hold that UID, and only that one); a removal takes away only that item.
+    void shouldActOnlyOnTheItemThatWasRead_data()
     {
+        QTest::addColumn<bool>("remove");   // else save
         QTest::addColumn<QByteArray>("meanwhile");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("same item, edited") << todo("r", "DESCRIPTION:edited elsewhere") << true;
-        QTest::newRow("another item under the name") << todo("other", "DESCRIPTION:theirs") << false;
-        QTest::newRow("no longer readable") << QByteArray("BEGIN:VCALENDAR\r\nnot a content line\r\n") << false;
+        QTest::addColumn<bool>("done");
+        QTest::newRow("remove: same item, edited") << true << todo("r", "DESCRIPTION:edited elsewhere") << true;
+        QTest::newRow("remove: another item under the name") << true << todo("other", "DESCRIPTION:theirs") << false;
+        QTest::newRow("remove: no longer readable")
+            << true << QByteArray("BEGIN:VCALENDAR\r\nnot a content line\r\n") << false;
+        QTest::newRow("save: another UID") << false << todo("other", "DESCRIPTION:theirs") << false;
+        QTest::newRow("save: a second reminder added")
+            << false << todo("r").replace("END:VCALENDAR\r\n", "BEGIN:VTODO\r\nUID:s\r\nEND:VTODO\r\nEND:VCALENDAR\r\n")
+            << false;
     }
 
-    void shouldRemoveOnlyTheItemThatWasRead()
+    void shouldActOnlyOnTheItemThatWasRead()
     {
+        QFETCH(bool, remove);
         QFETCH(QByteArray, meanwhile);
-        QFETCH(bool, removed);
+        QFETCH(bool, done);
         QTemporaryDir dir;
         const QString path = dir.path() + "/list/r.ics";
         writeFile(path, todo("r"));
@@ -132,11 +130,17 @@ private Q_SLOTS:
         auto r = fetchAll(store).first();
         writeFile(path, meanwhile);
         QString error;
-        QCOMPARE(store.removeReminder(r, true, &error), removed);
-        QCOMPARE(QFile::exists(path), !removed);
-        if (!removed) {
+        if (remove) {
+            QCOMPARE(store.removeReminder(r, true, &error), done);
+        } else {
+            r->setTitle("ours");
+            QCOMPARE(store.saveReminder(r, true, &error), done);
+        }
+        QCOMPARE(QFile::exists(path), !done);
+        if (!done) {
             QVERIFY(!error.isEmpty());
             QCOMPARE(readFile(path), meanwhile);
+            QCOMPARE(QDir(dir.path() + "/list").entryList(QDir::Files | QDir::Hidden).size(), 1);
         }
     }
 
@@ -193,13 +197,17 @@ private Q_SLOTS:
         QTest::newRow("a new reminder") << u"new"_qs;
         QTest::newRow("a longer title") << u"title"_qs;
         QTest::newRow("an occurrence completed") << u"complete"_qs;
+        // The series moved on keeps its size, its LAST-MODIFIED being there already: only the completed copy of the
+        // occurrence, with its new UID and completion, would pass the limit.
+        QTest::newRow("an occurrence's completed copy") << u"copy"_qs;
     }
     void shouldNeverWriteAFileLargerThanItReads()
     {
         QFETCH(QString, change);
         QTemporaryDir dir;
         const QString list = dir.path() + "/list";
-        QByteArray bytes = todo("r", "DUE;VALUE=DATE:20240302|RRULE:FREQ=DAILY|DESCRIPTION:");
+        const QByteArray stamped = change == u"copy" ? "|LAST-MODIFIED:20240101T000000Z" : "";
+        QByteArray bytes = todo("r", "DUE;VALUE=DATE:20240302|RRULE:FREQ=DAILY" + stamped + "|DESCRIPTION:");
         bytes.insert(bytes.indexOf("DESCRIPTION:") + 12, QByteArray(1024 * 1024 - 30 - bytes.size(), 'x'));
         writeFile(list + "/r.ics", bytes);
         EKEventStore store(dir.path());

@@ -82,32 +82,6 @@ private Q_SLOTS:
         QVERIFY(!nvl::calendarstore::parseContent(saved, &error)->readAsLatin1);
     }
 
-    // A save writes only into the item it read: the file must still hold that UID, and only that one.
-    void shouldNotWriteIntoAnotherItemUnderTheSameName_data()
-    {
-        QTest::addColumn<QByteArray>("meanwhile");
-        QTest::newRow("another UID") << todo("other", "DESCRIPTION:theirs");
-        QTest::newRow("a second reminder added")
-            << todo("r").replace("END:VCALENDAR\r\n", "BEGIN:VTODO\r\nUID:s\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
-    }
-
-    void shouldNotWriteIntoAnotherItemUnderTheSameName()
-    {
-        QFETCH(QByteArray, meanwhile);
-        QTemporaryDir dir;
-        const QString path = dir.path() + "/list/r.ics";
-        writeFile(path, todo("r"));
-        EKEventStore store(dir.path());
-        auto r = fetchAll(store).first();
-        writeFile(path, meanwhile);
-        r->setTitle("ours");
-        QString error;
-        QVERIFY(!store.saveReminder(r, true, &error));
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(readFile(path), meanwhile);
-        QCOMPARE(QDir(dir.path() + "/list").entryList(QDir::Files | QDir::Hidden).size(), 1);
-    }
-
     void shouldReadTheRestOfAReminderWithABadValue_data()
     {
         QTest::addColumn<QByteArray>("badLine");

@@ -1,0 +1,113 @@
+// What the popover says under its lists when a completion cannot be saved: which reminder stayed open, and why.
+#include "ContentViewFixture.h"
+#include "FolderFlags.h"
+#include "NvlTest.h"
+#include "SharedSettingsFixture.h"
+#include "StoreFixture.h"
+#include "data/RemindersService.h"
+#include "data/UserPreferences.h"
+#include "popover/ReminderItemView.h"
+#include "popover/ReminderListView.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <unistd.h>
+
+namespace {
+
+// A folder nothing can be saved in while the guard lives. Root may write anything, so for root the folder is marked
+// immutable instead of losing its write permission; `made` is false where neither can be done.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(QString path) : m_path(std::move(path))
+    {
+        made = m_asRoot ? nvltest::setFolderFlag(m_path, FS_IMMUTABLE_FL, true)
+                        : QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_asRoot)
+            nvltest::setFolderFlag(m_path, FS_IMMUTABLE_FL, false);
+        else
+            QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+    bool made = false;
+
+private:
+    QString m_path;
+    bool m_asRoot = ::geteuid() == 0;
+};
+
+} // namespace
+
+class CompletionMessagesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_settings.reset());
+        UserPreferences::shared().setCompletionAnimationEnabled(false);
+        m_store = std::make_unique<StoreFixture>();
+        m_store->addList(u"work"_qs, "Work");
+        m_store->addList(u"home"_qs, "Home");
+        m_store->add(u"work"_qs, "report");
+        m_store->add(u"home"_qs, "step", "RELATED-TO:report");
+        m_store->add(u"home"_qs, "late");
+        m_service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(m_store->root()));
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_service.reset();
+        m_store.reset();
+    }
+
+    void shouldSayWhatStayedOpenInAReadOnlyListAndWhy_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("left");   // the reminder that could not be saved, its title the same
+        QTest::newRow("the reminder itself") << u"late"_qs << u"late"_qs;
+        // The parent, in a list that can be written, is completed; its subtask stays open and is named.
+        QTest::newRow("a subtask") << u"report"_qs << u"step"_qs;
+    }
+    void shouldSayWhatStayedOpenInAReadOnlyListAndWhy()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, left);
+        const QString home = m_store->root() + u"/home"_qs;
+        const QByteArray before = readReminderFile(home + u'/' + left + u".ics"_qs);
+        const ReadOnlyFolder readOnly(home);
+        if (!readOnly.made)
+            QSKIP("the folder cannot be made read-only for this user on this file system");
+        m_view = shownContentView(m_service.get());
+        QVERIFY(m_view);
+
+        ReminderItemView *row = m_view->listView()->rowOf(clicked);
+        QVERIFY(row);
+        QTest::mouseClick(row->completeButton(), Qt::LeftButton);
+
+        QLabel *message = m_view->failureMessage();
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), u"“\u2068%1\u2069” could not be saved and was left as it was.\nThe folder %2 is "
+                                  "read-only, so no reminder can be saved in it."_qs.arg(left, home));
+        QCOMPARE(readReminderFile(home + u'/' + left + u".ics"_qs), before);
+        QCOMPARE(readReminderFile(m_store->root() + u"/work/report.ics"_qs).contains("STATUS:COMPLETED"),
+                 clicked == u"report");
+    }
+
+private:
+    SharedSettingsFixture m_settings;
+    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<RemindersService> m_service;
+    std::unique_ptr<ContentView> m_view;
+};
+
+NVL_TEST_MAIN_WITH(QApplication, CompletionMessagesTest)
+#include "tst_completionmessages.moc"
