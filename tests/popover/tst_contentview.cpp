@@ -1117,7 +1117,7 @@ private Q_SLOTS:
         QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(u" | "_qs)));
     }
 
-    void shouldSayWhenACompletionCouldNotBeSaved()
+    void shouldSayWhenTheFileOfACompletionIsGone()
     {
         UserPreferences::shared().setCompletionAnimationEnabled(false);
         // The file is gone from under the program: its save must not look done.
@@ -1125,7 +1125,7 @@ private Q_SLOTS:
         m_store->remove(u"home"_qs, "late");
         QTest::mouseClick(row(u"late"_qs)->completeButton(), Qt::LeftButton);
         QVERIFY(m_view->failureMessage()->isVisible());
-        // What kept it from being saved is said too (a folder that cannot be written is named so).
+        // What kept it from being saved is said too.
         QCOMPARE(m_view->failureMessage()->text(),
                  u"“\u2068Water plants\u2069” could not be saved and was left as it was.\nThe reminder's file "
                  "cannot be read (No such file or directory); another program may have removed it."_qs);
