@@ -88,6 +88,7 @@ void LinkedTextLabel::setUserText(const QString &text)
 
 void LinkedTextLabel::setUserText(const TextWithLinks &text)
 {
+    m_heights.clear();
     QString html;
     if (linkedHtml(text, &html)) {
         setTextFormat(Qt::RichText);
@@ -98,6 +99,34 @@ void LinkedTextLabel::setUserText(const TextWithLinks &text)
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::NoTextInteraction);
     setText(breakableLongWords(text.text));
+}
+
+int LinkedTextLabel::heightForWidth(int width) const
+{
+    for (const auto &[measured, height] : m_heights) {
+        if (measured == width)
+            return height;
+    }
+    const int height = QLabel::heightForWidth(width);
+    // The layouts ask at a handful of widths (the row's least, its wished-for and its real one).
+    if (m_heights.size() == 8)
+        m_heights.removeFirst();
+    m_heights.append({width, height});
+    return height;
+}
+
+bool LinkedTextLabel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+        m_heights.clear();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
 }
 
 void LinkedTextLabel::mouseReleaseEvent(QMouseEvent *event)

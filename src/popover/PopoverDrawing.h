@@ -39,14 +39,20 @@ public:
     // Plain text, or escaped rich text when the text has links that may be opened.
     void setUserText(const QString &text);
     void setUserText(const TextWithLinks &text);
+    // Measured once per width: the layouts around a wrapped label ask for it many times over, and each time it lays
+    // out the whole text. (Set word wrap, indent and alignment before the label is first measured.)
+    int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     // The row's menu, not the label's own one for links.
     void contextMenuEvent(QContextMenuEvent *event) override { event->ignore(); }
 
 private:
     bool m_openedLink = false;
+    // Heights by width, as measured since the text or font last changed.
+    mutable QList<std::pair<int, int>> m_heights;
 };
 
 // A label that shows at most `maxLines` lines as they wrap and ends the last shown one with an ellipsis when the text

@@ -223,6 +223,26 @@ private Q_SLOTS:
         QVERIFY(!label->text().contains(u"example.org/b"_qs));
     }
 
+    // A wrapped label is measured once per width, and again after a new text or font.
+    void shouldMeasureATitleAgainWhenItChanges()
+    {
+        LinkedTextLabel label;
+        label.setWordWrap(true);
+        const QString words = u"call the bank about the mortgage "_qs.repeated(20);
+        label.setUserText(words);
+        const int tall = label.heightForWidth(200);
+        QCOMPARE(label.heightForWidth(200), tall);
+        label.setUserText(u"Call Ann"_qs);
+        const int one = label.heightForWidth(200);
+        QVERIFY2(one < tall, qPrintable(u"%1 %2"_qs.arg(one).arg(tall)));
+        QFont big = label.font();
+        big.setPointSizeF(big.pointSizeF() * 2);
+        label.setFont(big);
+        QVERIFY(label.heightForWidth(200) > one);
+        label.setUserText(words + u"https://example.org"_qs);
+        QVERIFY(label.heightForWidth(200) > tall);
+    }
+
 private:
     SharedSettingsFixture m_settings;
     UrlCatcher m_catcher;
