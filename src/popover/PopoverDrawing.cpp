@@ -179,7 +179,9 @@ QString startOf(const QString &text, qsizetype length)
     return text.left(std::max<qsizetype>(graphemes.position(), 0));
 }
 
-TextWithLinks linksAtStart(const QString &text, qsizetype length)
+} // namespace
+
+TextWithLinks linkedStart(const QString &text, qsizetype length)
 {
     TextWithLinks start = attributedStringWithLinks(startOf(text, length));
     if (start.text.size() < text.size()) {
@@ -189,12 +191,18 @@ TextWithLinks linksAtStart(const QString &text, qsizetype length)
     return start;
 }
 
-} // namespace
+TextWithLinks shownStart(const QString &text, qsizetype length)
+{
+    TextWithLinks start = linkedStart(text, length);
+    if (start.text.size() < text.size())
+        start.text += u'…';
+    return start;
+}
 
 ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
     : LinkedTextLabel(parent)
     , m_text(text)
-    , m_links(linksAtStart(text, (maxLines + 1) * charactersPerLine))
+    , m_links(linkedStart(text, (maxLines + 1) * charactersPerLine))
     , m_maxLines(maxLines)
 {
     // One line is drawn as one line: a line that fits by a hair must not wrap out of sight.

@@ -25,6 +25,12 @@ inline const QColor expiredRed(0xff, 0x3b, 0x30);
 // link is live; without one the text is meant for a plain-text label as it stands.
 bool linkedHtml(const TextWithLinks &text, QString *html);
 
+// The start of a text, at most `length` characters and no character cut in two, with the links found in it; links
+// that may go on past the cut are left out, since what they lead to is not known.
+TextWithLinks linkedStart(const QString &text, qsizetype length);
+// The same with an ellipsis after a cut: what a row shows of a text of any length.
+TextWithLinks shownStart(const QString &text, qsizetype length);
+
 // The text with a break opportunity (a zero-width space) between the characters of each word too long for a line,
 // so that a wrapping label breaks such a word instead of growing wider than its row.
 QString breakableLongWords(const QString &text);

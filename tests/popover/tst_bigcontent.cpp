@@ -1,5 +1,6 @@
-// The popover over big content. The closed popover, as the program keeps it from the start: brought up to date after
-// a reload while it stays closed, so that a click only shows it.
+// Rows of reminders whose content is far larger than a popover shows (a title of a megabyte): a row lays out a
+// bounded part of it, and the form, copying and the file keep the whole. And the closed popover, as the program keeps
+// it from the start: brought up to date after a reload while it stays closed, so that a click only shows it.
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
@@ -29,6 +30,28 @@ QByteArray reminderFile(const QByteArray &uid, const QByteArray &title, const QB
            + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:" + title + "\r\n" + lines + "END:VTODO\r\nEND:VCALENDAR\r\n";
 }
 
+// Ordinary words of `length` characters, with a link at the start and one that runs over `cut`.
+QByteArray hugeTitle(int length, int cut)
+{
+    QByteArray title = "See https://example.org/start for";
+    while (title.size() < cut - 10)
+        title += " call the bank";
+    title += " https://example.org/cut-in-two";
+    while (title.size() < length)
+        title += " about the mortgage";
+    title.truncate(length);
+    return title;
+}
+
+// The text a title label shows, whether plain or with live links.
+QString shownText(const QLabel *label)
+{
+    const QString text = label->textFormat() == Qt::RichText
+                             ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                             : label->text();
+    return QString(text).remove(QChar(0x200B));
+}
+
 } // namespace
 
 class BigContentTest : public QObject
@@ -51,6 +74,54 @@ private Q_SLOTS:
         m_view.reset();
         m_service.reset();
         m_store.reset();
+    }
+
+    // A title of a million characters: the row shows its start up to the bound and an ellipsis, with the links that
+    // lie wholly inside it live; the form, Ctrl+C and the file keep the whole title. A shorter title written over it
+    // gives the same row its own height again.
+    void shouldLayOutTheStartOfAHugeTitle()
+    {
+        const qsizetype bound = ReminderRowModel::titleLength;
+        const QByteArray title = hugeTitle(1'000'000, int(bound));
+        add("huge", title);
+        const QByteArray file = readReminderFile(path("huge"));
+        showView();
+
+        ReminderItemView *huge = row(u"huge"_qs);
+        QVERIFY(huge);
+        const QString shown = shownText(huge->titleLabel());
+        QVERIFY2(shown.size() <= bound + 1, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.endsWith(u'…'));
+        QVERIFY(QString::fromLatin1(title).startsWith(shown.chopped(1)));
+        QVERIFY(huge->titleLabel()->text().contains(u"href=\"https://example.org/start\""_qs));
+        QVERIFY(!huge->titleLabel()->text().contains(u"href=\"https://example.org/cut"_qs));
+        // At most a few screens of the popover, where the whole title would be hundreds of thousands of pixels.
+        QVERIFY2(huge->height() < 20 * m_view->height(), qPrintable(QString::number(huge->height())));
+
+        QString edited;
+        connect(&m_view->rowContext(), &ReminderRowContext::editRequested, this, [&](const ReminderItem &item) {
+            ReminderEditModel::Services services;
+            services.service = m_service.get();
+            edited = ReminderEditModel(ReminderEditModel::Mode::edit(item.reminder, item.hasChildren), services)
+                         .reminder()
+                         .title();
+        });
+        m_view->rowContext().requestEdit(huge->item());
+        QCOMPARE(edited.size(), title.size());
+        QGuiApplication::clipboard()->clear();
+        m_view->rowContext().rowHovered(huge->item(), true, huge);
+        const QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, u"\x03"_qs);
+        QVERIFY(m_view->copyCoordinator().handleKeyDown(copy));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QString::fromLatin1(title)));
+        QCOMPARE(readReminderFile(path("huge")), file);
+
+        const int hugeHeight = huge->height();
+        QSignalSpy reloads(&m_view->remindersData(), &RemindersData::updateFinished);
+        add("huge", "A short title again", "LAST-MODIFIED:20260102T000000Z\r\n");
+        QVERIFY(reloads.wait(5000));
+        QTRY_COMPARE(shownText(row(u"huge"_qs)->titleLabel()), u"A short title again"_qs);
+        QTRY_COMPARE(row(u"huge"_qs)->height(), row(u"plain"_qs)->height());
+        QVERIFY(row(u"huge"_qs)->height() < hugeHeight);
     }
 
     // The popover is made closed at the start and kept: after each reload it is brought up to date while it stays
