@@ -1,6 +1,7 @@
-// Rows of reminders whose content is far larger than a popover shows (a title of a megabyte): a row lays out a
-// bounded part of it, and the form, copying and the file keep the whole. And the closed popover, as the program keeps
-// it from the start: brought up to date after a reload while it stays closed, so that a click only shows it.
+// Rows of reminders whose content is far larger than a popover shows (a title of a megabyte, thousands of tags): a
+// row lays out a bounded part of it, and the form, copying and the file keep the whole. And the closed popover, as the
+// program keeps it from the start: brought up to date after a reload while it stays closed, so that a click only
+// shows it.
 #include "NvlTest.h"
 #include "SharedSettingsFixture.h"
 #include "StoreFixture.h"
@@ -122,6 +123,58 @@ private Q_SLOTS:
         QTRY_COMPARE(shownText(row(u"huge"_qs)->titleLabel()), u"A short title again"_qs);
         QTRY_COMPARE(row(u"huge"_qs)->height(), row(u"plain"_qs)->height());
         QVERIFY(row(u"huge"_qs)->height() < hugeHeight);
+    }
+
+    // The tag line makes a bounded number of pills and never makes its row, and so every row of the popover, wider
+    // than the popover: pills that find no room even at a letter's width are left out. Tags that fit show whole, as
+    // they always did; the reminder keeps every tag.
+    void shouldKeepTheTagLineWithinTheRow_data()
+    {
+        QTest::addColumn<int>("tags");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("allWhole");
+        QTest::newRow("three tags") << 3 << 360 << true;
+        QTest::newRow("ten tags in a narrow popover") << 10 << 280 << false;
+        QTest::newRow("twenty thousand tags") << 20'000 << 600 << false;
+    }
+    void shouldKeepTheTagLineWithinTheRow()
+    {
+        QFETCH(int, tags);
+        QFETCH(int, width);
+        QFETCH(bool, allWhole);
+        QByteArray categories;
+        for (int i = 0; i < tags; ++i)
+            categories += (i ? "," : "") + QByteArray("tag") + QByteArray::number(10000 + i);
+        add("tagged", "Sort the photos", "CATEGORIES:" + categories + "\r\n");
+        showView(width);
+
+        ReminderItemView *tagged = row(u"tagged"_qs);
+        QVERIFY(tagged);
+        auto *line = tagged->findChild<ReminderTagsView *>();
+        QVERIFY(line);
+        QCOMPARE(line->tagNames().size(), tags);
+        QCOMPARE(tagged->model().tagNames.size(), tags);
+        QVERIFY(line->pills().size() <= ReminderTagsView::maxPills);
+
+        const int room = m_view->listView()->viewport()->width();
+        QTRY_VERIFY2(tagged->geometry().right() < room, qPrintable(QString::number(tagged->geometry().right())));
+        QVERIFY(row(u"plain"_qs)->geometry().right() < room);
+        QVERIFY(tagged->ellipsisButton()->mapTo(m_view.get(), QPoint(tagged->ellipsisButton()->width(), 0)).x()
+                <= m_view->width());
+        int shown = 0;
+        for (QLabel *pill : line->pills()) {
+            if (pill->isVisible()) {
+                ++shown;
+                QVERIFY(pill->mapTo(line, QPoint(pill->width(), 0)).x() <= line->width());
+            }
+        }
+        QVERIFY(shown >= 1);
+        if (allWhole) {
+            QCOMPARE(shown, tags);
+            for (QLabel *pill : line->pills())
+                QVERIFY2(pill->text().startsWith(u"tag1"_qs) && !pill->text().endsWith(u'…'),
+                         qPrintable(pill->text()));
+        }
     }
 
     // The popover is made closed at the start and kept: after each reload it is brought up to date while it stays
