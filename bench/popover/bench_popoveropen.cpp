@@ -1,13 +1,17 @@
 // Figures of opening the popover as the tray icon's click opens it: the content made at the start inside the closed
 // popover window, the reminders loaded, then the window shown until its first frame is painted. Over a generated
-// store of N reminders (default 10,000; parents with subtasks in their own lists, 20 tags, 10 lists), optionally
-// with big content at the top of the lists: a reminder whose title has 200,000 characters, one whose title has
-// 1,000,000 (still under the 1 MiB the store reads) and one with 20,000 tags. Prints the first opening after the
-// start, the median of later openings, and the median of first openings after a file changed while the popover was
-// closed (the change loaded, then the program left idle for a moment, as between a sync and the user's click). On
-// the offscreen platform; never a test.
+// store of N reminders (parents with subtasks in their own lists, 20 tags, 10 lists), optionally with big content at
+// the head of the lists: a reminder whose title has 200,000 characters, one whose title has 1,000,000 (still under
+// the 1 MiB the store reads) and one with 20,000 tags. Prints the first opening, a click a moment after the load (and
+// the longest time the program was held meanwhile) or at once; the median of later openings; and the median of
+// first openings after a file changed while the popover was closed (the change loaded, then a second's wait before
+// the click). Wall times and the main thread's processor time, on the offscreen platform; never a test.
 //
-//     bench_popoveropen [N [big]]     (big: 0 none, 1 the 200,000-character title and the 20,000 tags, 2 all three)
+//     bench_popoveropen [N [big [click [rounds]]]]
+//         big: 0 none, 1 the 200,000-character title and the 20,000 tags, 2 all three; click: milliseconds from the
+//         load to the first click (default 1000); rounds of later openings and of changes (default 9). Without
+//         arguments: N = 10,000, each kind of content with the click 1 s after the load and at once, each in a
+//         process of its own.
 
 #include "ReminderStoreBench.h"
 #include "data/RemindersData.h"
@@ -16,11 +20,13 @@
 #include "platform/desktop/Popover.h"
 #include "platform/foundation/UserDefaults.h"
 #include "popover/ContentView.h"
+#include "popover/ReminderListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -28,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 // Under valgrind --tool=callgrind each kind of opening is dumped on its own, for instruction counts that repeat where
 // wall times on a busy machine do not.
@@ -98,6 +105,25 @@ void idle(int ms)
     loop.exec();
 }
 
+// The event loop left to run for a while, as the program runs between the user's actions; gives the longest time it
+// was held by one piece of work meanwhile.
+double idleWatchingStalls(int ms)
+{
+    QEventLoop loop;
+    QTimer tick;
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    });
+    tick.start(1);
+    sinceTick.start();
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return longest;
+}
+
 // Tells when the popover's content has been painted.
 class PaintWatch : public QObject
 {
@@ -113,19 +139,33 @@ protected:
     }
 };
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Opening
+{
+    double wallMs = 0;
+    double cpuMs = 0;   // of the main thread, which a machine busy with other work changes less
+};
+
 // From the click's toggle to the end of the first frame painted.
-double timedOpening(Popover &popover, PaintWatch &watch, const char *label)
+Opening timedOpening(Popover &popover, PaintWatch &watch, const char *label)
 {
     watch.painted = false;
+    const double cpuStart = threadCpuMs();
     CALLGRIND_ZERO_STATS;
     QElapsedTimer timer;
     timer.start();
     popover.show(QRect(1000, 0, 24, 24));
-    while (!watch.painted && timer.elapsed() < 120'000)
+    while (!watch.painted && timer.elapsed() < 600'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const Opening opening{double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart};
     CALLGRIND_DUMP_STATS_AT(label);
-    return ms;
+    return opening;
 }
 
 void close(Popover &popover)
@@ -140,7 +180,7 @@ double median(QList<double> values)
     return values.isEmpty() ? -1 : values[values.size() / 2];
 }
 
-int runOne(int n, int big)
+int runOne(int n, int big, int clickAfterMs, int rounds)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QStringLiteral("/store");
@@ -150,28 +190,34 @@ int runOne(int n, int big)
     UserPreferences::resetSharedForTesting();
     RemindersService service(std::make_unique<EKEventStore>(root));
 
-    QElapsedTimer start;
-    start.start();
     Popover popover;
-    popover.setContentSize(QSize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight)));
+    popover.setContentSize(
+        QSize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight)));
     auto *view = new ContentView(nullptr, &popover, &service);
     popover.setContentWidget(view);
     PaintWatch watch;
     view->installEventFilter(&watch);
     waitForReload(view->remindersData());
-    const double loadedMs = double(start.nsecsElapsed()) / 1e6;
-    idle(1000);
+    const double stallMs = clickAfterMs > 0 ? idleWatchingStalls(clickAfterMs) : 0.0;
 
-    const double firstMs = timedOpening(popover, watch, "first opening");
+    const Opening first = timedOpening(popover, watch, "first opening");
+    // The big content must be on the first screen, or the figures say nothing of it.
+    for (const char *id : {"BIG-TITLE", "BIG-TAGS", "HUGE-TITLE"}) {
+        if (big >= (QByteArrayView(id) == "HUGE-TITLE" ? 2 : 1) && !view->listView()->rowOf(QString::fromLatin1(id))) {
+            std::fprintf(stderr, "bench_popoveropen: %s is not on the first screen\n", id);
+            return 1;
+        }
+    }
     close(popover);
     QList<double> later;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         idle(50);
-        later << timedOpening(popover, watch, "later opening");
+        later << timedOpening(popover, watch, "later opening").wallMs;
         close(popover);
     }
     QList<double> afterChange;
-    for (int i = 0; i < 9; ++i) {
+    QList<double> afterChangeCpu;
+    for (int i = 0; i < rounds; ++i) {
         // One reminder of the first list gets a new title while the popover is closed.
         QFile file(root + QStringLiteral("/list0/bench-0.ics"));
         QByteArray text;
@@ -184,13 +230,16 @@ int runOne(int n, int big)
         file.close();
         waitForReload(view->remindersData());
         idle(1000);
-        afterChange << timedOpening(popover, watch, "opening after a change");
+        const Opening opening = timedOpening(popover, watch, "opening after a change");
+        afterChange << opening.wallMs;
+        afterChangeCpu << opening.cpuMs;
         close(popover);
     }
-    std::printf("N=%6d  big content %d  loaded after %7.1f ms  first opening %8.1f ms  later openings median %7.1f ms"
-                "  first opening after a change median %7.1f ms (min %7.1f, max %7.1f)\n",
-                n, big, loadedMs, firstMs, median(later), median(afterChange),
-                *std::min_element(afterChange.begin(), afterChange.end()),
+    std::printf("N=%d  big content %d  click %4d ms after the load (longest stall before it %7.1f ms):  first opening "
+                "%8.1f ms (main thread %8.1f ms)  later openings median %6.1f ms  first opening after a change "
+                "median %6.1f ms (main thread %6.1f ms; min %6.1f, max %6.1f)\n",
+                n, big, clickAfterMs, stallMs, first.wallMs, first.cpuMs, median(later), median(afterChange),
+                median(afterChangeCpu), *std::min_element(afterChange.begin(), afterChange.end()),
                 *std::max_element(afterChange.begin(), afterChange.end()));
     std::fflush(stdout);
     return 0;
@@ -203,7 +252,21 @@ int main(int argc, char **argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
-    const int big = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
-    return runOne(n, big);
+    if (argc > 1) {
+        const auto number = [&](int i, int fallback) { return argc > i ? QByteArray(argv[i]).toInt() : fallback; };
+        return runOne(number(1, 10000), number(2, 0), number(3, 1000), std::max(1, number(4, 9)));
+    }
+    // Each case in a process of its own, so that no cache of an earlier one helps it.
+    int status = 0;
+    for (const char *big : {"0", "1", "2"}) {
+        for (const char *clickAfter : {"1000", "0"}) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("10000"), QString::fromLatin1(big),
+                                                                 QString::fromLatin1(clickAfter)});
+            child.waitForFinished(-1);
+            status |= child.exitCode();
+        }
+    }
+    return status;
 }
