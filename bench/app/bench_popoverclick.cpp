@@ -10,16 +10,10 @@
 //
 //     bench_popoverclick [RUNS [N [PROGRAM...]]]     (defaults: 5 runs, N = 10,000, this build's nuvolet)
 
-#include "E2eDesktop.h"
-#include "ReminderStoreBench.h"
-#include "XvfbServer.h"
-
-#include <QCoreApplication>
-
-#include <algorithm>
-#include <cstdio>
+#include "TrayDesktop.h"
 
 using namespace e2e;
+using namespace traybench;
 
 namespace {
 
@@ -99,15 +93,10 @@ struct Run
     QList<double> afterChange;
 };
 
-Run runOnce(const X11 &x, const QProcess &tray, const QString &program, const UserFolders &user,
-            const QByteArray &display)
+Run runOnce(const TrayDesktop &desktop, const QString &program)
 {
-    auto process = std::make_unique<QProcess>();
-    dieWithParent(*process);
-    process->setProcessEnvironment(user.environment(display));
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->setStandardOutputFile(user.path(u"program.log"_qs));
-    process->start(program, {u"--store"_qs, user.store(), u"--settings"_qs, user.settingsFile()});
+    const X11 &x = desktop.x();
+    std::unique_ptr<QProcess> process = desktop.startProgram(program);
     Run run;
     if (!process->waitForStarted())
         return run;
@@ -115,7 +104,7 @@ Run runOnce(const X11 &x, const QProcess &tray, const QString &program, const Us
     xcb_window_t icon = 0;
     const bool counted = QTest::qWaitFor(
         [&] {
-            icon = x.embeddedWindow(tray.processId(), pid);
+            icon = x.embeddedWindow(desktop.trayPid(), pid);
             const QRect place = icon ? x.geometry(icon) : QRect();
             return place.isValid() && badgePixels(x.grab(place)) > 10;
         },
@@ -127,7 +116,7 @@ Run runOnce(const X11 &x, const QProcess &tray, const QString &program, const Us
         for (int i = 0; i < 3; ++i) {
             closePopover(x, pid);
             QTest::qWait(1000);
-            changeFile(user);
+            changeFile(desktop.user());
             QTest::qWait(2000);
             run.afterChange << timedClick(x, pid, at);
         }
@@ -136,39 +125,17 @@ Run runOnce(const X11 &x, const QProcess &tray, const QString &program, const Us
     return run;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
-    const int runs = arguments.size() > 0 ? arguments[0].toInt() : 5;
-    const int n = arguments.size() > 1 ? arguments[1].toInt() : 10000;
-    QStringList programs = arguments.mid(2);
-    if (programs.isEmpty())
-        programs << QStringLiteral(NUVOLET_PROGRAM);
-    if (const QString tool = missingTool({"Xvfb", "trayer", "xdotool"}); !tool.isEmpty()) {
-        std::fprintf(stderr, "bench_popoverclick: %s is not installed\n", qPrintable(tool));
+    const Arguments arguments = Arguments::parse(5);
+    const QStringList &programs = arguments.programs;
+    TrayDesktop desktop;
+    if (!desktop.start("bench_popoverclick", arguments.n, {"Xvfb", "trayer", "xdotool"}))
         return 1;
-    }
-
-    XvfbServer server;
-    X11 x(server.display());
-    QProcess tray;
-    if (!server.isRunning() || !x.isConnected() || !startTopRightTray(tray, server.display())) {
-        std::fprintf(stderr, "bench_popoverclick: no X server with a tray\n");
-        return 1;
-    }
-    qputenv("DISPLAY", server.display());
-    UserFolders user;
-    benchgen::generate(user.store(), n, 20, {0, true});
-    QTest::qWait(500);   // the tray settles before the first run
+    qputenv("DISPLAY", desktop.display());
 
     QList<double> moves;
     for (int i = 0; i < 9; ++i) {
@@ -180,16 +147,14 @@ int main(int argc, char **argv)
 
     QList<QList<double>> firsts(programs.size());
     QList<QList<double>> afterChanges(programs.size());
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < arguments.runs; ++r) {
         for (qsizetype p = 0; p < programs.size(); ++p) {
-            const Run run = runOnce(x, tray, programs[p], user, server.display());
+            const Run run = runOnce(desktop, programs[p]);
             firsts[p] << run.first;
             afterChanges[p] += run.afterChange;
         }
     }
-    tray.kill();
-    tray.waitForFinished();
-    std::printf("N=%d  xdotool alone (a mouse move): median %.1f ms\n", n, median(moves));
+    std::printf("N=%d  xdotool alone (a mouse move): median %.1f ms\n", arguments.n, median(moves));
     for (qsizetype p = 0; p < programs.size(); ++p) {
         QList<double> first = firsts[p];
         QList<double> after = afterChanges[p];
