@@ -6,16 +6,10 @@
 //
 //     bench_startup [RUNS [N [PROGRAM...]]]     (defaults: 9 runs, N = 10,000, this build's nuvolet)
 
-#include "E2eDesktop.h"
-#include "ReminderStoreBench.h"
-#include "XvfbServer.h"
-
-#include <QCoreApplication>
-
-#include <algorithm>
-#include <cstdio>
+#include "TrayDesktop.h"
 
 using namespace e2e;
+using namespace traybench;
 
 namespace {
 
@@ -25,21 +19,16 @@ struct Run
     double counterMs = -1;
 };
 
-Run startOnce(const X11 &x, const QProcess &tray, const QString &program, const UserFolders &user,
-              const QByteArray &display)
+Run startOnce(const TrayDesktop &desktop, const QString &program)
 {
-    auto process = std::make_unique<QProcess>();
-    dieWithParent(*process);
-    process->setProcessEnvironment(user.environment(display));
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->setStandardOutputFile(user.path(u"program.log"_qs));
+    const X11 &x = desktop.x();
     Run run;
     QElapsedTimer clock;
     clock.start();
-    process->start(program, {u"--store"_qs, user.store(), u"--settings"_qs, user.settingsFile()});
+    std::unique_ptr<QProcess> process = desktop.startProgram(program);
     if (process->waitForStarted()) {
         while (clock.elapsed() < 20000 && run.counterMs < 0) {
-            const xcb_window_t icon = x.embeddedWindow(tray.processId(), process->processId());
+            const xcb_window_t icon = x.embeddedWindow(desktop.trayPid(), process->processId());
             const QRect place = icon ? x.geometry(icon) : QRect();
             const QImage shot = place.isValid() ? x.grab(place) : QImage();
             if (run.iconMs < 0 && !shot.isNull() && showsSomething(shot))
@@ -54,50 +43,26 @@ Run startOnce(const X11 &x, const QProcess &tray, const QString &program, const 
     return run;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
-    const int runs = arguments.size() > 0 ? arguments[0].toInt() : 9;
-    const int n = arguments.size() > 1 ? arguments[1].toInt() : 10000;
-    QStringList programs = arguments.mid(2);
-    if (programs.isEmpty())
-        programs << QStringLiteral(NUVOLET_PROGRAM);
-    if (const QString tool = missingTool({"Xvfb", "trayer"}); !tool.isEmpty()) {
-        std::fprintf(stderr, "bench_startup: %s is not installed\n", qPrintable(tool));
+    const Arguments arguments = Arguments::parse(9);
+    const QStringList &programs = arguments.programs;
+    TrayDesktop desktop;
+    if (!desktop.start("bench_startup", arguments.n, {"Xvfb", "trayer"}))
         return 1;
-    }
-
-    XvfbServer server;
-    X11 x(server.display());
-    QProcess tray;
-    if (!server.isRunning() || !x.isConnected() || !startTopRightTray(tray, server.display())) {
-        std::fprintf(stderr, "bench_startup: no X server with a tray\n");
-        return 1;
-    }
-    UserFolders user;
-    benchgen::generate(user.store(), n, 20, {0, true});
-    QTest::qWait(500);   // the tray settles before the first run
 
     QList<QList<double>> counters(programs.size());
     QList<QList<double>> icons(programs.size());
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < arguments.runs; ++r) {
         for (qsizetype p = 0; p < programs.size(); ++p) {
-            const Run run = startOnce(x, tray, programs[p], user, server.display());
+            const Run run = startOnce(desktop, programs[p]);
             counters[p] << run.counterMs;
             icons[p] << run.iconMs;
         }
     }
-    tray.kill();
-    tray.waitForFinished();
     const double load = [] {
         QFile file(u"/proc/loadavg"_qs);
         return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1.0;
@@ -107,7 +72,8 @@ int main(int argc, char **argv)
         std::sort(sorted.begin(), sorted.end());
         std::printf("N=%d  %s\n  start to the counter drawn: median %6.1f ms (fastest %6.1f, slowest %6.1f); to the "
                     "icon %6.1f ms\n",
-                    n, qPrintable(programs[p]), median(counters[p]), sorted.first(), sorted.last(), median(icons[p]));
+                    arguments.n, qPrintable(programs[p]), median(counters[p]), sorted.first(), sorted.last(),
+                    median(icons[p]));
     }
     std::printf("load average at the end: %.1f\n", load);
     return 0;

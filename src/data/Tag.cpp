@@ -29,11 +29,9 @@ const icu::Collator *collator()
     return instance.get();
 }
 
-} // namespace
-
-bool operator<(const Tag &a, const Tag &b)
+bool lessThan(const icu::Collator *c, const Tag &a, const Tag &b)
 {
-    if (const icu::Collator *c = collator()) {
+    if (c) {
         UErrorCode status = U_ZERO_ERROR;
         const UCollationResult result = c->compare(reinterpret_cast<const UChar *>(a.name.utf16()),
                                                    static_cast<int32_t>(a.name.size()),
@@ -43,6 +41,13 @@ bool operator<(const Tag &a, const Tag &b)
             return result == UCOL_LESS;
     }
     return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+bool operator<(const Tag &a, const Tag &b)
+{
+    return lessThan(collator(), a, b);
 }
 
 std::optional<Tag> Tag::fromJson(const QJsonValue &value)
@@ -67,5 +72,8 @@ QList<Tag> uniqueTags(const QList<Tag> &tags)
 
 void sortTags(QList<Tag> &tags)
 {
-    std::stable_sort(tags.begin(), tags.end());
+    // The collator is looked up once, not per comparison: finding the current locale is dearer than comparing, and a
+    // file may carry thousands of tags.
+    const icu::Collator *c = collator();
+    std::stable_sort(tags.begin(), tags.end(), [c](const Tag &a, const Tag &b) { return lessThan(c, a, b); });
 }

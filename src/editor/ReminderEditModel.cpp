@@ -247,10 +247,11 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
         m_mode.reminder->adoptSavedState(*target);
         m_current = target;
     } else if (!isEditMode()) {
-        if (m_services.remindersData)
-            m_services.remindersData->newReminderSaved(list);
+        // Closed first: a note on where the reminder went, which a close takes away, then waits for the next opening.
         if (UserPreferences::shared().closePopoverAfterCreatingReminder() && m_services.closePopover)
             m_services.closePopover();
+        if (m_services.remindersData)
+            m_services.remindersData->newReminderSaved(list);
     }
     m_reminder->prepareToSave();
     Q_EMIT closeRequested();

@@ -34,12 +34,24 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// A closed popover is brought up to date this long after a reload: the tray shows the new counter first.
+constexpr int closedRebuildDelayMs = 250;
+// Reloads closer together than this come from one sync (the store tells of its changes once a second while they keep
+// coming); while they do, a closed popover is brought up to date at most once per spacing.
+constexpr qint64 syncReloadGapMs = 1250;
+constexpr qint64 syncRebuildSpacingMs = 5000;
+
+} // namespace
+
 ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersService *service, QWidget *parent)
     : QWidget(parent)
     , m_popover(popover)
     , m_data(new RemindersData(menuBar, service, this))
     , m_typing(new NewReminderTypingCoordinator(this))
     , m_popoverOpen(new PopoverOpenState(this))
+    , m_closedRebuild(new QTimer(this))
 {
     setObjectName(u"popoverContent"_qs);
     applyColorScheme();
@@ -134,11 +146,20 @@ ContentView::ContentView(MenuBarSink *menuBar, Popover *popover, RemindersServic
         scheduleRebuild();
     });
 
+    m_closedRebuild->setSingleShot(true);
+    connect(m_closedRebuild, &QTimer::timeout, this, [this] {
+        if (!m_rebuildPending || isVisible())
+            return;
+        rebuildNow();
+        m_lastClosedRebuild.start();
+    });
     connect(m_data, &RemindersData::updateFinished, this, [this] {
         if (!m_loaded) {
             m_loaded = true;
             scheduleRebuild();
+            return;
         }
+        m_lastReload.start();
     });
     const auto rebuild = [this] { scheduleRebuild(); };
     const auto firstPage = [this] {
@@ -366,22 +387,39 @@ void ContentView::placeResizeHandle()
 
 void ContentView::scheduleRebuild()
 {
+    if (!isVisible()) {
+        m_rebuildPending = true;
+        scheduleClosedRebuild();
+        return;
+    }
     if (m_rebuildPending)
         return;
     m_rebuildPending = true;
-    // A closed popover is built when it opens, from what is current then: each reload while it is closed (a sync
-    // brings one a second) would build it for nothing, and hold back the tray's counter at the start.
-    if (!isVisible())
-        return;
     QTimer::singleShot(0, this, [this] {
         if (m_rebuildPending)
             rebuildNow();
     });
 }
 
+void ContentView::scheduleClosedRebuild()
+{
+    // A closed popover is built while it is closed, so that a click opens it at once, but not at once after the
+    // reload: the tray's counter comes first. While a sync brings a reload a second, most of them leave it to a
+    // later one. One that opens before it is built is built as it opens. Until the first reload ends there is
+    // nothing to build.
+    if (!m_loaded || m_closedRebuild->isActive())
+        return;
+    qint64 wait = closedRebuildDelayMs;
+    const bool syncing = m_lastReload.isValid() && m_lastReload.elapsed() < syncReloadGapMs;
+    if (syncing && m_lastClosedRebuild.isValid())
+        wait = std::max(wait, syncRebuildSpacingMs - m_lastClosedRebuild.elapsed());
+    m_closedRebuild->start(int(wait));
+}
+
 void ContentView::rebuildNow()
 {
     m_rebuildPending = false;
+    m_closedRebuild->stop();
     const UserPreferences &preferences = UserPreferences::shared();
     m_content = chooseMainContent(m_data->storeProblem(), !m_data->availableCalendars().isEmpty(),
                                   m_data->showingSearch(), m_data->showingRecentReminders(),

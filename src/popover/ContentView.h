@@ -2,6 +2,7 @@
 
 #include "popover/PopoverContentModel.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -100,6 +101,7 @@ protected:
 
 private:
     void scheduleRebuild();
+    void scheduleClosedRebuild();
     void placeResizeHandle();
     void applyColorScheme();
     void showFailure(const QString &title, const QString &reason);
@@ -132,6 +134,9 @@ private:
     MainContent m_content = MainContent::lists;
     ListPaging m_paging;
     bool m_rebuildPending = false;
+    QTimer *m_closedRebuild;
+    QElapsedTimer m_lastClosedRebuild;
+    QElapsedTimer m_lastReload;
     // Until the first reload ends the store knows no lists yet: that is not "no lists".
     bool m_loaded = false;
     bool m_monitoring = false;

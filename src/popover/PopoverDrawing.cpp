@@ -89,6 +89,7 @@ void LinkedTextLabel::setUserText(const QString &text)
 
 void LinkedTextLabel::setUserText(const TextWithLinks &text)
 {
+    m_heights.clear();
     QString html;
     if (linkedHtml(text, &html, palette().color(QPalette::Link))) {
         m_linkedText = text;
@@ -108,6 +109,34 @@ void LinkedTextLabel::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && !m_linkedText.links.isEmpty())
         setUserText(TextWithLinks(m_linkedText));
+}
+
+int LinkedTextLabel::heightForWidth(int width) const
+{
+    for (const auto &[measured, height] : m_heights) {
+        if (measured == width)
+            return height;
+    }
+    const int height = QLabel::heightForWidth(width);
+    // The layouts ask at a handful of widths (the row's least, its wished-for and its real one).
+    if (m_heights.size() == 8)
+        m_heights.removeFirst();
+    m_heights.append({width, height});
+    return height;
+}
+
+bool LinkedTextLabel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+        m_heights.clear();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
 }
 
 void LinkedTextLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -160,7 +189,9 @@ QString startOf(const QString &text, qsizetype length)
     return text.left(std::max<qsizetype>(graphemes.position(), 0));
 }
 
-TextWithLinks linksAtStart(const QString &text, qsizetype length)
+} // namespace
+
+TextWithLinks linkedStart(const QString &text, qsizetype length)
 {
     TextWithLinks start = attributedStringWithLinks(startOf(text, length));
     if (start.text.size() < text.size()) {
@@ -170,12 +201,18 @@ TextWithLinks linksAtStart(const QString &text, qsizetype length)
     return start;
 }
 
-} // namespace
+TextWithLinks shownStart(const QString &text, qsizetype length)
+{
+    TextWithLinks start = linkedStart(text, length);
+    if (start.text.size() < text.size())
+        start.text += u'…';
+    return start;
+}
 
 ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
     : LinkedTextLabel(parent)
     , m_text(text)
-    , m_links(linksAtStart(text, (maxLines + 1) * charactersPerLine))
+    , m_links(linkedStart(text, (maxLines + 1) * charactersPerLine))
     , m_maxLines(maxLines)
 {
     // One line is drawn as one line: a line that fits by a hair must not wrap out of sight.

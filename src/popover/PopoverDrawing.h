@@ -26,6 +26,12 @@ inline const QColor expiredRed(0xff, 0x3b, 0x30);
 // stands.
 bool linkedHtml(const TextWithLinks &text, QString *html, const QColor &linkColor = {});
 
+// The start of a text, at most `length` characters and no character cut in two, with the links found in it; links
+// that may go on past the cut are left out, since what they lead to is not known.
+TextWithLinks linkedStart(const QString &text, qsizetype length);
+// The same with an ellipsis after a cut: what a row shows of a text of any length.
+TextWithLinks shownStart(const QString &text, qsizetype length);
+
 // The text with a break opportunity (a zero-width space) between the characters of each word too long for a line,
 // so that a wrapping label breaks such a word instead of growing wider than its row.
 QString breakableLongWords(const QString &text);
@@ -40,8 +46,12 @@ public:
     // Plain text, or escaped rich text when the text has links that may be opened.
     void setUserText(const QString &text);
     void setUserText(const TextWithLinks &text);
+    // Measured once per width: the layouts around a wrapped label ask for it many times over, and each time it lays
+    // out the whole text. (Set word wrap, indent and alignment before the label is first measured.)
+    int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     // The row's menu, not the label's own one for links.
     void contextMenuEvent(QContextMenuEvent *event) override { event->ignore(); }
@@ -52,6 +62,8 @@ private:
     bool m_openedLink = false;
     // What is shown with live links; empty when the text is plain.
     TextWithLinks m_linkedText;
+    // Heights by width, as measured since the text or font last changed.
+    mutable QList<std::pair<int, int>> m_heights;
 };
 
 // A label that shows at most `maxLines` lines as they wrap and ends the last shown one with an ellipsis when the text

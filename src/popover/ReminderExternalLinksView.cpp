@@ -323,13 +323,41 @@ ReminderTagsView::ReminderTagsView(const QStringList &tagNames, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto *symbol = new QLabel(this);
+    // The line's least width is its first pill's (minimumSizeHint), not that of all of them.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    m_symbol = new QLabel(this);
     QColor secondary = palette().color(QPalette::WindowText);
     secondary.setAlphaF(0.6);
-    symbol->setPixmap(PopoverSymbols::tinted(u"number"_qs, 9, secondary, devicePixelRatioF()));
-    row->addWidget(symbol);
-    for (const QString &name : tagNames) {
-        row->addWidget(new ShrinkingTagPill(name, this));
+    m_symbol->setPixmap(PopoverSymbols::tinted(u"number"_qs, 9, secondary, devicePixelRatioF()));
+    row->addWidget(m_symbol);
+    for (const QString &name : tagNames.first(std::min(tagNames.size(), maxPills))) {
+        m_pills << new ShrinkingTagPill(name, this);
+        row->addWidget(m_pills.last());
     }
     row->addStretch();
+}
+
+QSize ReminderTagsView::minimumSizeHint() const
+{
+    QSize size = layout()->minimumSize();
+    if (!m_pills.isEmpty()) {
+        size.setWidth(m_symbol->minimumSizeHint().width() + layout()->spacing()
+                      + m_pills.first()->minimumSizeHint().width());
+    }
+    return size;
+}
+
+void ReminderTagsView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The pills that fit at their least width stay; the first one always does.
+    const int spacing = layout()->spacing();
+    int used = m_symbol->minimumSizeHint().width();
+    bool room = true;
+    for (QLabel *pill : std::as_const(m_pills)) {
+        used += spacing + pill->minimumSizeHint().width();
+        room = room && (pill == m_pills.first() || used <= event->size().width());
+        if (pill->isHidden() == room)
+            pill->setVisible(room);
+    }
 }

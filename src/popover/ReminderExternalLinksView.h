@@ -96,14 +96,28 @@ private:
     QLabel *m_failure = nullptr;
 };
 
-// A reminder's tags as purple pills after a "#" symbol, pushed to the leading edge.
+// A reminder's tags as purple pills after a "#" symbol, pushed to the leading edge, on one line as wide as the row
+// gives: pills give up width down to a letter, and those that find no room even so are left out, never making the
+// row wider than the popover.
 class ReminderTagsView : public QWidget
 {
     Q_OBJECT
 public:
+    // More pills than the widest popover holds (about 25 of the narrowest) are not made: a file may carry thousands
+    // of tags.
+    static constexpr qsizetype maxPills = 64;
+
     explicit ReminderTagsView(const QStringList &tagNames, QWidget *parent = nullptr);
     QStringList tagNames() const { return m_tagNames; }
+    // The pills made, in the tags' order; those without room on the line are hidden.
+    const QList<QLabel *> &pills() const { return m_pills; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QStringList m_tagNames;
+    QLabel *m_symbol;
+    QList<QLabel *> m_pills;
 };

@@ -252,7 +252,7 @@ void ReminderItemView::rebuild()
         m_symbols->layout()->addWidget(
             symbolLabel(systemName(*m_model.prioritySymbol), symbolSize, listColor, m_symbols));
     m_symbols->setVisible(m_model.isFlagged || m_model.prioritySymbol);
-    m_title->setUserText(m_model.title);
+    m_title->setUserText(shownStart(m_model.title, ReminderRowModel::titleLength));
     m_ellipsis->setIcon(QIcon(tintedSymbol(NvlSymbol::ellipsis, 14, secondaryTextColor(palette()),
                                            devicePixelRatioF())));
     // A change of language rebuilds the row: its fixed texts follow here.

@@ -32,6 +32,10 @@ struct DateLine
 // What one reminder row shows, worked out at one moment.
 struct ReminderRowModel
 {
+    // A row lays out this much of a title at most, more than fills the largest popover; a longer one is cut with an
+    // ellipsis (the form and the file keep it whole). A megabyte would hold the popover for seconds.
+    static constexpr qsizetype titleLength = 4000;
+
     QString id;
     QString title;
     bool isFlagged = false;

@@ -2,6 +2,7 @@
 #include "NvlTest.h"
 #include "ReminderFixtures.h"
 #include "data/ReminderProperties.h"
+#include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
 #include "data/Localization.h"
@@ -346,17 +347,27 @@ private Q_SLOTS:
         QVERIFY(after.contains("X-NUVOLET-FLAGGED:TRUE\r\n"));
     }
 
+    // A list the popover does not show is said once it opens again: the close that follows the save leaves the note.
     void shouldRememberTheListAndClosePopoverAfterCreating()
     {
         UserPreferences::shared().setClosePopoverAfterCreatingReminder(true);
+        RemindersData data(nullptr, m_service.get());
+        data.setCalendarIdentifiersFilter({u"work"_qs});
         int popoverClosed = 0;
         ReminderEditModel::Services s = services();
-        s.closePopover = [&] { ++popoverClosed; };
+        s.remindersData = &data;
+        s.closePopover = [&] {
+            ++popoverClosed;
+            data.clearSavedOutOfSight();
+        };
         ReminderEditModel model(ReminderEditModel::Mode::create(), s);
         model.reminder().setTitle(u"Water plants @home"_qs);
 
         QCOMPARE(model.save(), Outcome::saved);
         QCOMPARE(popoverClosed, 1);
+        QCOMPARE(data.calendarForSaving()->calendarIdentifier(), u"home"_qs);
+        QVERIFY(data.savedOutOfSight());
+        QCOMPARE(data.savedOutOfSight()->calendarIdentifier(), u"home"_qs);
     }
 
     void shouldKeepTheFormOpenWhenRemovalFails()

@@ -277,6 +277,62 @@ private Q_SLOTS:
         applyAppearance(NvlColorScheme::system);
     }
 
+    // What a row shows of a text of any length: up to the bound whole, beyond it the start and an ellipsis, without a
+    // character cut in two and without a link that may go on past the cut.
+    void shouldShowTheStartOfALongText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("shorter") << u"Call Ann"_qs << u"Call Ann"_qs << QStringList();
+        QTest::newRow("as long as the bound") << u"0123456789abcdefghij"_qs << u"0123456789abcdefghij"_qs
+                                              << QStringList();
+        QTest::newRow("longer") << u"0123456789abcdefghijk"_qs << u"0123456789abcdefghij…"_qs << QStringList();
+        QTest::newRow("a character of two units at the cut")
+            << u"0123456789abcdefghi😀"_qs << u"0123456789abcdefghi…"_qs << QStringList();
+        QTest::newRow("an accent after the cut")
+            << u"0123456789abcdefghié"_qs << u"0123456789abcdefghi…"_qs << QStringList();
+        QTest::newRow("a link inside the start")
+            << u"https://a.org/x and https://example.org/y"_qs << u"https://a.org/x and …"_qs
+            << QStringList{u"https://a.org/x"_qs};
+        QTest::newRow("a link up to the cut may go on") << u"go https://a.org/xyz/more"_qs
+                                                        << u"go https://a.org/xyz…"_qs << QStringList();
+        QTest::newRow("a whole link that ends the text") << u"go https://a.org/xyz"_qs << u"go https://a.org/xyz"_qs
+                                                         << QStringList{u"https://a.org/xyz"_qs};
+    }
+    void shouldShowTheStartOfALongText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, links);
+        const TextWithLinks start = shownStart(text, 20);
+        QCOMPARE(start.text, shown);
+        QStringList found;
+        for (const TextLink &link : start.links)
+            found << link.url.toString();
+        QCOMPARE(found, links);
+    }
+
+    // A wrapped label is measured once per width, and again after a new text or font.
+    void shouldMeasureATitleAgainWhenItChanges()
+    {
+        LinkedTextLabel label;
+        label.setWordWrap(true);
+        const QString words = u"call the bank about the mortgage "_qs.repeated(20);
+        label.setUserText(words);
+        const int tall = label.heightForWidth(200);
+        QCOMPARE(label.heightForWidth(200), tall);
+        label.setUserText(u"Call Ann"_qs);
+        const int one = label.heightForWidth(200);
+        QVERIFY2(one < tall, qPrintable(u"%1 %2"_qs.arg(one).arg(tall)));
+        QFont big = label.font();
+        big.setPointSizeF(big.pointSizeF() * 2);
+        label.setFont(big);
+        QVERIFY(label.heightForWidth(200) > one);
+        label.setUserText(words + u"https://example.org"_qs);
+        QVERIFY(label.heightForWidth(200) > tall);
+    }
+
 private:
     SharedSettingsFixture m_settings;
     UrlCatcher m_catcher;
