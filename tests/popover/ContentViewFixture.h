@@ -17,12 +17,12 @@
 
 #include <memory>
 
-// The popover's content over `service`, shown at the popover's size with its data loaded and its lists built; null
-// when it did not show or load.
-inline std::unique_ptr<ContentView> shownContentView(RemindersService *service)
+// The popover's content over `service`, shown at the popover's size (or `width` wide) with its data loaded and its
+// lists built; null when it did not show or load.
+inline std::unique_ptr<ContentView> shownContentView(RemindersService *service, int width = 360)
 {
     auto view = std::make_unique<ContentView>(nullptr, nullptr, service);
-    view->resize(360, 600);
+    view->resize(width, 600);
     view->show();
     if (!QTest::qWaitForWindowExposed(view.get()))
         return nullptr;
