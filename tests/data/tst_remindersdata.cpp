@@ -1,7 +1,6 @@
 #include "FakeMenuBar.h"
 #include "NvlTest.h"
-#include "SharedSettingsFixture.h"
-#include "StoreFixture.h"
+#include "StoreServiceFixture.h"
 #include "data/MenuBarPreviewService.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
@@ -77,25 +76,20 @@ public:
 
 } // namespace
 
-class RemindersDataTest : public QObject
+class RemindersDataTest : public QObject, private StoreServiceFixture<CountingService>
 {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(m_settings.reset());
-        RemindersData::setSmartTypingFeed({});
-        m_store = std::make_unique<StoreFixture>();
-        fillStore(*m_store);
-        m_service = std::make_unique<CountingService>(std::make_unique<EKEventStore>(m_store->root()));
+        QVERIFY(resetStore(fillStore));
         m_menuBar = FakeMenuBar();
     }
 
     void cleanup()
     {
         m_data.reset();
-        m_service.reset();
-        m_store.reset();
+        clearStore();
     }
 
     void shouldChooseEveryListAndTheDefaultListOnFirstStart()
@@ -914,9 +908,6 @@ private:
         return reloads.wait(5000);
     }
 
-    SharedSettingsFixture m_settings;
-    std::unique_ptr<StoreFixture> m_store;
-    std::unique_ptr<CountingService> m_service;
     FakeMenuBar m_menuBar;
     std::unique_ptr<RemindersData> m_data;
 };

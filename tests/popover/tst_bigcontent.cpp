@@ -2,9 +2,8 @@
 // row lays out a bounded part of it, and the form, copying and the file keep the whole. And the closed popover, as the
 // program keeps it from the start: brought up to date after a reload while it stays closed, so that a click only
 // shows it.
+#include "ContentViewFixture.h"
 #include "NvlTest.h"
-#include "SharedSettingsFixture.h"
-#include "StoreFixture.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
@@ -55,26 +54,23 @@ QString shownText(const QLabel *label)
 
 } // namespace
 
-class BigContentTest : public QObject
+class BigContentTest : public QObject, protected StoreServiceFixture<>
 {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(m_settings.reset());
-        RemindersData::setSmartTypingFeed({});
-        UserPreferences::shared().setShowUpcomingReminders(false);
-        m_store = std::make_unique<StoreFixture>();
-        m_store->addList(u"work"_qs, "Work");
-        add("plain", "Water the plants");
-        m_service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(m_store->root()));
+        QVERIFY(resetStore([this](StoreFixture &store) {
+            UserPreferences::shared().setShowUpcomingReminders(false);
+            store.addList(u"work"_qs, "Work");
+            add("plain", "Water the plants");
+        }));
     }
 
     void cleanup()
     {
         m_view.reset();
-        m_service.reset();
-        m_store.reset();
+        clearStore();
     }
 
     // A title of a million characters: the row shows its start up to the bound and an ellipsis, with the links that
@@ -209,13 +205,8 @@ private:
     }
     void showView(int width = 360)
     {
-        m_view = std::make_unique<ContentView>(nullptr, nullptr, m_service.get());
-        m_view->resize(width, 600);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QSignalSpy loaded(&m_view->remindersData(), &RemindersData::updateFinished);
-        QVERIFY(loaded.wait(5000));
-        m_view->rebuildNow();
+        m_view = shownContentView(m_service.get(), width);
+        QVERIFY(m_view);
     }
     ReminderItemView *row(const QString &id) const { return m_view->listView()->rowOf(id); }
     bool listsRow(const QString &id) const
@@ -226,9 +217,6 @@ private:
         return false;
     }
 
-    SharedSettingsFixture m_settings;
-    std::unique_ptr<StoreFixture> m_store;
-    std::unique_ptr<RemindersService> m_service;
     std::unique_ptr<ContentView> m_view;
 };
 

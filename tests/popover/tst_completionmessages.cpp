@@ -2,9 +2,7 @@
 #include "ContentViewFixture.h"
 #include "FolderFlags.h"
 #include "NvlTest.h"
-#include "SharedSettingsFixture.h"
-#include "StoreFixture.h"
-#include "data/RemindersService.h"
+#include "StoreServiceFixture.h"
 #include "data/UserPreferences.h"
 #include "popover/ReminderItemView.h"
 #include "popover/ReminderListView.h"
@@ -45,28 +43,26 @@ private:
 
 } // namespace
 
-class CompletionMessagesTest : public QObject
+class CompletionMessagesTest : public QObject, private StoreServiceFixture<>
 {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(m_settings.reset());
+        QVERIFY(resetStore([](StoreFixture &store) {
+            store.addList(u"work"_qs, "Work");
+            store.addList(u"home"_qs, "Home");
+            store.add(u"work"_qs, "report");
+            store.add(u"home"_qs, "step", "RELATED-TO:report");
+            store.add(u"home"_qs, "late");
+        }));
         UserPreferences::shared().setCompletionAnimationEnabled(false);
-        m_store = std::make_unique<StoreFixture>();
-        m_store->addList(u"work"_qs, "Work");
-        m_store->addList(u"home"_qs, "Home");
-        m_store->add(u"work"_qs, "report");
-        m_store->add(u"home"_qs, "step", "RELATED-TO:report");
-        m_store->add(u"home"_qs, "late");
-        m_service = std::make_unique<RemindersService>(std::make_unique<EKEventStore>(m_store->root()));
     }
 
     void cleanup()
     {
         m_view.reset();
-        m_service.reset();
-        m_store.reset();
+        clearStore();
     }
 
     void shouldSayWhatStayedOpenInAReadOnlyListAndWhy_data()
@@ -103,9 +99,6 @@ private Q_SLOTS:
     }
 
 private:
-    SharedSettingsFixture m_settings;
-    std::unique_ptr<StoreFixture> m_store;
-    std::unique_ptr<RemindersService> m_service;
     std::unique_ptr<ContentView> m_view;
 };
 
