@@ -2,6 +2,7 @@
 
 #include "data/Localization.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -34,6 +35,9 @@ void fillPicker(QComboBox *picker, const QList<PickerEntry> &entries)
             picker->insertSeparator(picker->count());
         picker->addItem(entry.icon, entry.title, entry.value);
     }
+    // The list the picker opens draws its entries as menu items, with margins the picker's own width leaves out:
+    // without this the longer names would be cut in the middle.
+    picker->view()->setMinimumWidth(picker->view()->sizeHintForColumn(0));
 }
 
 bool sameEntries(const QList<PickerEntry> &a, const QList<PickerEntry> &b)

@@ -20,6 +20,7 @@
 #include "settings/tabs/MenuBarSettingsTab.h"
 #include "settings/tabs/SectionsSettingsTab.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QScopeGuard>
@@ -325,15 +326,28 @@ private Q_SLOTS:
         QCOMPARE(m_login->status(), LaunchAtLoginService::Status::disabled);
     }
 
-    // The icons' names are texts of the interface like any other, and follow a change of language at once.
+    // The icons' names are texts of the interface like any other, and follow a change of language at once; the list
+    // the picker opens is wide enough for the longest of them in either language.
     void shouldNameTheTrayIconsInTheInterfaceLanguage()
     {
         UserPreferences::shared().setPreferredLanguage(u"en"_qs);
         QWidget *page = makePage(u"menuBar"_qs);
+        page->show();
         auto *picker = page->findChild<QComboBox *>(u"menuBarIcon"_qs);
         QCOMPARE(picker->itemText(0), u"Note 1"_qs);
+        const auto shouldShowWholeNames = [picker] {
+            picker->showPopup();
+            QAbstractItemView *list = picker->view();
+            QTRY_VERIFY(list->isVisible());
+            QVERIFY2(list->viewport()->width() >= list->sizeHintForColumn(0),
+                     qPrintable(QString::number(list->viewport()->width()) + u" < "_qs
+                                + QString::number(list->sizeHintForColumn(0))));
+            picker->hidePopup();
+        };
+        shouldShowWholeNames();
         UserPreferences::shared().setPreferredLanguage(u"de"_qs);
         QTRY_COMPARE(picker->itemText(0), u"Notiz 1"_qs);
+        shouldShowWholeNames();
         QStringList names;
         for (int i = 0; i < picker->count(); ++i)
             names << picker->itemText(i);
