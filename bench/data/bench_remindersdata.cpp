@@ -9,6 +9,7 @@
 // Without arguments it runs itself for N = 1,000, 10,000 and 50,000 (one process each, so each peak is its own);
 // `bench_remindersdata N STORE` measures one store of one size.
 
+#include "Callgrind.h"
 #include "ReminderStoreBench.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
@@ -23,16 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
-
-// Under valgrind --tool=callgrind each setting's reloads are dumped on their own (instruction counts repeat where
-// wall times on a busy machine do not), and fewer of them are run.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define RUNNING_ON_VALGRIND 0
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(label)
-#endif
 
 namespace {
 
@@ -115,7 +106,7 @@ void measureStore(int n, const Store &store, const QString &root)
 
     QList<double> allTimes;
     QList<double> allCpuTimes;
-    const int runs = RUNNING_ON_VALGRIND ? 3 : n >= 50000 ? 5 : 11;
+    const int runs = bench::runningOnValgrind() ? 3 : n >= 50000 ? 5 : 11;
     for (const bool dueFirst : {false, true}) {
         for (const bool flagAndPriority : {false, true}) {
             for (const NvlSortingOrder order :
@@ -126,15 +117,15 @@ void measureStore(int n, const Store &store, const QString &root)
                 timedReload(data, true);   // also lets the reloads the settings started run out
                 QList<double> times;
                 QList<double> cpuTimes;
-                CALLGRIND_ZERO_STATS;
+                bench::callgrindZeroStats();
                 for (int i = 0; i < runs; ++i) {
                     const Timing timing = timedReload(data, true);
                     times.append(timing.wallMs);
                     cpuTimes.append(timing.cpuMs);
                 }
-                CALLGRIND_DUMP_STATS_AT(QByteArray(QByteArray(store.name) + (dueFirst ? " due" : "") +
-                                                   (flagAndPriority ? " flag" : "") + ' ' + orderName(order))
-                                            .constData());
+                bench::callgrindDumpStatsAt(QByteArray(QByteArray(store.name) + (dueFirst ? " due" : "") +
+                                                       (flagAndPriority ? " flag" : "") + ' ' + orderName(order))
+                                                .constData());
                 std::sort(times.begin(), times.end());
                 allTimes += times;
                 allCpuTimes += cpuTimes;

@@ -13,6 +13,7 @@
 //         arguments: N = 10,000, each kind of content with the click 1 s after the load and at once, each in a
 //         process of its own.
 
+#include "Callgrind.h"
 #include "ReminderStoreBench.h"
 #include "data/RemindersData.h"
 #include "data/RemindersService.h"
@@ -35,15 +36,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-
-// Under valgrind --tool=callgrind each kind of opening is dumped on its own, for instruction counts that repeat where
-// wall times on a busy machine do not.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(label)
-#endif
 
 namespace {
 
@@ -157,14 +149,14 @@ Opening timedOpening(Popover &popover, PaintWatch &watch, const char *label)
 {
     watch.painted = false;
     const double cpuStart = threadCpuMs();
-    CALLGRIND_ZERO_STATS;
+    bench::callgrindZeroStats();
     QElapsedTimer timer;
     timer.start();
     popover.show(QRect(1000, 0, 24, 24));
     while (!watch.painted && timer.elapsed() < 600'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const Opening opening{double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart};
-    CALLGRIND_DUMP_STATS_AT(label);
+    bench::callgrindDumpStatsAt(label);
     return opening;
 }
 
