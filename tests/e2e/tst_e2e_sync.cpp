@@ -253,11 +253,11 @@ private Q_SLOTS:
     void shouldSyncFromCronWithinItsTimeLimits()
     {
         QVERIFY(after({"shouldSyncListsAndRemindersBothWays"}));
-        QVERIFY(says(u"`timeout 5m` stops each command after five minutes at the most, so that a run is over before "
+        QVERIFY(says(u"`timeout 6m` stops each command after six minutes at the most, so that a run is over before "
                      "the next one starts"_qs));
         const QString command = m_cron.section(u' ', 5);   // what follows the schedule's five fields
         QString limited = command;   // the same limits, shorter
-        QCOMPARE(limited.replace(u"timeout 5m vdirsyncer "_qs, u"timeout 2 vdirsyncer "_qs).count(u"timeout 2 "_qs), 2);
+        QCOMPARE(limited.replace(u"timeout 6m vdirsyncer "_qs, u"timeout 2 vdirsyncer "_qs).count(u"timeout 2 "_qs), 2);
         QVERIFY(!makeReminder(u"reminders"_qs, u"Made while the server stalls"_qs).isEmpty());
         Run stalled;
         {
@@ -268,6 +268,10 @@ private Q_SLOTS:
             stalled = runFromCron(limited);
         }
         QVERIFY2(stalled.exitCode == 124, qPrintable(stalled.output));   // timeout's own: it stopped the command
+        QVERIFY(says(u"cron's mail then shows only vdirsyncer's `Syncing nuvolet/reminders` lines and no error, and "
+                     "the command's exit status is 124, `timeout`'s own"_qs));
+        QVERIFY2(stalled.output.contains(u"Syncing nuvolet/reminders"_qs) && !stalled.output.contains(u"error"_qs),
+                 qPrintable(stalled.output));
         const Run next = runFromCron(command);
         QVERIFY2(next.exitCode == 0, qPrintable(next.output));
         QVERIFY(sameOnBothSides());
@@ -387,8 +391,8 @@ private Q_SLOTS:
         QCOMPARE(reminder(store, m_storeUid)->title(), expected);
     }
 
-    // A list whose last reminder was deleted in the store stops syncing until the README's --force-delete run, and
-    // then on the other computer too, until its own run.
+    // A list whose last reminder was deleted in the store stops the sync until the README's --force-delete run, and
+    // then on the other computer too, until its own run; the next sync brings what another list kept back meanwhile.
     void shouldPassOnADeletionThatEmptiedAList()
     {
         QVERIFY(after({"shouldJoinASecondComputer"}));
@@ -398,15 +402,25 @@ private Q_SLOTS:
             QVERIFY(last);
             QVERIFY(store.removeReminder(last, true, nullptr));
         }
+        QVERIFY(!makeReminder(u"reminders"_qs, u"Made while a list stands emptied"_qs).isEmpty());
+        QVERIFY(says(u"Deleting the last reminder of a list, or moving it to another list, in Nuvolet or on the server, "
+                     "stops the sync of every list."_qs));
+        QVERIFY(says(u"every `vdirsyncer sync` from then on exits with 1 and prints `error: nuvolet/reminders: Storage "
+                     "\"nuvolet_local/reminders\" was completely emptied.` (with the list's collection name in place of "
+                     "`reminders`"_qs));
         Run stopped;
         QVERIFY(ran(u"vdirsyncer sync"_qs, 1, &stopped));
-        QVERIFY2(stopped.output.contains(u"completely emptied"_qs), qPrintable(stopped.output));
+        const QString emptied = u"error: nuvolet/%1: Storage \"nuvolet_local/%1\" was completely emptied."_qs;
+        QVERIFY2(stopped.output.contains(emptied.arg(workList)), qPrintable(stopped.output));
         const QString command = u"vdirsyncer sync --force-delete nuvolet/reminders"_qs;
-        QVERIFY(says(u'`' + command + u"` once, with the list's collection name in place of `reminders`"_qs));
+        QVERIFY(says(u'`' + command + u"` once, with the list's collection name in place of `reminders`: the deletion "
+                     "then reaches the other side too, and the next `vdirsyncer sync` (by hand, or cron's next run) "
+                     "syncs the other lists again."_qs));
         const QString forWork = QString(command).replace(u"nuvolet/reminders"_qs, u"nuvolet/"_qs + workList);
         QVERIFY(ran(forWork, 0));
         QVERIFY(itemHrefs(dav("PROPFIND", workList + u'/', {}, "1").body).isEmpty());
         QVERIFY(ran(u"vdirsyncer sync"_qs, 0));
+        QVERIFY(dav("GET", u"reminders/"_qs).body.contains("SUMMARY:Made while a list stands emptied"));
 
         m_computer = 2;
         const auto back = qScopeGuard([this] { m_computer = 1; });
