@@ -693,6 +693,14 @@
         <translation>Zurück zur Bearbeitung</translation>
     </message>
     <message>
+        <source>editReminderDeletedAlertTitle</source>
+        <translation>Ein anderes Programm hat diese Erinnerung gelöscht, während Sie sie bearbeitet haben.</translation>
+    </message>
+    <message>
+        <source>editReminderDeletedAlertMessage</source>
+        <translation>Ihre Fassung behalten und mit den Angaben im Formular wieder speichern, oder die Löschung des anderen Programms übernehmen und das Formular schließen?</translation>
+    </message>
+    <message>
         <source>editReminderRepeatPartName</source>
         <translation>Wiederholung</translation>
     </message>

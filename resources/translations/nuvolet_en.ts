@@ -693,6 +693,14 @@
         <translation>Back to Editing</translation>
     </message>
     <message>
+        <source>editReminderDeletedAlertTitle</source>
+        <translation>Another program deleted this reminder while you were editing it.</translation>
+    </message>
+    <message>
+        <source>editReminderDeletedAlertMessage</source>
+        <translation>Keep yours and save it again with what the form shows, or take the other program’s deletion and close the form?</translation>
+    </message>
+    <message>
         <source>editReminderRepeatPartName</source>
         <translation>Repeat</translation>
     </message>

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/InstancePaths.h"
 #include "app/SettingsWindow.h"
 #include "app/StyleKit.h"
 #include "data/KeyNameTranslator.h"
@@ -6,6 +7,7 @@
 #include "data/RemindersService.h"
 #include "editor/CalendarParser.h"
 #include "editor/TagParser.h"
+#include "platform/calendarstore/EKEventStore.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/Popover.h"
 #include "platform/desktop/SingleInstance.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <cstdio>
@@ -61,17 +64,23 @@ int main(int argc, char **argv)
     options.addOption(storeOption);
     options.addOption(settingsOption);
     options.process(app);
-    if (options.isSet(storeOption))
-        qputenv("NUVOLET_STORE", QDir(options.value(storeOption)).absolutePath().toUtf8());
-    if (options.isSet(settingsOption))
-        UserDefaults::setStandardFilePath(QDir(options.value(settingsOption)).absolutePath());
+    InstancePaths given;
+    if (options.isSet(storeOption)) {
+        given.store = QDir(options.value(storeOption)).absolutePath();
+        qputenv("NUVOLET_STORE", given.store->toUtf8());
+    }
+    if (options.isSet(settingsOption)) {
+        given.settings = QDir(options.value(settingsOption)).absolutePath();
+        UserDefaults::setStandardFilePath(*given.settings);
+    }
 
     SingleInstance instance(SingleInstance::mainProgramName);
     switch (instance.claim()) {
     case SingleInstance::Claim::AlreadyRunning:
         std::printf("Nuvolet is already running; its popover opens there.\n");
-        // The running copy keeps the folder and the settings it started with.
-        if (options.isSet(storeOption) || options.isSet(settingsOption)) {
+        // The running copy keeps the folder and the settings it started with: said when those given are others (or
+        // the running copy does not tell its own).
+        if (InstancePaths::differ(given, InstancePaths::decoded(instance.runningAnswer()))) {
             std::fprintf(stderr, "nuvolet: the running Nuvolet keeps its own reminders folder and settings; "
                                  "--store and --settings apply only when it is not running. Quit it first to use "
                                  "them.\n");
@@ -81,6 +90,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "nuvolet: cannot check for another running copy: %s\n", qPrintable(instance.errorString()));
         break;
     case SingleInstance::Claim::Primary:
+        // A later start learns which folder and settings file this copy uses.
+        instance.setAnswer(InstancePaths{QFileInfo(EKEventStore::defaultRootPath()).absoluteFilePath(),
+                                         QFileInfo(UserDefaults::standard().filePath()).absoluteFilePath()}
+                               .encoded());
         break;
     }
 

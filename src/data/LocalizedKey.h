@@ -170,6 +170,8 @@
     X(editReminderConflictKeepMineButton) \
     X(editReminderConflictTakeTheirsButton) \
     X(editReminderConflictBackButton) \
+    X(editReminderDeletedAlertTitle) \
+    X(editReminderDeletedAlertMessage) \
     X(editReminderRepeatPartName) \
     X(editReminderNoListMessage) \
     X(editReminderCancelButton) \

@@ -135,6 +135,11 @@ QString ReminderEditModel::partName(Part part)
     return {};
 }
 
+ReminderEditModel::ConflictChoice ReminderEditModel::ask(const Conflict &conflict) const
+{
+    return m_services.resolveConflict ? m_services.resolveConflict(conflict) : ConflictChoice::takeTheirs;
+}
+
 // Asks about the parts both the user and another program changed; false when the user went back to the form.
 bool ReminderEditModel::settleConflicts()
 {
@@ -144,8 +149,7 @@ bool ReminderEditModel::settleConflicts()
     QStringList names;
     for (const Part part : parts)
         names.append(partName(part));
-    const ConflictChoice choice =
-        m_services.resolveConflict ? m_services.resolveConflict(names) : ConflictChoice::takeTheirs;
+    const ConflictChoice choice = ask({names, false});
     if (choice == ConflictChoice::backToForm)
         return false;
     const std::unique_ptr<NvlReminder> theirs = NvlReminder::makeFromReminder(m_current);
@@ -195,8 +199,19 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
     // The file may have changed a moment ago, before the store heard of it.
     followStoredReminder();
     const bool remake = isEditMode() && m_deletedElsewhere;
-    if (isEditMode() && !remake && !settleConflicts())
+    if (remake) {
+        // Written again only when the user says so: else the other program's deletion stands.
+        const ConflictChoice choice = ask({{}, true});
+        if (choice == ConflictChoice::backToForm)
+            return SaveOutcome::keptOpen;
+        if (choice == ConflictChoice::takeTheirs) {
+            setFailure(std::nullopt);
+            Q_EMIT closeRequested();
+            return SaveOutcome::closedWithoutWrite;
+        }
+    } else if (isEditMode() && !settleConflicts()) {
         return SaveOutcome::keptOpen;
+    }
     const EKCalendarPtr list = listForSaving();
 
     // The save works on a copy of the working copy, so a failed write leaves the form as the user typed it.
@@ -242,7 +257,7 @@ ReminderEditModel::SaveOutcome ReminderEditModel::save()
         return SaveOutcome::failed;
     }
     setFailure(std::nullopt);
-    // A reminder made again is a new one: the one the lists showed is gone, and the new one comes with the reload.
+    // A reminder made again comes to the lists with the reload: the copy they showed is gone.
     if (isEditMode() && !remake) {
         m_mode.reminder->adoptSavedState(*target);
         m_current = target;
@@ -399,7 +414,8 @@ void ReminderEditModel::commitPendingTag()
 
 EKReminderPtr ReminderEditModel::remade(const NvlReminder &prepared) const
 {
-    const EKReminderPtr made = EKReminder::reminderWithEventStore(&service().eventStore());
+    // Under its own UID, which its subtasks name as their parent.
+    const EKReminderPtr made = EKReminder::reminderInPlaceOf(*m_current, &service().eventStore());
     // Compared with no stored reminder, every value of the form is written.
     const std::unique_ptr<NvlReminder> values = prepared.clone();
     values->setOriginalReminder(nullptr);

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -26,13 +27,21 @@ public:
     enum class Field { title, notes, tags };
     Q_ENUM(Field)
     using Part = NvlReminder::Part;
-    // The user's answer when another program changed, since the form opened, a part the user changed too.
+    // The user's answer when another program changed, since the form opened, a part the user changed too, or
+    // deleted the reminder.
     enum class ConflictChoice {
         backToForm,   // nothing is written; the form stays as typed
-        keepMine,     // the user's value is written over the other program's
-        takeTheirs,   // the other program's value stays; the user's other changes are written
+        keepMine,     // the user's value is written over the other program's; a deleted reminder is written again
+        takeTheirs,   // the other program's value stays; the user's other changes are written. A deletion stands:
+                      // nothing is written and the form closes
     };
     Q_ENUM(ConflictChoice)
+    // What the user is asked about on saving.
+    struct Conflict
+    {
+        QStringList partNames;   // the parts (by name) both changed; none when the reminder was deleted
+        bool deleted = false;    // another program deleted the reminder
+    };
 
     struct Mode
     {
@@ -58,14 +67,14 @@ public:
         std::function<void(const EKReminderPtr &, std::function<void()> afterRemoval,
                            std::function<void(const QString &reason)> removalFailed)>
             removeWithAlert;
-        // Tells the user which parts (by name) another program changed that the user changed too and asks whose
-        // to keep. Empty: the other program's values are kept.
-        std::function<ConflictChoice(const QStringList &partNames)> resolveConflict;
+        // Tells the user which parts another program changed that the user changed too, or that it deleted the
+        // reminder, and asks whose to keep. Empty: the other program's values are kept, or its deletion.
+        std::function<ConflictChoice(const Conflict &conflict)> resolveConflict;
     };
 
     enum class SaveOutcome {
         saved,
-        closedWithoutWrite, // nothing changed in an edited reminder
+        closedWithoutWrite, // nothing changed in an edited reminder, or its deletion by another program stands
         blocked,            // no title besides the recognised words, or no list
         failed,             // the store refused; the form stays open with everything as typed
         keptOpen,           // the user went back to the form rather than choose between two changes
@@ -110,8 +119,9 @@ public:
     // The last failure, shown in the form until the next attempt, in the language now chosen; empty when there is
     // none.
     QString errorMessage() const;
-    // Another program deleted the stored reminder while the form was open (its file is gone). A save then makes it
-    // again in its list as a new reminder with the form's values; cancelling leaves it deleted.
+    // Another program deleted the stored reminder while the form was open (its file is gone). A save then asks:
+    // kept, it is written again in its list, under its own UID (so its subtasks keep their parent), with the form's
+    // values; else the deletion stands. Cancelling leaves it deleted.
     bool isDeletedElsewhere() const { return m_deletedElsewhere; }
     // A whole time typed into the time field that it cannot read: the form says so until the time changes.
     void reportUnreadableTime(const QString &typed);
@@ -146,12 +156,14 @@ private:
     RemindersService &service() const;
     // The list the reminder is saved into; a reminder with subtasks always its own.
     EKCalendarPtr listForSaving() const;
+    // The user's answer, or the other program's side when nobody can be asked.
+    ConflictChoice ask(const Conflict &conflict) const;
     bool settleConflicts();
     // The title holds words the smart typing recognised (the user typed into it).
     bool titleHasRecognisedWords() const;
     void setDeletedElsewhere(bool deleted);
     void commitPendingTag();
-    // The stored reminder made again, as a new reminder, from what was last read and the prepared working copy.
+    // The stored reminder made again, with its UID, from what was last read and the prepared working copy.
     EKReminderPtr remade(const NvlReminder &prepared) const;
     struct Failure
     {

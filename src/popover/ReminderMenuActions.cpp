@@ -31,9 +31,9 @@ bool ReminderMenuActions::moveReminder(const EKReminderPtr &shown, const EKCalen
     const EKCalendarPtr before = reminder->calendar();
     if (!calendar || (before && before->calendarIdentifier() == calendar->calendarIdentifier()))
         return true;
+    // A subtask keeps its parent (RELATED-TO), as the form's list picker does: the new list's section shows it on its
+    // own, and other programs still know it as a subtask.
     reminder->setCalendar(calendar);
-    // Its parent stays behind in the old list, where the new list's sections would never show the subtask.
-    reminder->setParentReminderIdentifier(std::nullopt);
     return save(reminder, before);
 }
 

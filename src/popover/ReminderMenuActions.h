@@ -27,8 +27,8 @@ public:
     explicit ReminderMenuActions(RemindersService *service = nullptr, FailureReporter reporter = {});
 
     bool setPriority(const EKReminderPtr &reminder, int priority);
-    // Nothing is written when the reminder is in that list already. A subtask moved to another list becomes a
-    // top-level reminder there.
+    // Nothing is written when the reminder is in that list already. A subtask moved to another list keeps its parent
+    // and stands on its own in the new list's section.
     bool moveReminder(const EKReminderPtr &reminder, const EKCalendarPtr &calendar);
     // Moves the due date onto the option's day, keeping the time of a timed reminder (from now, for a reminder
     // without one, as an all-day reminder). Only the alarm at the old due moment moves; other alarms stay.

@@ -183,23 +183,43 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, 10000);
     }
 
-    // A second start hands over to the running program, which keeps its store: the option given is not dropped
-    // silently.
-    void shouldSayThatTheRunningProgramKeepsItsStore()
+    // A second start hands over to the running program, which keeps its store and settings: a folder or file given
+    // that is not the one in use is not dropped silently, and the ones in use (however written) bring no warning.
+    void shouldSayWhenTheRunningProgramKeepsAnotherStore_data()
     {
+        QTest::addColumn<QStringList>("arguments");   // "~" stands for the user's folder
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("another store") << QStringList{u"--store"_qs, u"~/other"_qs} << true;
+        QTest::newRow("another settings file") << QStringList{u"--settings"_qs, u"~/other.json"_qs} << true;
+        QTest::newRow("the same store and settings")
+            << QStringList{u"--store"_qs, u"~/store"_qs, u"--settings"_qs, u"~/settings.json"_qs} << false;
+        QTest::newRow("the same, with a trailing slash and ..")
+            << QStringList{u"--store"_qs, u"~/store/"_qs, u"--settings"_qs, u"~/home/../settings.json"_qs} << false;
+        QTest::newRow("a link to the same store") << QStringList{u"--store"_qs, u"~/link"_qs} << false;
+    }
+    void shouldSayWhenTheRunningProgramKeepsAnotherStore()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, warns);
         user().addList(u"work"_qs, "Work");
+        QVERIFY(QFile::link(user().store(), user().path(u"link"_qs)));
         startProgram();
         QVERIFY(waitForIcon());
+        for (QString &argument : arguments)
+            if (argument.startsWith(u'~'))
+                argument = user().path({}) + argument.mid(1);
         QProcess second;
         dieWithParent(second);
         second.setProcessEnvironment(user().environment(g_server->display()));
-        second.start(QStringLiteral(NUVOLET_PROGRAM), {u"--store"_qs, user().path(u"other"_qs)});
+        second.start(QStringLiteral(NUVOLET_PROGRAM), arguments);
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
+        QVERIFY(second.readAllStandardOutput().contains("already running"));
         const QByteArray said = second.readAllStandardError();
-        QVERIFY2(said.contains("keeps its own reminders folder"), said.constData());
+        QVERIFY2(said.contains("keeps its own reminders folder") == warns, said.constData());
         QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000); // the running one opened instead
         QVERIFY(!QFile::exists(user().path(u"other"_qs)));
+        QVERIFY(!QFile::exists(user().path(u"other.json"_qs)));
     }
 
     // Without HOME the home folder comes from the user database; for a user it has none for, the program says why it

@@ -104,12 +104,16 @@ private Q_SLOTS:
     }
 
     // Another program deletes the reminder while its form is open: the form says so at once, in the interface
-    // language, and Save makes it again.
+    // language, and Save asks; kept, the reminder is written again under its own UID.
     void shouldSayAtOnceThatAnotherProgramDeletedTheReminder_data() { addLooks(); }
     void shouldSayAtOnceThatAnotherProgramDeletedTheReminder()
     {
         QFETCH(FormLooks, looks);
         const auto restore = applyLooks(looks);
+        ScriptedAlertPresenter alerts;
+        alerts.answers = {AlertPresenter::firstButton + 1};   // keep mine
+        AlertPresenter::setShared(&alerts);
+        const auto restoreAlerts = qScopeGuard([] { AlertPresenter::setShared(nullptr); });
         ContentView content(nullptr, nullptr, m_service.get());
         content.resize(int(UserPreferences::defaultPopoverWidth), int(UserPreferences::defaultPopoverHeight));
         installPopoverEditor(content, nullptr);
@@ -130,9 +134,14 @@ private Q_SLOTS:
 
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!content.hasOverlayPage());
+        QCOMPARE(alerts.shown.size(), 1);
+        QCOMPARE(alerts.shown.first().messageText, nvlLocalized(LocalizedKey::editReminderDeletedAlertTitle));
+        QCOMPARE(alerts.shown.first().informativeText, nvlLocalized(LocalizedKey::editReminderDeletedAlertMessage));
+        QCOMPARE(alerts.shown.first().buttons.size(), 3);
         EKEventStore reread(m_root);
         const QList<EKReminderPtr> all = fetchAll(reread);
         QCOMPARE(all.size(), 1);
+        QCOMPARE(all.at(0)->calendarItemIdentifier(), u"stored"_qs);
         QCOMPARE(all.at(0)->notes(), u"Bring ID"_qs);
     }
 

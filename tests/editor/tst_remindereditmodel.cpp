@@ -455,7 +455,7 @@ private Q_SLOTS:
     void shouldFollowTheFileInWhatTheUserLeftAlone()
     {
         ReminderEditModel::Services s = services();
-        s.resolveConflict = [](const QStringList &) -> ReminderEditModel::ConflictChoice {
+        s.resolveConflict = [](const ReminderEditModel::Conflict &) -> ReminderEditModel::ConflictChoice {
             QTest::qFail("nothing to ask about", __FILE__, __LINE__);
             return ReminderEditModel::ConflictChoice::backToForm;
         };
@@ -478,26 +478,42 @@ private Q_SLOTS:
         QVERIFY(isFlagged(*saved));
     }
 
-    // Another program deletes the reminder while its form is open: the form says so at once; a save makes it again
-    // in its list as a new reminder with the form's values (and what the form keeps without showing), a cancel
-    // leaves it deleted.
-    void shouldMakeAReminderDeletedElsewhereAgainOnlyOnSave_data()
+    // Another program deletes the reminder while its form is open: the form says so at once, and a save asks. Kept,
+    // the reminder is written again in its list under its own UID, with the form's values (and what the form keeps
+    // without showing), so its subtask keeps its parent; taken, the deletion stands and the form closes; back to the
+    // form, nothing happens. A cancel leaves it deleted without asking.
+    void shouldAskBeforeMakingAReminderDeletedElsewhereAgain_data()
     {
+        using Choice = ReminderEditModel::ConflictChoice;
         QTest::addColumn<bool>("save");
+        QTest::addColumn<Choice>("choice");
+        QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<QString>("language");
-        QTest::newRow("save") << true << u"en"_qs;
-        QTest::newRow("save, German") << true << u"de"_qs;
-        QTest::newRow("cancel") << false << u"en"_qs;
+        QTest::newRow("keep mine") << true << Choice::keepMine << Outcome::saved << u"en"_qs;
+        QTest::newRow("keep mine, German") << true << Choice::keepMine << Outcome::saved << u"de"_qs;
+        QTest::newRow("take theirs") << true << Choice::takeTheirs << Outcome::closedWithoutWrite << u"en"_qs;
+        QTest::newRow("back to the form") << true << Choice::backToForm << Outcome::keptOpen << u"en"_qs;
+        QTest::newRow("cancel") << false << Choice::backToForm << Outcome::closedWithoutWrite << u"en"_qs;
     }
-    void shouldMakeAReminderDeletedElsewhereAgainOnlyOnSave()
+    void shouldAskBeforeMakingAReminderDeletedElsewhereAgain()
     {
         QFETCH(bool, save);
+        QFETCH(ReminderEditModel::ConflictChoice, choice);
+        QFETCH(Outcome, outcome);
         QFETCH(QString, language);
         UserPreferences::shared().setPreferredLanguage(language);
         writeReminderFile(m_root, u"work"_qs, u"stored.ics"_qs,
                           vtodo("stored", "PRIORITY:9\r\nDUE:20250620T090000Z\r\nRRULE:FREQ=DAILY;INTERVAL=2\r\n"
-                                          "URL:https://example.org/form\r\n"));
-        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), services());
+                                          "URL:https://example.org/form\r\nRELATED-TO:project\r\n"
+                                          "CREATED:20250101T080000Z\r\n"));
+        writeReminderFile(m_root, u"work"_qs, u"step.ics"_qs, vtodo("step", "RELATED-TO:stored\r\n"));
+        QList<ReminderEditModel::Conflict> asked;
+        ReminderEditModel::Services s = services();
+        s.resolveConflict = [&](const ReminderEditModel::Conflict &conflict) {
+            asked.append(conflict);
+            return choice;
+        };
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), true), s);
         QSignalSpy closed(&model, &ReminderEditModel::closeRequested);
         model.reminder().setNotes(u"Bring ID"_qs);
         model.reminder().setFlaggedByHand(true);
@@ -507,20 +523,30 @@ private Q_SLOTS:
         QCOMPARE(model.message(), nvlLocalized(LocalizedKey::editReminderDeletedElsewhereMessage));
         QVERIFY(model.message().startsWith(language == u"de" ? u"Ein anderes Programm" : u"Another program"));
         QVERIFY(model.canSave());
-        if (!save) {
+        if (save) {
+            QCOMPARE(model.save(), outcome);
+        } else {
             model.cancel();
-            QCOMPARE(closed.count(), 1);
-            QCOMPARE(m_service->saves, 0);
-            QVERIFY(!reread(u"stored"_qs));
-            return;
         }
 
-        QCOMPARE(model.save(), Outcome::saved);
-        QCOMPARE(closed.count(), 1);
+        QCOMPARE(asked.size(), save ? 1 : 0);
+        if (save) {
+            QVERIFY(asked.first().deleted);
+            QVERIFY(asked.first().partNames.isEmpty());
+        }
+        QCOMPARE(closed.count(), outcome == Outcome::keptOpen ? 0 : 1);
         QVERIFY(model.errorMessage().isEmpty());
+        if (outcome != Outcome::saved) {
+            QCOMPARE(m_service->saves, 0);
+            QCOMPARE(QDir(m_root + u"/work"_qs).entryList({u"*.ics"_qs}), QStringList{u"step.ics"_qs});
+            QCOMPARE(model.reminder().notes(), u"Bring ID"_qs);
+            return;
+        }
+        const QByteArray file = readReminderFile(m_root + u"/work/stored.ics"_qs);
+        QVERIFY2(file.contains("UID:stored\r\n") && file.contains("CREATED:20250101T080000Z\r\n"), file.constData());
         const EKReminderPtr made = reread(u"stored"_qs);
         QVERIFY(made);
-        QVERIFY(made->calendarItemIdentifier() != u"stored");
+        QCOMPARE(made->calendarItemIdentifier(), u"stored"_qs);
         QCOMPARE(made->calendar()->calendarIdentifier(), u"work"_qs);
         QCOMPARE(made->notes(), u"Bring ID"_qs);
         QCOMPARE(made->priority(), 9);
@@ -529,6 +555,37 @@ private Q_SLOTS:
         QCOMPARE(made->recurrenceRules().size(), 1);
         QCOMPARE(made->recurrenceRules().at(0).interval(), 2);
         QCOMPARE(made->attachedURL(), std::optional(QUrl(u"https://example.org/form"_qs)));
+        QCOMPARE(made->parentReminderIdentifier(), std::optional(u"project"_qs));
+        QVERIFY(RemindersService(std::make_unique<EKEventStore>(m_root)).hasOpenSubtasks(*made));
+    }
+
+    // Kept, a deleted reminder whose write fails is said so, and nothing is written: the form stays open as typed, and
+    // the next save asks again and writes it.
+    void shouldChangeNothingWhenADeletedReminderCannotBeWrittenAgain()
+    {
+        ReminderEditModel::Services s = services();
+        int asked = 0;
+        s.resolveConflict = [&](const ReminderEditModel::Conflict &) {
+            ++asked;
+            return ReminderEditModel::ConflictChoice::keepMine;
+        };
+        ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), s);
+        QSignalSpy closed(&model, &ReminderEditModel::closeRequested);
+        model.reminder().setNotes(u"Bring ID"_qs);
+        QVERIFY(QFile::remove(m_root + u"/work/stored.ics"_qs));
+        m_service->failWith = u"The disk is full."_qs;
+
+        QCOMPARE(model.save(), Outcome::failed);
+        QCOMPARE(model.errorMessage(),
+                 nvlLocalized(LocalizedKey::editReminderSaveFailedNotice) + u"\nThe disk is full."_qs);
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(QDir(m_root + u"/work"_qs).entryList({u"*.ics"_qs}).isEmpty());
+        QCOMPARE(model.reminder().notes(), u"Bring ID"_qs);
+
+        m_service->failWith.clear();
+        QCOMPARE(model.save(), Outcome::saved);
+        QCOMPARE(asked, 2);
+        QCOMPARE(reread(u"stored"_qs)->calendarItemIdentifier(), u"stored"_qs);
     }
 
     // A file another program is still writing cannot be read for a moment: that is no deleted reminder. The form keeps
@@ -597,8 +654,8 @@ private Q_SLOTS:
         QFETCH(bool, flaggedInFile);
         QStringList asked;
         ReminderEditModel::Services s = services();
-        s.resolveConflict = [&](const QStringList &parts) {
-            asked += parts;
+        s.resolveConflict = [&](const ReminderEditModel::Conflict &conflict) {
+            asked += conflict.deleted ? QStringList{u"deleted"_qs} : conflict.partNames;
             return choice;
         };
         ReminderEditModel model(ReminderEditModel::Mode::edit(storedReminder(), false), s);

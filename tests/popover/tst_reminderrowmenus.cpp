@@ -5,6 +5,7 @@
 #include "data/ReminderProperties.h"
 #include "data/RemindersService.h"
 #include "data/UserPreferences.h"
+#include "editor/ReminderEditModel.h"
 #include "platform/desktop/AlertPresenter.h"
 #include "popover/DueDateMenu.h"
 #include "popover/ReminderMenuActions.h"
@@ -184,19 +185,62 @@ private Q_SLOTS:
         file = readReminderFile(fixture.root() + u"/work/child.ics"_qs);
         QVERIFY2(file.contains("DUE;VALUE=DATE:20260310\r\n") && !file.contains("VALARM"), file.constData());
 
-        // A subtask moved to another list is a top-level reminder there.
+        // A subtask moved to another list keeps its parent.
         const EKCalendarPtr home = service.eventStore().calendarWithIdentifier(u"home"_qs);
         QVERIFY(actions.moveReminder(child, home));
         QVERIFY(!QFile::exists(fixture.root() + u"/work/child.ics"_qs));
         const QList<EKReminderPtr> afterMove = fetchAll(service.eventStore());
         QCOMPARE(byId(afterMove, u"child"_qs)->calendar()->calendarIdentifier(), u"home"_qs);
-        QVERIFY(!byId(afterMove, u"child"_qs)->parentReminderIdentifier());
+        QCOMPARE(byId(afterMove, u"child"_qs)->parentReminderIdentifier(), std::optional(u"timed"_qs));
 
         // No due date: the date, every alarm (another program's too, which would still ring) and the repetition go.
         QVERIFY(actions.clearDueDate(timed));
         file = readReminderFile(fixture.root() + u"/work/timed.ics"_qs);
         QVERIFY2(!file.contains("\nDUE") && !file.contains("RRULE:FREQ=WEEKLY") && !file.contains("VALARM"),
                  file.constData());
+    }
+
+    // Moved to another list, from its row's menu or with the form's list picker, a subtask keeps its RELATED-TO line
+    // as written, so that other programs still show it under its parent; the new list's section shows it on its own,
+    // the old one its parent without it.
+    void shouldKeepASubtasksParentWhenMovingItToAnotherList_data()
+    {
+        QTest::addColumn<bool>("fromTheForm");
+        QTest::newRow("row menu") << false;
+        QTest::newRow("form's list picker") << true;
+    }
+    void shouldKeepASubtasksParentWhenMovingItToAnotherList()
+    {
+        QFETCH(bool, fromTheForm);
+        StoreFixture fixture;
+        fixture.addList(u"work"_qs, "Work");
+        fixture.addList(u"home"_qs, "Home");
+        fixture.add(u"work"_qs, "parent");
+        const QByteArray link = "RELATED-TO;RELTYPE=PARENT;X-SYNC-NOTE=kept:parent\r\n";
+        fixture.add(u"work"_qs, "child", link.chopped(2));
+        SwitchableService service(std::make_unique<EKEventStore>(fixture.root()));
+        const EKReminderPtr child = byId(fetchAll(service.eventStore()), u"child"_qs);
+        const EKCalendarPtr home = service.eventStore().calendarWithIdentifier(u"home"_qs);
+
+        if (fromTheForm) {
+            ReminderEditModel::Services services;
+            services.service = &service;
+            ReminderEditModel form(ReminderEditModel::Mode::edit(child, false), services);
+            form.reminder().setCalendar(home);
+            QCOMPARE(form.save(), ReminderEditModel::SaveOutcome::saved);
+        } else {
+            ReminderMenuActions actions(&service, [](const QString &, const QString &) { QFAIL("reported"); });
+            QVERIFY(actions.moveReminder(child, home));
+        }
+
+        QVERIFY(!QFile::exists(fixture.root() + u"/work/child.ics"_qs));
+        const QByteArray moved = readReminderFile(fixture.root() + u"/home/child.ics"_qs);
+        QVERIFY2(moved.contains(link), moved.constData());
+        const auto lists = awaitAnswer<QList<CalendarReminderList>>(
+            [&](auto done) { service.getCalendarReminderLists({u"work"_qs, u"home"_qs}, done); });
+        QCOMPARE(sectionIds(lists), (QStringList{u"home"_qs, u"work"_qs}));
+        QCOMPARE(tree(lists.at(0).reminders), QStringList{u"child"_qs});
+        QCOMPARE(tree(lists.at(1).reminders), QStringList{u"parent"_qs});
     }
 
     // A menu changes one field, and so does the completion circle: the title line stays as another program wrote

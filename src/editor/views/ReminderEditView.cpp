@@ -55,14 +55,20 @@ bool confirmRemovalByAlert(const EKReminderPtr &reminder)
            == AlertPresenter::firstButton;
 }
 
-// Another program changed what the user changed too: the user decides. Escape and closing go back to the form, so
-// nothing is written over either change without an answer.
-ReminderEditModel::ConflictChoice askAboutConflictByAlert(const QStringList &partNames)
+// Another program changed what the user changed too, or deleted the reminder: the user decides. Escape and closing
+// go back to the form, so nothing is written over either change without an answer.
+ReminderEditModel::ConflictChoice askAboutConflictByAlert(const ReminderEditModel::Conflict &conflict)
 {
     using Choice = ReminderEditModel::ConflictChoice;
     Alert alert;
-    alert.messageText = nvlLocalized(LocalizedKey::editReminderConflictAlertTitle);
-    alert.informativeText = nvlLocalized(LocalizedKey::editReminderConflictAlertMessage, {partNames.join(u", ")});
+    if (conflict.deleted) {
+        alert.messageText = nvlLocalized(LocalizedKey::editReminderDeletedAlertTitle);
+        alert.informativeText = nvlLocalized(LocalizedKey::editReminderDeletedAlertMessage);
+    } else {
+        alert.messageText = nvlLocalized(LocalizedKey::editReminderConflictAlertTitle);
+        alert.informativeText =
+            nvlLocalized(LocalizedKey::editReminderConflictAlertMessage, {conflict.partNames.join(u", ")});
+    }
     alert.buttons = {nvlLocalized(LocalizedKey::editReminderConflictBackButton),
                      nvlLocalized(LocalizedKey::editReminderConflictKeepMineButton),
                      nvlLocalized(LocalizedKey::editReminderConflictTakeTheirsButton)};

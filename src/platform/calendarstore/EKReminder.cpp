@@ -36,6 +36,15 @@ EKReminderPtr EKReminder::reminderWithEventStore(EKEventStore *store)
     return reminder;
 }
 
+EKReminderPtr EKReminder::reminderInPlaceOf(const EKReminder &gone, EKEventStore *store)
+{
+    EKReminderPtr reminder = reminderWithEventStore(store);
+    reminder->mut().uid = gone.calendarItemIdentifier();
+    if (gone.creationDate())
+        reminder->mut().creationDate = gone.creationDate();
+    return reminder;
+}
+
 std::optional<qint64> EKReminder::dueMSecsSinceEpoch() const
 {
     if (m_source && !m_edit)

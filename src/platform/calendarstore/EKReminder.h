@@ -26,6 +26,10 @@ class EKReminder
 public:
     // A new reminder of `store`: a fresh upper-case UUID, created now, in no list yet.
     static EKReminderPtr reminderWithEventStore(EKEventStore *store);
+    // A new reminder of `store` in place of `gone`, a stored one whose file another program deleted: its UID (which
+    // its subtasks name as their parent) and creation date, in no list yet. Saved, it is created without replacing
+    // anything, like every new reminder.
+    static EKReminderPtr reminderInPlaceOf(const EKReminder &gone, EKEventStore *store);
 
     QString calendarItemIdentifier() const { return cur().uid; }
     EKCalendarPtr calendar() const { return m_calendar; }

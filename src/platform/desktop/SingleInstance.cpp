@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kWaitMs = 2000;
+// The most a later start reads of what the running instance tells it.
+constexpr qint64 kMaxAnswer = 64 * 1024;
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
 const QByteArray kPing = QByteArrayLiteral("ping\n");
 const QByteArray kAck = QByteArrayLiteral("ok\n");
@@ -32,8 +34,9 @@ QString socketPath(const QString &directory, const QString &name)
 
 enum class Reach { Answered, NoServer, Refused };
 
-// Connects to a running instance and sends one message. A server that accepts but never answers still runs.
-Reach send(const QString &path, const QByteArray &message)
+// Connects to a running instance and sends one message; *told is the line it sends after its acknowledgement, if
+// any. A server that accepts but never answers still runs.
+Reach send(const QString &path, const QByteArray &message, QByteArray *told = nullptr)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
@@ -43,7 +46,18 @@ Reach send(const QString &path, const QByteArray &message)
         return Reach::Refused;
     socket.write(message);
     socket.waitForBytesWritten(kWaitMs);
-    while (!socket.canReadLine() && socket.waitForReadyRead(kWaitMs)) {
+    const auto awaitLine = [&socket] {
+        while (!socket.canReadLine() && socket.bytesAvailable() < kMaxAnswer && socket.waitForReadyRead(kWaitMs)) {
+        }
+        return socket.canReadLine();
+    };
+    if (!awaitLine() || socket.readLine(kMaxAnswer) != kAck || !told)
+        return Reach::Answered;
+    // An older instance closes the connection after its acknowledgement; a line cut short is not taken.
+    if (awaitLine()) {
+        const QByteArray line = socket.readLine(kMaxAnswer);
+        if (line.endsWith('\n'))
+            *told = line.chopped(1);
     }
     return Reach::Answered;
 }
@@ -85,7 +99,7 @@ SingleInstance::Claim SingleInstance::claim()
         m_error = u"Could not lock %1."_qs.arg(lock.error() == QLockFile::PermissionError ? directory : path);
         return Claim::Failed;
     }
-    switch (send(path, kActivate)) {
+    switch (send(path, kActivate, &m_runningAnswer)) {
     case Reach::Answered:
         return Claim::AlreadyRunning;
     case Reach::Refused:
@@ -124,11 +138,18 @@ void SingleInstance::serve(QLocalSocket *socket)
             return;
         }
         const QByteArray message = socket->readLine();
-        socket->write(kAck);
+        socket->write(kAck + m_answer);
         socket->disconnectFromServer();
         if (message == kActivate)
             Q_EMIT anotherInstanceStarted();
     });
+}
+
+void SingleInstance::setAnswer(const QByteArray &line)
+{
+    const qsizetype end = line.indexOf('\n');
+    const QByteArray one = end < 0 ? line : line.first(end);
+    m_answer = one.isEmpty() ? QByteArray() : one + '\n';
 }
 
 bool SingleInstance::isRunning(const QString &name, QString *error)

@@ -24,6 +24,11 @@ public:
     Claim claim();
     QString errorString() const { return m_error; }
 
+    // What the primary instance tells each later start with its answer: one line (cut at a newline in it).
+    void setAnswer(const QByteArray &line);
+    // After `Claim::AlreadyRunning`: what the running instance told; empty when it told nothing (an older one).
+    QByteArray runningAnswer() const { return m_runningAnswer; }
+
     // Whether an instance of `name` runs for this user; the running one is not told anything.
     static bool isRunning(const QString &name, QString *error = nullptr);
 
@@ -39,5 +44,7 @@ private:
 
     QString m_name;
     QString m_error;
+    QByteArray m_answer;
+    QByteArray m_runningAnswer;
     QLocalServer *m_server = nullptr;
 };

@@ -62,6 +62,37 @@ private Q_SLOTS:
         QTRY_COMPARE(told.count(), 1);
     }
 
+    // What the running instance tells comes to the later start as one line, besides the hand-over; one that tells
+    // nothing (as an older copy) gives nothing. The launcher's question is answered all the same.
+    void shouldPassOnWhatTheRunningInstanceTells_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("told");
+        QTest::newRow("one line") << QByteArray("{\"store\":\"/home/ann/reminders\"}")
+                                  << QByteArray("{\"store\":\"/home/ann/reminders\"}");
+        QTest::newRow("cut at a newline") << QByteArray("first\nsecond\n") << QByteArray("first");
+        QTest::newRow("nothing told") << QByteArray() << QByteArray();
+        QTest::newRow("long") << QByteArray(20000, 'x') << QByteArray(20000, 'x');
+    }
+    void shouldPassOnWhatTheRunningInstanceTells()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, told);
+        SingleInstance first(kName);
+        QSignalSpy started(&first, &SingleInstance::anotherInstanceStarted);
+        QCOMPARE(first.claim(), SingleInstance::Claim::Primary);
+        first.setAnswer(answer);
+
+        QVERIFY(fromAnotherStart([] { return SingleInstance::isRunning(kName); }));
+        const QByteArray heard = fromAnotherStart([] {
+            SingleInstance later(kName);
+            return later.claim() == SingleInstance::Claim::AlreadyRunning ? later.runningAnswer()
+                                                                          : QByteArray("not handed over");
+        });
+        QCOMPARE(heard, told);
+        QTRY_COMPARE(started.count(), 1);
+    }
+
     void shouldTakeOverSocketLeftByCrashedInstance()
     {
         // A socket file nobody listens on any more.
