@@ -114,25 +114,32 @@ RemindersData::~RemindersData()
 
 void RemindersData::loadStoredChoices()
 {
+    using Taken = UserPreferences::NewListsTaken;
     UserPreferences &preferences = UserPreferences::shared();
     EKEventStore &store = m_service.eventStore();
-    m_takesNewLists = preferences.storedListFilterTakesNewLists();
+    m_newListsTaken = preferences.storedNewListsTaken();
     if (const std::optional<QStringList> stored = preferences.storedCalendarIdentifiersFilter()) {
         // A filter written twice (by hand, or by another copy of the program) holds each choice once.
         m_calendarIdentifiersFilter = *stored;
         m_calendarIdentifiersFilter.removeDuplicates();
+        // The lists there were when the program last ran. A settings file that did not keep them cannot tell a list
+        // the user left out from one made since: the first reload takes every list it finds as known.
+        if (const std::optional<QStringList> leftOut = preferences.storedListsLeftOut())
+            m_listsSeen = QSet<QString>(m_calendarIdentifiersFilter.cbegin(), m_calendarIdentifiersFilter.cend())
+                          + QSet<QString>(leftOut->cbegin(), leftOut->cend());
     } else {
         for (const EKCalendarPtr &calendar : store.calendars())
             m_calendarIdentifiersFilter.append(calendar->calendarIdentifier());
+        m_listsSeen = QSet<QString>(m_calendarIdentifiersFilter.cbegin(), m_calendarIdentifiersFilter.cend());
         // The store holds no list yet (a first start in an empty store): the first lists made are chosen when they
-        // appear, as every list would have been had they been there now.
-        m_choosesAppearingLists = m_calendarIdentifiersFilter.isEmpty();
+        // appear, as every list would have been had they been there now. Nothing is stored: the next start without a
+        // stored filter is such a start again.
+        if (m_calendarIdentifiersFilter.isEmpty() && m_newListsTaken == Taken::none)
+            m_newListsTaken = Taken::next;
         // The program has just made the store with its one list: the lists of the first sync are the user's own,
         // made on another computer, and show as they come, until the user chooses.
-        if (store.madeRoot() && !m_takesNewLists) {
-            m_takesNewLists = true;
-            preferences.storeListFilterTakesNewLists(true);
-        }
+        if (store.madeRoot())
+            setNewListsTaken(Taken::every);
     }
     for (const QString &name : preferences.storedTagsFilter().value_or(QStringList()))
         m_tagsFilter.append(Tag::fromName(name));
@@ -170,9 +177,7 @@ QList<ReminderListSection> RemindersData::reminderListSections() const
 void RemindersData::setCalendarIdentifiersFilter(const QStringList &identifiers)
 {
     // The user's choice from now on.
-    m_choosesAppearingLists = false;
-    if (std::exchange(m_takesNewLists, false))
-        UserPreferences::shared().storeListFilterTakesNewLists(false);
+    setNewListsTaken(UserPreferences::NewListsTaken::none);
     setSavedOutOfSight(nullptr);
     assignCalendarIdentifiersFilter(identifiers);
 }
@@ -181,7 +186,13 @@ void RemindersData::assignCalendarIdentifiersFilter(const QStringList &identifie
 {
     const bool changed = identifiers != m_calendarIdentifiersFilter;
     m_calendarIdentifiersFilter = identifiers;
-    UserPreferences::shared().storeCalendarIdentifiersFilter(identifiers);
+    UserPreferences &preferences = UserPreferences::shared();
+    preferences.storeCalendarIdentifiersFilter(identifiers);
+    if (m_listsSeen) {
+        QStringList leftOut = (*m_listsSeen - QSet<QString>(identifiers.cbegin(), identifiers.cend())).values();
+        leftOut.sort();
+        preferences.storeListsLeftOut(leftOut);
+    }
     if (m_savedOutOfSight && identifiers.contains(m_savedOutOfSight->calendarIdentifier()))
         setSavedOutOfSight(nullptr);
     if (!changed)
@@ -189,6 +200,12 @@ void RemindersData::assignCalendarIdentifiersFilter(const QStringList &identifie
     Q_EMIT calendarIdentifiersFilterChanged();
     // Everything depends on the chosen lists: reload at once, without the debounce.
     later([this] { update(); });
+}
+
+void RemindersData::setNewListsTaken(UserPreferences::NewListsTaken taken)
+{
+    if (std::exchange(m_newListsTaken, taken) != taken)
+        UserPreferences::shared().storeNewListsTaken(taken);
 }
 
 void RemindersData::setTagsFilter(const QList<Tag> &tags)

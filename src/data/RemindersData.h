@@ -2,6 +2,7 @@
 
 #include "data/ReminderItem.h"
 #include "data/Tag.h"
+#include "data/UserPreferences.h"
 #include "platform/calendarstore/EKCalendar.h"
 #include "platform/calendarstore/EKReminder.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -139,11 +140,13 @@ private:
     };
 
     void loadStoredChoices();
-    // The reload's own assignment of the list filter, which keeps its following of appearing lists.
+    // The reload's own assignment of the list filter, which keeps its following of appearing lists. Stores the filter
+    // and the lists it leaves out of those seen.
     void assignCalendarIdentifiersFilter(const QStringList &identifiers);
     // The chosen lists among `calendars`, the store's lists now, with those that came new when lists that come are
     // chosen.
     QStringList chosenListsAmong(const QList<EKCalendarPtr> &calendars, const QSet<QString> &identifiers);
+    void setNewListsTaken(UserPreferences::NewListsTaken taken);
     void setSavedOutOfSight(const EKCalendarPtr &list);
     // The list new reminders were last saved in when it still exists, else the store's default.
     EKCalendarPtr rememberedOrDefaultCalendar() const;
@@ -205,14 +208,13 @@ private:
     std::optional<QList<ReminderItem>> m_searchResults;
     std::optional<QList<EKReminderPtr>> m_searchableReminders;
     QStringList m_calendarIdentifiersFilter;
-    // The list filter was made while the store held no list, or emptied as its lists went away, and nobody chose
-    // since: the next lists that appear are chosen.
-    bool m_choosesAppearingLists = false;
-    // The program made the store, and nobody chose lists since (kept in the settings): every list that appears is
-    // chosen, as those a first sync brings.
-    bool m_takesNewLists = false;
-    // The lists of the last reload that found some: a list not among them appears.
-    QSet<QString> m_listsSeen;
+    // Which lists that appear are chosen, until the user chooses (kept in the settings): the next ones when the list
+    // filter was made while the store held no list or emptied as its lists went away; every one when the program
+    // made the store, as those a first sync brings.
+    UserPreferences::NewListsTaken m_newListsTaken = UserPreferences::NewListsTaken::none;
+    // The lists of the last reload that found some, kept over a restart as the chosen and the left-out ones: a list
+    // not among them appears. Unknown when the settings file did not keep them: then it is what the first reload finds.
+    std::optional<QSet<QString>> m_listsSeen;
     QList<Tag> m_tagsFilter;
     EKCalendarPtr m_calendarForSaving;
     EKCalendarPtr m_savedOutOfSight;

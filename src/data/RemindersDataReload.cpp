@@ -141,8 +141,12 @@ void RemindersData::update()
         identifiers.insert(calendar->calendarIdentifier());
     setAvailableCalendars(calendars);
     if (listsKnown) {
-        assignCalendarIdentifiersFilter(chosenListsAmong(calendars, identifiers));
+        // A settings file that did not keep the lists seen: what is there now was there before.
+        if (!m_listsSeen)
+            m_listsSeen = identifiers;
+        const QStringList chosen = chosenListsAmong(calendars, identifiers);
         m_listsSeen = identifiers;
+        assignCalendarIdentifiersFilter(chosen);
         if (m_calendarForSaving && !identifiers.contains(m_calendarForSaving->calendarIdentifier()))
             setCalendarForSaving(m_service.getDefaultCalendar());
         // Made while the store had no list (the first list added by hand): new reminders get one as soon as there is.
@@ -161,23 +165,28 @@ void RemindersData::update()
 
 QStringList RemindersData::chosenListsAmong(const QList<EKCalendarPtr> &calendars, const QSet<QString> &identifiers)
 {
+    using Taken = UserPreferences::NewListsTaken;
     QStringList kept;
     for (const QString &identifier : std::as_const(m_calendarIdentifiersFilter))
         if (identifiers.contains(identifier))
             kept.append(identifier);
     // Emptied as its lists went away, not by the user: that is a store that had no list, whose next lists are chosen.
-    if (kept.isEmpty() && !m_calendarIdentifiersFilter.isEmpty())
-        m_choosesAppearingLists = true;
-    if (!m_choosesAppearingLists && !m_takesNewLists)
+    if (kept.isEmpty() && !m_calendarIdentifiersFilter.isEmpty() && m_newListsTaken == Taken::none)
+        setNewListsTaken(Taken::next);
+    if (m_newListsTaken == Taken::none)
         return kept;
+    bool took = false;
     for (const EKCalendarPtr &calendar : calendars) {
         const QString identifier = calendar->calendarIdentifier();
-        if (m_listsSeen.contains(identifier) || kept.contains(identifier))
+        // Of the next lists, none that was there before: the user left it out.
+        if (kept.contains(identifier) || (m_newListsTaken == Taken::next && m_listsSeen->contains(identifier)))
             continue;
         kept.append(identifier);
-        // Any list made after these is the user's to choose, as usual.
-        m_choosesAppearingLists = false;
+        took = true;
     }
+    // Any list made after these is the user's to choose, as usual.
+    if (took && m_newListsTaken == Taken::next)
+        setNewListsTaken(Taken::none);
     return kept;
 }
 

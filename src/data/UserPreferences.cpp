@@ -46,6 +46,7 @@ const QString calendarIdentifiersFilter = u"calendarIdentifiersFilter"_qs;
 const QString tagsFilter = u"tagsFilter"_qs;
 const QString calendarIdentifierForSaving = u"calendarIdentifierForSaving"_qs;
 const QString calendarIdentifiersFilterTakesNewLists = u"calendarIdentifiersFilterTakesNewLists"_qs;
+const QString calendarIdentifiersFilterLeftOut = u"calendarIdentifiersFilterLeftOut"_qs;
 } // namespace Key
 
 constexpr qint64 defaultPreviewLength = 10;
@@ -374,17 +375,40 @@ void UserPreferences::storeTagsFilter(const QStringList &names)
     m_defaults.set(Key::tagsFilter, names);
 }
 
-bool UserPreferences::storedListFilterTakesNewLists() const
+UserPreferences::NewListsTaken UserPreferences::storedNewListsTaken() const
 {
-    return m_defaults.boolValue(Key::calendarIdentifiersFilterTakesNewLists).value_or(false);
+    if (m_defaults.stringValue(Key::calendarIdentifiersFilterTakesNewLists) == u"next")
+        return NewListsTaken::next;
+    // true, as it was stored before there were next lists
+    if (m_defaults.boolValue(Key::calendarIdentifiersFilterTakesNewLists).value_or(false))
+        return NewListsTaken::every;
+    return NewListsTaken::none;
 }
 
-void UserPreferences::storeListFilterTakesNewLists(bool takes)
+void UserPreferences::storeNewListsTaken(NewListsTaken taken)
 {
-    if (takes)
-        m_defaults.set(Key::calendarIdentifiersFilterTakesNewLists, true);
-    else
+    switch (taken) {
+    case NewListsTaken::none:
         m_defaults.remove(Key::calendarIdentifiersFilterTakesNewLists);
+        return;
+    case NewListsTaken::next:
+        m_defaults.set(Key::calendarIdentifiersFilterTakesNewLists, u"next"_qs);
+        return;
+    case NewListsTaken::every:
+        m_defaults.set(Key::calendarIdentifiersFilterTakesNewLists, true);
+        return;
+    }
+}
+
+std::optional<QStringList> UserPreferences::storedListsLeftOut() const
+{
+    return m_defaults.stringListValue(Key::calendarIdentifiersFilterLeftOut);
+}
+
+void UserPreferences::storeListsLeftOut(const QStringList &identifiers)
+{
+    if (storedListsLeftOut() != identifiers)
+        m_defaults.set(Key::calendarIdentifiersFilterLeftOut, identifiers);
 }
 
 std::optional<QString> UserPreferences::storedCalendarIdentifierForSaving() const

@@ -74,10 +74,16 @@ public:
     void storeCalendarIdentifiersFilter(const QStringList &identifiers);
     std::optional<QStringList> storedTagsFilter() const;
     void storeTagsFilter(const QStringList &names);
-    // The choice of lists takes every list that comes into the store: the program made the store and nobody has
-    // chosen lists since. False removes the key.
-    bool storedListFilterTakesNewLists() const;
-    void storeListFilterTakesNewLists(bool takes);
+    // Which lists that come into the store the choice of lists takes, until the user chooses: the next ones (every
+    // chosen list went away), or every one (the program made the store). Stored as "next" and true; none removes the
+    // key.
+    enum class NewListsTaken { none, next, every };
+    NewListsTaken storedNewListsTaken() const;
+    void storeNewListsTaken(NewListsTaken taken);
+    // The store's lists the choice of lists leaves out, as the last reload found them: none of them is new when it is
+    // there at the next start. Nothing in a settings file written before it was kept.
+    std::optional<QStringList> storedListsLeftOut() const;
+    void storeListsLeftOut(const QStringList &identifiers);
     std::optional<QString> storedCalendarIdentifierForSaving() const;
     // Nothing removes the key.
     void storeCalendarIdentifierForSaving(const std::optional<QString> &identifier);

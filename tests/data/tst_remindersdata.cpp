@@ -8,6 +8,7 @@
 #include "platform/foundation/DayChangeNotifier.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QTimer>
@@ -35,6 +36,14 @@ QStringList topLevel(const RemindersData &data)
     QStringList result;
     for (const CalendarReminderList &list : data.filteredCalendarReminderLists())
         result << list.id + u": " + tree(list.reminders).join(u',');
+    return result;
+}
+
+QStringList calendarIds(const RemindersData &data)
+{
+    QStringList result;
+    for (const EKCalendarPtr &calendar : data.availableCalendars())
+        result << calendar->calendarIdentifier();
     return result;
 }
 
@@ -304,6 +313,152 @@ private Q_SLOTS:
         m_service = std::make_unique<CountingService>(std::make_unique<EKEventStore>(root));
         make();
         QCOMPARE(m_data->calendarIdentifiersFilter(), QStringList{u"work"_qs});
+    }
+
+    // Every chosen list goes away while a list the user left out stays: the left-out list stays out and the list
+    // made next is chosen, whether each happened while the program ran or while it was stopped, with or without a
+    // start in between. A settings file of the last version does not tell which lists were left out: every list
+    // found at its first start counts as such.
+    void shouldChooseOnlyTheListMadeAfterTheChosenOnesWentAway_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("olderSettings");
+        QTest::newRow("removed while running") << u"remove make"_qs << false;
+        QTest::newRow("removed while running, then a start") << u"remove stop start make"_qs << false;
+        QTest::newRow("removed while stopped") << u"stop remove start make"_qs << false;
+        QTest::newRow("made while stopped") << u"remove stop make start"_qs << false;
+        QTest::newRow("removed and made while stopped") << u"stop remove make start"_qs << false;
+        QTest::newRow("older settings, removed while stopped") << u"remove start make"_qs << true;
+    }
+    void shouldChooseOnlyTheListMadeAfterTheChosenOnesWentAway()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, olderSettings);
+        // Home and Work, the user shows Work only.
+        UserPreferences::shared().storeCalendarIdentifiersFilter({u"work"_qs});
+        bool running = !olderSettings;
+        if (running)
+            make();
+        QStringList lists{u"home"_qs, u"work"_qs};
+        for (const QString &step : steps.split(u' ')) {
+            if (step == u"stop") {
+                stop();
+                running = false;
+                continue;
+            }
+            if (step == u"start") {
+                start();
+                running = true;
+            } else if (step == u"remove") {
+                QVERIFY(QDir(m_store->root() + u"/work"_qs).removeRecursively());
+                lists.removeOne(u"work"_qs);
+            } else {
+                m_store->addList(u"groceries"_qs, "Groceries");
+                m_store->add(u"groceries"_qs, "bread");
+                lists.insert(0, u"groceries"_qs);
+            }
+            if (!running)
+                continue;
+            QTRY_COMPARE_WITH_TIMEOUT(listsReloaded(), lists, 5000);
+            const QStringList expected = lists.contains(u"groceries"_qs) ? QStringList{u"groceries"_qs} : QStringList();
+            QCOMPARE(m_data->calendarIdentifiersFilter(), expected);
+            QCOMPARE(UserPreferences::shared().storedCalendarIdentifiersFilter(), expected);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(topLevel(*m_data), QStringList{u"groceries: bread"_qs}, 5000);
+
+        // Chosen, the list stays so over a start; Home stays out.
+        stop();
+        start();
+        QCOMPARE(m_data->calendarIdentifiersFilter(), QStringList{u"groceries"_qs});
+    }
+
+    // Random runs of lists made and removed, choices of lists and starts (with lists made and removed while the
+    // program is stopped) against the rule, which knows of no start: a list the user left out is never chosen, and
+    // when every chosen list has gone the lists that appear next are.
+    void shouldFollowTheListRuleOverRandomChangesAndStarts_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 6; ++seed)
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void shouldFollowTheListRuleOverRandomChangesAndStarts()
+    {
+        QFETCH(quint32, seed);
+        // What the rule chooses of the store's lists, each time a reload finds them (in the store's order).
+        struct ListRule
+        {
+            QStringList chosen{u"home"_qs, u"work"_qs};
+            QStringList seen = chosen;
+            bool waitsForNextLists = false;
+
+            void found(const QStringList &lists)
+            {
+                if (lists.isEmpty())   // the store answers with no lists: nothing was deleted
+                    return;
+                QStringList kept;
+                for (const QString &list : std::as_const(chosen))
+                    if (lists.contains(list))
+                        kept << list;
+                waitsForNextLists = waitsForNextLists || (kept.isEmpty() && !chosen.isEmpty());
+                if (waitsForNextLists) {
+                    for (const QString &list : lists)
+                        if (!seen.contains(list) && !kept.contains(list)) {
+                            kept << list;
+                            waitsForNextLists = false;
+                        }
+                }
+                chosen = kept;
+                seen = lists;
+            }
+        } rule;
+
+        QRandomGenerator random(seed);
+        // Titles sort as the identifiers do, so the store's order is the sorted identifiers.
+        const QStringList pool{u"a"_qs, u"b"_qs, u"c"_qs, u"home"_qs, u"work"_qs};
+        QStringList present{u"home"_qs, u"work"_qs};
+        const auto pick = [&random](const QStringList &lists) { return lists.at(random.bounded(int(lists.size()))); };
+        // Half of the changes remove a chosen list, for the chosen ones to go away often.
+        const auto changeStore = [&] {
+            const QString list = !rule.chosen.isEmpty() && random.bounded(2) ? pick(rule.chosen) : pick(pool);
+            if (present.contains(list)) {
+                QVERIFY(QDir(m_store->root() + u'/' + list).removeRecursively());
+                present.removeOne(list);
+            } else {
+                m_store->addList(list, list.toUtf8().toUpper());
+                present.append(list);
+                present.sort();
+            }
+        };
+        QStringList history;
+        make();
+        for (int step = 0; step < 30; ++step) {
+            const int what = int(random.bounded(10));
+            if (what < 2) {
+                // One list in three, in the order the user ticks them.
+                QStringList choice;
+                for (const QString &list : std::as_const(present))
+                    if (random.bounded(3) == 0)
+                        choice.insert(int(random.bounded(int(choice.size()) + 1)), list);
+                history << u"choose "_qs + choice.join(u',');
+                m_data->setCalendarIdentifiersFilter(choice);
+                rule.chosen = choice;
+                rule.waitsForNextLists = false;
+            } else if (what < 5) {
+                stop();
+                for (int change = int(random.bounded(1, 3)); change > 0; --change)
+                    changeStore();
+                history << u"start with "_qs + present.join(u',');
+                start();
+            } else {
+                changeStore();
+                history << u"store "_qs + present.join(u',');
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(listsReloaded(), present, 5000);
+            rule.found(present);
+            QVERIFY2(m_data->calendarIdentifiersFilter() == rule.chosen,
+                     qPrintable(history.join(u"; "_qs) + u" -> "_qs + m_data->calendarIdentifiersFilter().join(u',')
+                                + u" where the rule chooses "_qs + rule.chosen.join(u',')));
+        }
     }
 
     // A new reminder saved in a list the chosen lists leave out is said to be there until the popover closes, the
@@ -872,6 +1027,26 @@ private:
     {
         m_data = std::make_unique<RemindersData>(&m_menuBar, m_service.get());
         QVERIFY(waitForReload([] {}));
+    }
+
+    // The program quits: its reminder data and its reading of the store go; the settings file and the store stay.
+    void stop()
+    {
+        m_data.reset();
+        m_service.reset();
+    }
+    // The program starts again over the same settings file and store.
+    void start()
+    {
+        m_service = std::make_unique<CountingService>(std::make_unique<EKEventStore>(m_store->root()));
+        make();
+    }
+
+    // The store's lists as a reload finds them, without waiting for the change to pass the debounce.
+    QStringList listsReloaded()
+    {
+        m_data->update();
+        return calendarIds(*m_data);
     }
 
     // The search shown with the text "l", once its results are there.

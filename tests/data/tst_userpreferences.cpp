@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 
+Q_DECLARE_METATYPE(std::optional<UserDefaults::Value>)
+Q_DECLARE_METATYPE(UserPreferences::NewListsTaken)
+
 namespace {
 
 QString text(bool v) { return v ? u"true"_qs : u"false"_qs; }
@@ -302,6 +305,47 @@ private Q_SLOTS:
         prefs.setMainPopoverSize(QSizeF(320, 480));
         QCOMPARE(m_defaults->dataValue(u"mainPopoverSize"_qs), std::optional<QByteArray>("[320,480]"));
         QCOMPARE(prefs.mainPopoverSize(), QSizeF(320, 480));
+    }
+
+    // Which lists that come the choice of lists takes: true as a settings file of the last version holds it, "next"
+    // as this one adds; anything else takes none. Storing writes the same forms, and none removes the key.
+    void shouldReadAndStoreWhichNewListsTheListChoiceTakes_data()
+    {
+        using Taken = UserPreferences::NewListsTaken;
+        QTest::addColumn<std::optional<UserDefaults::Value>>("stored");
+        QTest::addColumn<Taken>("expected");
+        QTest::newRow("absent") << std::optional<UserDefaults::Value>() << Taken::none;
+        QTest::newRow("true") << std::optional<UserDefaults::Value>(true) << Taken::every;
+        QTest::newRow("next") << std::optional<UserDefaults::Value>(u"next"_qs) << Taken::next;
+        QTest::newRow("false") << std::optional<UserDefaults::Value>(false) << Taken::none;
+        QTest::newRow("another text") << std::optional<UserDefaults::Value>(u"Next"_qs) << Taken::none;
+        QTest::newRow("a list") << std::optional<UserDefaults::Value>(QStringList{u"next"_qs}) << Taken::none;
+    }
+    void shouldReadAndStoreWhichNewListsTheListChoiceTakes()
+    {
+        QFETCH(std::optional<UserDefaults::Value>, stored);
+        QFETCH(UserPreferences::NewListsTaken, expected);
+        const QString key = u"calendarIdentifiersFilterTakesNewLists"_qs;
+        UserPreferences prefs(*m_defaults);
+        if (stored)
+            m_defaults->set(key, *stored);
+        QCOMPARE(prefs.storedNewListsTaken(), expected);
+
+        prefs.storeNewListsTaken(expected);
+        QCOMPARE(prefs.storedNewListsTaken(), expected);
+        UserDefaults reread(m_defaults->filePath());
+        const std::optional<UserDefaults::Value> written = reread.value(key);
+        switch (expected) {
+        case UserPreferences::NewListsTaken::none:
+            QCOMPARE(written, std::nullopt);
+            break;
+        case UserPreferences::NewListsTaken::next:
+            QCOMPARE(written, UserDefaults::Value(u"next"_qs));
+            break;
+        case UserPreferences::NewListsTaken::every:
+            QCOMPARE(written, UserDefaults::Value(true));
+            break;
+        }
     }
 
 private:

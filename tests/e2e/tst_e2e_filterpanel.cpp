@@ -2,6 +2,10 @@
 // leaves in the popover and the settings, how it scrolls, and how it closes.
 #include "E2eTest.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
 using namespace e2e;
 
 class E2eFilterPanelTest : public E2eTest
@@ -86,9 +90,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!has(u"Heading"_qs, u"Work"_qs), 10000);
         QVERIFY(has(u"Heading"_qs, u"Home"_qs));
         QVERIFY(menu() != 0); // the panel stays for more choices
-        // Kept for the next start.
-        QTRY_VERIFY_WITH_TIMEOUT(readWholeFile(user().settingsFile()).contains("calendarIdentifiersFilter"), 5000);
-        QVERIFY(!readWholeFile(user().settingsFile()).contains("\"work\""));
+        // Kept for the next start, Work as a list left out.
+        const auto stored = [this](const QString &key) {
+            return QJsonDocument::fromJson(readWholeFile(user().settingsFile()))[u"values"][key][u"value"];
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(stored(u"calendarIdentifiersFilter"_qs), QJsonValue(QJsonArray{u"home"_qs}), 5000);
+        QCOMPARE(stored(u"calendarIdentifiersFilterLeftOut"_qs), QJsonValue(QJsonArray{u"work"_qs}));
 
         // Escape closes the panel and leaves the popover open.
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));

@@ -1,6 +1,6 @@
 // Lists nobody chose, in the real program on a private X server with a tray: a list made after every list was
-// removed, and the lists a first sync brings into the store the program made, show with their reminders; a new
-// reminder saved in a list the popover leaves out says where it went.
+// removed (also over starts, while a list left out stays out), and the lists a first sync brings into the store the
+// program made, show with their reminders; a new reminder saved in a list the popover leaves out says where it went.
 #include "E2eTest.h"
 
 using namespace e2e;
@@ -12,7 +12,9 @@ private Q_SLOTS:
     void shouldShowAListMadeAfterEveryListWasRemoved_data() { addLooks(); }
 
     // The only list deleted as the README says (its folder removed), then another list made and a reminder typed into
-    // it: the list shows with the reminder, also after the program starts again.
+    // it: the list shows with the reminder, also after the program starts again. A list that a sync brings while the
+    // program is stopped is left out, and stays out when the shown list goes while the program is stopped again;
+    // the list made after that shows.
     void shouldShowAListMadeAfterEveryListWasRemoved()
     {
         QFETCH(QString, scheme);
@@ -36,9 +38,25 @@ private Q_SLOTS:
 
         program().kill();
         QVERIFY(program().waitForFinished());
+        user().addList(u"home"_qs, "Home");
+        user().addReminder(u"home"_qs, "Call mum", {});
         startProgram(Start::inLanguage(language));
         openPopover();
         QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Plant tulips"_qs), readDump().constData(), 10000);
+        QVERIFY(!hasRow(u"Call mum"_qs));
+
+        program().kill();
+        QVERIFY(program().waitForFinished());
+        QVERIFY(QDir(user().store() + u"/garden"_qs).removeRecursively());
+        startProgram(Start::inLanguage(language));
+        openPopover();
+        const QString noList = language == u"de" ? u"Keine Liste ausgewählt"_qs : u"No list is chosen"_qs;
+        QTRY_VERIFY2_WITH_TIMEOUT(has({}, noList, true), readDump().constData(), 10000);
+        QVERIFY(!hasRow(u"Call mum"_qs));
+        user().addList(u"books"_qs, "Books");
+        user().addReminder(u"books"_qs, "Read the novel", {});
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Read the novel"_qs), readDump().constData(), 10000);
+        QVERIFY(!hasRow(u"Call mum"_qs));
     }
 
     void shouldShowTheListsAFirstSyncBringsIntoTheStoreItMade_data() { addLooks(); }

@@ -5,7 +5,7 @@
 namespace nvl::calendarstore {
 namespace {
 
-bool isValidUtf8(const QByteArray &bytes)
+bool isValidUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype n = bytes.size();
@@ -80,6 +80,11 @@ bool splitLine(const QByteArray &text, ContentLine &line)
 
 } // namespace
 
+QString decodeText(QByteArrayView bytes)
+{
+    return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
 QList<QByteArray> Param::values() const
 {
     QList<QByteArray> out;
@@ -149,7 +154,8 @@ std::optional<ParsedContent> parseContent(const QByteArray &raw, QString *error)
             if (isValidUtf8(l.text))
                 continue;
             utf8.append(raw.constData() + copied, l.begin - copied);
-            utf8.append(QString::fromLatin1(raw.constData() + l.begin, l.end - l.begin).toUtf8());
+            // With its folds the line is no UTF-8 either: the folds are ASCII, outside any character.
+            utf8.append(decodeText(QByteArrayView(raw).sliced(l.begin, l.end - l.begin)).toUtf8());
             copied = l.end;
         }
         utf8.append(raw.constData() + copied, raw.size() - copied);

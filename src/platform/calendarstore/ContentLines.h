@@ -4,6 +4,7 @@
 // editor that replaces, removes or inserts whole lines and leaves every other byte as it was.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -58,6 +59,10 @@ struct ParsedContent
 // BEGIN and END that do not match, no VCALENDAR). A line that is not UTF-8 is read as Latin-1, the encoding older
 // writers used; the others stay UTF-8.
 std::optional<ParsedContent> parseContent(const QByteArray &raw, QString *error);
+
+// Text as older writers meant it: the bytes as UTF-8 when they are valid UTF-8, else as Latin-1 (every byte is a
+// character there).
+QString decodeText(QByteArrayView bytes);
 
 // Whether the file holds more than one item: a VTODO beside the main one without the main one's UID (components that
 // override single occurrences share it).

@@ -1,5 +1,6 @@
 #include "VdirIndex.h"
 
+#include "ContentLines.h"
 #include "EKCalendar.h"
 #include "FileOps.h"
 #include "VtodoCodec.h"
@@ -118,7 +119,8 @@ void VdirIndex::refreshMetaLocked(const QString &id, ListEntry &list)
             warnOnceLocked(list, name, path, error);
         return bytes;
     };
-    const QString title = QString::fromUtf8(read("displayname")).trimmed();
+    // Written by hand or by an older tool, the name may be Latin-1, as such reminder files are.
+    const QString title = decodeText(read("displayname")).trimmed();
     list.title = title.isEmpty() ? id : title;
     list.color = parseColor(read("color"));
     bool ok = false;

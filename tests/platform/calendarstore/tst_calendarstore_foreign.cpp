@@ -82,6 +82,33 @@ private Q_SLOTS:
         QVERIFY(!nvl::calendarstore::parseContent(saved, &error)->readAsLatin1);
     }
 
+    // A list's name is read as its reminders' text is: UTF-8 when it is UTF-8, else Latin-1. The file stays as it is.
+    void shouldReadAListsNameAsUtf8ElseAsLatin1_data()
+    {
+        QTest::addColumn<QByteArray>("displayname");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBCn\n") << QString::fromUtf8("Grün");
+        QTest::newRow("UTF-8 whose bytes are Latin-1 letters too") << QByteArray("\xC3\xA9t\xC3\xA9") << QString::fromUtf8("été");
+        QTest::newRow("Latin-1") << QByteArray("Gr\xFCn") << QString::fromUtf8("Grün");
+        QTest::newRow("Latin-1 with a line end") << QByteArray("Caf\xE9\r\n") << QString::fromUtf8("Café");
+        QTest::newRow("ASCII") << QByteArray("Work") << QStringLiteral("Work");
+    }
+    void shouldReadAListsNameAsUtf8ElseAsLatin1()
+    {
+        QFETCH(QByteArray, displayname);
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/list/displayname", displayname);
+        writeFile(dir.path() + "/list/r.ics", todo("r"));
+        EKEventStore store(dir.path());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^calendarstore: ")));
+        const auto lists = store.calendars();
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.first()->title(), title);
+        QCOMPARE(fetchAll(store).first()->calendar()->title(), title);
+        QCOMPARE(readFile(dir.path() + "/list/displayname"), displayname);
+    }
+
     void shouldReadTheRestOfAReminderWithABadValue_data()
     {
         QTest::addColumn<QByteArray>("badLine");
