@@ -14,12 +14,13 @@ namespace {
 
 enum class Outcome { movedOn, refused, completed };
 
-// Every start of the file's VTODO that libical's expansion gives up to 2100, in UTC, in order, each once; and
-// the one its DTSTART names.
+// Every start of the file's VTODO that libical's expansion gives up to 2100, in UTC, in order, each once; the one
+// its DTSTART names; and the seconds from that start to the DUE, where there is one.
 struct Dates
 {
     QStringList all;
     QString start;
+    std::optional<qint64> dueDistance;
 };
 
 QString utcText(time_t moment)
@@ -35,8 +36,13 @@ Dates datesOf(const QByteArray &bytes)
     if (!calendar)
         return dates;
     icalcomponent *todo = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT);
+    const auto moment = [](const icaltimetype &t) {
+        return icaltime_as_timet_with_zone(t, t.zone ? t.zone : icaltimezone_get_utc_timezone());
+    };
     const icaltimetype start = icalcomponent_get_dtstart(todo);
-    dates.start = utcText(icaltime_as_timet_with_zone(start, start.zone ? start.zone : icaltimezone_get_utc_timezone()));
+    dates.start = utcText(moment(start));
+    if (icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY))
+        dates.dueDistance = qint64(moment(icalcomponent_get_due(todo))) - qint64(moment(start));
     icalcomponent_foreach_recurrence(
         todo, icaltime_from_string("19700101T000000Z"), icaltime_from_string("21000101T000000Z"),
         [](icalcomponent *, icaltime_span *span, void *all) {
@@ -57,6 +63,57 @@ QByteArray withoutMovedParts(QByteArray bytes)
                                           QRegularExpression::MultilineOption);
     static const QRegularExpression count(u"^(RRULE:.*COUNT=)\\d+"_qs, QRegularExpression::MultilineOption);
     return QString::fromUtf8(bytes).remove(moved).replace(count, u"\\1#"_qs).toUtf8();
+}
+
+QByteArray seriesFile(const QByteArray &zones, const QByteArray &lines)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + zones
+        + "BEGIN:VTODO\r\nUID:s\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Series\r\nX-THEIRS;X-P=1:kept\r\n";
+    for (const QByteArray &line : lines.split('|'))
+        text += line + "\r\n";
+    return text + "END:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
+// What completing the one reminder of a list whose file holds `text` did.
+struct Completion
+{
+    bool saved = false;
+    QString error;
+    QByteArray after;     // the file
+    QStringList files;    // of the list
+    bool stillCompleted = false;   // the reminder object
+};
+
+Completion completeTheSeries(const QByteArray &text)
+{
+    QTemporaryDir dir;
+    const QString list = dir.path() + "/list";
+    writeFile(list + "/s.ics", text);
+    EKEventStore store(dir.path());
+    const EKReminderPtr r = fetchAll(store).value(0);
+    if (!r)
+        return {};
+    r->setCompleted(true);
+    Completion done;
+    done.saved = store.saveReminder(r, true, &done.error);
+    done.after = readFile(list + "/s.ics");
+    done.files = QDir(list).entryList(QDir::Files | QDir::Hidden);
+    done.stillCompleted = r->isCompleted();
+    return done;
+}
+
+// That the file moved on holds, as libical reads it, the dates of the file before but its start, each occurrence as
+// long as before, and every line but those a move changes as it was.
+void verifyMovedOn(const QByteArray &before, const QByteArray &after)
+{
+    const Dates old = datesOf(before);
+    QStringList left = old.all;
+    left.removeOne(old.start);
+    const Dates moved = datesOf(after);
+    QCOMPARE(moved.all, left);
+    QCOMPARE(moved.dueDistance, old.dueDistance);
+    QCOMPARE(after.count("\r\nDUE"), before.count("\r\nDUE"));
+    QCOMPARE(withoutMovedParts(after), withoutMovedParts(before));
 }
 
 } // namespace
@@ -132,6 +189,22 @@ private Q_SLOTS:
                                           "DUE;TZID=Europe/Berlin:20261210T090000|RRULE:FREQ=WEEKLY;COUNT=30")
             << Outcome::movedOn << QByteArrayList{"DUE;TZID=Europe/Berlin:20261217T090000", "RRULE:FREQ=WEEKLY;COUNT=29"};
 
+        // A series written with a start and no due date moves on by its start; an alarm at a moment moves with it.
+        QTest::newRow("a start in UTC, no due")
+            << QByteArray() << QByteArray("DTSTART:20261215T090000Z|RRULE:FREQ=DAILY;COUNT=4|BEGIN:VALARM|"
+                                          "ACTION:DISPLAY|DESCRIPTION:Series|TRIGGER;VALUE=DATE-TIME:20261215T083000Z|"
+                                          "END:VALARM")
+            << Outcome::movedOn
+            << QByteArrayList{"DTSTART:20261216T090000Z", "RRULE:FREQ=DAILY;COUNT=3",
+                              "TRIGGER;VALUE=DATE-TIME:20261216T083000Z"};
+        QTest::newRow("a day's start, no due, Mondays without end")
+            << QByteArray() << QByteArray("DTSTART;VALUE=DATE:20261214|RRULE:FREQ=WEEKLY;BYDAY=MO") << Outcome::movedOn
+            << QByteArrayList{"DTSTART;VALUE=DATE:20261221", "RRULE:FREQ=WEEKLY;BYDAY=MO"};
+        QTest::newRow("a start in a zone, no due")
+            << QByteArray() << QByteArray("DTSTART;TZID=America/New_York:20261215T090000|RRULE:FREQ=DAILY;COUNT=3")
+            << Outcome::movedOn
+            << QByteArrayList{"DTSTART;TZID=America/New_York:20261216T090000", "RRULE:FREQ=DAILY;COUNT=2"};
+
         // The start is what the other rules and COUNT count from: these cannot move on unchanged.
         QTest::newRow("two rules") << QByteArray() << days + "RRULE:FREQ=WEEKLY;COUNT=3|RRULE:FREQ=MONTHLY;COUNT=2"
                                    << Outcome::refused << QByteArrayList{};
@@ -153,50 +226,34 @@ private Q_SLOTS:
         QFETCH(QByteArray, lines);
         QFETCH(Outcome, outcome);
         QFETCH(QByteArrayList, written);
-        QTemporaryDir dir;
-        const QString list = dir.path() + "/list";
-        const QString path = list + "/s.ics";
-        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + zones
-            + "BEGIN:VTODO\r\nUID:s\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Series\r\nX-THEIRS;X-P=1:kept\r\n";
-        for (const QByteArray &line : lines.split('|'))
-            text += line + "\r\n";
-        text += "END:VTODO\r\nEND:VCALENDAR\r\n";
-        writeFile(path, text);
+        const QByteArray text = seriesFile(zones, lines);
         const Dates before = datesOf(text);
         QVERIFY(before.all.contains(before.start));
 
-        EKEventStore store(dir.path());
-        const EKReminderPtr r = fetchAll(store).value(0);
-        QVERIFY(r);
-        r->setCompleted(true);
-        QString error;
-        const bool saved = store.saveReminder(r, true, &error);
-        const QByteArray after = readFile(path);
-        const QStringList files = QDir(list).entryList(QDir::Files | QDir::Hidden);
+        const Completion done = completeTheSeries(text);
 
         switch (outcome) {
         case Outcome::movedOn: {
-            QVERIFY2(saved, qPrintable(error));
-            QStringList left = before.all;
-            left.removeOne(before.start);
-            QCOMPARE(datesOf(after).all, left);
-            QCOMPARE(withoutMovedParts(after), withoutMovedParts(text));
+            QVERIFY2(done.saved, qPrintable(done.error));
+            verifyMovedOn(text, done.after);
+            if (QTest::currentTestFailed())
+                return;
             for (const QByteArray &line : std::as_const(written))
-                QVERIFY2(after.contains(QByteArray("\r\n" + line + "\r\n")), line.constData());
-            QCOMPARE(files.size(), 2);
-            QVERIFY(!r->isCompleted());
+                QVERIFY2(done.after.contains(QByteArray("\r\n" + line + "\r\n")), line.constData());
+            QCOMPARE(done.files.size(), 2);
+            QVERIFY(!done.stillCompleted);
             break;
         }
         case Outcome::refused:
-            QVERIFY(!saved);
-            QCOMPARE(error, EKEventStore::seriesCannotMoveOnText());
-            QCOMPARE(after, text);
-            QCOMPARE(files, QStringList{"s.ics"});
+            QVERIFY(!done.saved);
+            QCOMPARE(done.error, EKEventStore::seriesCannotMoveOnText());
+            QCOMPARE(done.after, text);
+            QCOMPARE(done.files, QStringList{"s.ics"});
             break;
         case Outcome::completed:
-            QVERIFY2(saved, qPrintable(error));
-            QVERIFY(after.contains("\r\nSTATUS:COMPLETED\r\n"));
-            QCOMPARE(files, QStringList{"s.ics"});
+            QVERIFY2(done.saved, qPrintable(done.error));
+            QVERIFY(done.after.contains("\r\nSTATUS:COMPLETED\r\n"));
+            QCOMPARE(done.files, QStringList{"s.ics"});
             break;
         }
     }
