@@ -4,7 +4,9 @@
 #include "NvlTest.h"
 #include "StoreTestSupport.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <libical/ical.h>
 
@@ -205,6 +207,52 @@ private Q_SLOTS:
             << Outcome::movedOn
             << QByteArrayList{"DTSTART;TZID=America/New_York:20261216T090000", "RRULE:FREQ=DAILY;COUNT=2"};
 
+        // A time in UTC or in a zone of its own names a moment: it is met where that moment falls in the start's
+        // zone, not at its wall-clock time.
+        const QByteArray berlin = "DTSTART;TZID=Europe/Berlin:20261210T090000|DUE;TZID=Europe/Berlin:20261210T090000|";
+        QTest::newRow("an excluded moment in UTC")
+            << QByteArray() << berlin + "RRULE:FREQ=DAILY;COUNT=5|EXDATE:20261211T080000Z" << Outcome::movedOn
+            << QByteArrayList{"DTSTART;TZID=Europe/Berlin:20261212T090000", "DUE;TZID=Europe/Berlin:20261212T090000",
+                              "RRULE:FREQ=DAILY;COUNT=3", "EXDATE:20261211T080000Z"};
+        QTest::newRow("an excluded moment in another zone, at none of the dates")
+            << QByteArray() << QByteArray("DTSTART;TZID=Europe/Berlin:20261214T090000|"
+                                          "DUE;TZID=Europe/Berlin:20261214T090000|RRULE:FREQ=DAILY;COUNT=4|"
+                                          "EXDATE;TZID=America/New_York:20261215T090000")
+            << Outcome::movedOn
+            << QByteArrayList{"DTSTART;TZID=Europe/Berlin:20261215T090000", "DUE;TZID=Europe/Berlin:20261215T090000",
+                              "RRULE:FREQ=DAILY;COUNT=3", "EXDATE;TZID=America/New_York:20261215T090000"};
+        QTest::newRow("an added moment in UTC after the rule's next")
+            << QByteArray() << berlin + "RRULE:FREQ=DAILY;COUNT=3|RDATE:20261211T083000Z" << Outcome::movedOn
+            << QByteArrayList{"DTSTART;TZID=Europe/Berlin:20261211T090000", "RRULE:FREQ=DAILY;COUNT=2",
+                              "RDATE:20261211T083000Z"};
+        // The file's own zone changes its clocks on 28 March: 07:00 in UTC is 09:00 there that day.
+        QTest::newRow("an excluded moment in UTC, the file's own zone with summer time")
+            << QByteArray("BEGIN:VTIMEZONE\r\nTZID:Office\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
+                          "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+                          "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\n"
+                          "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+                          "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n")
+            << QByteArray("DTSTART;TZID=Office:20270327T090000|DUE;TZID=Office:20270327T100000|"
+                          "RRULE:FREQ=DAILY;COUNT=5|EXDATE:20270328T070000Z")
+            << Outcome::movedOn
+            << QByteArrayList{"DTSTART;TZID=Office:20270329T090000", "DUE;TZID=Office:20270329T100000",
+                              "RRULE:FREQ=DAILY;COUNT=3"};
+        // DUE keeps its exact distance from the start: two hours, though the clocks change in between.
+        QTest::newRow("a due in UTC over a change of clocks")
+            << QByteArray() << QByteArray("DTSTART;TZID=Europe/Berlin:20270326T090000|DUE:20270326T100000Z|"
+                                          "RRULE:FREQ=WEEKLY;COUNT=4")
+            << Outcome::movedOn
+            << QByteArrayList{"DTSTART;TZID=Europe/Berlin:20270402T090000", "DUE:20270402T090000Z",
+                              "RRULE:FREQ=WEEKLY;COUNT=3"};
+        // Times in the start's own zone need no moment, known or not.
+        QTest::newRow("an excluded time in the start's unknown zone")
+            << QByteArray() << QByteArray("DTSTART;TZID=Mars/Olympus:20261210T090000|"
+                                          "DUE;TZID=Mars/Olympus:20261210T093000|RRULE:FREQ=DAILY;COUNT=4|"
+                                          "EXDATE;TZID=Mars/Olympus:20261211T090000")
+            << Outcome::movedOn
+            << QByteArrayList{"DTSTART;TZID=Mars/Olympus:20261212T090000", "DUE;TZID=Mars/Olympus:20261212T093000",
+                              "RRULE:FREQ=DAILY;COUNT=2"};
+
         // The start is what the other rules and COUNT count from: these cannot move on unchanged.
         QTest::newRow("two rules") << QByteArray() << days + "RRULE:FREQ=WEEKLY;COUNT=3|RRULE:FREQ=MONTHLY;COUNT=2"
                                    << Outcome::refused << QByteArrayList{};
@@ -216,6 +264,19 @@ private Q_SLOTS:
             << QByteArrayList{};
         QTest::newRow("an exclusion rule") << QByteArray() << days + "RRULE:FREQ=DAILY;COUNT=5|EXRULE:FREQ=WEEKLY;BYDAY=SA"
                                            << Outcome::refused << QByteArrayList{};
+        // A moment in a zone no one knows cannot be placed beside the others.
+        QTest::newRow("an excluded time in a zone no one knows")
+            << QByteArray() << berlin + "RRULE:FREQ=DAILY;COUNT=5|EXDATE;TZID=Mars/Olympus:20261211T090000"
+            << Outcome::refused << QByteArrayList{};
+        QTest::newRow("a start in a zone no one knows, an excluded moment in UTC")
+            << QByteArray() << QByteArray("DTSTART;TZID=Mars/Olympus:20261210T090000|"
+                                          "DUE;TZID=Mars/Olympus:20261210T090000|RRULE:FREQ=DAILY;COUNT=5|"
+                                          "EXDATE:20261211T090000Z")
+            << Outcome::refused << QByteArrayList{};
+        QTest::newRow("a start in a zone no one knows, a due in UTC")
+            << QByteArray() << QByteArray("DTSTART;TZID=Mars/Olympus:20261210T090000|DUE:20261210T100000Z|"
+                                          "RRULE:FREQ=DAILY;COUNT=5")
+            << Outcome::refused << QByteArrayList{};
         QTest::newRow("the last occurrence") << QByteArray() << days + "RRULE:FREQ=DAILY;COUNT=1" << Outcome::completed
                                              << QByteArrayList{};
     }
@@ -255,6 +316,54 @@ private Q_SLOTS:
             QVERIFY(done.after.contains("\r\nSTATUS:COMPLETED\r\n"));
             QCOMPARE(done.files, QStringList{"s.ics"});
             break;
+        }
+    }
+
+    // Series whose start, due date and excluded moments stand in zones of their own, around the clocks' changes:
+    // completing the first occurrence moves the series on, and libical reads the same dates from the file before
+    // and after, but the one completed.
+    void shouldKeepTheDatesOfSeriesAcrossZones()
+    {
+        const QByteArrayList zones{"UTC", "Europe/Berlin", "America/New_York", "Asia/Kolkata", "Australia/Lord_Howe"};
+        QRandomGenerator random(20270328);
+        // `name` naming `moment` in `zone`; in UTC where the zone shows that wall-clock time twice.
+        const auto line = [](const QByteArray &name, const QByteArray &zone, const QDateTime &moment) -> QByteArray {
+            const QDateTime wall = moment.toTimeZone(QTimeZone(zone));
+            if (zone == "UTC" || QDateTime(wall.date(), wall.time(), QTimeZone(zone)) != moment)
+                return name + ':' + moment.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1();
+            return name + ";TZID=" + zone + ':' + wall.toString(u"yyyyMMdd'T'HHmmss"_qs).toLatin1();
+        };
+        for (int round = 0; round < 120; ++round) {
+            const QByteArray startZone = zones[random.bounded(zones.size())];
+            const QDate day = (random.bounded(2) ? QDate(2027, 3, 8) : QDate(2027, 9, 26)).addDays(random.bounded(45));
+            const QDateTime start(day, QTime(6 + 3 * random.bounded(5), 0), QTimeZone(startZone));
+            QByteArrayList lines{line("DTSTART", startZone, start),
+                                 (random.bounded(2) ? "RRULE:FREQ=DAILY;COUNT=" : "RRULE:FREQ=WEEKLY;COUNT=")
+                                     + QByteArray::number(2 + random.bounded(5))};
+            if (random.bounded(3) > 0)
+                lines << line("DUE", random.bounded(2) ? startZone : QByteArray("UTC"),
+                              start.addSecs(3600 * QList<int>{1, 2, 24, 48}[random.bounded(4)]));
+            // Excluded: occurrences after the start, or moments an hour beside them.
+            const QStringList occurrences = datesOf(seriesFile({}, lines.join('|'))).all;
+            for (int i = random.bounded(3); i > 0; --i) {
+                QDateTime occurrence = QDateTime::fromString(occurrences[1 + random.bounded(occurrences.size() - 1)],
+                                                             u"yyyyMMdd'T'HHmmss'Z'"_qs);
+                occurrence.setTimeZone(QTimeZone::utc());
+                lines << line("EXDATE", zones[random.bounded(zones.size())],
+                              occurrence.addSecs(3600 * (random.bounded(3) - 1)));
+            }
+            const QByteArray text = seriesFile({}, lines.join('|'));
+            const Dates before = datesOf(text);
+            const Completion done = completeTheSeries(text);
+            QVERIFY2(done.saved, qPrintable(done.error + u'\n' + QString::fromLatin1(text)));
+            if (before.all.last() == before.start) {
+                QVERIFY2(done.after.contains("\r\nSTATUS:COMPLETED\r\n"), text.constData());
+                continue;
+            }
+            verifyMovedOn(text, done.after);
+            if (QTest::currentTestFailed())
+                qWarning("%s\n->\n%s", text.constData(), done.after.constData());
+            QVERIFY(!QTest::currentTestFailed());
         }
     }
 };
