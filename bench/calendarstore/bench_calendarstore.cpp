@@ -1,7 +1,7 @@
 // Figures of the calendar store: a generator writes N reminders in 10 lists (due dates, alarms, tags, subtasks,
 // notes), then the store is timed: a cold first fetch, a warm fetch, a fetch after one file changed, what stands
-// below one reminder, and the process's peak memory. Without arguments it runs itself for N = 1,000, 10,000 and
-// 50,000 (one process each, so each peak is its own).
+// below one reminder, completing one occurrence of a series, and the process's peak memory. Without arguments it
+// runs itself for N = 1,000, 10,000 and 50,000 (one process each, so each peak is its own).
 // Run as root it also drops the page cache and times the first fetch from a cold disk beside plain readers (8 and 32
 // threads) reading the same files alone: the disk's own figure, which the store's should come close to.
 
@@ -146,6 +146,71 @@ void printColdDisk(const QString &root, int n)
                 n, store, readers8, readers32, store / std::min(readers8, readers32));
 }
 
+// A repeating reminder of list0: its VTODO's lines after the UID, joined by CRLF.
+QByteArray seriesFile(const QByteArray &uid, const QByteArray &zones, const QByteArrayList &lines)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n" + zones + "BEGIN:VTODO\r\nUID:" + uid
+        + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Series\r\n";
+    for (const QByteArray &line : lines)
+        text += line + "\r\n";
+    return text + "END:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
+// `count` days in UTC from 100 days after 10 December 2026 on, every other day, at 08:00 (09:00 in Berlin).
+QByteArray excludedMoments(int count)
+{
+    QByteArrayList days;
+    for (int i = 0; i < count; ++i)
+        days << QDate(2026, 12, 10).addDays(100 + 2 * i).toString(u"yyyyMMdd").toLatin1() + "T080000Z";
+    return "EXDATE:" + days.join(',');
+}
+
+// Completing one occurrence of a repeating reminder: the completed copy written and the series moved on, its dates
+// walked before and after (best of five; each round completes the next occurrence).
+void printSeriesCompletion(const QString &root, int n)
+{
+    const QByteArray office = "BEGIN:VTIMEZONE\r\nTZID:Office\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
+                              "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+                              "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\n"
+                              "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+                              "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    const QByteArray berlin = "TZID=Europe/Berlin:20261210T090000";
+    const struct
+    {
+        const char *name;
+        QByteArray uid;
+        QByteArray file;
+    } series[] = {
+        {"daily, 1000 dates", "SERIES-DAILY", seriesFile("SERIES-DAILY", {}, {"DTSTART;" + berlin, "DUE;" + berlin,
+                                                             "RRULE:FREQ=DAILY;COUNT=1000"})},
+        {"a start only", "SERIES-START", seriesFile("SERIES-START", {}, {"DTSTART:20261210T080000Z", "RRULE:FREQ=WEEKLY;BYDAY=MO,TH"})},
+        {"500 excluded moments in UTC", "SERIES-UTC",
+         seriesFile("SERIES-UTC", {}, {"DTSTART;" + berlin, "DUE:20261210T090000Z", "RRULE:FREQ=DAILY;COUNT=1000",
+                                      excludedMoments(500)})},
+        {"500 in UTC, the file's own zone", "SERIES-OWN",
+         seriesFile("SERIES-OWN", office, {"DTSTART;TZID=Office:20261210T090000", "DUE;TZID=Office:20261210T090000",
+                                          "RRULE:FREQ=DAILY;COUNT=1000", excludedMoments(500)})},
+    };
+    for (const auto &one : series) {
+        QFile f(root + QStringLiteral("/list0/%1.ics").arg(QString::fromLatin1(one.uid.toLower())));
+        f.open(QIODevice::WriteOnly);
+        f.write(one.file);
+    }
+    EKEventStore store(root);
+    std::printf("N=%6d  completing one occurrence of a series:", n);
+    for (const auto &one : series) {
+        const EKReminderPtr reminder = reminderWithIdentifier(store, QString::fromLatin1(one.uid));
+        double best = 1e9;
+        bool saved = true;
+        for (int i = 0; i < 5; ++i) {
+            reminder->setCompleted(true);
+            best = std::min(best, timed([&] { saved = store.saveReminder(reminder, true) && saved; }));
+        }
+        std::printf("  %s %5.2f ms%s", one.name, best, saved ? "" : " (refused)");
+    }
+    std::printf("\n");
+}
+
 int runOne(int n)
 {
     QTemporaryDir dir;
@@ -221,6 +286,7 @@ int runOne(int n)
     std::printf("N=%6d  held parents asked: %5.3f ms, after one change %5.3f ms\n", n, heldMs, heldChangedMs);
     std::printf("N=%6d  reminders below one without subtasks: %5.3f ms, below a parent: %5.3f ms (%lld found)\n", n,
                 plainMs, parentMs, static_cast<long long>(below));
+    printSeriesCompletion(dir.path(), n);
     return cold == n ? 0 : 1;
 }
 

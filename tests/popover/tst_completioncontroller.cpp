@@ -427,6 +427,36 @@ private Q_SLOTS:
                  QDateTime(QDate(2026, 3, 13), QTime(9, 0), QTimeZone::utc()));
     }
 
+    void shouldMoveOnASeriesWithAStartAndNoDueDate_data()
+    {
+        QTest::addColumn<bool>("animation");
+        QTest::newRow("at once") << false;
+        QTest::newRow("after the delay") << true;
+    }
+
+    // Calendar clients write repeating tasks with a start and no due date. A click completes the occurrence it stands
+    // at (a completed copy of it) and moves the series on to its next date; the series itself stays open.
+    void shouldMoveOnASeriesWithAStartAndNoDueDate()
+    {
+        QFETCH(bool, animation);
+        m_animation = animation;
+        m_store->add(u"work"_qs, "water", "DTSTART;VALUE=DATE:20260309|RRULE:FREQ=WEEKLY;BYDAY=MO");
+        m_controller->toggle(item(u"water"_qs));
+        if (animation) {
+            advance(CompletionController::delayMilliseconds);
+            QTRY_VERIFY(!m_controller->isPending(key(u"water"_qs)));
+        }
+        const QByteArray file = fileOf(u"water"_qs);
+        QVERIFY2(file.contains("\r\nDTSTART;VALUE=DATE:20260316\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n"), file.constData());
+        QVERIFY2(!file.contains("COMPLETED") && !file.contains("PERCENT-COMPLETE"), file.constData());
+        QList<EKReminderPtr> copies = fetchAll(m_service->eventStore());
+        copies.removeIf([](const EKReminderPtr &r) { return r->title() != u"water"_qs || !r->isCompleted(); });
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(copies.first()->calendarItemIdentifier() != u"water"_qs);
+        QVERIFY(!copies.first()->hasRecurrenceRules());
+        QCOMPARE(copies.first()->startDateComponents()->date(), QDate(2026, 3, 9));
+    }
+
 private:
     // The controller keeps its state by the row's key, that of the reminder's file.
     QString key(const QString &id) { return item(id).rowKey(); }

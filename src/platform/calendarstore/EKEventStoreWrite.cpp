@@ -89,7 +89,8 @@ ReminderRecord recordToWrite(const ReminderRecord &before, ReminderRecord wanted
 }
 
 // The file with the reminder's changes but its completion, moved on past the occurrence completed (*outcome says
-// whether it could be; nothing comes back when it was not). Absolute alarms move with the due date.
+// whether it could be; nothing comes back when it was not). Absolute alarms move with the occurrence: by the due
+// date's step, else by the start's.
 std::optional<QByteArray> movedOn(const ParsedContent &content, const ReminderRecord &before, ReminderRecord wanted,
                                   const QDateTime &now, SeriesOutcome *outcome, QString *error)
 {
@@ -106,12 +107,19 @@ std::optional<QByteArray> movedOn(const ParsedContent &content, const ReminderRe
         return std::nullopt;
     const auto moved = parseContent(move.bytes, &why);
     const auto movedRecord = moved ? readRecord(*moved, &why) : std::nullopt;
-    if (!movedRecord || !movedRecord->due || !openRecord->due) {
+    if (!movedRecord) {
         *error = why;
         return std::nullopt;
     }
+    const auto occurrence = [](const ReminderRecord &r) { return r.due ? r.due : r.start; };
+    const std::optional<DateComponents> from = occurrence(*openRecord);
+    const std::optional<DateComponents> to = occurrence(*movedRecord);
+    if (!from || !to) {
+        *error = EKEventStore::seriesCannotMoveOnText();
+        return std::nullopt;
+    }
     ReminderRecord alarmsMoved = *movedRecord;
-    const qint64 step = openRecord->due->toDateTime().secsTo(movedRecord->due->toDateTime());
+    const qint64 step = from->toDateTime().secsTo(to->toDateTime());
     for (AlarmRecord &alarm : alarmsMoved.alarms)
         if (alarm.value.absoluteDate)
             alarm.value.absoluteDate = alarm.value.absoluteDate->addSecs(step);
@@ -243,7 +251,8 @@ bool EKEventStore::writeReminder(const EKReminderPtr &reminder, QString *error)
             takeBack(copyPath, copyIdentity, tr("The completed copy %1 could not be removed again: %2"), error);
     });
     bool movesOn = false;
-    if (!before.completed && wanted.completed && !wanted.rules.isEmpty() && wanted.due && !reminder->isNew())
+    if (!before.completed && wanted.completed && !wanted.rules.isEmpty() && (wanted.due || wanted.start)
+        && !reminder->isNew())
         if (!completeOccurrence(reminder, before, wanted, &movesOn, &copyPath, &copyIdentity, error))
             return false;
 

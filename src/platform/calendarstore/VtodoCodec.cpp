@@ -197,6 +197,91 @@ QStringList normalizedTags(const QStringList &tags)
     return out;
 }
 
+namespace {
+
+TimeValue fieldsOf(const QDateTime &dateTime)
+{
+    TimeValue v;
+    v.year = dateTime.date().year();
+    v.month = dateTime.date().month();
+    v.day = dateTime.date().day();
+    v.hour = dateTime.time().hour();
+    v.minute = dateTime.time().minute();
+    v.second = dateTime.time().second();
+    return v;
+}
+
+} // namespace
+
+TimeValue utcValue(const QDateTime &moment)
+{
+    TimeValue v = fieldsOf(moment.toUTC());
+    v.isUtc = true;
+    return v;
+}
+
+QList<std::optional<QDateTime>> momentsNamed(const ParsedContent &c, const ContentLine &line,
+                                             const QList<TimeValue> &values)
+{
+    QList<std::optional<QDateTime>> out(values.size());
+    const auto tzid = line.param("TZID");
+    const std::optional<QTimeZone> known = tzid ? zoneFromId(*tzid) : std::nullopt;
+    QList<qsizetype> inFileZone;
+    QList<TimeValue> inFileZoneValues;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const TimeValue &value = values[i];
+        if (value.isDate)
+            continue;
+        if (value.isUtc || known) {
+            out[i] = momentOf({value, known});
+        } else if (tzid) {
+            inFileZone.append(i);
+            inFileZoneValues.append(value);
+        }
+    }
+    const QByteArray vtimezone = inFileZone.isEmpty() ? QByteArray() : vtimezoneText(c, *tzid);
+    if (vtimezone.isEmpty())
+        return out;
+    const QList<std::optional<int>> offsets = nvl::ical::utcOffsetsInVtimezone(vtimezone, inFileZoneValues);
+    for (qsizetype k = 0; k < inFileZone.size(); ++k)
+        if (offsets[k])
+            out[inFileZone[k]] = momentOf({inFileZoneValues[k], QTimeZone(*offsets[k])});
+    return out;
+}
+
+std::optional<QDateTime> momentNamed(const ParsedContent &c, const ContentLine &line, const TimeValue &value)
+{
+    return momentsNamed(c, line, {value}).first();
+}
+
+QList<std::optional<TimeValue>> valuesNaming(const ParsedContent &c, const ContentLine &line, const TimeValue &like,
+                                             const QList<QDateTime> &moments)
+{
+    QList<std::optional<TimeValue>> out(moments.size());
+    const auto tzid = line.param("TZID");
+    const std::optional<QTimeZone> known = tzid ? zoneFromId(*tzid) : std::nullopt;
+    if (like.isDate || (!like.isUtc && !tzid))
+        return out;
+    if (like.isUtc || known) {
+        for (qsizetype i = 0; i < moments.size(); ++i)
+            out[i] = like.isUtc ? utcValue(moments[i]) : fieldsOf(moments[i].toTimeZone(*known));
+        return out;
+    }
+    const QByteArray vtimezone = vtimezoneText(c, *tzid);
+    if (vtimezone.isEmpty())
+        return out;
+    QList<TimeValue> utc;
+    for (const QDateTime &moment : moments)
+        utc.append(utcValue(moment));
+    return nvl::ical::wallClocksInVtimezone(vtimezone, utc);
+}
+
+std::optional<TimeValue> valueNaming(const ParsedContent &c, const ContentLine &line, const TimeValue &like,
+                                     const QDateTime &moment)
+{
+    return valuesNaming(c, line, like, {moment}).first();
+}
+
 std::optional<ReminderRecord> readRecord(const ParsedContent &c, QString *error, QStringList *unreadable)
 {
     if (c.todo < 0) {

@@ -31,6 +31,25 @@ int normalizedPriority(int priority);
 QStringList normalizedTags(const QStringList &tags);
 // The components' wall-clock fields as a DATE or DATE-TIME value (no zone).
 nvl::ical::TimeValue wallClockOf(const DateComponents &d);
+// The moment as a DATE-TIME value in UTC.
+nvl::ical::TimeValue utcValue(const QDateTime &moment);
+
+// Where a DATE-TIME value of `line` (DTSTART, DUE, EXDATE, RDATE...) stands in time: the moment its Z, else its TZID
+// (the system's time-zone database first, else the file's VTIMEZONE), names. Nothing for a day or a floating time,
+// which name no moment, nor for a TZID that neither knows.
+std::optional<QDateTime> momentNamed(const ParsedContent &c, const ContentLine &line,
+                                     const nvl::ical::TimeValue &value);
+// The same for the values of one line, in order (a zone of the file's own is read once for all).
+QList<std::optional<QDateTime>> momentsNamed(const ParsedContent &c, const ContentLine &line,
+                                             const QList<nvl::ical::TimeValue> &values);
+// The value that names `moment` written as `like` on `line` is: in UTC where `like` is, else as the wall clock of the
+// line's TZID. Nothing for a day or a floating `like`, nor for a TZID that neither the system nor the file knows.
+std::optional<nvl::ical::TimeValue> valueNaming(const ParsedContent &c, const ContentLine &line,
+                                                const nvl::ical::TimeValue &like, const QDateTime &moment);
+// The same for many moments, in order.
+QList<std::optional<nvl::ical::TimeValue>> valuesNaming(const ParsedContent &c, const ContentLine &line,
+                                                        const nvl::ical::TimeValue &like,
+                                                        const QList<QDateTime> &moments);
 
 // What reading and writing both look up in a parsed file.
 // The main VTODO's first property line of `name`, if any.

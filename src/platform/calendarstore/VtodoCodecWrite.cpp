@@ -19,20 +19,6 @@ QList<int> todoLines(const ParsedContent &c, const char *name)
     return out;
 }
 
-TimeValue utcValue(const QDateTime &moment)
-{
-    const QDateTime utc = moment.toUTC();
-    TimeValue v;
-    v.year = utc.date().year();
-    v.month = utc.date().month();
-    v.day = utc.date().day();
-    v.hour = utc.time().hour();
-    v.minute = utc.time().minute();
-    v.second = utc.time().second();
-    v.isUtc = true;
-    return v;
-}
-
 QList<Param> keptParams(const ContentLine *old, std::initializer_list<const char *> dropped)
 {
     QList<Param> out;

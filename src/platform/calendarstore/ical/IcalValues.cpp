@@ -412,12 +412,14 @@ QByteArray vtimezoneFor(const QByteArray &ianaId, const QByteArray &eol)
     return out;
 }
 
-std::optional<int> utcOffsetInVtimezone(const QByteArray &vtimezone, const TimeValue &wallClock)
+namespace {
+
+// The zone a VTIMEZONE component's text defines; none when it cannot be read.
+ZonePtr zoneOfVtimezone(const QByteArray &vtimezone)
 {
-    configureOnce();
     ComponentPtr component(icalparser_parse_string(vtimezone.constData()));
     if (!component || icalcomponent_isa(component.get()) != ICAL_VTIMEZONE_COMPONENT)
-        return std::nullopt;
+        return nullptr;
     for (icalcomponent *c = icalcomponent_get_first_component(component.get(), ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(component.get(), ICAL_ANY_COMPONENT)) {
         std::vector<icalproperty *> tooFine;
@@ -436,12 +438,53 @@ std::optional<int> utcOffsetInVtimezone(const QByteArray &vtimezone, const TimeV
     ZonePtr zone(icaltimezone_new());
     // icaltimezone_set_component takes ownership of the component on success.
     if (!zone || !icaltimezone_set_component(zone.get(), component.get()))
-        return std::nullopt;
+        return nullptr;
     component.release();
-    icaltimetype t = toIcal(wallClock);
-    t.zone = nullptr;
-    int isDaylight = 0;
-    return icaltimezone_get_utc_offset(zone.get(), &t, &isDaylight);
+    return zone;
+}
+
+} // namespace
+
+QList<std::optional<int>> utcOffsetsInVtimezone(const QByteArray &vtimezone, const QList<TimeValue> &wallClocks)
+{
+    configureOnce();
+    const ZonePtr zone = zoneOfVtimezone(vtimezone);
+    QList<std::optional<int>> out;
+    for (const TimeValue &wallClock : wallClocks) {
+        if (!zone) {
+            out.append(std::nullopt);
+            continue;
+        }
+        icaltimetype t = toIcal(wallClock);
+        t.zone = nullptr;
+        int isDaylight = 0;
+        out.append(icaltimezone_get_utc_offset(zone.get(), &t, &isDaylight));
+    }
+    return out;
+}
+
+std::optional<int> utcOffsetInVtimezone(const QByteArray &vtimezone, const TimeValue &wallClock)
+{
+    return utcOffsetsInVtimezone(vtimezone, {wallClock}).first();
+}
+
+QList<std::optional<TimeValue>> wallClocksInVtimezone(const QByteArray &vtimezone, const QList<TimeValue> &moments)
+{
+    configureOnce();
+    const ZonePtr zone = zoneOfVtimezone(vtimezone);
+    QList<std::optional<TimeValue>> out;
+    for (const TimeValue &utc : moments) {
+        if (!zone || utc.isDate) {
+            out.append(std::nullopt);
+            continue;
+        }
+        icaltimetype t = toIcal(utc);
+        // The conversion works on the fields and leaves the zone pointer as it was.
+        icaltimezone_convert_time(&t, icaltimezone_get_utc_timezone(), zone.get());
+        t.zone = nullptr;
+        out.append(fromIcal(t));
+    }
+    return out;
 }
 
 } // namespace nvl::ical

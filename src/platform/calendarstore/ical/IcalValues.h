@@ -73,5 +73,10 @@ QByteArray vtimezoneFor(const QByteArray &ianaId, const QByteArray &eol);
 // Observances that recur more often than daily are taken at their first onset only (expanding them would take
 // minutes and gigabytes).
 std::optional<int> utcOffsetInVtimezone(const QByteArray &vtimezone, const TimeValue &wallClock);
+// The same for many wall-clock times, the component read once (libical works out the zone's changes once too).
+QList<std::optional<int>> utcOffsetsInVtimezone(const QByteArray &vtimezone, const QList<TimeValue> &wallClocks);
+// The wall-clock times a VTIMEZONE component's zone shows at `moments` (DATE-TIMEs in UTC), in order; nothing for
+// each when the component cannot be read. The observances are taken as for utcOffsetInVtimezone.
+QList<std::optional<TimeValue>> wallClocksInVtimezone(const QByteArray &vtimezone, const QList<TimeValue> &moments);
 
 } // namespace nvl::ical
