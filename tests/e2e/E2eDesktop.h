@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QList>
 #include <QProcess>
@@ -248,6 +249,33 @@ inline void runAsOrdinaryUser(QProcess &process, const QString &top)
         prctl(PR_SET_PDEATHSIG, SIGKILL); // a change of user clears it
     });
 }
+
+// A copy of a built program that a user other than the one running the tests can start: the build may lie in a
+// folder they cannot enter (a checkout in root's home, mode 700). The copy lies in a temporary folder that they may
+// enter but not list, and goes with it. The program loads nothing from beside itself: its translations and icons are
+// compiled in, and its libraries and plugins are the system's.
+class ProgramCopy
+{
+public:
+    explicit ProgramCopy(const QString &program) : m_path(m_dir.filePath(QFileInfo(program).fileName()))
+    {
+        using P = QFileDevice;
+        const auto enter = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ExeGroup | P::ExeOther;
+        const bool made = m_dir.isValid() && QFile::setPermissions(m_dir.path(), enter) && QFile::copy(program, m_path)
+                          && QFile::setPermissions(m_path, enter | P::ReadGroup | P::ReadOther);
+        if (!made) {
+            qWarning("Cannot copy %s to %s", qPrintable(program), qPrintable(m_path));
+            m_path.clear();
+        }
+    }
+
+    // Empty when the copy could not be made.
+    QString path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
 
 inline bool xdotool(const QStringList &arguments)
 {

@@ -219,7 +219,7 @@ private Q_SLOTS:
                 ::_exit(127);
             prctl(PR_SET_PDEATHSIG, SIGKILL);
         });
-        program.start(QStringLiteral(NUVOLET_PROGRAM), {});
+        program.start(programForOtherUsers(), {});
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 1);
         const QByteArray said = program.readAllStandardError();
