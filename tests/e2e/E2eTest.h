@@ -168,15 +168,18 @@ protected:
         writeLook(scheme, language);
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), kPatience);
     }
 
+    // Opens the popover with a click on the icon; it is open once it has the keyboard, which it takes a moment after it
+    // shows: keys typed before would go elsewhere.
     void openPopover()
     {
         const xcb_window_t icon = waitForIcon();
         QVERIFY(icon);
         QVERIFY(clickAt(m_x->geometry(icon).center()));
-        QTRY_VERIFY2_WITH_TIMEOUT(popover() != 0, output().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(popover() != 0, output().constData(), kPatience);
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->focus(), popover(), kPatience);
     }
 
     // The popover: the program's window titled as the program, which belongs to no other window of it (as a question
@@ -308,7 +311,7 @@ protected:
     void openRowMenuAt(const QRect &row)
     {
         QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8), 3));
-        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && x().geometry(menu()).height() > 60, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && x().geometry(menu()).height() > 60, kPatience);
     }
 
     QRect filterButton(const QString &language) const
@@ -326,7 +329,7 @@ protected:
         }
         QRect panel;
         if (!QTest::qWaitFor([&] { return menu() != 0 && showsSomething(x().grab(panel = x().geometry(menu()))); },
-                             5000))
+                             kPatience))
             qWarning("The filter panel did not open");
         return panel;
     }
