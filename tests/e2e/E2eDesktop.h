@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QList>
 #include <QProcess>
@@ -26,6 +27,11 @@
 #include <xcb/xcb.h>
 
 namespace e2e {
+
+// How long a test waits for what it expects (a window, a file, a text on screen, a process gone): far longer than
+// a busy machine takes, so that only what never comes fails. A wait ends as soon as its condition holds; how fast the
+// program answers is measured in bench/, not here.
+constexpr int kPatience = 30000;
 
 // The X server as another client sees it: windows by the process that made them, their place and state, pixels.
 class X11
@@ -223,6 +229,24 @@ inline QList<qint64> processesOf(const QString &program)
     return pids;
 }
 
+// The copies of `program` that were started: its processes, less those that one of them forked. Such a child runs
+// the program's executable until it starts another (the toolkit forks one at start to look for a session bus), and
+// a count taken at that moment would take it for a second copy.
+inline QList<qint64> instancesOf(const QString &program)
+{
+    const QList<qint64> all = processesOf(program);
+    QList<qint64> started;
+    for (const qint64 pid : all) {
+        // The parent follows the name in parentheses, which may hold anything: "pid (name) state parent ...".
+        QFile file(u"/proc/%1/stat"_qs.arg(pid));
+        const QByteArray stat = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const qint64 parent = stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+        if (!all.contains(parent))
+            started << pid;
+    }
+    return started;
+}
+
 // A started program dies with the test even when the test itself dies.
 inline void dieWithParent(QProcess &process)
 {
@@ -248,6 +272,33 @@ inline void runAsOrdinaryUser(QProcess &process, const QString &top)
         prctl(PR_SET_PDEATHSIG, SIGKILL); // a change of user clears it
     });
 }
+
+// A copy of a built program that a user other than the one running the tests can start: the build may lie in a
+// folder they cannot enter (a checkout in root's home, mode 700). The copy lies in a temporary folder that they may
+// enter but not list, and goes with it. The program loads nothing from beside itself: its translations and icons are
+// compiled in, and its libraries and plugins are the system's.
+class ProgramCopy
+{
+public:
+    explicit ProgramCopy(const QString &program) : m_path(m_dir.filePath(QFileInfo(program).fileName()))
+    {
+        using P = QFileDevice;
+        const auto enter = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ExeGroup | P::ExeOther;
+        const bool made = m_dir.isValid() && QFile::setPermissions(m_dir.path(), enter) && QFile::copy(program, m_path)
+                          && QFile::setPermissions(m_path, enter | P::ReadGroup | P::ReadOther);
+        if (!made) {
+            qWarning("Cannot copy %s to %s", qPrintable(program), qPrintable(m_path));
+            m_path.clear();
+        }
+    }
+
+    // Empty when the copy could not be made.
+    QString path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
 
 inline bool xdotool(const QStringList &arguments)
 {
@@ -335,7 +386,7 @@ inline QImage settledGrab(const X11 &x, const QRect &area)
             }
             return unchanged.elapsed() >= 80;
         },
-        5000);
+        kPatience);
     if (!settled)
         qWarning("The screen kept changing at %d,%d", area.x(), area.y());
     return last;
@@ -344,7 +395,7 @@ inline QImage settledGrab(const X11 &x, const QRect &area)
 // Waits until the tray shows the icon of `pid` in its place, drawn, so that a click on it reaches the program. The
 // toolkit may replace the icon's first window by one of another visual: the icon counts once the same window is found
 // twice in a row.
-inline bool waitForTrayIcon(const X11 &x, qint64 trayPid, qint64 pid, int timeout = 15000)
+inline bool waitForTrayIcon(const X11 &x, qint64 trayPid, qint64 pid, int timeout = kPatience)
 {
     xcb_window_t before = 0;
     return QTest::qWaitFor(
@@ -383,7 +434,7 @@ inline xcb_window_t openSettingsFromTrayMenu(const X11 &x, qint64 pid, xcb_windo
                 itemHeight = shot.isNull() ? 0 : menuItemHeight(shot);
                 return itemHeight > 0;
             },
-            10000))
+            kPatience))
         return 0;
     if (!menuShot.isEmpty())
         settledGrab(x, place).save(menuShot);
@@ -391,7 +442,7 @@ inline xcb_window_t openSettingsFromTrayMenu(const X11 &x, qint64 pid, xcb_windo
     if (!clickAt(QPoint(place.center().x(), place.bottom() - 10 - 2 * itemHeight)))
         return 0;
     xcb_window_t window = 0;
-    if (!QTest::qWaitFor([&] { return (window = settingsWindowOf(x, pid)) != 0; }, 10000))
+    if (!QTest::qWaitFor([&] { return (window = settingsWindowOf(x, pid)) != 0; }, kPatience))
         return 0;
     // Without a window manager, the keys go to the window once it is given the focus.
     if (!xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)}))

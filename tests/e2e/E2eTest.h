@@ -105,10 +105,13 @@ protected:
     void startProgram(const Start &start = Start())
     {
         m_program = std::make_unique<QProcess>();
-        if (start.asUser)
+        QString programPath = QStringLiteral(NUVOLET_PROGRAM);
+        if (start.asUser) {
             runAsOrdinaryUser(*m_program, m_user->path({}));
-        else
+            programPath = programForOtherUsers();
+        } else {
             dieWithParent(*m_program);
+        }
         QProcessEnvironment env = m_user->environment(g_server->display());
         if (start.language == u"de") {
             env.insert(u"LC_ALL"_qs, u"de_DE.UTF-8"_qs);
@@ -125,10 +128,17 @@ protected:
         // Into a file, which never fills up as a pipe nobody reads would.
         m_program->setProcessChannelMode(QProcess::MergedChannels);
         m_program->setStandardOutputFile(m_user->path(u"program.log"_qs));
-        m_program->start(QStringLiteral(NUVOLET_PROGRAM),
-                         {u"--store"_qs, m_user->store(), u"--settings"_qs,
-                          start.settingsFile.isEmpty() ? m_user->settingsFile() : start.settingsFile});
-        QVERIFY(m_program->waitForStarted());
+        m_program->start(programPath, {u"--store"_qs, m_user->store(), u"--settings"_qs,
+                                       start.settingsFile.isEmpty() ? m_user->settingsFile() : start.settingsFile});
+        QVERIFY2(m_program->waitForStarted(), qPrintable(programPath + u": "_qs + m_program->errorString()));
+    }
+
+    // The program as a user other than the one running the tests starts it: a copy they can reach, made once.
+    QString programForOtherUsers()
+    {
+        if (!m_programCopy)
+            m_programCopy = std::make_unique<ProgramCopy>(QStringLiteral(NUVOLET_PROGRAM));
+        return m_programCopy->path();
     }
 
     // What the program wrote on its standard output and error.
@@ -158,15 +168,18 @@ protected:
         writeLook(scheme, language);
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), kPatience);
     }
 
+    // Opens the popover with a click on the icon; it is open once it has the keyboard, which it takes a moment after it
+    // shows: keys typed before would go elsewhere.
     void openPopover()
     {
         const xcb_window_t icon = waitForIcon();
         QVERIFY(icon);
         QVERIFY(clickAt(m_x->geometry(icon).center()));
-        QTRY_VERIFY2_WITH_TIMEOUT(popover() != 0, output().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(popover() != 0, output().constData(), kPatience);
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->focus(), popover(), kPatience);
     }
 
     // The popover: the program's window titled as the program, which belongs to no other window of it (as a question
@@ -298,7 +311,7 @@ protected:
     void openRowMenuAt(const QRect &row)
     {
         QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8), 3));
-        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && x().geometry(menu()).height() > 60, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && x().geometry(menu()).height() > 60, kPatience);
     }
 
     QRect filterButton(const QString &language) const
@@ -316,7 +329,7 @@ protected:
         }
         QRect panel;
         if (!QTest::qWaitFor([&] { return menu() != 0 && showsSomething(x().grab(panel = x().geometry(menu()))); },
-                             5000))
+                             kPatience))
             qWarning("The filter panel did not open");
         return panel;
     }
@@ -377,6 +390,7 @@ private:
     QProcess m_tray;
     std::unique_ptr<UserFolders> m_user = std::make_unique<UserFolders>();
     std::unique_ptr<QProcess> m_program;
+    std::unique_ptr<ProgramCopy> m_programCopy;
     xcb_window_t m_settingsWindow = 0;
 };
 

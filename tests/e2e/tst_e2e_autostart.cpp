@@ -66,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(settings);
         QVERIFY(xdotool({u"key"_qs, u"--clearmodifiers"_qs, u"Tab"_qs, u"space"_qs}));
         const QString entry = user().configHome() + u"/autostart/org.nuvolet.Nuvolet.desktop"_qs;
-        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(entry), readWholeFile(log).constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(entry), readWholeFile(log).constData(), kPatience);
         screenshot(u"settings-general-start-at-login"_qs, x().geometry(settings));
         const QString exec = execProgram(readWholeFile(entry));
         QCOMPARE(exec, launcher);
@@ -76,18 +76,18 @@ private Q_SLOTS:
         QCOMPARE(start(exec, log), 0);
         // A start handed over to the running program would still run once the entry's program is done, or have
         // said so in the log, and the running one would open its popover.
-        QCOMPARE(processesOf(m_installed), QList<qint64>{running});
+        QCOMPARE(instancesOf(m_installed), QList<qint64>{running});
         QCOMPARE(x().shownTopLevels(running), shownBefore);
         QVERIFY2(!readWholeFile(log).contains("already running"), readWholeFile(log).constData());
 
         // At login while it does not run: the entry starts it, into the tray.
         first.terminate();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(kPatience));
         QCOMPARE(start(exec, log), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(processesOf(m_installed).size(), 1, 10000);
-        const qint64 started = processesOf(m_installed).constFirst();
+        QTRY_COMPARE_WITH_TIMEOUT(instancesOf(m_installed).size(), 1, kPatience);
+        const qint64 started = instancesOf(m_installed).constFirst();
         QTRY_VERIFY2_WITH_TIMEOUT(x().embeddedWindow(tray().processId(), started) != 0, readWholeFile(log).constData(),
-                                  15000);
+                                  kPatience);
         QVERIFY(x().shownTopLevels(started).isEmpty());
     }
 
@@ -110,7 +110,7 @@ private:
         // Whatever it starts writes here too, and must not block on a pipe nobody reads.
         process.setStandardOutputFile(log, QIODevice::Append);
         process.start(program, {});
-        if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit)
+        if (!process.waitForFinished(kPatience) || process.exitStatus() != QProcess::NormalExit)
             return -1;
         return process.exitCode();
     }

@@ -17,14 +17,14 @@ private Q_SLOTS:
 
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Call Ann tomorrow at 5pm !! @wo"_qs}));
         // The lists that complete "@wo", under the title.
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"ListItem"_qs, u"work"_qs), readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"ListItem"_qs, u"work"_qs), readDump().constData(), kPatience);
         screenshot(u"editor-create-completion"_qs, shown());
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"rk #phone"_qs}));
         screenshot(u"editor-create-typing"_qs, shown());
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
 
         QString path;
-        QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"work"_qs)).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"work"_qs)).isEmpty(), kPatience);
         const QByteArray ics = readWholeFile(path);
         const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs).toLatin1();
         QVERIFY2(ics.contains("SUMMARY:Call Ann\r\n"), ics.constData());
@@ -35,10 +35,10 @@ private Q_SLOTS:
         checkTodoman(u"Call Ann"_qs, QDate::currentDate().addDays(1));
 
         // The form closed. A click on the row opens its editor, where the day is typed anew by hand; the time stays.
-        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"Call Ann"_qs).isEmpty(), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"Call Ann"_qs).isEmpty(), readDump().constData(), kPatience);
         const QRect row = rowPlace(u"Call Ann"_qs);
         QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
-        QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Add Date"_qs).isEmpty(), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Add Date"_qs).isEmpty(), readDump().constData(), kPatience);
         screenshot(u"editor-edit-form"_qs, shown());
         const QDate due = QDate::currentDate().addDays(1);
         const int day = due.day() == 14 ? 15 : 14;
@@ -50,10 +50,10 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs})); // the form saves on Return
 
         const QByteArray changed = QDate(due.year(), due.month(), day).toString(u"yyyyMMdd"_qs).toLatin1() + "T170000";
-        QTRY_VERIFY2_WITH_TIMEOUT(readWholeFile(path).contains(changed), readWholeFile(path).constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(readWholeFile(path).contains(changed), readWholeFile(path).constData(), kPatience);
         QVERIFY2(readWholeFile(path).contains(QByteArray("DUE;TZID=Europe/Berlin:" + changed + "\r\n")), readWholeFile(path).constData());
         QVERIFY(readWholeFile(path).contains("SUMMARY:Call Ann\r\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(place(u"Add Date"_qs).isEmpty(), 5000); // the form closed
+        QTRY_VERIFY_WITH_TIMEOUT(place(u"Add Date"_qs).isEmpty(), kPatience); // the form closed
     }
 
     // A tag left in the tags input goes with Return in the title; a whole time typed over the selected time of a
@@ -65,18 +65,18 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Pay rent tomorrow at 5pm"_qs}));
         QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"100"_qs, u"Tab"_qs, u"Tab"_qs}));
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"bills"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Title"_qs).isEmpty(), readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Title"_qs).isEmpty(), readDump().constData(), kPatience);
         QVERIFY(clickAt(place(u"Title"_qs).center()));
         QVERIFY(xdotool({u"key"_qs, u"End"_qs, u"Return"_qs}));
 
         QString path;
-        QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"work"_qs)).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"work"_qs)).isEmpty(), kPatience);
         QVERIFY2(readWholeFile(path).contains("CATEGORIES:bills\r\n"), readWholeFile(path).constData());
 
-        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"Pay rent"_qs).isEmpty(), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!rowPlace(u"Pay rent"_qs).isEmpty(), readDump().constData(), kPatience);
         const QRect row = rowPlace(u"Pay rent"_qs);
         QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
-        QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Add Time"_qs).isEmpty(), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!place(u"Add Time"_qs).isEmpty(), readDump().constData(), kPatience);
         QVERIFY(clickAt(place(u"Add Time"_qs).center()));
         QVERIFY(xdotool({u"key"_qs, u"ctrl+a"_qs}));
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"80"_qs, u"9:30 PM"_qs}));
@@ -85,7 +85,7 @@ private Q_SLOTS:
 
         const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs).toLatin1();
         QTRY_VERIFY2_WITH_TIMEOUT(readWholeFile(path).contains(QByteArray(tomorrow + "T213000")), readWholeFile(path).constData(),
-                                  10000);
+                                  kPatience);
         QVERIFY(readWholeFile(path).contains("CATEGORIES:bills\r\n"));
     }
 
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
 
         QString path;
-        QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"arbeit"_qs)).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(path = onlyReminderIn(u"arbeit"_qs)).isEmpty(), kPatience);
         const QByteArray ics = readWholeFile(path);
         const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(u"yyyyMMdd"_qs).toLatin1();
         QVERIFY2(ics.contains("SUMMARY:Anruf\r\n"), ics.constData());
@@ -115,7 +115,7 @@ private:
             UserFolders::writeFile(user().settingsFile(), settings);
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, list), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, list), readDump().constData(), kPatience);
     }
 
     // The popover as far as it lies on the screen.
@@ -154,7 +154,7 @@ private:
         env.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
         todo.setProcessEnvironment(env);
         todo.start(program, {u"--config"_qs, config, u"list"_qs});
-        QVERIFY(todo.waitForFinished(30000));
+        QVERIFY(todo.waitForFinished(kPatience));
         const QByteArray out = todo.readAllStandardOutput();
         QVERIFY2(todo.exitCode() == 0, todo.readAllStandardError().constData());
         QVERIFY2(out.contains(summary.toUtf8()), out.constData());

@@ -33,7 +33,7 @@ private Q_SLOTS:
                                {"STATUS:COMPLETED", "CATEGORIES:tag " + QByteArray::number(100 + i)});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, QString::fromLatin1(longName)), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, QString::fromLatin1(longName)), readDump().constData(), kPatience);
         const QRect shown = x().geometry(popover());
         const QRect paint = rowPlace(u"Paint the fence"_qs);
         QVERIFY2(!paint.isEmpty() && paint.left() >= shown.left() && paint.right() <= shown.right(),
@@ -58,9 +58,9 @@ private Q_SLOTS:
                                          panel.united(shown).adjusted(-20, -20, 20, 20));
         QVERIFY(settledGrab(x(), panel) != top);
         QVERIFY(xdotool({u"click"_qs, u"--repeat"_qs, QString::number(steps), u"--delay"_qs, u"1"_qs, u"4"_qs})); // up
-        QTRY_VERIFY_WITH_TIMEOUT(x().grab(panel) == top, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(x().grab(panel) == top, kPatience);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, kPatience);
     }
 
     void shouldTurnAListOffInTheFilterPanel_data() { addSchemes(); }
@@ -75,7 +75,7 @@ private Q_SLOTS:
         startProgram();
         openPopover();
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, u"Work"_qs) && has(u"Heading"_qs, u"Home"_qs),
-                                  readDump().constData(), 10000);
+                                  readDump().constData(), kPatience);
 
         const QRect button = filterButton(u"en"_qs);
         const QRect panel = openFilterPanel(u"en"_qs);
@@ -87,19 +87,19 @@ private Q_SLOTS:
         // Upcoming, a line, Home, Work, a line, office: 5 + 5 of padding and 9 for each line.
         const int row = (panel.height() - 10 - 18) / 4;
         QVERIFY(clickAt(QPoint(panel.center().x(), panel.top() + 5 + row + 9 + row + row / 2)));
-        QTRY_VERIFY_WITH_TIMEOUT(!has(u"Heading"_qs, u"Work"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!has(u"Heading"_qs, u"Work"_qs), kPatience);
         QVERIFY(has(u"Heading"_qs, u"Home"_qs));
         QVERIFY(menu() != 0); // the panel stays for more choices
         // Kept for the next start, Work as a list left out.
         const auto stored = [this](const QString &key) {
             return QJsonDocument::fromJson(readWholeFile(user().settingsFile()))[u"values"][key][u"value"];
         };
-        QTRY_COMPARE_WITH_TIMEOUT(stored(u"calendarIdentifiersFilter"_qs), QJsonValue(QJsonArray{u"home"_qs}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(u"calendarIdentifiersFilter"_qs), QJsonValue(QJsonArray{u"home"_qs}), kPatience);
         QCOMPARE(stored(u"calendarIdentifiersFilterLeftOut"_qs), QJsonValue(QJsonArray{u"work"_qs}));
 
         // Escape closes the panel and leaves the popover open.
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, kPatience);
         QVERIFY(popover() != 0);
     }
 
@@ -109,11 +109,11 @@ private Q_SLOTS:
         user().addReminder(u"work"_qs, "report", {});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), kPatience);
         openFilterPanel(u"en"_qs);
 
         QVERIFY(clickAt(QPoint(200, 700))); // the desktop
-        QTRY_VERIFY_WITH_TIMEOUT(popover() == 0 && menu() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() == 0 && menu() == 0, kPatience);
     }
 
 };

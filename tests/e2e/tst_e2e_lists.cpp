@@ -24,15 +24,15 @@ private Q_SLOTS:
         writeLook(scheme, language);
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Buy bread"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Buy bread"_qs), readDump().constData(), kPatience);
 
         QVERIFY(QDir(user().store() + u"/groceries"_qs).removeRecursively());
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, u"displayname"_qs, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, u"displayname"_qs, true), readDump().constData(), kPatience);
         user().addList(u"garden"_qs, "Garden");
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, u"Garden"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, u"Garden"_qs), readDump().constData(), kPatience);
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Plant tulips"_qs}));
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Plant tulips"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Plant tulips"_qs), readDump().constData(), kPatience);
         QVERIFY(!QDir(user().store() + u"/garden"_qs).entryList({u"*.ics"_qs}).isEmpty());
         screenshot(u"lists-made-after-every-list-was-removed-"_qs + dataTag().toLower(), x().geometry(popover()));
 
@@ -42,7 +42,7 @@ private Q_SLOTS:
         user().addReminder(u"home"_qs, "Call mum", {});
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Plant tulips"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Plant tulips"_qs), readDump().constData(), kPatience);
         QVERIFY(!hasRow(u"Call mum"_qs));
 
         program().kill();
@@ -51,11 +51,11 @@ private Q_SLOTS:
         startProgram(Start::inLanguage(language));
         openPopover();
         const QString noList = language == u"de" ? u"Keine Liste ausgewählt"_qs : u"No list is chosen"_qs;
-        QTRY_VERIFY2_WITH_TIMEOUT(has({}, noList, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has({}, noList, true), readDump().constData(), kPatience);
         QVERIFY(!hasRow(u"Call mum"_qs));
         user().addList(u"books"_qs, "Books");
         user().addReminder(u"books"_qs, "Read the novel", {});
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Read the novel"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Read the novel"_qs), readDump().constData(), kPatience);
         QVERIFY(!hasRow(u"Call mum"_qs));
     }
 
@@ -72,7 +72,7 @@ private Q_SLOTS:
         writeLook(scheme, language);
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, u"Reminders"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Heading"_qs, u"Reminders"_qs), readDump().constData(), kPatience);
 
         const auto sync = [this](const QString &list, const QByteArray &title, const QByteArray &reminder) {
             QVERIFY(QDir().mkpath(user().store() + u'/' + list));
@@ -83,7 +83,7 @@ private Q_SLOTS:
         sync(u"3b0c9f7e-work"_qs, "Work", "Send the report");
         sync(u"home"_qs, "Home", "Water the plants");
         QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Send the report"_qs) && hasRow(u"Water the plants"_qs),
-                                  readDump().constData(), 10000);
+                                  readDump().constData(), kPatience);
         QVERIFY(has(u"Heading"_qs, u"Work"_qs));
         QVERIFY(has(u"Heading"_qs, u"Home"_qs));
         QVERIFY(has(u"Heading"_qs, u"Reminders"_qs));
@@ -95,7 +95,7 @@ private Q_SLOTS:
         startProgram(Start::inLanguage(language));
         openPopover();
         QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Oil the chain"_qs) && hasRow(u"Send the report"_qs), readDump().constData(),
-                                  10000);
+                                  kPatience);
     }
 
     void shouldSayWhereANewReminderWentThatTheListsShownLeaveOut_data() { addLooks(); }
@@ -114,22 +114,22 @@ private Q_SLOTS:
                    {"calendarIdentifierForSaving", text(u"garage"_qs)}});
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Send the report"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Send the report"_qs), readDump().constData(), kPatience);
 
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"Oil the chain"_qs}));
         QVERIFY(xdotool({u"key"_qs, u"Return"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(!QDir(user().store() + u"/garage"_qs).entryList({u"*.ics"_qs}).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(user().store() + u"/garage"_qs).entryList({u"*.ics"_qs}).isEmpty(), kPatience);
         const QString note = language == u"de" ? u"einer Liste, die nicht angezeigt wird"_qs
                                                 : u"which the lists shown leave out"_qs;
-        QTRY_VERIFY2_WITH_TIMEOUT(has({}, note, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has({}, note, true), readDump().constData(), kPatience);
         QVERIFY(node({}, note, true)->name.contains(u"Garage"_qs));
         QVERIFY(!hasRow(u"Oil the chain"_qs));
         screenshot(u"lists-saved-out-of-sight-"_qs + dataTag().toLower(), x().geometry(popover()));
 
         QVERIFY(keys({u"Escape"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() == 0, kPatience);
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Send the report"_qs) && !has({}, note, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Send the report"_qs) && !has({}, note, true), readDump().constData(), kPatience);
     }
 };
 

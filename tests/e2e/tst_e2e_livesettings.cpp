@@ -68,14 +68,14 @@ private Q_SLOTS:
         const xcb_window_t window = openSettingsFromTrayMenu();
         QVERIFY(window);
         QVERIFY(clickAt(x().geometry(trayIcon()).center()));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(rowName(u"dinner"_qs).contains(u"8:00"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(rowName(u"dinner"_qs).contains(u"8:00"_qs), kPatience);
         if (form) {
             QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(popover())}));
             QVERIFY(xdotool({u"key"_qs, u"ctrl+n"_qs}));
             QVERIFY(xdotool(
                 {u"type"_qs, u"--delay"_qs, u"50"_qs, u"Call Ann tomorrow at 8pm https://example.org/plan"_qs}));
-            QTRY_VERIFY_WITH_TIMEOUT(hasButton(u"Save"_qs) && !copyLinkButton().isEmpty(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(hasButton(u"Save"_qs) && !copyLinkButton().isEmpty(), kPatience);
         }
         QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(window)}));
 
@@ -94,7 +94,7 @@ private Q_SLOTS:
             if (!step.keys.isEmpty())
                 QVERIFY(keys(step.keys));
             QTRY_COMPARE_WITH_TIMEOUT(x().title(window), step.german ? u"Nuvolet-Einstellungen"_qs : u"Nuvolet Settings"_qs,
-                                      5000);
+                                      kPatience);
             QVERIFY2(popover() != 0, qPrintable(step.name));
             // Every date and heading in the chosen language and clock.
             const auto textsFollow = [&] {
@@ -108,7 +108,7 @@ private Q_SLOTS:
                        && trip.contains(u"Übermorgen"_qs) == step.german
                        && has(u"Heading"_qs, step.german ? u"Heute"_qs : u"Today"_qs);
             };
-            if (!QTest::qWaitFor(textsFollow, 5000)) {
+            if (!QTest::qWaitFor(textsFollow, kPatience)) {
                 UserFolders::writeFile(QStringLiteral(E2E_ARTIFACTS_DIR "/live-dump-") + step.name + u".txt"_qs,
                                        readDump());
                 QFAIL(qPrintable(step.name + u": "_qs + rowName(u"dinner"_qs) + u" / "_qs + rowName(u"trip"_qs)));
@@ -129,7 +129,7 @@ private Q_SLOTS:
                 return inScheme(settings, settings.height() - 12)
                        && inkContrast(settings, QRect(0, 0, settings.width(), 40)) > 100;
             };
-            QTRY_VERIFY2_WITH_TIMEOUT(popoverFollows(), qPrintable(step.name), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(popoverFollows(), qPrintable(step.name), kPatience);
             // A link in a row's title takes the link colour of the new appearance, readable on its background.
             if (!form) {
                 const auto linkShows = [&] {
@@ -141,7 +141,7 @@ private Q_SLOTS:
                     const QImage pop = x().grab(popoverPlace);
                     return !row.isEmpty() && linkContrast(pop, row, pop.pixel(pop.width() / 2, pop.height() / 2)) > 60;
                 };
-                QTRY_VERIFY2_WITH_TIMEOUT(linkShows(), qPrintable(step.name), 5000);
+                QTRY_VERIFY2_WITH_TIMEOUT(linkShows(), qPrintable(step.name), kPatience);
             }
             // The form's link chip keeps a copy button that stands out from the new background.
             if (form) {
@@ -150,9 +150,9 @@ private Q_SLOTS:
                     const QRect button = copyLinkButton().translated(-popoverPlace.topLeft());
                     return inkContrast(x().grab(popoverPlace), button) > 80;
                 };
-                QTRY_VERIFY2_WITH_TIMEOUT(copyButtonShows(), qPrintable(step.name), 5000);
+                QTRY_VERIFY2_WITH_TIMEOUT(copyButtonShows(), qPrintable(step.name), kPatience);
             }
-            QTRY_VERIFY2_WITH_TIMEOUT(settingsFollow(), qPrintable(step.name), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(settingsFollow(), qPrintable(step.name), kPatience);
             screenshot(u"live-popover-"_qs + view + step.name, x().geometry(popover()));
             screenshot(u"live-settings-"_qs + view + step.name, x().geometry(window));
         }
@@ -179,9 +179,9 @@ private Q_SLOTS:
         const auto isDark = [&] { return QColor(x().grab(x().geometry(window)).pixel(20, 300)).lightness() < 100; };
         // The appearance menu is the second control of the general tab; then the tray tab and its icon menu.
         QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, key}));
-        QTRY_VERIFY_WITH_TIMEOUT(isDark() == (to == u"dark"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(isDark() == (to == u"dark"), kPatience);
         QVERIFY(keys({u"ctrl+Tab"_qs, u"Tab"_qs, u"alt+Down"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu() != 0, kPatience);
         const QImage list = screenshot(u"live-settings-tray-icons-"_qs + to, x().geometry(menu()));
         // The icons stand in a column at the list's left, inside its frame; the rows below the first, which the
         // list highlights, show them on the list's own background.

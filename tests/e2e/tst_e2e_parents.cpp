@@ -31,20 +31,20 @@ private Q_SLOTS:
         user().addReminder(u"work"_qs, "other", {});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"table"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"table"_qs), readDump().constData(), kPatience);
         QRect upcoming;
-        QTRY_VERIFY2_WITH_TIMEOUT(!(upcoming = upcomingRow()).isEmpty(), readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!(upcoming = upcomingRow()).isEmpty(), readDump().constData(), kPatience);
 
         // The edit form opened there: no list to choose.
         QVERIFY(clickAt(QPoint(upcoming.left() + upcoming.width() / 3, upcoming.top() + 8)));
         const QString removeButton = german ? u"Löschen…"_qs : u"Delete…"_qs;
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Button"_qs, removeButton), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Button"_qs, removeButton), readDump().constData(), kPatience);
         // The list menu, a combo box named by the list it shows (Role46), is not there; the repetition's is.
         QVERIFY2(has(u"Role46"_qs, german ? u"Nie"_qs : u"Never"_qs), readDump().constData());
         QVERIFY2(!has(u"Role46"_qs, u"Work"_qs), readDump().constData());
         screenshot(u"parent-form-from-upcoming-"_qs + dataTag(), x().geometry(popover()));
         QVERIFY(keys({u"Escape"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(!(upcoming = upcomingRow()).isEmpty(), readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!(upcoming = upcomingRow()).isEmpty(), readDump().constData(), kPatience);
 
         // The menu: Edit, Copy, Priority, Due Date > Today, Tomorrow. With a List entry these keys would choose the
         // second list.
@@ -53,9 +53,9 @@ private Q_SLOTS:
         QVERIFY(keys({u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Right"_qs, u"Down"_qs, u"Return"_qs}));
         const QByteArray tomorrow = dueLine(QDate::currentDate().addDays(1)) + "\r\n";
         QTRY_VERIFY2_WITH_TIMEOUT(file(u"work"_qs, "report").contains(tomorrow), file(u"work"_qs, "report").constData(),
-                                  5000);
+                                  kPatience);
         // Every open reminder of the list shows in its section, the subtasks under their parent.
-        QTRY_VERIFY2_WITH_TIMEOUT(upcomingRow().isEmpty(), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(upcomingRow().isEmpty(), readDump().constData(), kPatience);
         for (const char *uid : {"report", "figures", "table", "other"}) {
             QVERIFY2(QFile::exists(user().reminderPath(u"work"_qs, uid)), uid);
             QVERIFY2(rowOfSection(QString::fromLatin1(uid), u"Work"_qs).isValid(), readDump().constData());
@@ -84,7 +84,7 @@ private Q_SLOTS:
         user().addReminder(u"work"_qs, "other", {});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(rowOfSection(u"figures"_qs, u"office"_qs).isValid(), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(rowOfSection(u"figures"_qs, u"office"_qs).isValid(), readDump().constData(), kPatience);
         QVERIFY2(!rowOfSection(u"sources"_qs, u"office"_qs).isValid(), readDump().constData());
         screenshot(u"parent-in-tag-section-"_qs + dataTag(), x().geometry(popover()));
 
@@ -96,11 +96,11 @@ private Q_SLOTS:
         QVERIFY2(circle != circles.cend(), readDump().constData());
         QVERIFY(clickAt(circle->place.center()));
         for (const char *uid : {"report", "figures", "sources", "table"})
-            QTRY_VERIFY2_WITH_TIMEOUT(file(u"work"_qs, uid).contains("STATUS:COMPLETED"), uid, 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(file(u"work"_qs, uid).contains("STATUS:COMPLETED"), uid, kPatience);
         QVERIFY(!file(u"work"_qs, "other").contains("STATUS:COMPLETED"));
         // The list shows its one open reminder; nothing completed is left in it or in the tag's section.
         QTRY_VERIFY2_WITH_TIMEOUT(!hasRow(u"report"_qs) && !hasRow(u"sources"_qs) && !hasRow(u"table"_qs),
-                                  readDump().constData(), 10000);
+                                  readDump().constData(), kPatience);
         QVERIFY2(rowOfSection(u"other"_qs, u"Work"_qs).isValid(), readDump().constData());
         screenshot(u"parent-completed-from-tag-section-"_qs + dataTag(), x().geometry(popover()));
     }

@@ -30,7 +30,7 @@ private Q_SLOTS:
         startProgram();
         openPopover();
 
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), kPatience);
         QVERIFY(hasRow(u"figures"_qs));
         QVERIFY(hasRow(u"plants"_qs));
         QVERIFY(has(u"Heading"_qs, u"Work"_qs));
@@ -43,19 +43,19 @@ private Q_SLOTS:
         QVERIFY2(circle, readDump().constData());
         QVERIFY(!circle->name.isEmpty());
         QVERIFY(clickAt(circle->place.center()));
-        QTRY_VERIFY_WITH_TIMEOUT(file(u"work"_qs, "call").contains("STATUS:COMPLETED"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(rowCount(u"call"_qs), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(file(u"work"_qs, "call").contains("STATUS:COMPLETED"), kPatience);
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(u"call"_qs), 0, kPatience);
 
         // Ctrl+F, a word, the result rows (one per file); Escape goes back to the lists, with no row of the results
         // left behind.
         QCOMPARE(rowCount(u"plants"_qs), 4); // both in upcoming and each in its list
         QVERIFY(xdotool({u"key"_qs, u"ctrl+f"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(has(u"EditableText"_qs, {}), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(has(u"EditableText"_qs, {}), kPatience);
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"plants"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(rowCount(u"plants"_qs) == 2 && !hasRow(u"report"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowCount(u"plants"_qs) == 2 && !hasRow(u"report"_qs), kPatience);
         screenshot(u"popover-search-"_qs + scheme, x().geometry(popover()));
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), kPatience);
         QCOMPARE(rowCount(u"plants"_qs), 4);
         screenshot(u"popover-after-search-"_qs + scheme, x().geometry(popover()));
         QVERIFY(popover() != 0);
@@ -78,14 +78,14 @@ private Q_SLOTS:
         writeLook(u"light"_qs, u"en"_qs, {{"showUpcomingReminders", flag(false)}});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Standup"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Standup"_qs), readDump().constData(), kPatience);
 
         // A new title and notes.
         const QByteArray changed = head + "SUMMARY:Standup (moved to 10)\r\nDESCRIPTION:Room 4\r\n";
         UserFolders::writeFile(path, changed + at("T080000Z") + tail);
         QElapsedTimer shown;
         shown.start();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Standup (moved to 10)"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Standup (moved to 10)"_qs), readDump().constData(), kPatience);
         qInfo("The changed title showed after %lld ms (the dump is written every 250 ms)", shown.elapsed());
         QVERIFY(!hasRow(u"Standup"_qs));
         screenshot(u"popover-changed-elsewhere"_qs, x().geometry(popover()));
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(clickAt(circle->place.center()));
         UserFolders::writeFile(path, changed + at("T090000Z") + tail);
         const QByteArray next = QDate::currentDate().addDays(2).toString(u"yyyyMMdd"_qs).toLatin1();
-        QTRY_VERIFY2_WITH_TIMEOUT(readWholeFile(path).contains(QByteArray("DUE:" + next)), readWholeFile(path).constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(readWholeFile(path).contains(QByteArray("DUE:" + next)), readWholeFile(path).constData(), kPatience);
         const QByteArray series = readWholeFile(path);
         QVERIFY2(series.contains(QByteArray("DUE:" + next + "T090000Z\r\n")), series.constData());
         QVERIFY2(series.contains("SUMMARY:Standup (moved to 10)\r\n"), series.constData());
@@ -128,22 +128,22 @@ private Q_SLOTS:
         writeLook(scheme, language, {{"showUpcomingReminders", flag(false)}});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"charlie"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"charlie"_qs), readDump().constData(), kPatience);
         const std::optional<AccessibleNode> alpha = circleOf(u"alpha"_qs);
         QVERIFY2(alpha, readDump().constData());
         const QRect place = alpha->place;
         const QRect nextRow = rowPlace(u"bravo"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(circleAt(place), Circle::open, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(circleAt(place), Circle::open, kPatience);
 
         QVERIFY(clickAt(place.center()));
-        QTRY_COMPARE_WITH_TIMEOUT(circleAt(place), Circle::filled, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(circleAt(place), Circle::filled, kPatience);
         // The row leaves once its file is written and the lists reload; the open circle of the next one is there.
-        QTRY_COMPARE_WITH_TIMEOUT(circleAt(place), Circle::open, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(circleAt(place), Circle::open, kPatience);
         QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
         // The pointer moves on to the row now in bravo's old place (charlie): once it shows its "…", the click
         // before has been handled.
         QVERIFY(xdotool({u"mousemove"_qs, QString::number(nextRow.center().x()), QString::number(nextRow.center().y())}));
-        QTRY_VERIFY2_WITH_TIMEOUT(inRows(u"charlie"_qs, u"Button"_qs).size() == 2, readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(inRows(u"charlie"_qs, u"Button"_qs).size() == 2, readDump().constData(), kPatience);
         QCOMPARE(circleAt(place), Circle::open);
         QVERIFY(hasRow(u"bravo"_qs));
         QVERIFY(!file(u"work"_qs, "bravo").contains("STATUS:COMPLETED"));
@@ -177,12 +177,12 @@ private Q_SLOTS:
         start.variables.append({u"NUVOLET_COMPLETION_DELAY_MS"_qs, u"600000"_qs});
         startProgram(start);
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), kPatience);
         const std::optional<AccessibleNode> circle = circleOf(u"report"_qs);
         QVERIFY2(circle, readDump().constData());
-        QTRY_COMPARE_WITH_TIMEOUT(circleAt(circle->place), Circle::open, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(circleAt(circle->place), Circle::open, kPatience);
         QVERIFY(clickAt(circle->place.center()));
-        QTRY_COMPARE_WITH_TIMEOUT(circleAt(circle->place), Circle::filled, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(circleAt(circle->place), Circle::filled, kPatience);
         screenshot(u"completion-waiting-"_qs + scheme + u'-' + language, x().geometry(popover()));
         QVERIFY(!file(u"work"_qs, "report").contains("STATUS:COMPLETED"));
 
@@ -192,12 +192,12 @@ private Q_SLOTS:
             const xcb_window_t icon = waitForIcon();
             QVERIFY(icon);
             QVERIFY(clickAt(x().geometry(icon).center(), 3));
-            QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && x().geometry(menu()).height() > 60, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(menu() != 0 && x().geometry(menu()).height() > 60, kPatience);
             const QRect trayMenu = x().geometry(menu());
             // Quit is the menu's last item.
             QVERIFY(clickAt(QPoint(trayMenu.center().x(), trayMenu.bottom() - 10)));
         }
-        QVERIFY(program().waitForFinished(10000));
+        QVERIFY(program().waitForFinished(kPatience));
         QCOMPARE(program().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program().exitCode(), 0);
         const QByteArray written = file(u"work"_qs, "report");
@@ -228,9 +228,9 @@ private Q_SLOTS:
         } else {
             QVERIFY(xdotool({u"key"_qs, u"ctrl+n"_qs}));
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), kPatience);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), readDump().constData(), kPatience);
 
         const QRect before = x().geometry(popover());
         const QPoint grip(before.left() + 15, before.bottom() - 15);
@@ -240,9 +240,9 @@ private Q_SLOTS:
             QVERIFY(xdotool({u"mousemove"_qs, QString::number(grip.x() - 15 * step),
                              QString::number(grip.y() + 10 * step)}));
         QVERIFY(xdotool({u"mouseup"_qs, u"1"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(x().geometry(popover()).size(), before.size() + QSize(60, 40), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(x().geometry(popover()).size(), before.size() + QSize(60, 40), kPatience);
         QCOMPARE(x().geometry(popover()).topRight(), before.topRight());
-        QTRY_VERIFY_WITH_TIMEOUT(readWholeFile(user().settingsFile()).contains("mainPopoverSize"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(readWholeFile(user().settingsFile()).contains("mainPopoverSize"), kPatience);
         screenshot(u"popover-resized-after-form-"_qs + dataTag().toLower().replace(u", "_qs, u"-"_qs).replace(u' ', u'-'),
                    x().geometry(popover()));
     }
@@ -261,21 +261,21 @@ private Q_SLOTS:
         startProgram();
         openPopover();
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), kPatience);
 
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), kPatience);
         screenshot(u"popover-long-notes-"_qs + dataTag().toLower(), x().geometry(popover()));
 
         // A click on the row opens its form with the notes; Escape goes back to the lists, and once more closes.
         const QRect row = rowPlace(u"report"_qs);
         QVERIFY(clickAt(QPoint(row.left() + row.width() / 3, row.top() + 8)));
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), kPatience);
         screenshot(u"form-long-notes-"_qs + dataTag().toLower(), x().geometry(popover()));
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs) && !has(u"EditableText"_qs, {}), readDump().constData(), kPatience);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), kPatience);
     }
 
     void shouldShowTheEmptyView_data() { addSchemes(); }
@@ -289,12 +289,12 @@ private Q_SLOTS:
                    {"calendarIdentifiersFilter", "{\"type\":\"stringList\",\"value\":[]}"}});
         startProgram();
         openPopover();
-        QTRY_VERIFY_WITH_TIMEOUT(has(u"StaticText"_qs, u"Nothing selected"_qs) && showsEmptyView(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(has(u"StaticText"_qs, u"Nothing selected"_qs) && showsEmptyView(), kPatience);
         QVERIFY(!hasRow(u"report"_qs));
         screenshot(u"popover-empty-"_qs + scheme, x().geometry(popover()));
         // Escape over the lists closes the popover.
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), kPatience);
     }
 
 private:

@@ -24,28 +24,28 @@ private Q_SLOTS:
         user().addReminder(u"work"_qs, "call", {});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"call"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"call"_qs), readDump().constData(), kPatience);
 
         openRowMenu(u"call"_qs);
         screenshot(u"row-menu-"_qs + scheme, kScreen);
         // Edit, Copy, Priority > Low, Medium, High.
         QVERIFY(keys({u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Right"_qs, u"Down"_qs, u"Down"_qs, u"Return"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(file(u"call"_qs).contains("PRIORITY:1\r\n"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(file(u"call"_qs).contains("PRIORITY:1\r\n"), kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, kPatience);
         // The store's reload rebuilds the row, with the mark of its priority.
-        QTRY_VERIFY2_WITH_TIMEOUT(!inRows(u"call"_qs, u"Role40"_qs).isEmpty(), readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!inRows(u"call"_qs, u"Role40"_qs).isEmpty(), readDump().constData(), kPatience);
 
         openRowMenu(u"call"_qs);
         QVERIFY(keys({u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Right"_qs}));
         screenshot(u"row-menu-lists-"_qs + scheme, kScreen);
         QVERIFY(keys({u"Left"_qs, u"Escape"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, kPatience);
         openRowMenu(u"call"_qs);
         // Edit, Copy, Priority, List, Due Date > Today, Tomorrow.
         QVERIFY(keys({u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Right"_qs, u"Down"_qs,
                       u"Return"_qs}));
         const QByteArray tomorrow = dueLine(QDate::currentDate().addDays(1)) + "\r\n";
-        QTRY_VERIFY2_WITH_TIMEOUT(file(u"call"_qs).contains(tomorrow), file(u"call"_qs).constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(file(u"call"_qs).contains(tomorrow), file(u"call"_qs).constData(), kPatience);
         QVERIFY(file(u"call"_qs).contains("PRIORITY:1\r\n"));
         QVERIFY(!file(u"call"_qs).contains("VALARM")); // all day: no alarm
     }
@@ -59,7 +59,7 @@ private Q_SLOTS:
         user().addReminder(u"work"_qs, "other", {});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"figures"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"figures"_qs), readDump().constData(), kPatience);
 
         openRowMenu(u"report"_qs);
         QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
@@ -68,9 +68,9 @@ private Q_SLOTS:
         QVERIFY(keys({u"Tab"_qs, u"Return"_qs}));
         for (const QString &uid : {u"report"_qs, u"figures"_qs, u"sources"_qs})
             QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(user().reminderPath(u"work"_qs, uid.toLatin1())),
-                                      qPrintable(uid), 5000);
+                                      qPrintable(uid), kPatience);
         QVERIFY(QFile::exists(user().reminderPath(u"work"_qs, "other")));
-        QTRY_VERIFY_WITH_TIMEOUT(!hasRow(u"report"_qs) && hasRow(u"other"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hasRow(u"report"_qs) && hasRow(u"other"_qs), kPatience);
     }
 
     void shouldSayInThePopoverWhyADeleteIsRefused_data() { addLooks(); }
@@ -98,13 +98,13 @@ private Q_SLOTS:
         start.asUser = true;
         startProgram(start);
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs) && hasRow(u"figures"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs) && hasRow(u"figures"_qs), readDump().constData(), kPatience);
 
         openRowMenu(u"report"_qs);
         QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
         QVERIFY(waitForAlert());
         QVERIFY(keys({u"Tab"_qs, u"Return"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, said + shared, true), readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, said + shared, true), readDump().constData(), kPatience);
         QCOMPARE(x().shownTopLevels(pid()).size(), 1); // the popover, and no alert
         screenshot(u"delete-refused-"_qs + dataTag().toLower().replace(u' ', u'-').remove(u','),
                    x().geometry(popover()));
@@ -135,7 +135,7 @@ private Q_SLOTS:
         user().addReminder(u"work"_qs, "other", {});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"table"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"table"_qs), readDump().constData(), kPatience);
         // The upper of the two rows of "report" is the upcoming section's, above the list's heading; it shows no
         // subtask under it.
         const auto upcomingRow = [this] {
@@ -152,30 +152,30 @@ private Q_SLOTS:
         // The edit form opened from that row asks the same; Escape keeps everything.
         QVERIFY(clickAt(QPoint(upcoming.left() + upcoming.width() / 3, upcoming.top() + 8)));
         const QString removeButton = language == u"de" ? u"Löschen…"_qs : u"Delete…"_qs;
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Button"_qs, removeButton), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"Button"_qs, removeButton), readDump().constData(), kPatience);
         QVERIFY(clickAt(place(u"Button"_qs, removeButton).center()));
         QVERIFY(waitForAlert());
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, question), readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, question), readDump().constData(), kPatience);
         QVERIFY(keys({u"Escape"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(alert() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(alert() == 0, kPatience);
         QVERIFY(keys({u"Escape"_qs})); // the form closes
-        QTRY_VERIFY2_WITH_TIMEOUT(!(upcoming = upcomingRow()).isEmpty(), readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!(upcoming = upcomingRow()).isEmpty(), readDump().constData(), kPatience);
         QVERIFY(QFile::exists(user().reminderPath(u"work"_qs, "table")));
 
         openRowMenuAt(upcoming);
         QVERIFY(keys({u"Up"_qs, u"Return"_qs})); // Delete…, the last entry
         QVERIFY(waitForAlert());
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, question), readDump().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, question), readDump().constData(), kPatience);
         screenshot(u"delete-subtasks-question-"_qs + dataTag(),
                    x().geometry(alert()).united(x().geometry(popover())).adjusted(-10, -10, 10, 10));
         QVERIFY(keys({u"Tab"_qs, u"Return"_qs}));
         for (const char *uid : {"report", "figures", "table", "sources"})
-            QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(user().reminderPath(u"work"_qs, uid)), uid, 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(user().reminderPath(u"work"_qs, uid)), uid, kPatience);
         QVERIFY(QFile::exists(user().reminderPath(u"work"_qs, "other")));
         // The list and the upcoming section follow the removal one after the other: wait until both did.
         QTRY_VERIFY2_WITH_TIMEOUT(!hasRow(u"report"_qs) && !hasRow(u"figures"_qs) && !hasRow(u"table"_qs)
                                       && hasRow(u"other"_qs),
-                                  readDump().constData(), 10000);
+                                  readDump().constData(), kPatience);
     }
 
     void shouldKeepTheReminderWhenTheConfirmationIsDismissed_data() { addLooks(); }
@@ -195,7 +195,7 @@ private Q_SLOTS:
                                          + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(title), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(title), readDump().constData(), kPatience);
 
         QString dismissed;
         for (const QString &gesture : {u"Escape"_qs, u"Return"_qs, u"close"_qs}) {
@@ -214,12 +214,12 @@ private Q_SLOTS:
                 QVERIFY(x().close(shown));
             else
                 QVERIFY(keys({gesture}));
-            QTRY_VERIFY2_WITH_TIMEOUT(alert() == 0, qPrintable(gesture), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(alert() == 0, qPrintable(gesture), kPatience);
             dismissed = gesture;
         }
         // Another program adds a reminder: once the lists show it, they were read after every answer was handled.
         user().addReminder(u"work"_qs, "marker", {});
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"marker"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"marker"_qs), readDump().constData(), kPatience);
         QVERIFY2(QFile::exists(path), qPrintable(dismissed));
         QVERIFY(hasRow(title));
     }
@@ -229,7 +229,7 @@ private:
     xcb_window_t waitForAlert()
     {
         xcb_window_t shown = 0;
-        if (!QTest::qWaitFor([&] { return (shown = alert()) != 0 && x().focus() == shown; }, 5000))
+        if (!QTest::qWaitFor([&] { return (shown = alert()) != 0 && x().focus() == shown; }, kPatience))
             qWarning("No question with the keyboard: %s", readDump().constData());
         return shown;
     }

@@ -52,7 +52,7 @@ private Q_SLOTS:
         writeLook(scheme, language, {{"showNotesInReminderItem", flag(true)}, {"showExternalLinksInReminderItem", flag(true)}});
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(title), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(title), readDump().constData(), kPatience);
         // Under each title its notes, and the links of the first as chips: the attached one and the one in its title.
         const auto texts = [this](const QString &row, const QString &role) {
             QStringList names;
@@ -74,7 +74,7 @@ private Q_SLOTS:
         const QRect row = rowPlace(title);
         QVERIFY(clickAt(QPoint(row.left() + 32, row.top() + 8)));
         const QString addDate = language == u"de" ? u"Datum hinzufügen"_qs : u"Add Date"_qs;
-        QTRY_VERIFY2_WITH_TIMEOUT(has({}, addDate), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has({}, addDate), readDump().constData(), kPatience);
     }
 
     void shouldShowHiddenColoursAndCutLongNames_data() { addLooks(u"dark"_qs); }
@@ -92,7 +92,7 @@ private Q_SLOTS:
         writeLook(scheme, language, {{"showNotesInReminderItem", flag(true)}, {"showExternalLinksInReminderItem", flag(true)}});
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Water the plants"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Water the plants"_qs), readDump().constData(), kPatience);
         screenshot(u"hidden-colour-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
 
         // The row's menu: Edit, Copy, Priority, List.
@@ -106,23 +106,23 @@ private Q_SLOTS:
                     places << x().geometry(window);
             return places;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(menus().size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(menus().size(), 2, kPatience);
         for (const QRect &place : menus())
             QVERIFY2(place.width() <= 600, qPrintable(debugRect(place)));
         screenshot(u"row-menu-long-list-%1-%2"_qs.arg(scheme, language), kScreen);
         QVERIFY(keys({u"Left"_qs, u"Escape"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, kPatience);
 
         const QRect panel = openFilterPanel(language);
         QVERIFY(!panel.isEmpty());
         screenshot(u"filter-panel-hidden-colour-%1-%2"_qs.arg(scheme, language),
                    panel.united(x().geometry(popover())).adjusted(-20, -20, 20, 20));
         QVERIFY(keys({u"Escape"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu() == 0, kPatience);
 
         const QRect row = rowPlace(u"Water the plants"_qs);
         QVERIFY(clickAt(QPoint(row.left() + 40, row.top() + 8)));
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}), readDump().constData(), kPatience);
         screenshot(u"form-long-tag-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
     }
 
@@ -144,11 +144,11 @@ private Q_SLOTS:
         withClock.variables.append({u"NUVOLET_CLOCK_FILE"_qs, clock});
         startProgram(withClock);
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Call Ann"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Call Ann"_qs), readDump().constData(), kPatience);
         QCOMPARE(redPixels(settledGrab(x(), rowPlace(u"Call Ann"_qs))), 0);
 
         setClock(due.addSecs(60));
-        QTRY_VERIFY_WITH_TIMEOUT(redPixels(x().grab(rowPlace(u"Call Ann"_qs))) > 10, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(redPixels(x().grab(rowPlace(u"Call Ann"_qs))) > 10, kPatience);
         QVERIFY(popover() != 0);
         screenshot(u"rows-due-turned-red"_qs, x().geometry(popover()));
     }
@@ -161,13 +161,13 @@ private Q_SLOTS:
         user().addReminder(u"work"_qs, "call", {"DESCRIPTION:Ask about Friday"});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"call"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"call"_qs), readDump().constData(), kPatience);
         const QRect row = rowPlace(u"call"_qs);
         QVERIFY(xdotool({u"mousemove"_qs, QString::number(row.center().x()), QString::number(row.center().y())}));
         // The row under the pointer shows its "…" once it knows the pointer is there.
-        QTRY_COMPARE_WITH_TIMEOUT(inRows(u"call"_qs, u"Button"_qs).size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(inRows(u"call"_qs, u"Button"_qs).size(), 2, kPatience);
         QVERIFY(xdotool({u"key"_qs, u"ctrl+c"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(clipboard(), QByteArray("call\nAsk about Friday"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard(), QByteArray("call\nAsk about Friday"), kPatience);
     }
 
     void shouldShowASearchResultAsItsRowAndCopyIt_data() { addLooks(); }
@@ -187,7 +187,7 @@ private Q_SLOTS:
                                      {"showExternalLinksInReminderItem", flag(true)}});
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(title), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(title), readDump().constData(), kPatience);
         // From the bottom of the notes to the top of the first chip.
         const auto gapAboveChips = [&]() -> std::optional<int> {
             std::optional<AccessibleNode> notes;
@@ -202,15 +202,15 @@ private Q_SLOTS:
                 return std::nullopt;
             return chip->place.top() - notes->place.bottom();
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(gapAboveChips(), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(gapAboveChips(), readDump().constData(), kPatience);
         const int inList = *gapAboveChips();
         QVERIFY2(inList >= 0 && inList < 12, qPrintable(QString::number(inList)));
 
         QVERIFY(xdotool({u"key"_qs, u"ctrl+f"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(has(u"EditableText"_qs, {}), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(has(u"EditableText"_qs, {}), kPatience);
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"vegetable"_qs}));
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, u"Garden"_qs) && gapAboveChips(), readDump().constData(),
-                                  10000);
+                                  kPatience);
         QVERIFY2(std::abs(*gapAboveChips() - inList) <= 2,
                  qPrintable(u"%1 in the list, %2 in the search"_qs.arg(inList).arg(*gapAboveChips())));
         screenshot(u"search-result-notes-links-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
@@ -218,10 +218,10 @@ private Q_SLOTS:
         // The pointer on the result, the search field without a selection: Ctrl+C copies the reminder.
         const QRect row = rowPlace(title);
         QVERIFY(xdotool({u"mousemove"_qs, QString::number(row.left() + 60), QString::number(row.top() + 8)}));
-        QTRY_VERIFY_WITH_TIMEOUT(inRows(title, u"Button"_qs).size() >= 4, 5000);   // the "…" shows
+        QTRY_VERIFY_WITH_TIMEOUT(inRows(title, u"Button"_qs).size() >= 4, kPatience);   // the "…" shows
         if (missingTool({"xclip"}).isEmpty()) {
             QVERIFY(xdotool({u"key"_qs, u"ctrl+c"_qs}));
-            QTRY_VERIFY_WITH_TIMEOUT(clipboard().startsWith(title.toUtf8()), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(clipboard().startsWith(title.toUtf8()), kPatience);
         }
 
         // The attached link is a file: shown, not opened, and the row says so.
@@ -233,14 +233,14 @@ private Q_SLOTS:
         QVERIFY(clickAt(file->place.center()));
         const QString notOpened = language == u"de" ? u"wird von hier aus nicht geöffnet"_qs
                                                     : u"is not opened from here"_qs;
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, notOpened, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, notOpened, true), readDump().constData(), kPatience);
         screenshot(u"search-result-link-not-opened-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
 
         // The same in the edit form, under its chip with the whole address.
         QVERIFY(clickAt(QPoint(row.left() + 60, row.top() + 8)));
         const QString address = u"file:///home/ann/beds.txt"_qs;
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"EditableText"_qs, {}) && has(u"Button"_qs, address), readDump().constData(),
-                                  10000);
+                                  kPatience);
         // The chip (the wider of the two buttons named by the address) once the form is laid out, below its date
         // row and, the form scrolled down when it must, above its Save button.
         const QString addDate = language == u"de" ? u"Datum hinzufügen"_qs : u"Add Date"_qs;
@@ -267,7 +267,7 @@ private Q_SLOTS:
             xdotool({u"mousemove"_qs, QString::number(over.x()), QString::number(over.y()), u"click"_qs, u"5"_qs});
             return false;
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(chipInView(), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(chipInView(), readDump().constData(), kPatience);
         QVERIFY(clickAt(chip.center()));
         // Under the chips, and in view above the Save button: the form scrolls to it.
         const auto saidUnderTheChip = [&] {
@@ -280,7 +280,7 @@ private Q_SLOTS:
                        && said.place.bottom() < saveButton->place.top();
             });
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(saidUnderTheChip(), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(saidUnderTheChip(), readDump().constData(), kPatience);
         screenshot(u"form-link-not-opened-%1-%2"_qs.arg(scheme, language), x().geometry(popover()));
     }
 
@@ -290,11 +290,11 @@ private Q_SLOTS:
         startProgram();
         openPopover();
         // The popover has the keyboard once it shows.
-        QTRY_COMPARE_WITH_TIMEOUT(x().focus(), popover(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(x().focus(), popover(), kPatience);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() == 0, kPatience);
         QVERIFY(clickAt(x().geometry(trayIcon()).center()));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, kPatience);
     }
 
 private:
@@ -309,7 +309,7 @@ private:
         QProcess xclip;
         xclip.setProcessEnvironment(displayEnvironment(g_server->display()));
         xclip.start(u"xclip"_qs, {u"-o"_qs, u"-selection"_qs, u"clipboard"_qs});
-        return xclip.waitForFinished(5000) ? xclip.readAllStandardOutput() : QByteArray();
+        return xclip.waitForFinished(kPatience) ? xclip.readAllStandardOutput() : QByteArray();
     }
 };
 

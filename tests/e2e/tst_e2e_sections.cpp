@@ -30,7 +30,7 @@ private Q_SLOTS:
         writeLook(scheme, language);
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Paint the door"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Paint the door"_qs), readDump().constData(), kPatience);
 
         const QRect home = place(u"Heading"_qs, u"Home"_qs);
         const QRect work = place(u"Heading"_qs, u"Work"_qs);
@@ -71,11 +71,11 @@ private Q_SLOTS:
         writeLook(scheme, language);
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, u"displayname"_qs, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, u"displayname"_qs, true), readDump().constData(), kPatience);
 
         user().addList(u"groceries"_qs, "Groceries");
         user().addReminder(u"groceries"_qs, "Buy bread", {});
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Buy bread"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Buy bread"_qs), readDump().constData(), kPatience);
         QVERIFY(has(u"Heading"_qs, u"Groceries"_qs));
         screenshot(u"sections-first-list-"_qs + dataTag().toLower(), x().geometry(popover()));
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
         user().addReminder(u"groceries"_qs, "Buy milk", {});
         startProgram(Start::inLanguage(language));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Buy milk"_qs) && hasRow(u"Buy bread"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"Buy milk"_qs) && hasRow(u"Buy bread"_qs), readDump().constData(), kPatience);
     }
 };
 

@@ -30,7 +30,7 @@ private Q_SLOTS:
         startProgram(Start().withLauncherOnPath());
         const xcb_window_t icon = waitForIcon();
         QVERIFY(icon);
-        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, kPatience);
 
         const xcb_window_t window = openSettingsFromTrayMenu();
         QVERIFY(window);
@@ -39,23 +39,23 @@ private Q_SLOTS:
         // General tab: the tab bar has the focus; the first control is launch at login.
         const QString entry = user().configHome() + u"/autostart/org.nuvolet.Nuvolet.desktop"_qs;
         QVERIFY(keys({u"Tab"_qs, u"space"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(entry), output().constData(), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(entry), output().constData(), kPatience);
         QVERIFY(readWholeFile(entry).contains("/nuvolet-launcher\"\n"));
         QVERIFY(keys({u"space"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(entry), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(entry), kPatience);
 
         // The language menu is four controls further on: the system's language, then English and German.
         QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Down"_qs, u"Down"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(x().title(window), u"Nuvolet-Einstellungen"_qs, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(x().title(window), u"Nuvolet-Einstellungen"_qs, kPatience);
         QVERIFY(readWholeFile(user().settingsFile()).contains("\"preferredLanguage\""));
         screenshot(u"settings-general-de"_qs, x().geometry(window));
 
         // Menu bar tab: the counter menu is the fourth control; its last entry shows no counter.
         QVERIFY(keys({u"ctrl+Tab"_qs}));
         QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"End"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))), 0, kPatience);
         QVERIFY(keys({u"Home"_qs, u"Down"_qs})); // due by the end of today
-        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, kPatience);
     }
 
     void shouldRecordAShortcutThatTogglesThePopover()
@@ -68,17 +68,17 @@ private Q_SLOTS:
         // Keyboard tab: switch the shortcut on, then record Ctrl+Alt+K in place of Ctrl+Alt+R.
         QVERIFY(keys({u"ctrl+Tab"_qs, u"ctrl+Tab"_qs, u"ctrl+Tab"_qs, u"ctrl+Tab"_qs, u"ctrl+Tab"_qs}));
         QVERIFY(keys({u"Tab"_qs, u"space"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(readWholeFile(user().settingsFile()).contains("isOpenNuvoletEnabled"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(readWholeFile(user().settingsFile()).contains("isOpenNuvoletEnabled"), kPatience);
         QVERIFY(keys({u"Tab"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(readWholeFile(user().settingsFile()).contains("carbonKeyCode\\\":40,"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(readWholeFile(user().settingsFile()).contains("carbonKeyCode\\\":40,"), kPatience);
         // The user turns to another window: the recorder, which holds the shortcuts while it records, lets go.
         QVERIFY(xdotool({u"windowfocus"_qs, u"--sync"_qs, QString::number(x().root())}));
         screenshot(u"settings-keyboard-recorded"_qs, x().geometry(window));
 
         QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(popover() != 0, output().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(popover() != 0, output().constData(), kPatience);
         QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), kPatience);
     }
 
     void shouldShowEveryTabReadably_data()
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QImage before;
         for (const QString &tab : tabNames) {
             // Each tab looks different from the one before.
-            QTRY_VERIFY_WITH_TIMEOUT(x().grab(x().geometry(window)) != before, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(x().grab(x().geometry(window)) != before, kPatience);
             before = screenshot(u"settings-%1-%2"_qs.arg(tab, look), x().geometry(window));
             // The window's background is the palette's: dark or light as chosen.
             QVERIFY2(inScheme(before, scheme == u"dark"), qPrintable(tab));
@@ -137,13 +137,13 @@ private Q_SLOTS:
 
         QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Down"_qs, u"Down"_qs})); // system, light, dark
         if (writable)
-            QTRY_VERIFY_WITH_TIMEOUT(readWholeFile(start.settingsFile + u".broken"_qs) == "{ not json", 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(readWholeFile(start.settingsFile + u".broken"_qs) == "{ not json", kPatience);
         else
-            QTRY_VERIFY_WITH_TIMEOUT(output().contains("Cannot write settings file"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(inScheme(x().grab(x().geometry(window)), true), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(output().contains("Cannot write settings file"), kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(inScheme(x().grab(x().geometry(window)), true), kPatience);
         screenshot(u"settings-file-%1-dark"_qs.arg(name), x().geometry(window));
         QVERIFY(keys({u"Tab"_qs, u"Tab"_qs, u"Tab"_qs, u"Down"_qs, u"Down"_qs})); // system, English, German
-        QTRY_COMPARE_WITH_TIMEOUT(x().title(window), u"Nuvolet-Einstellungen"_qs, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(x().title(window), u"Nuvolet-Einstellungen"_qs, kPatience);
         screenshot(u"settings-file-%1-dark-de"_qs.arg(name), x().geometry(window));
     }
 

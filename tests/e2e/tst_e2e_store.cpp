@@ -36,11 +36,11 @@ private Q_SLOTS:
         const QString store = user().store();
         showOneReminder(scheme, language);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), kPatience);
 
         QVERIFY(QDir().rename(store, store + u".unmounted"_qs));
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, title), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, title), readDump().constData(), kPatience);
         QVERIFY(has(u"StaticText"_qs, store, true));
         QVERIFY(!hasRow(u"report"_qs));
         QVERIFY(!QFileInfo::exists(store));
@@ -64,29 +64,29 @@ private Q_SLOTS:
         start.variables = {{u"PATH"_qs, nothingOnPath}, {u"BROWSER"_qs, QString()}};
         startProgram(start);
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, u"displayname"_qs, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, u"displayname"_qs, true), readDump().constData(), kPatience);
         const std::optional<AccessibleNode> open = node(u"Button"_qs, button, true);
         QVERIFY2(open, readDump().constData());
         QVERIFY(clickAt(open->place.center()));
         QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, QDir::toNativeSeparators(user().store()), true),
-                                  readDump().constData(), 10000);
+                                  readDump().constData(), kPatience);
         screenshot(u"popover-no-lists-"_qs + dataTag().toLower(), x().geometry(popover()));
 
         // Typing a reminder, or Ctrl+N once the popover opens again, is told that a list is needed first.
         const QString needed = language == u"de" ? u"Erinnerung braucht eine Liste"_qs : u"reminder needs a list"_qs;
         QVERIFY(!has(u"StaticText"_qs, needed, true));
         QVERIFY(xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"Buy milk"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, needed, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, needed, true), readDump().constData(), kPatience);
         screenshot(u"popover-no-lists-typed-"_qs + dataTag().toLower(), x().geometry(popover()));
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), kPatience);
         openPopover();
         QTRY_VERIFY2_WITH_TIMEOUT(
             has(u"StaticText"_qs, u"displayname"_qs, true) && !has(u"StaticText"_qs, needed, true),
-            readDump().constData(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(x().focus(), popover(), 5000);
+            readDump().constData(), kPatience);
+        QTRY_COMPARE_WITH_TIMEOUT(x().focus(), popover(), kPatience);
         QVERIFY(xdotool({u"key"_qs, u"ctrl+n"_qs}));
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, needed, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, needed, true), readDump().constData(), kPatience);
     }
 
     void shouldShowAReadOnlyStore_data()
@@ -129,12 +129,12 @@ private Q_SLOTS:
         start.asUser = true;
         startProgram(start);
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), kPatience);
         if (!atStart) {
             QVERIFY(!has(u"StaticText"_qs, note, true));
             setStoreWritable(false);
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, note, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, note, true), readDump().constData(), kPatience);
         const QList<AccessibleNode> tree = accessibleTree();
         QCOMPARE(std::count_if(tree.cbegin(), tree.cend(), [&](const AccessibleNode &node) {
                      return node.role == u"StaticText" && node.name.contains(note);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         const QRect circle = inRows(u"report"_qs, u"Button"_qs).value(0).place;
         QVERIFY2(!circle.isEmpty(), readDump().constData());
         QVERIFY(clickAt(circle.center()));
-        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, failure, true), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(has(u"StaticText"_qs, failure, true), readDump().constData(), kPatience);
         // It says why, naming the folder, as the edit form and the row menus do.
         const QString said = node(u"StaticText"_qs, failure, true)->name;
         QVERIFY2(said.contains(note) && said.contains(m_store + u"/work"_qs), qPrintable(said));
@@ -186,7 +186,7 @@ private Q_SLOTS:
         writeLook(scheme, language, {{"showUpcomingReminders", flag(false)}, {"showNotesInReminderItem", flag(true)}});
         startProgram();
         openPopover();
-        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(hasRow(u"report"_qs), readDump().constData(), kPatience);
         QVERIFY2(has(u"StaticText"_qs, u"pets.ics"_qs, true), readDump().constData());
         QVERIFY2(has(u"StaticText"_qs, u"Einkauf f\ufffdr Oma.ics"_qs, true), readDump().constData());
         // Read out as one text, the reason ends with a full stop before the next file's name.
@@ -210,7 +210,7 @@ private Q_SLOTS:
             node(u"Button"_qs, language == u"de" ? u"und 1 weitere Datei"_qs : u"and 1 more file"_qs, true);
         QVERIFY2(more, readDump().constData());
         QVERIFY(clickAt(more->place.center()));
-        QTRY_VERIFY2_WITH_TIMEOUT(named() == 4, readDump().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(named() == 4, readDump().constData(), kPatience);
         QVERIFY(hasRow(u"report"_qs));
         screenshot(u"popover-unreadable-all-"_qs + dataTag().toLower(), x().geometry(popover()));
     }

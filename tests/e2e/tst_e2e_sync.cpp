@@ -25,7 +25,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -196,9 +195,11 @@ private Q_SLOTS:
         QVERIFY2(stopped.output.contains(clash), qPrintable(stopped.output));
         // The other lists of the run stop, if at all, only as the README says: with the clash, or cut short by it.
         QVERIFY(says(u"with `Server disconnected` or `Session is closed` in place of `displayname`"_qs));
-        static const QRegularExpression told(u"^error: (Unknown error occurred for nuvolet/[^:]+: "
-                                             "(displayname|Server disconnected|Session is closed)|Use `-vdebug` to see "
-                                             "the full traceback\\.)$"_qs);
+        // Cut short at another moment, vdirsyncer says so in other words now and then (one run in 30 to 50): the
+        // response it was reading, or its closed connector.
+        static const QRegularExpression told(
+            u"^error: (Unknown error occurred for nuvolet/[^:]+: (displayname|Server disconnected|Session is closed"
+            "|Connector is closed\\.|<RawResponseMessage\\(.*\\)>)|Use `-vdebug` to see the full traceback\\.)$"_qs);
         for (const QString &line : stopped.output.split(u'\n'))
             QVERIFY2(!line.contains(u"error"_qs) || told.match(line).hasMatch(), qPrintable(line));
         QVERIFY(says(u"run that first `metasync` with the `#` taken away before `conflict_resolution = \"a wins\"`"_qs));
@@ -562,29 +563,35 @@ private:
         QVERIFY(m_config.contains(u"\n#conflict_resolution = \"a wins\"\n"_qs));
     }
 
+    // A server of this test program's own, on a port the system gives it: the test programs run side by side.
     void startServer()
     {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        m_url = u"http://127.0.0.1:%1"_qs.arg(port);
         setServerPassword(u"s3cret-pass"_qs);
         writeFile(m_dir.filePath(u"radicale.conf"_qs),
-                  u"[server]\nhosts = 127.0.0.1:%1\n[auth]\ntype = htpasswd\nhtpasswd_filename = %2\n"
-                  "htpasswd_encryption = plain\n[rights]\ntype = owner_only\n[storage]\nfilesystem_folder = %3\n"
-                  "[web]\ntype = none\n[logging]\nlevel = warning\n"_qs
-                      .arg(port)
+                  u"[server]\nhosts = 127.0.0.1:0\n[auth]\ntype = htpasswd\nhtpasswd_filename = %1\n"
+                  "htpasswd_encryption = plain\n[rights]\ntype = owner_only\n[storage]\nfilesystem_folder = %2\n"
+                  "[web]\ntype = none\n[logging]\nlevel = info\n"_qs
                       .arg(m_dir.filePath(u"users"_qs), m_dir.filePath(u"collections"_qs))
                       .toUtf8());
         m_server.setProcessEnvironment(environment());
         m_server.setProcessChannelMode(QProcess::MergedChannels);
         m_server.start(m_python, {u"-m"_qs, u"radicale"_qs, u"--config"_qs, m_dir.filePath(u"radicale.conf"_qs)});
         QVERIFY(m_server.waitForStarted(10000));
-        // Up once it answers.
+        // It names the port once it listens, then answers.
+        static const QRegularExpression listening(u"Listening on '\\[?127\\.0\\.0\\.1\\]?:(\\d+)'"_qs);
+        QByteArray said;
+        const bool named = QTest::qWaitFor(
+            [&] {
+                said += m_server.readAll();
+                if (const QRegularExpressionMatch port = listening.match(QString::fromUtf8(said)); port.hasMatch())
+                    m_url = u"http://127.0.0.1:"_qs + port.captured(1);
+                return m_server.state() != QProcess::Running || !m_url.isEmpty();
+            },
+            15000);
+        QVERIFY2(named && !m_url.isEmpty(), said.constData());
         const bool answered = QTest::qWaitFor(
             [this] { return m_server.state() != QProcess::Running || dav("OPTIONS", {}).status > 0; }, 15000);
-        QVERIFY2(answered && m_server.state() == QProcess::Running, m_server.readAll().constData());
+        QVERIFY2(answered && m_server.state() == QProcess::Running, QByteArray(said + m_server.readAll()).constData());
     }
 
     // The program's first start on this computer: it makes the store with its first list.

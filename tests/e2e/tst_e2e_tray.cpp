@@ -76,13 +76,13 @@ private Q_SLOTS:
         const xcb_window_t icon = waitForIcon();
         QVERIFY(icon);
 
-        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, kPatience);
         // The counter follows the store while the program runs.
         QVERIFY(QFile::remove(user().reminderPath(u"work"_qs, "today")));
-        QTRY_COMPARE_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))), 0, kPatience);
         QVERIFY2(showsSomething(x().grab(x().geometry(icon))), "the icon without its badge is blank");
         user().addReminder(u"work"_qs, "overdue", {dueLine(today.addDays(-3))});
-        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, kPatience);
     }
 
     // A symbolic icon in black vanishes on a dark panel: the icon takes the panel's colour into account. A counter
@@ -113,8 +113,8 @@ private Q_SLOTS:
         const QRect place = x().geometry(icon);
         const QRect panel = place.adjusted(-place.width(), -4, place.width(), 4) & kScreen;
         if (due > 0)
-            QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(place)) > 10, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(iconPixels(x().grab(place)) >= 20, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(place)) > 10, kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(iconPixels(x().grab(place)) >= 20, kPatience);
         const QImage shown = x().grab(place);
         // The panel really is what the row says, so the icon was tried against it.
         QCOMPARE(brightness(shown.pixel(0, shown.height() - 1)) < 128, dark);
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(x().shownTopLevels(pid()).isEmpty()); // a tray item, no window
 
         QVERIFY(clickAt(iconRect.center()));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, kPatience);
         const QRect placed = x().geometry(popover());
         QVERIFY2(kScreen.contains(placed), qPrintable(debugRect(placed)));
         QVERIFY2(placed.top() > iconRect.bottom() && placed.top() - iconRect.bottom() < 40,
@@ -144,7 +144,7 @@ private Q_SLOTS:
         screenshot(u"popover"_qs, kScreen);
 
         QVERIFY(clickAt(kElsewhere));
-        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), kPatience);
         // A click on the icon right after a close from outside counts as the closing click, for as long as the
         // program's guard lasts; it started before the close was seen here.
         QElapsedTimer sinceClose;
@@ -154,19 +154,19 @@ private Q_SLOTS:
         // The icon toggles, and the click that closes it does not open it again a moment later: once the program
         // has answered a later right click with its menu, it has handled that click whichever way it came in.
         QVERIFY(clickAt(iconRect.center()));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, kPatience);
         // The closing click and a right click at once, as quick as a user can: the program learns only a moment
         // later that the popover took the keyboard with it, and the menu stays open all the same.
         QVERIFY(xdotool({u"mousemove"_qs, QString::number(iconRect.center().x()), QString::number(iconRect.center().y()),
                          u"click"_qs, u"1"_qs, u"click"_qs, u"3"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(trayMenu() != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trayMenu() != 0, kPatience);
         settledGrab(x(), x().geometry(trayMenu()));
         QVERIFY(trayMenu() != 0);
         QCOMPARE(popover(), xcb_window_t(0));
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(trayMenu(), xcb_window_t(0), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(trayMenu(), xcb_window_t(0), kPatience);
         QVERIFY(clickAt(iconRect.center()));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, kPatience);
     }
 
     // No permission dialog answers the first click here: the click that creates the store opens the popover, and
@@ -177,10 +177,10 @@ private Q_SLOTS:
         const xcb_window_t icon = waitForIcon();
         QVERIFY(icon);
         QVERIFY(clickAt(x().geometry(icon).center()));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(user().store() + u"/reminders/displayname"_qs), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(user().store() + u"/reminders/displayname"_qs), kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, kPatience);
         user().addReminder(u"reminders"_qs, "overdue", {dueLine(QDate::currentDate().addDays(-2))});
-        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(badgePixels(x().grab(x().geometry(icon))) > 10, kPatience);
     }
 
     // A second start hands over to the running program, which keeps its store and settings: a folder or file given
@@ -212,12 +212,12 @@ private Q_SLOTS:
         dieWithParent(second);
         second.setProcessEnvironment(user().environment(g_server->display()));
         second.start(QStringLiteral(NUVOLET_PROGRAM), arguments);
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(kPatience));
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(second.readAllStandardOutput().contains("already running"));
         const QByteArray said = second.readAllStandardError();
         QVERIFY2(said.contains("keeps its own reminders folder") == warns, said.constData());
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000); // the running one opened instead
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, kPatience); // the running one opened instead
         QVERIFY(!QFile::exists(user().path(u"other"_qs)));
         QVERIFY(!QFile::exists(user().path(u"other.json"_qs)));
     }
@@ -239,8 +239,8 @@ private Q_SLOTS:
                 ::_exit(127);
             prctl(PR_SET_PDEATHSIG, SIGKILL);
         });
-        program.start(QStringLiteral(NUVOLET_PROGRAM), {});
-        QVERIFY(program.waitForFinished(10000));
+        program.start(programForOtherUsers(), {});
+        QVERIFY(program.waitForFinished(kPatience));
         QCOMPARE(program.exitCode(), 1);
         const QByteArray said = program.readAllStandardError();
         QVERIFY2(said.contains("HOME is not set") && said.contains(QByteArray::number(unknown)), said.constData());
@@ -253,13 +253,13 @@ private Q_SLOTS:
         startProgram();
         QVERIFY(waitForIcon());
         QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+r"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, kPatience);
         // The popover has the focus now: the keys must still reach the shortcut, and leave it ready for the next time.
         QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+r"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(popover(), xcb_window_t(0), kPatience);
         // A close that did not come from outside sets no guard against reopening: the next press opens it.
         QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+r"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(popover() != 0, kPatience);
         QVERIFY(!output().contains("already taken"));
     }
 
@@ -287,7 +287,7 @@ private Q_SLOTS:
         user().enableGlobalShortcut();
         startProgram();
         QTRY_VERIFY_WITH_TIMEOUT(output().contains("The shortcut Ctrl+Alt+R is already taken by another program."),
-                                 10000);
+                                 kPatience);
         // The program still runs as a tray item.
         QVERIFY(waitForIcon());
     }
@@ -300,8 +300,8 @@ private Q_SLOTS:
         QVERIFY(icon);
         const QRect iconRect = x().geometry(icon);
         QVERIFY(clickAt(iconRect.center(), 3));
-        QTRY_VERIFY_WITH_TIMEOUT(!x().shownTopLevels(pid()).isEmpty(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(x().geometry(x().shownTopLevels(pid()).first()).height() > 60, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!x().shownTopLevels(pid()).isEmpty(), kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(x().geometry(x().shownTopLevels(pid()).first()).height() > 60, kPatience);
         // Quit is the menu's last item: a click on it does not depend on when the menu takes the keyboard.
         const QRect menu = x().geometry(x().shownTopLevels(pid()).first());
         // The menu opens below the panel, beside the icon, like the popover.
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QVERIFY2(menu.left() <= iconRect.center().x() && iconRect.center().x() <= menu.right(),
                  qPrintable(debugRect(menu)));
         QVERIFY(clickAt(QPoint(menu.center().x(), menu.bottom() - 10)));
-        QVERIFY(program().waitForFinished(10000));
+        QVERIFY(program().waitForFinished(kPatience));
         QCOMPARE(program().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program().exitCode(), 0);
     }
@@ -345,7 +345,7 @@ private Q_SLOTS:
             // The program it starts writes here too, and must not block on a pipe nobody reads.
             process.setStandardOutputFile(log, QIODevice::Append);
             process.start(launcher, {});
-            return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+            return process.waitForFinished(kPatience) && process.exitStatus() == QProcess::NormalExit
                    && process.exitCode() == 0;
         };
         const auto logText = [&] {
@@ -354,14 +354,14 @@ private Q_SLOTS:
         };
 
         QVERIFY(runLauncher());
-        QTRY_COMPARE_WITH_TIMEOUT(processesOf(program).size(), 1, 10000);
-        const qint64 started = processesOf(program).constFirst();
-        QTRY_VERIFY2_WITH_TIMEOUT(x().embeddedWindow(tray().processId(), started) != 0, logText().constData(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(instancesOf(program).size(), 1, kPatience);
+        const qint64 started = instancesOf(program).constFirst();
+        QTRY_VERIFY2_WITH_TIMEOUT(x().embeddedWindow(tray().processId(), started) != 0, logText().constData(), kPatience);
 
         QVERIFY(runLauncher());
         // A second start handed over to the first would still run once the launcher is done, or have said so in
         // the log, and the first would open its popover.
-        QCOMPARE(processesOf(program), QList<qint64>{started});
+        QCOMPARE(instancesOf(program), QList<qint64>{started});
         QVERIFY2(!logText().contains("already running"), logText().constData());
         QVERIFY(x().shownTopLevels(started).isEmpty());
 
