@@ -194,7 +194,8 @@ private Q_SLOTS:
         QVERIFY(ran(u"vdirsyncer metasync"_qs, 1, &stopped));
         QVERIFY2(stopped.output.contains(clash), qPrintable(stopped.output));
         // The other lists of the run stop, if at all, only as the README says: with the clash, or cut short by it.
-        QVERIFY(says(u"with `Server disconnected` or `Session is closed` in place of `displayname`"_qs));
+        QVERIFY(says(u"with `Server disconnected` or `Session is closed` in place of `displayname` (now and then in "
+                     "other words, such as `Connector is closed.`)"_qs));
         // Cut short at another moment, vdirsyncer says so in other words now and then (one run in 30 to 50): the
         // response it was reading, or its closed connector.
         static const QRegularExpression told(
