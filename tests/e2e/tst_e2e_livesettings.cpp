@@ -3,6 +3,8 @@
 // colour.
 #include "E2eTest.h"
 
+#include <QHash>
+
 using namespace e2e;
 
 namespace {
@@ -22,17 +24,27 @@ int inkContrast(const QImage &image, const QRect &area)
     return lightest - darkest;
 }
 
-// How far the clearly blue pixels of `area` (a link) lie from the background in brightness: 0 without any.
-int linkContrast(const QImage &image, const QRect &area, QRgb background)
+// How far the clearly blue pixels of `area` (a link) lie in brightness from the colour most of the area shows (its
+// background): 0 without any.
+int linkContrast(const QImage &image, const QRect &area)
 {
-    int strongest = 0;
     const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (qBlue(pixel) - std::max(qRed(pixel), qGreen(pixel)) > 60)
-                strongest = std::max(strongest, std::abs(qGray(pixel) - qGray(background)));
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            background = it.key();
+            most = it.value();
         }
+    int strongest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const QRgb pixel = it.key();
+        if (qBlue(pixel) - std::max(qRed(pixel), qGreen(pixel)) > 60)
+            strongest = std::max(strongest, std::abs(qGray(pixel) - qGray(background)));
     }
     return strongest;
 }
@@ -132,14 +144,18 @@ private Q_SLOTS:
             QTRY_VERIFY2_WITH_TIMEOUT(popoverFollows(), qPrintable(step.name), kPatience);
             // A link in a row's title takes the link colour of the new appearance, readable on its background.
             if (!form) {
+                // Laid out anew after a change, the rows move for a moment, and the places the accessibility dump
+                // gives follow the screen a little late (the more so on a busy machine): the row's place may name
+                // another row for a moment after the link showed. Once seen readable in the new appearance, it was.
+                bool linkSeen = false;
                 const auto linkShows = [&] {
                     const QRect popoverPlace = x().geometry(popover());
                     // Right of the completion circle, which is blue too.
                     const QRect row = rowPlace(u"Read https://example.org/plan"_qs)
                                           .translated(-popoverPlace.topLeft())
                                           .adjusted(32, 0, 0, 0);
-                    const QImage pop = x().grab(popoverPlace);
-                    return !row.isEmpty() && linkContrast(pop, row, pop.pixel(pop.width() / 2, pop.height() / 2)) > 60;
+                    linkSeen = linkSeen || (!row.isEmpty() && linkContrast(x().grab(popoverPlace), row) > 60);
+                    return linkSeen;
                 };
                 QTRY_VERIFY2_WITH_TIMEOUT(linkShows(), qPrintable(step.name), kPatience);
             }
